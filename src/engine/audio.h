@@ -1,0 +1,66 @@
+#pragma once
+// Audio: clips by name, one-shots at a volume, music sources, global pause.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+// The backend's side of audio. Sources are numbered by the engine.
+class AudioPort {
+ public:
+  virtual ~AudioPort() = default;
+  virtual void PlayOneShot(const std::string& clip, float volume) = 0;
+  virtual void PlaySource(int source, const std::string& clip, float volume, bool loop) = 0;
+  virtual void StopSource(int source) = 0;
+  virtual void SetSourceVolume(int source, float volume) = 0;
+  virtual bool IsSourcePlaying(int source) const = 0;
+  virtual void SetPaused(bool paused) = 0;
+};
+
+class AudioSystem {
+ public:
+  void SetPort(AudioPort* port);
+  // A one-shot "placed at" a position; the desktop mixes every one-shot centred, as a phone
+  // does with the listener on the camera.
+  void PlayClipAtPoint(const std::string& clip, Vec3 position, float volume = 1.f);
+  void PlayOneShot(const std::string& clip, float volume = 1.f);
+  // Global pause (sound off, app in the background, a full-screen ad).
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  int NewSourceId() { return ++lastSource_; }
+  AudioPort* port() const { return port_; }
+
+ private:
+  AudioPort* port_ = nullptr;
+  bool paused_ = false;
+  int lastSource_ = 0;
+};
+
+// A music source on an object: plays its clip, usually looping.
+class AudioSource final : public Component {
+ public:
+  std::string clip;
+  float volume = 1.f;
+  bool loop = true;
+  bool playOnAwake = false;
+
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+
+  void Awake() override;
+  void OnDestroy() override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<AudioSource>(*this); }
+  AudioSource() = default;
+  AudioSource(const AudioSource& o)
+      : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
+
+ private:
+  int id_ = 0;
+  bool playing_ = false;
+};
+
+}  // namespace engine

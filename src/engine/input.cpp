@@ -1,0 +1,54 @@
+#include "engine/input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool InputState::BackKeyDown() const {
+  if (inPhysics_) return backPendingForPhysics_;
+  return GetKeyDown(Key::Escape);
+}
+
+void InputState::BeginFrame() {
+  pointerDown_ = pointerUp_ = false;
+  std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+  std::fill(std::begin(keysUp_), std::end(keysUp_), false);
+  // Ended touches leave; the others are stationary until the backend says they moved.
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+}
+
+void InputState::KeyPressed(Key k) {
+  if (!keysHeld_[Index(k)]) keysDown_[Index(k)] = true;
+  keysHeld_[Index(k)] = true;
+  if (k == Key::Escape) backPendingForPhysics_ = true;
+}
+
+void InputState::KeyReleased(Key k) {
+  if (keysHeld_[Index(k)]) keysUp_[Index(k)] = true;
+  keysHeld_[Index(k)] = false;
+}
+
+void InputState::TouchEvent(long id, Vec2 px, TouchPhase phase) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+  if (it == touches_.end()) {
+    if (phase != TouchPhase::Began) return;  // a touch we never saw begin
+    touches_.push_back({id, px, TouchPhase::Began});
+    return;
+  }
+  it->position = px;
+  // A touch that began in this frame keeps Began so that nobody misses the start.
+  if (phase == TouchPhase::Moved && it->phase == TouchPhase::Began) return;
+  it->phase = phase;
+}
+
+void InputState::ReleaseAll() {
+  if (pointerHeld_) PointerReleased(pointer_);
+  for (int i = 0; i < kKeys; ++i)
+    if (keysHeld_[i]) KeyReleased(static_cast<Key>(i));
+  for (auto& t : touches_) t.phase = TouchPhase::Canceled;
+}
+
+}  // namespace engine

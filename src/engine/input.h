@@ -1,0 +1,62 @@
+#pragma once
+// The input snapshot of one frame, filled by the backend before the frame is stepped.
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  long id = 0;
+  Vec2 position;  // pixels, origin at the bottom-left of the screen, y up
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// Keys the game reads. Escape is the back key (a phone's back key arrives as Escape too).
+enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Return, F11, F12, Count };
+
+class InputState {
+ public:
+  // ---- read by components ----
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  // The primary pointer (the mouse on the desktop): button 0 only.
+  bool GetMouseButtonDown(int button = 0) const { return button == 0 && pointerDown_; }
+  bool GetMouseButtonUp(int button = 0) const { return button == 0 && pointerUp_; }
+  bool GetMouseButton(int button = 0) const { return button == 0 && pointerHeld_; }
+  Vec2 mousePosition() const { return pointer_; }  // pixels, y up
+  bool GetKeyDown(Key k) const { return keysDown_[Index(k)]; }
+  bool GetKeyUp(Key k) const { return keysUp_[Index(k)]; }
+  bool GetKey(Key k) const { return keysHeld_[Index(k)]; }
+  // The back key went down in this frame. Read in a physics step it also reports a press whose
+  // own frame had no physics step, once, in the next step that runs.
+  bool BackKeyDown() const;
+
+  // ---- written by the backend (or a test) ----
+  void BeginFrame();  // clears the per-frame edges, keeps what is held
+  void SetPointer(Vec2 px) { pointer_ = px; }
+  void PointerPressed(Vec2 px) { pointer_ = px; pointerDown_ = true; pointerHeld_ = true; }
+  void PointerReleased(Vec2 px) { pointer_ = px; pointerUp_ = true; pointerHeld_ = false; }
+  void KeyPressed(Key k);
+  void KeyReleased(Key k);
+  void TouchEvent(long id, Vec2 px, TouchPhase phase);
+  void ReleaseAll();  // focus lost: nothing stays held
+
+  // ---- used by the frame loop ----
+  void SetInPhysicsStep(bool in) { inPhysics_ = in; }
+  void PhysicsStepsRan() { backPendingForPhysics_ = false; }
+
+ private:
+  static constexpr int kKeys = static_cast<int>(Key::Count);
+  static int Index(Key k) { return static_cast<int>(k); }
+  std::vector<Touch> touches_;
+  Vec2 pointer_;
+  bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+  bool keysDown_[kKeys] = {}, keysUp_[kKeys] = {}, keysHeld_[kKeys] = {};
+  bool backPendingForPhysics_ = false;
+  bool inPhysics_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#pragma once
+// Game objects: a name, a tag, a shown flag, a parent, ordered children, a transform and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class Scene;
+
+// Local pose relative to the parent. Rotations are degrees about x, y and z; in this 2D engine z
+// turns the object, while x and y fold it (a turn about y narrows it by its cosine, as a card
+// flipping edge-on), which is how flip animations read on screen.
+struct Transform {
+  Vec3 localPosition;
+  Vec3 localEulerAngles;
+  Vec3 localScale{1, 1, 1};
+};
+
+// A 2D affine map with a passed-through z, from an object's local space to world space.
+struct Affine {
+  float a = 1, b = 0, c = 0, d = 1;  // columns (a, b) and (c, d)
+  float tx = 0, ty = 0, tz = 0;
+  Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+  Affine Then(const Affine& local) const;  // this ∘ local
+  Affine Inverse() const;
+  static Affine FromTransform(const Transform& t);
+};
+
+class GameObject {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  Transform transform;
+
+  World& world() const { return *world_; }
+  Scene* scene() const { return scene_; }
+
+  // Shown flags.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool shown);
+
+  // Hierarchy.
+  GameObject* parent() const { return parent_; }
+  void SetParent(GameObject* parent, bool keepWorldPosition = false);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  GameObject* GetChild(int index) const;  // nullptr when out of range
+  GameObject* Find(std::string_view path) const;  // child by name; "a/b" walks down
+  const std::vector<GameObject*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  bool IsTemplate() const { return template_; }
+  bool IsDestroyed() const { return destroyed_; }
+  bool IsChildOf(const GameObject& ancestor) const;
+  GameObject& Root();
+
+  // World-space pose.
+  Affine LocalToWorld() const;
+  Vec3 Position() const;
+  void SetPosition(Vec3 worldPosition);
+  Vec3 LossyScale() const;
+
+  // Components.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  // On this object or below it; shown objects only unless includeHidden.
+  template <class T>
+  T* GetComponentInChildren(bool includeHidden = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeHidden = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  AliveWatch Watch() const { return alive_; }
+  // Free-form id, stable for the object's life: a tie-breaker for drawing order.
+  unsigned long id() const { return id_; }
+
+ private:
+  friend class World;
+  friend class Scene;
+  Component& AttachComponent(std::unique_ptr<Component> c);
+  void UpdateActiveInHierarchy(bool parentActive);
+  template <class F> void ForEachInTree(F&& f);
+
+  World* world_;
+  Scene* scene_ = nullptr;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  AliveToken alive_ = std::make_shared<bool>(true);
+  unsigned long id_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool template_ = false;
+  bool destroyed_ = false;
+};
+
+// A reference to an object or component that may be destroyed: it reads as null afterwards.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* p) { Set(p); }  // NOLINT: implicit, so a Ref is assigned like a pointer
+  Ref& operator=(T* p) { Set(p); return *this; }
+  T* get() const { return (ptr_ && !watch_.expired()) ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const T* p) const { return get() == p; }
+
+ private:
+  void Set(T* p) {
+    ptr_ = p;
+    watch_ = p ? p->Watch() : AliveWatch{};
+  }
+  T* ptr_ = nullptr;
+  AliveWatch watch_;
+};
+
+// Maps each object of a template tree to its copy; used by RemapReferences.
+class ObjectMap {
+ public:
+  void Add(const GameObject* from, GameObject* to) { map_[from] = to; }
+  // The copy of `o` when `o` belongs to the copied tree, else `o` itself.
+  GameObject* operator()(GameObject* o) const {
+    auto it = map_.find(o);
+    return it == map_.end() ? o : it->second;
+  }
+  template <class T>
+  T* operator()(T* component) const;  // the same component on the copied object
+  template <class T>
+  void Remap(T*& field) const { field = (*this)(field); }
+
+ private:
+  std::unordered_map<const GameObject*, GameObject*> map_;
+};
+
+// ---- templates ----
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+  return static_cast<T&>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeHidden) const {
+  if (!includeHidden && !activeInHierarchy_) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto* ch : children_)
+    if (auto* t = ch->GetComponentInChildren<T>(includeHidden)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeHidden) const {
+  std::vector<T*> out;
+  if (!includeHidden && !activeInHierarchy_) return out;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+  for (auto* ch : children_) {
+    auto sub = ch->GetComponentsInChildren<T>(includeHidden);
+    out.insert(out.end(), sub.begin(), sub.end());
+  }
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (auto* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+T* ObjectMap::operator()(T* component) const {
+  if (!component) return nullptr;
+  GameObject* from = &component->gameObject();
+  GameObject* to = (*this)(from);
+  if (to == from) return component;
+  // Same type and same position among the object's components of that type.
+  int index = 0;
+  for (auto& c : from->components()) {
+    if (c.get() == component) break;
+    if (dynamic_cast<T*>(c.get())) ++index;
+  }
+  for (auto& c : to->components())
+    if (auto* t = dynamic_cast<T*>(c.get()); t && index-- == 0) return t;
+  return nullptr;
+}
+
+}  // namespace engine
