@@ -210,3 +210,11 @@ T* ObjectMap::operator()(T* component) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+template <class F>
+void GameObject::ForEachInTree(F&& f) {
+  f(*this);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInTree(f);
+}
+}  // namespace engine

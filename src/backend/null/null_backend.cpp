@@ -1,0 +1,1 @@
+#include "backend/null/null_backend.h"

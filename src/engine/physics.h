@@ -1,0 +1,111 @@
+#pragma once
+// 2D physics over Box2D. Bodies carry no gravity; positions and velocities come from the game.
+// Box2D makes no contact between two non-dynamic bodies, so every rigid body here is dynamic with
+// its physical response switched off: solid colliders report contact begin, triggers report
+// overlap begin and end, and nothing is ever pushed. A collider with no rigid body above it gets
+// a fixed body of its own.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class Collider;
+
+class Rigidbody final : public Component {
+ public:
+  Rigidbody() = default;
+  Rigidbody(const Rigidbody& o) : Component(o), velocity_(o.velocity_) {}
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Rigidbody>(*this); }
+  void Awake() override;
+  void OnDestroy() override;
+
+  Vec2 velocity() const;
+  void SetVelocity(Vec2 v);
+
+ private:
+  friend class PhysicsWorld;
+  Vec2 velocity_;
+  void* body_ = nullptr;  // b2Body
+  Vec2 writtenPosition_;  // where the last step put the object; a difference means code moved it
+  float writtenAngle_ = 0;
+  bool registered_ = false;
+};
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  Vec2 offset;  // centre, in the object's local space
+  // Pairs meet only when each one's category is in the other's mask.
+  std::uint16_t categoryBits = 1;
+  std::uint16_t maskBits = 0xFFFF;
+
+  void Awake() override;
+  void OnDestroy() override;
+  // The body the collider is attached to (nearest rigid body up the hierarchy), or null.
+  Rigidbody* attachedRigidbody() const;
+
+ protected:
+  Collider() = default;
+  Collider(const Collider& o)
+      : Component(o), isTrigger(o.isTrigger), offset(o.offset), categoryBits(o.categoryBits),
+        maskBits(o.maskBits) {}
+
+ private:
+  friend class PhysicsWorld;
+  void* fixture_ = nullptr;      // b2Fixture
+  void* ownBody_ = nullptr;      // b2Body of a collider without a rigid body
+  Rigidbody* attachedTo_ = nullptr;
+  float shapeKey_[8] = {};       // what the fixture was built from
+  bool registered_ = false;
+};
+
+class BoxCollider final : public Collider {
+ public:
+  Vec2 size{1, 1};
+  BoxCollider() = default;
+  BoxCollider(const BoxCollider& o) : Collider(o), size(o.size) {}
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
+};
+
+class CircleCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  CircleCollider() = default;
+  CircleCollider(const CircleCollider& o) : Collider(o), radius(o.radius) {}
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<CircleCollider>(*this); }
+};
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld();
+
+  // One step: bodies follow the objects, the world steps, objects follow the bodies, and the
+  // overlaps and contacts found are queued.
+  void Step(float dt);
+  // Sends the queued overlap and contact calls.
+  void DispatchEvents();
+
+  int bodyCount() const;
+  int fixtureCount() const;
+
+ private:
+  friend class Rigidbody;
+  friend class Collider;
+  struct Impl;
+  void Register(Rigidbody& rb);
+  void Unregister(Rigidbody& rb);
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void SyncBodies();
+  void SyncColliders();
+  void DestroyFixture(Collider& c);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

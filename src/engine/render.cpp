@@ -1,0 +1,102 @@
+#include "engine/render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/particles.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace engine {
+
+Vec2 Camera::WorldToScreen(Vec2 w, int sw, int sh) const {
+  const Vec2 c = gameObject().Position().XY();
+  const float ppu = PixelsPerUnit(sh);
+  return {(w.x - c.x) * ppu + sw * 0.5f, (w.y - c.y) * ppu + sh * 0.5f};
+}
+
+Vec2 Camera::ScreenToWorld(Vec2 s, int sw, int sh) const {
+  const Vec2 c = gameObject().Position().XY();
+  const float ppu = PixelsPerUnit(sh);
+  return {(s.x - sw * 0.5f) / ppu + c.x, (s.y - sh * 0.5f) / ppu + c.y};
+}
+
+namespace {
+
+// Draws [u0, u0 + span) of a wrapping picture along one axis as at most two pieces in 0..1.
+struct Piece { float from, to, u0, u1; };  // from/to: 0..1 along the quad
+int WrapPieces(float offset, float span, Piece out[8]) {
+  // Tiling over several repeats is rare (a backdrop uses one); cap the pieces.
+  int n = 0;
+  float u = offset - std::floor(offset);
+  float done = 0;
+  while (done < span - 1e-6f && n < 8) {
+    const float take = std::min(1.f - u, span - done);
+    out[n++] = {done / span, (done + take) / span, u, u + take};
+    done += take;
+    u = 0;
+  }
+  return n;
+}
+
+void EmitSprite(DrawList& list, const SpriteRenderer& sr, const Affine& toPx) {
+  if (sr.color.a <= 0.f) return;
+  const Affine m = toPx.Then(sr.gameObject().LocalToWorld());
+  const float hx = sr.size.x * 0.5f, hy = sr.size.y * 0.5f;
+  auto corner = [&](float fx, float fy) { return m.Apply({-hx + 2 * hx * fx, hy - 2 * hy * fy}); };
+  Piece px[8], py[8];
+  const int nx = WrapPieces(sr.textureOffset.x, sr.textureScale.x, px);
+  // v runs down the picture while the offset moves the picture up the quad as it grows.
+  const int ny = WrapPieces(-sr.textureOffset.y, sr.textureScale.y, py);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const Piece& a = px[i];
+      const Piece& b = py[j];
+      const Vec2 corners[4] = {corner(a.from, b.from), corner(a.to, b.from), corner(a.to, b.to), corner(a.from, b.to)};
+      float u0 = a.u0, u1 = a.u1, v0 = b.u0, v1 = b.u1;
+      if (sr.flipX) std::swap(u0, u1);
+      if (sr.flipY) std::swap(v0, v1);
+      list.AddQuad(sr.picture, sr.blend, corners, sr.color, u0, v0, u1, v1);
+    }
+}
+
+}  // namespace
+
+const DrawList& World::BuildDrawList() {
+  drawList_.Clear();
+  Camera* cam = MainCamera();
+  const int sw = screen_.width, sh = screen_.height;
+  if (cam) {
+    drawList_.clearColor = cam->backgroundColor;
+    const float ppu = cam->PixelsPerUnit(sh);
+    const Vec2 c = cam->gameObject().Position().XY();
+    Affine toPx;  // world to pixels, y down
+    toPx.a = ppu; toPx.d = -ppu;
+    toPx.tx = sw * 0.5f - c.x * ppu;
+    toPx.ty = sh * 0.5f + c.y * ppu;
+
+    struct Item { int order; float z; unsigned long id; Component* c; };
+    std::vector<Item> items;
+    for (Component* comp : components_) {
+      GameObject& o = comp->gameObject();
+      if (!comp->enabled || !o.activeInHierarchy()) continue;
+      if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) items.push_back({sr->sortingOrder, o.Position().z, o.id(), comp});
+      else if (auto* ps = dynamic_cast<ParticleSystem*>(comp); ps && !o.Root().GetComponent<Canvas>())
+        items.push_back({ps->sortingOrder, o.Position().z, o.id(), comp});
+    }
+    // Lower sorting order first; within one, farther (larger z) first; then creation order.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.order != b.order) return a.order < b.order;
+      if (a.z != b.z) return a.z > b.z;
+      return a.id < b.id;
+    });
+    for (auto& it : items) {
+      if (auto* sr = dynamic_cast<SpriteRenderer*>(it.c)) EmitSprite(drawList_, *sr, toPx);
+      else static_cast<ParticleSystem*>(it.c)->AppendDraw(drawList_, toPx, ppu);
+    }
+  }
+  ui_->Draw(drawList_);
+  return drawList_;
+}
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "scenes/scenes.h"
+
+namespace scenes {
+void RegisterAll(engine::World&) {}
+}  // namespace scenes
