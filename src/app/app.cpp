@@ -1,5 +1,146 @@
 #include "app/app.h"
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "app/cli.h"
+#include "app/paths.h"
+#include "backend/sdl/platform.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "scenes/scenes.h"
+
 namespace app {
-int Main(int, char**) { return 0; }
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string TimestampName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "orbelia-%Y%m%d-%H%M%S.png", &tm);
+  return buf;
+}
+
+int Run(const CommandLine& cl) {
+  std::string error;
+  const std::string dataDir = DataFolder(cl.dataDir);
+  if (!EnsureFolder(dataDir, &error)) {
+    std::cerr << "orbelia: " << error << "\n";
+    return 1;
+  }
+  const std::string cacheDir = CacheFolder();
+  std::string cacheError;
+  const bool haveCache = EnsureFolder(cacheDir, &cacheError);
+  if (!haveCache) engine::Log("orbelia: no cache folder, going on without one: " + cacheError);
+
+  backend::sdl::Options options;
+  options.width = cl.windowWidth;
+  options.height = cl.windowHeight;
+  options.fullscreen = cl.fullscreen;
+  options.headless = cl.headless;
+  if (haveCache) options.shaderCacheDir = cacheDir + "/mesa";
+  auto platform = backend::sdl::Platform::Open(options, &error);
+  if (!platform) {
+    std::cerr << "orbelia: " << error << "\n";
+    return 1;
+  }
+
+  const std::uint64_t seed = cl.seed ? *cl.seed : std::random_device{}();
+  engine::World world(seed);
+  world.SetRenderPort(platform.get());
+  world.Audio().SetPort(platform.get());
+  scenes::RegisterAll(world);
+  const std::string first = cl.scene.empty() ? scenes::kFirstScene : cl.scene;
+  if (!world.HasScene(first)) {
+    std::cerr << "orbelia: --scene: there is no scene named '" << first << "'\n";
+    return 2;
+  }
+  world.LoadScene(first, engine::LoadType::AtOnceReplace);
+
+  const double fixedFrame = 1.0 / 60.0;
+  double elapsed = 0;  // seconds of frames run, for --seconds
+  bool drewFrame = false;
+  auto last = Clock::now();
+  while (platform->PollEvents(world.Input())) {
+    if (platform->Suspended()) {
+      // As a phone app in the background: no frames, no sound, and no catch-up on return.
+      platform->WaitForEvents(100);
+      last = Clock::now();
+      continue;
+    }
+    auto& input = world.Input();
+    if (input.GetKeyDown(engine::Key::F11)) platform->ToggleFullscreen();
+    if (input.GetKeyDown(engine::Key::F12)) {
+      const std::string path = dataDir + "/screenshots/" + TimestampName();
+      world.CaptureScreenshot(path, [path](bool ok) {
+        engine::Log(ok ? "orbelia: screenshot saved to " + path : "orbelia: could not save " + path);
+      });
+    }
+
+    const auto now = Clock::now();
+    double dt = cl.fast ? fixedFrame : std::chrono::duration<double>(now - last).count();
+    last = now;
+    world.Screen().width = platform->PixelWidth();
+    world.Screen().height = platform->PixelHeight();
+    world.Step(dt);
+    drewFrame = true;
+    platform->Present();
+    elapsed += dt;
+
+    if (world.QuitRequested()) break;
+    if (cl.seconds > 0 && elapsed >= cl.seconds) break;
+    if (!cl.fast) {
+      // Vsync paces a window; the software renderer does not wait, so keep to the target rate.
+      const int fps = world.Time().targetFrameRate > 0 ? world.Time().targetFrameRate : 60;
+      const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+    }
+  }
+
+  if (!cl.screenshot.empty()) {
+    if (!drewFrame) {
+      std::cerr << "orbelia: no frame was drawn, so there is no screenshot\n";
+      return 1;
+    }
+    if (!platform->CapturePng(cl.screenshot)) {
+      std::cerr << "orbelia: could not write the screenshot '" << cl.screenshot << "'\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const auto cl = ParseCommandLine(args, &error);
+  if (!cl) {
+    std::cerr << "orbelia: " << error << "\n";
+    return 2;
+  }
+  if (cl->help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  if (cl->version) {
+    std::cout << "orbelia " << ORBELIA_VERSION << "\n";
+    return 0;
+  }
+  try {
+    return Run(*cl);
+  } catch (const std::exception& e) {
+    std::cerr << "orbelia: fatal error: " << e.what() << "\n";
+    return 1;
+  }
+}
+
 }  // namespace app

@@ -114,6 +114,9 @@ class World {
   void Post(std::function<void()> call);
   // Asks for a PNG of this frame once it is drawn (needs a render port).
   void CaptureScreenshot(std::string path, std::function<void(bool)> done = {});
+  // Asks the frame loop to end after this frame (the program then exits cleanly).
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
 
   TimeState& Time() { return time_; }
   const TimeState& Time() const { return time_; }
@@ -207,6 +210,7 @@ class World {
   unsigned long nextRoutineId_ = 1;
   unsigned long waitSeq_ = 0;
 
+  bool quitRequested_ = false;
   double physicsAccumulator_ = 0;
   long physicsSteps_ = 0;
 

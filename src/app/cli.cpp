@@ -1,0 +1,135 @@
+#include "app/cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long* out) {
+  long long v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool ParseSeed(const std::string& s, std::uint64_t* out) {
+  std::uint64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return false;
+  *out = v;
+  return true;
+}
+
+bool ParseSeconds(const std::string& s, double* out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v) || v <= 0 || v > 1e6) return false;
+  *out = v;
+  return true;
+}
+
+bool ParseWindow(const std::string& s, int* w, int* h) {
+  const auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  long long a = 0, b = 0;
+  if (!ParseInt(s.substr(0, x), 100, 16384, &a) || !ParseInt(s.substr(x + 1), 100, 16384, &b)) return false;
+  *w = static_cast<int>(a);
+  *h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+  CommandLine cl;
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return std::optional<CommandLine>();
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    // A flag's value may follow as the next argument or after "=".
+    std::string flag = a, value;
+    bool inlineValue = false;
+    if (a.rfind("--", 0) == 0) {
+      if (auto eq = a.find('='); eq != std::string::npos) {
+        flag = a.substr(0, eq);
+        value = a.substr(eq + 1);
+        inlineValue = true;
+      }
+    }
+    auto takeValue = [&]() -> bool {
+      if (inlineValue) return true;
+      if (i + 1 >= args.size()) return false;
+      value = args[++i];
+      return true;
+    };
+    auto noValue = [&]() { return !inlineValue; };
+
+    if (flag == "--help" || flag == "-h") {
+      if (!noValue()) return fail(flag + " takes no value");
+      cl.help = true;
+    } else if (flag == "--version") {
+      if (!noValue()) return fail(flag + " takes no value");
+      cl.version = true;
+    } else if (flag == "--fullscreen") {
+      if (!noValue()) return fail(flag + " takes no value");
+      cl.fullscreen = true;
+    } else if (flag == "--headless") {
+      if (!noValue()) return fail(flag + " takes no value");
+      cl.headless = true;
+    } else if (flag == "--fast") {
+      if (!noValue()) return fail(flag + " takes no value");
+      cl.fast = true;
+    } else if (flag == "--window") {
+      if (!takeValue()) return fail("--window needs a size, such as 540x960");
+      if (!ParseWindow(value, &cl.windowWidth, &cl.windowHeight))
+        return fail("--window: '" + value + "' is not a size such as 540x960 (100 to 16384 each way)");
+    } else if (flag == "--data-dir") {
+      if (!takeValue() || value.empty()) return fail("--data-dir needs a folder");
+      cl.dataDir = value;
+    } else if (flag == "--seed") {
+      std::uint64_t s = 0;
+      if (!takeValue()) return fail("--seed needs a number");
+      if (!ParseSeed(value, &s)) return fail("--seed: '" + value + "' is not a whole number from 0");
+      cl.seed = s;
+    } else if (flag == "--seconds") {
+      if (!takeValue()) return fail("--seconds needs a number of seconds");
+      if (!ParseSeconds(value, &cl.seconds)) return fail("--seconds: '" + value + "' is not a positive number");
+    } else if (flag == "--screenshot") {
+      if (!takeValue() || value.empty()) return fail("--screenshot needs a file name");
+      cl.screenshot = value;
+    } else if (flag == "--scene") {
+      if (!takeValue() || value.empty()) return fail("--scene needs a scene name");
+      cl.scene = value;
+    } else {
+      return fail("unknown option '" + a + "' (see --help)");
+    }
+  }
+  if (cl.fast && !cl.headless) return fail("--fast works only with --headless");
+  return cl;
+}
+
+std::string UsageText() {
+  return "Usage: orbelia [options]\n"
+         "\n"
+         "  --help             show this help and exit\n"
+         "  --version          show the version and exit\n"
+         "  --window WxH       window size in points (default 540x960)\n"
+         "  --fullscreen       start in full screen (F11 toggles)\n"
+         "  --data-dir DIR     where saves live (default $XDG_DATA_HOME/orbelia)\n"
+         "  --seed N           seed of the game's random numbers, to repeat a run exactly\n"
+         "  --headless         no window and no sound (offscreen drawing)\n"
+         "  --fast             with --headless: frames back to back on a 1/60 s clock\n"
+         "  --seconds S        quit after S seconds\n"
+         "  --screenshot FILE  write the last frame to FILE as PNG\n"
+         "  --scene NAME       start in the named scene\n"
+         "\n"
+         "Keys: Escape back, Left/Right or A/D lanes, F11 full screen, F12 screenshot.\n";
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of `orbelia`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  int windowWidth = 540, windowHeight = 960;
+  bool fullscreen = false;
+  std::string dataDir;     // empty: $XDG_DATA_HOME/orbelia
+  std::optional<std::uint64_t> seed;  // empty: a seed from the clock
+  bool headless = false;
+  bool fast = false;
+  double seconds = 0;      // 0: run until the window closes
+  std::string screenshot;  // PNG of the last frame
+  std::string scene;       // empty: the first screen
+};
+
+// Parses the arguments after the program name. On a bad flag or value returns nothing and puts a
+// one-line reason in *error.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#include "scenes/kit.h"
+
+namespace scenes::kit {
+
+using engine::Anchor;
+using engine::GameObject;
+using engine::Vec2;
+
+GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder) {
+  GameObject& o = scene.Create(name);
+  o.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+  return o;
+}
+
+GameObject& UiElement(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
+                      Vec2 offset, Vec2 size) {
+  GameObject& o = scene.Create(name, &parent);
+  auto& rt = o.AddComponent<engine::RectTransform>();
+  rt.SetAnchor(anchor);
+  rt.sizeDelta = size;
+  o.transform.localPosition = {offset.x, offset.y, 0};
+  return o;
+}
+
+engine::Image& AddImage(GameObject& o, const std::string& picture, engine::Color tint, bool raycastTarget) {
+  auto& img = o.AddComponent<engine::Image>();
+  img.picture = picture;
+  img.color = tint;
+  img.raycastTarget = raycastTarget;
+  return img;
+}
+
+engine::Text& AddLabel(GameObject& o, const std::string& text, float fontSize, engine::Color color, bool bold,
+                       engine::TextAlign align) {
+  auto& t = o.AddComponent<engine::Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.color = color;
+  t.bold = bold;
+  t.align = align;
+  return t;
+}
+
+engine::Button& MakeButton(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
+                           Vec2 offset, Vec2 size, const std::string& caption, const std::string& picture,
+                           float fontSize) {
+  GameObject& o = UiElement(scene, name, parent, anchor, offset, size);
+  AddImage(o, picture, engine::Color::White(), true);
+  auto& button = o.AddComponent<engine::Button>();
+  if (!caption.empty()) {
+    GameObject& label = UiElement(scene, "Text", o, Anchor::Stretch, {0, 0}, {0, 0});
+    auto& t = AddLabel(label, caption, fontSize, engine::Color::White(), true);
+    t.shadow = true;
+  }
+  return button;
+}
+
+engine::SpriteRenderer& MakeSprite(engine::Scene& scene, const std::string& name, const std::string& picture,
+                                   engine::Vec3 position, Vec2 size, int sortingOrder, GameObject* parent) {
+  GameObject& o = scene.Create(name, parent);
+  o.transform.localPosition = position;
+  auto& s = o.AddComponent<engine::SpriteRenderer>();
+  s.picture = picture;
+  s.size = size;
+  s.sortingOrder = sortingOrder;
+  return s;
+}
+
+}  // namespace scenes::kit

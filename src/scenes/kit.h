@@ -1,0 +1,37 @@
+#pragma once
+// Small builders that scene code uses to lay out objects and UI in a line each.
+#include <string>
+
+#include "engine/object.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace scenes::kit {
+
+// A canvas root at the reference 1080 x 1920 UI units.
+engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
+
+// A UI element under `parent`: anchored, offset from the anchor in UI units (y up), sized.
+engine::GameObject& UiElement(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                              engine::Anchor anchor, engine::Vec2 offset, engine::Vec2 size);
+
+engine::Image& AddImage(engine::GameObject& o, const std::string& picture,
+                        engine::Color tint = engine::Color::White(), bool raycastTarget = false);
+
+engine::Text& AddLabel(engine::GameObject& o, const std::string& text, float fontSize,
+                       engine::Color color = engine::Color::White(), bool bold = false,
+                       engine::TextAlign align = engine::TextAlign::Center);
+
+// A button with a plate picture and a centred bold caption child named "Text".
+engine::Button& MakeButton(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                           engine::Anchor anchor, engine::Vec2 offset, engine::Vec2 size,
+                           const std::string& caption, const std::string& picture = "button",
+                           float fontSize = 64);
+
+// A world sprite.
+engine::SpriteRenderer& MakeSprite(engine::Scene& scene, const std::string& name, const std::string& picture,
+                                   engine::Vec3 position, engine::Vec2 size, int sortingOrder,
+                                   engine::GameObject* parent = nullptr);
+
+}  // namespace scenes::kit

@@ -1,0 +1,146 @@
+// The title screen: the scrolling star field, the game's name and a button that quits.
+//
+// Layout (UI units of the 1080 x 1920 canvas, y up from each anchor):
+//   title glow and "Orbelia"  top edge, 430 below it
+//   version label             bottom edge, 60 above it
+//   "Quit" button             bottom edge, 260 above it, 560 x 175
+// World: the camera shows 18 units across whatever the window's height; the ship idles at
+// y = -5 with its engine trail, a planet drifts in the upper right.
+#include <cmath>
+
+#include "engine/audio.h"
+#include "engine/particles.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "scenes/kit.h"
+#include "scenes/scenes.h"
+
+namespace scenes {
+namespace {
+
+using engine::Anchor;
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kViewWidth = 18;
+
+// Keeps 18 world units across the screen, so a taller phone shows more sky, not less width.
+class FitCameraWidth final : public engine::Behaviour<FitCameraWidth> {
+ public:
+  void LateUpdate() override {
+    auto* cam = gameObject().GetComponent<engine::Camera>();
+    const auto& screen = world().Screen();
+    if (cam && screen.width > 0) cam->orthographicSize = kViewWidth * 0.5f * screen.height / screen.width;
+  }
+};
+
+// Scrolls the backdrop's texture downwards, as if the ship were flying up.
+class StarScroll final : public engine::Behaviour<StarScroll> {
+ public:
+  float speed = 0.035f;  // texture heights per second
+  void Update() override {
+    auto* s = gameObject().GetComponent<engine::SpriteRenderer>();
+    if (!s) return;
+    s->textureOffset.y = std::fmod(s->textureOffset.y + speed * static_cast<float>(Time().deltaTime), 1.f);
+  }
+};
+
+// A gentle idle sway, so the screen feels alive.
+class Bob final : public engine::Behaviour<Bob> {
+ public:
+  float amplitude = 0.25f, period = 3.2f, tilt = 0;
+  void Start() override { base_ = gameObject().transform.localPosition; }
+  void Update() override {
+    const float t = static_cast<float>(Time().time) * 6.2831853f / period;
+    gameObject().transform.localPosition = {base_.x, base_.y + amplitude * std::sin(t), base_.z};
+    gameObject().transform.localEulerAngles.z = tilt * std::sin(t * 0.5f);
+  }
+
+ private:
+  Vec3 base_;
+};
+
+// The quit button and the back key leave the game; the click sound plays out first.
+class TitleController final : public engine::Behaviour<TitleController> {
+ public:
+  void Update() override {
+    if (!leaving_ && world().Input().BackKeyDown()) Quit();
+  }
+  void Quit() {
+    if (leaving_) return;
+    leaving_ = true;
+    world().Audio().PlayOneShot("button");
+    Invoke(&TitleController::Leave, 0.18);
+  }
+  void Leave() { world().RequestQuit(); }
+
+ private:
+  bool leaving_ = false;
+};
+
+}  // namespace
+
+void BuildTitle(engine::Scene& scene) {
+  // ---- world ----
+  auto& camObj = scene.Create("Main Camera");
+  camObj.tag = "MainCamera";
+  camObj.transform.localPosition = {0, 0, -10};
+  auto& cam = camObj.AddComponent<engine::Camera>();
+  cam.orthographicSize = 16;
+  cam.backgroundColor = Color(0.02f, 0.02f, 0.06f, 1);
+  camObj.AddComponent<FitCameraWidth>();
+
+  // Tall enough for a 9:21 phone; the picture tiles vertically, so scrolling shows no seam.
+  auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {20, 40}, -10);
+  stars.gameObject().AddComponent<StarScroll>();
+
+  auto& planet = kit::MakeSprite(scene, "Planet", "planet", {5.2f, 8.5f, 4}, {6.5f, 6.5f}, -5);
+  auto& planetBob = planet.gameObject().AddComponent<Bob>();
+  planetBob.amplitude = 0.35f;
+  planetBob.period = 14;
+
+  auto& ship = kit::MakeSprite(scene, "Ship", "ship_default", {0, -5, 0}, {3.4f, 3.4f}, 5);
+  auto& shipBob = ship.gameObject().AddComponent<Bob>();
+  shipBob.tilt = 3;
+
+  auto& trailObj = scene.Create("EngineTrail", &ship.gameObject());
+  trailObj.transform.localPosition = {0, -1.35f, 0};
+  auto& trail = trailObj.AddComponent<engine::ParticleSystem>();
+  trail.emissionRate = 70;
+  trail.startLifetime = {0.35f, 0.6f};
+  trail.startSpeed = {5, 8};
+  trail.startSize = {0.35f, 0.6f};
+  trail.endSizeScale = 0.2f;
+  trail.startColor = Color(0.45f, 0.85f, 1, 0.9f);
+  trail.endColor = Color(1, 0.45f, 0.9f, 0);
+  trail.direction = -90;
+  trail.spread = 14;
+  trail.shapeRadius = 0.15f;
+  trail.sortingOrder = 4;
+
+  // ---- UI ----
+  auto& canvas = kit::MakeCanvas(scene, "Canvas");
+  auto& glow = kit::UiElement(scene, "TitleGlow", canvas, Anchor::Top, {0, -330}, {1100, 420});
+  kit::AddImage(glow, "title_glow", Color(0.55f, 0.75f, 1, 0.9f));
+  auto& title = kit::UiElement(scene, "Title", canvas, Anchor::Top, {0, -400}, {1000, 280});
+  auto& titleText = kit::AddLabel(title, "Orbelia", 200, Color(0.92f, 0.97f, 1, 1), true);
+  titleText.outline = 5;
+  titleText.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
+  titleText.shadow = true;
+
+  auto& version = kit::UiElement(scene, "Version", canvas, Anchor::Bottom, {0, 60}, {600, 60});
+  kit::AddLabel(version, "v" ORBELIA_SCENES_VERSION, 34, Color(0.7f, 0.75f, 0.9f, 0.7f));
+
+  auto& controller = scene.Create("TitleController").AddComponent<TitleController>();
+  auto& quit = kit::MakeButton(scene, "QuitButton", canvas, Anchor::Bottom, {0, 260}, {560, 175}, "Quit");
+  quit.Bind(controller.gameObject(), &TitleController::Quit);
+
+  auto& music = scene.Create("Music").AddComponent<engine::AudioSource>();
+  music.clip = "title_theme";
+  music.volume = 0.55f;
+  music.loop = true;
+  music.playOnAwake = true;
+}
+
+}  // namespace scenes
