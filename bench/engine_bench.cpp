@@ -1,0 +1,153 @@
+// One engine frame of a busy run (300 moving bodies, mostly sensors with 1 to 4 fixtures each, and
+// 40 projectiles) against the raw Box2D step of the same bodies. The ratio is the engine's
+// overhead: syncing transforms, queuing and dispatching overlaps, and the frame's component calls.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "engine/physics.h"
+#include "engine/world.h"
+
+namespace {
+
+constexpr int kBodies = 300;
+constexpr int kProjectiles = 40;
+constexpr float kTop = 20, kBottom = -20;
+constexpr double kFrame = 1.0 / 60.0;
+
+// The same deterministic layout for both sides.
+struct Layout {
+  float x, y, vy;
+  int fixtures;
+  bool solid;
+};
+
+std::vector<Layout> MakeLayout() {
+  std::vector<Layout> out;
+  for (int i = 0; i < kBodies; ++i) {
+    Layout l;
+    l.x = -6.f + 6.f * (i % 3) + 0.3f * float(i % 7);
+    l.y = kBottom + float(i) * (kTop - kBottom) / kBodies;
+    l.vy = -14.f - float(i % 5) * 4.f;
+    l.fixtures = 1 + i % 4;
+    l.solid = i % 10 == 0;  // a few birds and bars hit by contact too
+    out.push_back(l);
+  }
+  return out;
+}
+
+// Keeps the field populated: what falls out the bottom comes back at the top.
+class Wrap final : public engine::Behaviour<Wrap> {
+ public:
+  float from = kBottom, to = kTop;
+  bool down = true;
+  void Update() override {
+    auto& p = gameObject().transform.localPosition;
+    if (down ? p.y < from : p.y > from) p.y = to;
+  }
+};
+
+class Hits final : public engine::Behaviour<Hits> {
+ public:
+  int count = 0;
+  void OnTriggerEnter(engine::GameObject&) override { ++count; }
+};
+
+void EngineFrame(benchmark::State& state) {
+  engine::World world(1);
+  world.Time().fixedDeltaTime = kFrame;  // one physics step per frame, as the baseline takes
+  world.RegisterScene("Bench", [](engine::Scene& scene) {
+    for (const Layout& l : MakeLayout()) {
+      auto& o = scene.Create("Obstacle");
+      o.tag = "Enemy";
+      o.transform.localPosition = {l.x, l.y, 0};
+      o.AddComponent<engine::Rigidbody>().SetVelocity({0, l.vy});
+      o.AddComponent<Wrap>();
+      for (int f = 0; f < l.fixtures; ++f) {
+        auto& part = scene.Create("Part", &o);
+        part.transform.localPosition = {0.8f * float(f) - 1.2f, 0, 0};
+        auto& box = part.AddComponent<engine::BoxCollider>();
+        box.size = {0.7f, 0.7f};
+        box.isTrigger = !(l.solid && f == 0);
+      }
+    }
+    for (int i = 0; i < kProjectiles; ++i) {
+      auto& p = scene.Create("Bullet");
+      p.tag = "Projectile";
+      p.transform.localPosition = {-6.f + 6.f * (i % 3), kBottom + float(i), 0};
+      p.AddComponent<engine::Rigidbody>().SetVelocity({0, 40});
+      auto& c = p.AddComponent<engine::CircleCollider>();
+      c.radius = 0.12f;
+      c.isTrigger = true;
+      auto& w = p.AddComponent<Wrap>();
+      w.from = kTop;
+      w.to = kBottom;
+      w.down = false;
+      p.AddComponent<Hits>();
+    }
+  });
+  world.LoadScene("Bench");
+  world.Step(kFrame);
+  for (auto _ : state) world.Step(kFrame);
+  state.counters["fixtures"] = world.Physics().fixtureCount();
+  state.counters["bodies"] = world.Physics().bodyCount();
+}
+BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond);
+
+class CountContacts final : public b2ContactListener {
+ public:
+  int begun = 0;
+  void BeginContact(b2Contact*) override { ++begun; }
+};
+
+void RawBox2dStep(benchmark::State& state) {
+  b2World world({0, 0});
+  CountContacts listener;
+  world.SetContactListener(&listener);
+  std::vector<b2Body*> obstacles, bullets;
+  for (const Layout& l : MakeLayout()) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(l.x, l.y);
+    def.linearVelocity.Set(0, l.vy);
+    def.gravityScale = 0;
+    b2Body* body = world.CreateBody(&def);
+    for (int f = 0; f < l.fixtures; ++f) {
+      b2PolygonShape box;
+      box.SetAsBox(0.35f, 0.35f, {0.8f * float(f) - 1.2f, 0}, 0);
+      b2FixtureDef fd;
+      fd.shape = &box;
+      fd.isSensor = !(l.solid && f == 0);
+      fd.density = 1;
+      body->CreateFixture(&fd);
+    }
+    obstacles.push_back(body);
+  }
+  for (int i = 0; i < kProjectiles; ++i) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(-6.f + 6.f * (i % 3), kBottom + float(i));
+    def.linearVelocity.Set(0, 40);
+    def.bullet = true;
+    b2Body* body = world.CreateBody(&def);
+    b2CircleShape c;
+    c.m_radius = 0.12f;
+    b2FixtureDef fd;
+    fd.shape = &c;
+    fd.isSensor = true;
+    body->CreateFixture(&fd);
+    bullets.push_back(body);
+  }
+  for (auto _ : state) {
+    world.Step(float(kFrame), 8, 3);
+    for (b2Body* b : obstacles)
+      if (b->GetPosition().y < kBottom) b->SetTransform({b->GetPosition().x, kTop}, 0);
+    for (b2Body* b : bullets)
+      if (b->GetPosition().y > kTop) b->SetTransform({b->GetPosition().x, kBottom}, 0);
+  }
+  benchmark::DoNotOptimize(listener.begun);
+}
+BENCHMARK(RawBox2dStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

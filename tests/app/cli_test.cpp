@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "app/cli.h"
+
+namespace app {
+namespace {
+
+CommandLine Parse(std::vector<std::string> args) {
+  std::string error;
+  auto cl = ParseCommandLine(args, &error);
+  EXPECT_TRUE(cl.has_value()) << error;
+  return cl.value_or(CommandLine{});
+}
+
+TEST(CommandLine, DefaultsWithoutArguments) {
+  const CommandLine cl = Parse({});
+  EXPECT_EQ(cl.windowWidth, 540);
+  EXPECT_EQ(cl.windowHeight, 960);
+  EXPECT_FALSE(cl.headless);
+  EXPECT_FALSE(cl.seed.has_value());
+  EXPECT_EQ(cl.seconds, 0);
+  EXPECT_TRUE(cl.scene.empty());
+}
+
+TEST(CommandLine, EveryFlagInBothSpellings) {
+  const CommandLine a = Parse({"--window", "720x1280", "--fullscreen", "--data-dir", "/tmp/d", "--seed",
+                               "42", "--headless", "--fast", "--seconds", "2.5", "--screenshot", "x.png",
+                               "--scene", "Title"});
+  const CommandLine b = Parse({"--window=720x1280", "--fullscreen", "--data-dir=/tmp/d", "--seed=42",
+                               "--headless", "--fast", "--seconds=2.5", "--screenshot=x.png", "--scene=Title"});
+  for (const CommandLine* cl : {&a, &b}) {
+    EXPECT_EQ(cl->windowWidth, 720);
+    EXPECT_EQ(cl->windowHeight, 1280);
+    EXPECT_TRUE(cl->fullscreen);
+    EXPECT_EQ(cl->dataDir, "/tmp/d");
+    ASSERT_TRUE(cl->seed.has_value());
+    EXPECT_EQ(*cl->seed, 42u);
+    EXPECT_TRUE(cl->headless);
+    EXPECT_TRUE(cl->fast);
+    EXPECT_DOUBLE_EQ(cl->seconds, 2.5);
+    EXPECT_EQ(cl->screenshot, "x.png");
+    EXPECT_EQ(cl->scene, "Title");
+  }
+  EXPECT_TRUE(Parse({"--help"}).help);
+  EXPECT_TRUE(Parse({"-h"}).help);
+  EXPECT_TRUE(Parse({"--version"}).version);
+}
+
+TEST(CommandLine, RefusesBadInputWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string reasonContains;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"extra"}, "unknown option 'extra'"},
+      {{"--window"}, "--window needs"},
+      {{"--window", "540"}, "not a size"},
+      {{"--window", "99x960"}, "not a size"},
+      {{"--window", "540x16385"}, "not a size"},
+      {{"--window", "-540x960"}, "not a size"},
+      {{"--window", "540x960x2"}, "not a size"},
+      {{"--seed", "-1"}, "not a whole number"},
+      {{"--seed", "12abc"}, "not a whole number"},
+      {{"--seed", "99999999999999999999999"}, "not a whole number"},
+      {{"--seconds", "0"}, "not a positive number"},
+      {{"--seconds", "nan"}, "not a positive number"},
+      {{"--seconds", "1s"}, "not a positive number"},
+      {{"--seconds"}, "needs a number"},
+      {{"--screenshot"}, "needs a file name"},
+      {{"--screenshot="}, "needs a file name"},
+      {{"--data-dir"}, "needs a folder"},
+      {{"--scene="}, "needs a scene name"},
+      {{"--headless=yes"}, "takes no value"},
+      {{"--help=1"}, "takes no value"},
+      {{"--fast"}, "only with --headless"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(c.args, &error).has_value()) << c.args[0];
+    EXPECT_NE(error.find(c.reasonContains), std::string::npos) << c.args[0] << " gave: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+  }
+}
+
+TEST(CommandLine, UsageNamesEveryFlag) {
+  const std::string usage = UsageText();
+  for (const char* flag : {"--help", "--version", "--window", "--fullscreen", "--data-dir", "--seed",
+                           "--headless", "--fast", "--seconds", "--screenshot", "--scene"})
+    EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,127 @@
+// Runs the real program as a player's shell would, headless.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+std::string Binary() {
+  const char* b = std::getenv("ORBELIA_BINARY");
+  return b ? b : "";
+}
+
+Outcome Run(const std::string& envPrefix, const std::string& args) {
+  const std::string cmd = envPrefix + " '" + Binary() + "' " + args + " 2>&1";
+  Outcome out;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return out;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.output.append(buf, n);
+  const int status = pclose(pipe);
+  out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(Binary().empty()) << "ORBELIA_BINARY is not set";
+    dir_ = fs::path(::testing::TempDir()) / ("orbelia-program-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  // Keeps the player's real folders out of the tests.
+  std::string Env() const {
+    return "XDG_DATA_HOME='" + (dir_ / "data").string() + "' XDG_CACHE_HOME='" + (dir_ / "cache").string() + "'";
+  }
+  fs::path dir_;
+};
+
+TEST_F(Program, HeadlessRunWritesARealPictureOfTheTitle) {
+  const fs::path shot = dir_ / "shots" / "title.png";
+  const Outcome r = Run(Env(), "--headless --fast --seconds 1 --seed 7 --screenshot '" + shot.string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(fs::exists(shot)) << r.output;
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
+
+  // A blank or single-colour frame has no spread; the star field, planet, ship and title do.
+  double sum = 0, sumSq = 0;
+  long brightInTitleBand = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = px + 3 * (y * w + x);
+      const double lum = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      sum += lum;
+      sumSq += lum * lum;
+      // The title's letters sit in the upper third of the screen, near-white.
+      if (y < h / 3 && lum > 200) ++brightInTitleBand;
+    }
+  stbi_image_free(px);
+  const double n = double(w) * h;
+  const double mean = sum / n;
+  const double stddev = std::sqrt(std::max(0.0, sumSq / n - mean * mean));
+  EXPECT_GT(stddev, 12.0) << "the picture is almost flat";
+  EXPECT_GT(mean, 5.0) << "the picture is almost black";
+  EXPECT_GT(brightInTitleBand, 2000) << "no title letters in the upper third";
+}
+
+TEST_F(Program, BadCommandLinesGiveOneLineAndExitCode2) {
+  const char* cases[] = {"--bogus", "--window 10x10", "--seconds -3", "--fast", "--headless --scene Nowhere"};
+  for (const char* args : cases) {
+    const Outcome r = Run(Env(), args);
+    EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
+    EXPECT_EQ(r.output.rfind("orbelia: ", 0), 0u) << args << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
+  }
+}
+
+TEST_F(Program, HelpAndVersionExitCleanly) {
+  const Outcome help = Run(Env(), "--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--screenshot FILE"), std::string::npos) << help.output;
+  const Outcome version = Run(Env(), "--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output.rfind("orbelia ", 0), 0u) << version.output;
+}
+
+TEST_F(Program, NoDisplayWithoutHeadlessIsOneClearLine) {
+  // Force a windowing driver that cannot connect, whatever this machine has.
+  const Outcome r = Run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Env(), "--seconds 1");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("no display available (run with --headless)"), std::string::npos) << r.output;
+}
+
+TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
+  const fs::path blocker = dir_ / "file";
+  std::FILE* f = std::fopen(blocker.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  // A folder cannot be made below a plain file.
+  const Outcome r = Run(Env(), "--headless --fast --seconds 0.1 --screenshot '" + (blocker / "x.png").string() + "'");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_FALSE(fs::exists(blocker / "x.png"));
+}
+
+}  // namespace
