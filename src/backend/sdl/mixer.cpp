@@ -1,0 +1,187 @@
+#include "backend/sdl/mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "art/library.h"
+#include "engine/log.h"
+
+namespace backend::sdl {
+namespace {
+
+// Sources (music, loops) get channels of their own so that a burst of one-shots never cuts them.
+constexpr int kSourceChannels = 16;
+constexpr int kOneShotChannels = 48;
+constexpr int kOneShotGroup = 1;
+
+int MixVolume(float volume) {
+  if (!(volume > 0.f)) return 0;  // also NaN
+  return static_cast<int>(std::lround(std::min(volume, 1.f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+Mixer::Mixer() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    engine::Log(std::string("audio unavailable (SDL: ") + SDL_GetError() + "); running silent");
+    return;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    engine::Log(std::string("audio unavailable (SDL_mixer: ") + Mix_GetError() + "); running silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  int channels = 0;
+  if (Mix_QuerySpec(&frequency_, &format_, &channels) == 0) {
+    engine::Log(std::string("audio unavailable (SDL_mixer: ") + Mix_GetError() + "); running silent");
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  channels_ = channels;
+  open_ = true;
+  Mix_AllocateChannels(kSourceChannels + kOneShotChannels);
+  Mix_ReserveChannels(kSourceChannels);
+  Mix_GroupChannels(kSourceChannels, kSourceChannels + kOneShotChannels - 1, kOneShotGroup);
+  channelSource_.assign(kSourceChannels, 0);
+}
+
+Mixer::~Mixer() {
+  if (!open_) return;
+  // Channels read the clips' buffers: stop them before anything is freed.
+  Mix_HaltChannel(-1);
+  for (auto& [name, clip] : clips_)
+    if (clip.chunk) Mix_FreeChunk(clip.chunk);
+  clips_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* Mixer::FindChunk(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second.chunk;
+  if (unknownClips_.contains(name)) return nullptr;
+  const art::Sound* sound = art::FindSound(name);
+  if (!sound || sound->samples.empty() || sound->sampleRate <= 0) {
+    unknownClips_.insert(name);
+    engine::Log("no sound named \"" + name + "\"; it stays silent");
+    return nullptr;
+  }
+  // Mono float at the clip's rate -> the device's format, once.
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(AUDIO_F32SYS, 1, sound->sampleRate, format_, static_cast<Uint8>(channels_), frequency_);
+  if (!stream) {
+    unknownClips_.insert(name);
+    engine::Log("cannot convert sound \"" + name + "\" (SDL: " + SDL_GetError() + ")");
+    return nullptr;
+  }
+  Clip clip;
+  const int inBytes = static_cast<int>(sound->samples.size() * sizeof(float));
+  if (SDL_AudioStreamPut(stream, sound->samples.data(), inBytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+    clip.pcm.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
+    const int got = SDL_AudioStreamGet(stream, clip.pcm.data(), static_cast<int>(clip.pcm.size()));
+    clip.pcm.resize(static_cast<std::size_t>(std::max(got, 0)));
+  }
+  SDL_FreeAudioStream(stream);
+  if (!clip.pcm.empty()) clip.chunk = Mix_QuickLoad_RAW(clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
+  if (!clip.chunk) {
+    unknownClips_.insert(name);
+    engine::Log("cannot convert sound \"" + name + "\"");
+    return nullptr;
+  }
+  // The vector's heap buffer does not move when the Clip is moved into the map.
+  Mix_Chunk* chunk = clip.chunk;
+  clips_.emplace(name, std::move(clip));
+  return chunk;
+}
+
+void Mixer::PlayOneShot(const std::string& clip, float volume) {
+  if (!open_ || paused()) return;  // a one-shot heard after the pause would be out of place
+  Mix_Chunk* chunk = FindChunk(clip);
+  if (!chunk) return;
+  int channel = Mix_GroupAvailable(kOneShotGroup);
+  if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
+  if (channel < 0) return;
+  // The channel is idle (or about to be replaced), so its volume can be set before it starts.
+  Mix_HaltChannel(channel);
+  Mix_Volume(channel, MixVolume(volume));
+  Mix_PlayChannel(channel, chunk, 0);
+}
+
+int Mixer::ChannelForSource(int source) {
+  if (auto it = sourceChannel_.find(source); it != sourceChannel_.end()) return it->second;
+  int channel = -1;
+  for (int c = 0; c < kSourceChannels && channel < 0; ++c)
+    if (channelSource_[c] == 0) channel = c;
+  // Otherwise take over a channel whose source has finished.
+  for (int c = 0; c < kSourceChannels && channel < 0; ++c)
+    if (!Mix_Playing(c)) channel = c;
+  if (channel < 0) {
+    if (!loggedNoSourceChannel_) engine::Log("more than 16 sound sources play at once; extra ones stay silent");
+    loggedNoSourceChannel_ = true;
+    return -1;
+  }
+  if (channelSource_[channel] != 0) sourceChannel_.erase(channelSource_[channel]);
+  channelSource_[channel] = source;
+  sourceChannel_[source] = channel;
+  return channel;
+}
+
+void Mixer::PlaySource(int source, const std::string& clip, float volume, bool loop) {
+  if (!open_) return;
+  Mix_Chunk* chunk = FindChunk(clip);
+  if (!chunk) return;
+  const int channel = ChannelForSource(source);
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  if (paused()) {
+    // Start it paused; at volume 0 until then so no mixing pass can be heard in between.
+    Mix_Volume(channel, 0);
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    Mix_Pause(channel);
+    Mix_Volume(channel, MixVolume(volume));
+  } else {
+    Mix_Volume(channel, MixVolume(volume));
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+  }
+}
+
+void Mixer::StopSource(int source) {
+  if (!open_) return;
+  auto it = sourceChannel_.find(source);
+  if (it == sourceChannel_.end()) return;
+  Mix_HaltChannel(it->second);
+  channelSource_[it->second] = 0;
+  sourceChannel_.erase(it);
+}
+
+void Mixer::SetSourceVolume(int source, float volume) {
+  if (!open_) return;
+  if (auto it = sourceChannel_.find(source); it != sourceChannel_.end()) Mix_Volume(it->second, MixVolume(volume));
+}
+
+bool Mixer::IsSourcePlaying(int source) const {
+  if (!open_) return false;
+  auto it = sourceChannel_.find(source);
+  return it != sourceChannel_.end() && Mix_Playing(it->second) != 0;  // paused counts as playing
+}
+
+void Mixer::SetEnginePaused(bool paused) {
+  enginePaused_ = paused;
+  ApplyPause();
+}
+
+void Mixer::SetSuspended(bool suspended) {
+  suspended_ = suspended;
+  ApplyPause();
+}
+
+void Mixer::ApplyPause() {
+  if (!open_ || paused() == channelsPaused_) return;
+  channelsPaused_ = paused();
+  if (channelsPaused_) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+}  // namespace backend::sdl

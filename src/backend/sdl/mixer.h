@@ -1,0 +1,53 @@
+#pragma once
+// SDL2_mixer behind the engine's audio port. Internal to the SDL backend.
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace backend::sdl {
+
+class Mixer {
+ public:
+  // Opens the audio device; when that fails it logs one line and every call below does nothing.
+  Mixer();
+  ~Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  bool available() const { return open_; }
+
+  void PlayOneShot(const std::string& clip, float volume);
+  void PlaySource(int source, const std::string& clip, float volume, bool loop);
+  void StopSource(int source);
+  void SetSourceVolume(int source, float volume);
+  bool IsSourcePlaying(int source) const;
+  // Two independent reasons to be silent; channels resume only when neither holds.
+  void SetEnginePaused(bool paused);
+  void SetSuspended(bool suspended);
+
+ private:
+  struct Clip {
+    std::vector<std::uint8_t> pcm;  // in the device's format; the chunk points into it
+    Mix_Chunk* chunk = nullptr;
+  };
+  Mix_Chunk* FindChunk(const std::string& name);
+  int ChannelForSource(int source);
+  void ApplyPause();
+  bool paused() const { return enginePaused_ || suspended_; }
+
+  bool open_ = false;
+  int frequency_ = 0, channels_ = 0;
+  std::uint16_t format_ = 0;
+  bool enginePaused_ = false, suspended_ = false, channelsPaused_ = false;
+  std::unordered_map<std::string, Clip> clips_;
+  std::unordered_set<std::string> unknownClips_;  // logged once each
+  std::unordered_map<int, int> sourceChannel_;    // engine source id -> reserved channel
+  std::vector<int> channelSource_;                // reserved channel -> source id, 0 = none
+  bool loggedNoSourceChannel_ = false;
+};
+
+}  // namespace backend::sdl

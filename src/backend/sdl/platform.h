@@ -1,0 +1,127 @@
+#pragma once
+// The SDL2 desktop backend: one portrait window, its drawing, input, fonts and audio, behind the
+// engine's RenderPort and AudioPort. SDL is a process-wide library, so at most one Platform may be
+// open at a time.
+//
+// Frame loop, as the app drives it:
+//   while (platform->PollEvents(input)) {
+//     if (platform->Suspended()) { platform->WaitForEvents(100); continue; }
+//     ...step the engine, which calls Render(list)...
+//     (optionally CapturePng(path))
+//     platform->Present();
+//   }
+//
+// Coordinates: the draw list is in viewport pixels, top-left origin, y down. Input positions are in
+// viewport pixels with the origin at the bottom-left, y up. The viewport is the whole window unless
+// the window is wider than 9:16; then it is a centred 9:16 band with black bars at the sides.
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "engine/audio.h"
+#include "engine/draw_list.h"
+#include "engine/input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace backend::sdl {
+
+class TextRenderer;
+class Mixer;
+
+struct Options {
+  int width = 540, height = 960;  // window size in screen points (HiDPI screens have more pixels)
+  bool fullscreen = false;
+  // SDL's offscreen video driver with the software renderer and, unless SDL_AUDIODRIVER is set in
+  // the environment, the dummy audio driver. Never suspends.
+  bool headless = false;
+  bool vsync = true;  // windowed only; the software renderer never waits
+  std::string title = "Orbelia";
+  std::string shaderCacheDir;  // becomes MESA_SHADER_CACHE_DIR when not empty
+};
+
+class Platform final : public engine::RenderPort, public engine::AudioPort {
+ public:
+  // nullptr and a one-line reason in *error when the window, renderer or fonts cannot be had.
+  // No audio device is not an error: the platform then runs silent.
+  static std::unique_ptr<Platform> Open(const Options& options, std::string* error);
+  ~Platform() override;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // Calls input.BeginFrame(), then feeds every pending event. False once the window was closed or
+  // the program was asked to quit. On the call in which suspension begins, input has already
+  // released everything that was held (see Suspended).
+  bool PollEvents(engine::InputState& input);
+  // Minimised or without focus (or sent to the background on a phone): the app steps no frames
+  // and audio is paused. Always false when headless.
+  bool Suspended() const { return minimized_ || !focused_ || background_; }
+  // Blocks until an event arrives or timeoutMs passes; for the suspended loop.
+  void WaitForEvents(int timeoutMs);
+
+  // The game viewport in real pixels, as of the last PollEvents (or Open).
+  int PixelWidth() const { return viewW_; }
+  int PixelHeight() const { return viewH_; }
+
+  // Draws the list into the frame; the frame stays readable by CapturePng until the next Render.
+  void Render(const engine::DrawList& list) override;
+  // The frame drawn last, without the side bars, as an opaque PNG; parent folders are created.
+  bool CapturePng(const std::string& path) override;
+  // Shows the frame drawn last in the window (waits for vsync in a window).
+  void Present();
+
+  void ToggleFullscreen();  // full screen at the desktop's resolution and back; no-op headless
+  bool Fullscreen() const;
+
+  // ---- audio; every call is a no-op when no audio device could be opened ----
+  void PlayOneShot(const std::string& clip, float volume) override;
+  void PlaySource(int source, const std::string& clip, float volume, bool loop) override;
+  void StopSource(int source) override;
+  void SetSourceVolume(int source, float volume) override;
+  bool IsSourcePlaying(int source) const override;
+  // The engine's global pause. Audio also pauses while Suspended(); it resumes only when neither
+  // holds.
+  void SetPaused(bool paused) override;
+  bool AudioAvailable() const;
+
+  bool Headless() const { return headless_; }
+  std::string RendererName() const;
+
+ private:
+  Platform() = default;
+  void UpdateViewport();
+  bool EnsureFrame();
+  SDL_Texture* PictureTexture(const std::string& name);
+  void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command);
+  void DropTextures();
+  void HandleWindowEvent(const SDL_Event& e, engine::InputState& input);
+  void SetSuspendedFlags(bool minimized, bool focused, bool background, engine::InputState& input);
+  engine::Vec2 WindowPointToView(float x, float y) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;  // the game viewport is drawn here, then copied to the window
+  int frameW_ = 0, frameH_ = 0;
+  bool frameDrawn_ = false;
+  bool headless_ = false;
+  bool sdlInitialised_ = false;
+
+  int outW_ = 0, outH_ = 0;   // renderer output in pixels
+  int winW_ = 1, winH_ = 1;   // window in points (mouse coordinates)
+  int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
+
+  bool minimized_ = false, focused_ = true, background_ = false;
+  bool quit_ = false;
+
+  std::unique_ptr<TextRenderer> text_;
+  std::unique_ptr<Mixer> mixer_;
+
+  struct PictureCache;
+  std::unique_ptr<PictureCache> pictures_;
+  std::unordered_set<std::string> loggedBadCommands_;
+};
+
+}  // namespace backend::sdl

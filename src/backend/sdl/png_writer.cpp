@@ -1,0 +1,63 @@
+#include "backend/sdl/png_writer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+// Static, so that another part of the program may compile stb_image_write too.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include "stb_image_write.h"
+#pragma GCC diagnostic pop
+
+namespace backend::sdl {
+namespace {
+
+void Append(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+bool WritePngRgb(const std::string& path, int w, int h, const std::uint8_t* rgb, int stride, std::string* error) {
+  const auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (w <= 0 || h <= 0 || !rgb) return fail("no pixels");
+  std::vector<std::uint8_t> png;
+  if (!stbi_write_png_to_func(Append, &png, w, h, 3, rgb, stride) || png.empty()) return fail("PNG encoding failed");
+
+  const std::filesystem::path target(path);
+  std::error_code ec;
+  if (target.has_parent_path()) {
+    std::filesystem::create_directories(target.parent_path(), ec);
+    if (ec) return fail("cannot create " + target.parent_path().string() + ": " + ec.message());
+  }
+  const std::string temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return fail("cannot open " + temp + ": " + std::strerror(errno));
+  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+  const int savedErrno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) {
+    std::remove(temp.c_str());
+    return fail("cannot write " + temp + ": " + std::strerror(written ? errno : savedErrno));
+  }
+  std::filesystem::rename(temp, target, ec);
+  if (ec) {
+    std::remove(temp.c_str());
+    return fail("cannot rename " + temp + " to " + path + ": " + ec.message());
+  }
+  return true;
+}
+
+}  // namespace backend::sdl

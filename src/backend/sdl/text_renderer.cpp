@@ -1,0 +1,365 @@
+#include "backend/sdl/text_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log.h"
+
+namespace backend::sdl {
+namespace {
+
+constexpr int kMaxFonts = 48;
+constexpr std::size_t kMaxTexts = 256;
+constexpr std::size_t kMaxTextBytes = 48u << 20;
+constexpr int kMaxPixelSize = 1000;
+
+// Length in bytes of the UTF-8 sequence starting at s[i] (at least 1, never past the end).
+std::size_t NextChar(std::string_view s, std::size_t i) {
+  std::size_t j = i + 1;
+  while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
+  return j;
+}
+
+void WrapParagraph(std::string_view para, int wrapWidth, const std::function<int(std::string_view)>& measure,
+                   std::vector<std::string>& out) {
+  if (wrapWidth <= 0 || para.empty() || measure(para) <= wrapWidth) {
+    out.emplace_back(para);
+    return;
+  }
+  std::size_t start = 0;
+  while (start < para.size()) {
+    std::string_view rest = para.substr(start);
+    if (measure(rest) <= wrapWidth) { out.emplace_back(rest); return; }
+    // The longest run of whole words that fits.
+    std::size_t cut = std::string_view::npos;
+    for (std::size_t sp = rest.find(' '); sp != std::string_view::npos; sp = rest.find(' ', sp + 1)) {
+      if (sp == 0) continue;
+      if (measure(rest.substr(0, sp)) > wrapWidth) break;
+      cut = sp;
+    }
+    if (cut != std::string_view::npos) {
+      out.emplace_back(rest.substr(0, cut));
+      start += cut;
+      while (start < para.size() && para[start] == ' ') ++start;
+      continue;
+    }
+    // The first word alone is too wide: cut it between characters, at least one per line.
+    std::size_t end = NextChar(rest, 0);
+    for (std::size_t next = NextChar(rest, end); end < rest.size() && measure(rest.substr(0, next)) <= wrapWidth;
+         next = NextChar(rest, next))
+      end = next;
+    out.emplace_back(rest.substr(0, end));
+    start += end;
+    while (start < para.size() && para[start] == ' ') ++start;
+  }
+}
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& data) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !data.empty();
+}
+
+// Horizontal and vertical alignment, 0 = start, 1 = middle, 2 = end.
+int HAlign(engine::TextAlign a) { return static_cast<int>(a) % 3; }
+int VAlign(engine::TextAlign a) { return static_cast<int>(a) / 3; }
+
+// Takes the brighter coverage of src (a TTF ARGB8888 surface) into the alpha mask at (x, y).
+void MaxAlpha(SDL_Surface* src, std::vector<std::uint8_t>& mask, int maskW, int maskH, int x, int y) {
+  SDL_Surface* s = src;
+  if (src->format->format != SDL_PIXELFORMAT_ARGB8888) s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!s) return;
+  SDL_LockSurface(s);
+  for (int row = 0; row < s->h; ++row) {
+    const int my = y + row;
+    if (my < 0 || my >= maskH) continue;
+    const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + row * s->pitch);
+    for (int col = 0; col < s->w; ++col) {
+      const int mx = x + col;
+      if (mx < 0 || mx >= maskW) continue;
+      const auto a = static_cast<std::uint8_t>(p[col] >> 24);
+      auto& m = mask[static_cast<std::size_t>(my) * maskW + mx];
+      m = std::max(m, a);
+    }
+  }
+  SDL_UnlockSurface(s);
+  if (s != src) SDL_FreeSurface(s);
+}
+
+SDL_Texture* MaskTexture(SDL_Renderer* renderer, const std::vector<std::uint8_t>& mask, int w, int h) {
+  std::vector<Uint32> pixels(mask.size());
+  for (std::size_t i = 0; i < mask.size(); ++i) pixels[i] = (Uint32{mask[i]} << 24) | 0x00FFFFFFu;
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+}  // namespace
+
+std::vector<std::string> BreakLines(std::string_view text, int wrapWidth,
+                                    const std::function<int(std::string_view)>& measure) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t nl = text.find('\n', start);
+    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+    WrapParagraph(para, wrapWidth, measure, lines);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> FontSearchDirs() {
+  std::vector<std::string> dirs;
+  if (const char* env = std::getenv("ORBELIA_FONT_DIR"); env && *env) dirs.emplace_back(env);
+  for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
+                        "/usr/share/fonts/dejavu-sans-fonts", "/usr/share/fonts/truetype/ttf-dejavu",
+                        "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts"})
+    dirs.emplace_back(d);
+  if (const char* home = std::getenv("HOME"); home && *home) dirs.push_back(std::string(home) + "/.local/share/fonts");
+  return dirs;
+}
+
+bool LoadFontFiles(const std::vector<std::string>& dirs, std::vector<std::uint8_t>& regular,
+                   std::vector<std::uint8_t>& bold, std::string* error) {
+  const auto find = [&dirs](const char* file, std::vector<std::uint8_t>& data) {
+    for (const auto& d : dirs)
+      if (ReadFile(d + "/" + file, data)) return true;
+    data.clear();
+    return false;
+  };
+  const bool haveRegular = find("DejaVuSans.ttf", regular);
+  const bool haveBold = find("DejaVuSans-Bold.ttf", bold);
+  if (haveRegular && haveBold) return true;
+  if (error)
+    *error = std::string("font DejaVu Sans (") +
+             (haveRegular ? "DejaVuSans-Bold.ttf" : haveBold ? "DejaVuSans.ttf" : "DejaVuSans.ttf, DejaVuSans-Bold.ttf") +
+             ") not found; install fonts-dejavu-core or set ORBELIA_FONT_DIR to the folder that holds it";
+  return false;
+}
+
+std::unique_ptr<TextRenderer> TextRenderer::Create(SDL_Renderer* renderer, std::string* error) {
+  std::unique_ptr<TextRenderer> t(new TextRenderer());
+  if (!LoadFontFiles(FontSearchDirs(), t->regularData_, t->boldData_, error)) return nullptr;
+  if (TTF_Init() != 0) {
+    if (error) *error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    return nullptr;
+  }
+  t->renderer_ = renderer;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    t->maxTextureW_ = info.max_texture_width;
+    t->maxTextureH_ = info.max_texture_height;
+  }
+  // A font that does not parse fails here rather than at the first label.
+  if (!t->Font(16, false, 0) || !t->Font(16, true, 0)) {
+    if (error) *error = std::string("cannot open DejaVu Sans: ") + TTF_GetError();
+    return nullptr;  // the destructor closes what opened and quits SDL_ttf
+  }
+  return t;
+}
+
+TextRenderer::~TextRenderer() {
+  DropTextures();
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+  fonts_.clear();
+  if (renderer_) TTF_Quit();
+}
+
+void TextRenderer::DropTextures() {
+  for (auto& [key, e] : texts_) {
+    if (e.fill) SDL_DestroyTexture(e.fill);
+    if (e.outline) SDL_DestroyTexture(e.outline);
+  }
+  texts_.clear();
+  textBytes_ = 0;
+}
+
+void TextRenderer::LogOnce(const std::string& what) {
+  if (std::find(logged_.begin(), logged_.end(), what) != logged_.end()) return;
+  logged_.push_back(what);
+  engine::Log(what);
+}
+
+TTF_Font* TextRenderer::Font(int pixelSize, bool bold, int outline) {
+  const std::uint64_t key =
+      (static_cast<std::uint64_t>(pixelSize) << 32) | (static_cast<std::uint64_t>(outline) << 1) | (bold ? 1u : 0u);
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.font;
+  }
+  const auto& data = bold ? boldData_ : regularData_;
+  // At SDL_ttf's 72 dpi a point is a pixel, so the size is the em height in pixels.
+  TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, pixelSize);
+  if (!font) return nullptr;
+  if (outline > 0) TTF_SetFontOutline(font, outline);
+  if (static_cast<int>(fonts_.size()) >= kMaxFonts) EvictFonts();
+  fonts_[key] = {font, frame_};
+  return font;
+}
+
+void TextRenderer::EvictFonts() {
+  // Drop the older half, but none used in this frame: Build may hold one while it asks for another.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;  // lastUsed, key
+  for (auto& [key, f] : fonts_)
+    if (f.lastUsed != frame_) byAge.emplace_back(f.lastUsed, key);
+  std::sort(byAge.begin(), byAge.end());
+  for (std::size_t i = 0; i < byAge.size() / 2; ++i) {
+    TTF_CloseFont(fonts_[byAge[i].second].font);
+    fonts_.erase(byAge[i].second);
+  }
+}
+
+void TextRenderer::EvictTexts() {
+  if (texts_.size() < kMaxTexts && textBytes_ < kMaxTextBytes) return;
+  // Down to three quarters of the limits so that eviction is not paid on every new label.
+  std::vector<std::pair<std::uint64_t, const std::string*>> byAge;
+  for (auto& [key, e] : texts_) byAge.emplace_back(e.lastUsed, &key);
+  std::sort(byAge.begin(), byAge.end());
+  std::size_t count = texts_.size();
+  for (auto& [age, key] : byAge) {
+    if (count <= kMaxTexts * 3 / 4 && textBytes_ <= kMaxTextBytes * 3 / 4) break;
+    auto it = texts_.find(*key);
+    if (it->second.fill) SDL_DestroyTexture(it->second.fill);
+    if (it->second.outline) SDL_DestroyTexture(it->second.outline);
+    textBytes_ -= it->second.bytes;
+    texts_.erase(it);
+    --count;
+  }
+}
+
+bool TextRenderer::Build(TextEntry& e, const std::string& text, int pixelSize, bool bold, int wrapWidth, int outline,
+                         int hAlign) {
+  TTF_Font* font = Font(pixelSize, bold, 0);
+  TTF_Font* outlineFont = outline > 0 ? Font(pixelSize, bold, outline) : nullptr;
+  if (!font || (outline > 0 && !outlineFont)) return false;
+
+  const auto measure = [font](std::string_view s) {
+    if (s.empty()) return 0;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, std::string(s).c_str(), &w, &h);
+    return w;
+  };
+  const std::vector<std::string> lines = BreakLines(text, wrapWidth, measure);
+  std::vector<int> widths;
+  for (const auto& l : lines) widths.push_back(measure(l));
+  const int lineSkip = TTF_FontLineSkip(font);
+  const int lineHeight = TTF_FontHeight(font);
+  e.blockW = *std::max_element(widths.begin(), widths.end());
+  e.blockH = (static_cast<int>(lines.size()) - 1) * lineSkip + lineHeight;
+  e.pad = outline;
+  e.texW = e.blockW + 2 * e.pad;
+  e.texH = e.blockH + 2 * e.pad;
+  if (e.blockW <= 0) return true;  // nothing visible, e.g. only spaces
+  if ((maxTextureW_ > 0 && e.texW > maxTextureW_) || (maxTextureH_ > 0 && e.texH > maxTextureH_)) {
+    LogOnce("a text of " + std::to_string(e.texW) + "x" + std::to_string(e.texH) +
+            " pixels is larger than the renderer allows; not drawn");
+    e.blockW = 0;
+    return true;
+  }
+
+  const SDL_Color white{255, 255, 255, 255};
+  std::vector<std::uint8_t> fillMask(static_cast<std::size_t>(e.texW) * e.texH, 0);
+  std::vector<std::uint8_t> outlineMask;
+  if (outlineFont) outlineMask.assign(fillMask.size(), 0);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (widths[i] == 0) continue;
+    const int x = e.pad + (hAlign == 0 ? 0 : hAlign == 1 ? (e.blockW - widths[i]) / 2 : e.blockW - widths[i]);
+    const int y = e.pad + static_cast<int>(i) * lineSkip;
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white)) {
+      MaxAlpha(s, fillMask, e.texW, e.texH, x, y);
+      if (outlineFont) MaxAlpha(s, outlineMask, e.texW, e.texH, x, y);
+      SDL_FreeSurface(s);
+    }
+    // SDL_ttf draws an outlined glyph grown by the outline on every side.
+    if (outlineFont)
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(outlineFont, lines[i].c_str(), white)) {
+        MaxAlpha(s, outlineMask, e.texW, e.texH, x - outline, y - outline);
+        SDL_FreeSurface(s);
+      }
+  }
+  e.fill = MaskTexture(renderer_, fillMask, e.texW, e.texH);
+  if (outlineFont) e.outline = MaskTexture(renderer_, outlineMask, e.texW, e.texH);
+  if (!e.fill || (outlineFont && !e.outline)) {
+    LogOnce(std::string("cannot make a text texture (SDL: ") + SDL_GetError() + ")");
+    return false;
+  }
+  e.bytes = fillMask.size() * 4 * (outlineFont ? 2 : 1);
+  return true;
+}
+
+TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                             int outline, int hAlign) {
+  std::string key = text;
+  key.push_back('\0');
+  for (int v : {pixelSize, bold ? 1 : 0, wrapWidth, outline, hAlign}) key += std::to_string(v) + ",";
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  EvictTexts();  // before the insertion, so that the new entry is never the one evicted
+  TextEntry e;
+  e.lastUsed = frame_;
+  if (!Build(e, text, pixelSize, bold, wrapWidth, outline, hAlign)) {
+    if (e.fill) SDL_DestroyTexture(e.fill);
+    if (e.outline) SDL_DestroyTexture(e.outline);
+    return nullptr;
+  }
+  textBytes_ += e.bytes;
+  return &texts_.emplace(std::move(key), e).first->second;
+}
+
+void TextRenderer::Draw(const engine::DrawCommand& c) {
+  if (c.text.empty()) return;
+  const engine::TextStyle& st = c.style;
+  if (!(st.size > 0)) return;
+  const int pixelSize = std::min(kMaxPixelSize, std::max(1, static_cast<int>(std::lround(st.size))));
+  const int outline = st.outline > 0 ? std::max(1, static_cast<int>(std::lround(st.outline))) : 0;
+  const int wrapWidth = st.wrap && c.boxW >= 1 ? static_cast<int>(std::lround(c.boxW)) : 0;
+  const int hAlign = HAlign(st.align), vAlign = VAlign(st.align);
+  TextEntry* e = Entry(c.text, pixelSize, st.bold, wrapWidth, outline, hAlign);
+  if (!e || e->blockW <= 0) return;
+
+  const float bx = c.boxX + (hAlign == 0 ? 0.f : hAlign == 1 ? (c.boxW - e->blockW) * 0.5f : c.boxW - e->blockW);
+  const float by = c.boxY + (vAlign == 0 ? 0.f : vAlign == 1 ? (c.boxH - e->blockH) * 0.5f : c.boxH - e->blockH);
+  SDL_FRect dst{bx - e->pad, by - e->pad, static_cast<float>(e->texW), static_cast<float>(e->texH)};
+  const bool rotated = c.rotation != 0.f;
+  if (!rotated) {  // whole pixels keep unrotated glyphs sharp
+    dst.x = std::round(dst.x);
+    dst.y = std::round(dst.y);
+  }
+  const SDL_FPoint centre{c.boxX + c.boxW * 0.5f - dst.x, c.boxY + c.boxH * 0.5f - dst.y};
+  // Positive rotation turns counter-clockwise on screen, as the world's rotation about z does;
+  // SDL turns clockwise in its y-down frame.
+  const double angle = -static_cast<double>(c.rotation);
+  const SDL_BlendMode blend = c.blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+
+  const auto put = [&](SDL_Texture* t, engine::Color col, float dx, float dy) {
+    if (col.a <= 0.f) return;
+    SDL_SetTextureBlendMode(t, blend);
+    SDL_SetTextureColorMod(t, col.R8(), col.G8(), col.B8());
+    SDL_SetTextureAlphaMod(t, col.A8());
+    SDL_FRect r{dst.x + dx, dst.y + dy, dst.w, dst.h};
+    if (rotated) SDL_RenderCopyExF(renderer_, t, nullptr, &r, angle, &centre, SDL_FLIP_NONE);
+    else SDL_RenderCopyF(renderer_, t, nullptr, &r);
+  };
+  // The outline and shadow fade with the text.
+  const float alpha = engine::Clamp01(st.color.a);
+  if (st.shadow) {
+    const float d = std::max(1.f, std::round(pixelSize * 0.05f));
+    put(e->outline ? e->outline : e->fill, engine::Color(0, 0, 0, 0.5f * alpha), d, d);
+  }
+  if (e->outline) put(e->outline, st.outlineColor.WithAlpha(engine::Clamp01(st.outlineColor.a) * alpha), 0, 0);
+  put(e->fill, st.color, 0, 0);
+}
+
+}  // namespace backend::sdl

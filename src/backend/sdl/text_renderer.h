@@ -1,0 +1,79 @@
+#pragma once
+// Text commands of the draw list through SDL2_ttf with DejaVu Sans. Internal to the SDL backend.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/draw_list.h"
+
+namespace backend::sdl {
+
+// Greedy word wrap: "\n" always breaks; when wrapWidth > 0 a line breaks at the last space that
+// keeps it within wrapWidth (the space is dropped), and a word wider than a line is cut between
+// characters. measure gives a string's width in pixels.
+std::vector<std::string> BreakLines(std::string_view text, int wrapWidth,
+                                    const std::function<int(std::string_view)>& measure);
+
+// Where DejaVu Sans is looked for, in order: $ORBELIA_FONT_DIR, then the usual system folders.
+std::vector<std::string> FontSearchDirs();
+// Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf, each from the first folder of dirs that has it.
+// False with a one-line reason naming the font and ORBELIA_FONT_DIR when either is missing.
+bool LoadFontFiles(const std::vector<std::string>& dirs, std::vector<std::uint8_t>& regular,
+                   std::vector<std::uint8_t>& bold, std::string* error);
+
+class TextRenderer {
+ public:
+  // nullptr and a one-line reason when SDL_ttf or the fonts are missing.
+  static std::unique_ptr<TextRenderer> Create(SDL_Renderer* renderer, std::string* error);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  void BeginFrame() { ++frame_; }
+  void Draw(const engine::DrawCommand& command);
+  void DropTextures();  // the renderer lost its textures; they are made again on use
+  std::size_t CachedTexts() const { return texts_.size(); }
+
+ private:
+  struct FontEntry {
+    TTF_Font* font = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+  // One laid-out block of text: white glyphs with coverage in alpha, coloured when drawn.
+  struct TextEntry {
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* outline = nullptr;  // the outline ring united with the fill; null without outline
+    int texW = 0, texH = 0;          // both textures; the text block plus pad on every side
+    int blockW = 0, blockH = 0;      // the text block alone, as it is aligned in the box
+    int pad = 0;                     // outline thickness
+    std::size_t bytes = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
+  TextRenderer() = default;
+  TTF_Font* Font(int pixelSize, bool bold, int outline);
+  TextEntry* Entry(const std::string& text, int pixelSize, bool bold, int wrapWidth, int outline, int hAlign);
+  bool Build(TextEntry& entry, const std::string& text, int pixelSize, bool bold, int wrapWidth, int outline,
+             int hAlign);
+  void EvictTexts();
+  void EvictFonts();
+  void LogOnce(const std::string& what);
+
+  SDL_Renderer* renderer_ = nullptr;
+  std::vector<std::uint8_t> regularData_, boldData_;
+  std::unordered_map<std::uint64_t, FontEntry> fonts_;
+  std::unordered_map<std::string, TextEntry> texts_;
+  std::size_t textBytes_ = 0;
+  std::uint64_t frame_ = 0;
+  int maxTextureW_ = 0, maxTextureH_ = 0;  // 0 = no limit
+  std::vector<std::string> logged_;
+};
+
+}  // namespace backend::sdl
