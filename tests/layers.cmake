@@ -1,0 +1,35 @@
+# Fails when a library's headers are included outside the layers allowed to see them.
+# Run as: cmake -DSRC=<src dir> -P layers.cmake
+set(rules
+  "SDL|backend,platform,app"
+  "box2d|engine"
+  "sqlite3|platform"
+  "nlohmann|platform")
+file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.cpp)
+set(bad "")
+foreach(rule ${rules})
+  string(REPLACE "|" ";" parts "${rule}")
+  list(GET parts 0 lib)
+  list(GET parts 1 allowed)
+  string(REPLACE "," ";" allowed "${allowed}")
+  foreach(f ${files})
+    file(RELATIVE_PATH rel ${SRC} ${f})
+    string(REGEX MATCH "^[^/]+" layer "${rel}")
+    file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]${lib}[/_.A-Za-z0-9]*[>\"]")
+    if(hits)
+      set(ok FALSE)
+      foreach(a ${allowed})
+        if(layer STREQUAL a)
+          set(ok TRUE)
+        endif()
+      endforeach()
+      if(NOT ok)
+        list(APPEND bad "${rel}: ${hits}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "headers outside their layer:\n  ${text}")
+endif()
