@@ -1,0 +1,30 @@
+#pragma once
+// The outside services the game reaches, one process-wide set. The program fills it at start-up
+// with the desktop implementations; tests fill it with their own. A service left null is one the
+// device does not have, and every caller copes with that.
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace platform {
+
+class LocalSettings;
+class GameServicesPlatform;
+class NotificationService;
+class CrashReporter;
+
+struct Services {
+  engine::World* world = nullptr;  // for handing results to the main thread (World::Post)
+  std::string dataDir;             // the player's data folder
+  std::string cacheDir;            // the app's cache folder
+  LocalSettings* settings = nullptr;
+  GameServicesPlatform* gameServices = nullptr;
+  NotificationService* notifications = nullptr;
+  CrashReporter* crashReporter = nullptr;
+};
+
+Services& Current();
+
+}  // namespace platform
