@@ -69,9 +69,10 @@ World::World(std::uint64_t seed)
 }
 
 World::~World() {
-  // Tear down everything while the world is still whole, so OnDestroy calls can reach it.
-  for (auto& o : objects_)
-    if (!o->parent_ && !o->destroyed_) DestroyNow(*o);
+  // Tear down everything while the world is still whole, so OnDestroy calls can reach it; by
+  // index, as objects made by an OnDestroy grow the list.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (GameObject& o = *objects_[i]; !o.parent_ && o.scene_) DestroyNow(o);
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
@@ -121,8 +122,9 @@ void World::ProcessLoads() {
 void World::PerformLoad(const PendingLoad& load) {
   const bool replace = load.type == LoadType::BackgroundReplace || load.type == LoadType::AtOnceReplace;
   if (replace) {
-    for (auto& o : objects_)
-      if (!o->parent_ && !o->destroyed_ && o->scene_ != scenes_[0].get()) DestroyNow(*o);
+    // By index: objects made by an OnDestroy grow the list and go with the old scenes.
+    for (size_t i = 0; i < objects_.size(); ++i)
+      if (GameObject& o = *objects_[i]; !o.parent_ && o.scene_ && o.scene_ != scenes_[0].get()) DestroyNow(o);
     FlushDestroyed();
     scenes_.resize(1);
   }
