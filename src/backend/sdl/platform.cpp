@@ -20,6 +20,9 @@ namespace backend::sdl {
 struct Platform::PictureCache {
   std::unordered_map<std::string, SDL_Texture*> textures;
   std::unordered_set<std::string> missing;  // logged once each, then drawn untextured
+  // Untextured triangles are drawn with this: the software renderer turns untextured quads into
+  // rectangle fills that ignore additive blending, while textured quads blend right everywhere.
+  SDL_Texture* white = nullptr;
   std::vector<engine::Vertex> wrapped;      // scratch, kept to avoid a fresh allocation per command
   std::vector<SDL_Vertex> sdl;
 };
@@ -143,6 +146,8 @@ void Platform::DropTextures() {
     for (auto& [name, t] : pictures_->textures)
       if (t) SDL_DestroyTexture(t);
     pictures_->textures.clear();
+    if (pictures_->white) SDL_DestroyTexture(pictures_->white);
+    pictures_->white = nullptr;
   }
   if (text_) text_->DropTextures();
   if (frame_) SDL_DestroyTexture(frame_);
@@ -302,6 +307,20 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
   return t;
 }
 
+SDL_Texture* Platform::WhiteTexture() {
+  if (pictures_->white) return pictures_->white;
+  const Uint32 white = 0xFFFFFFFFu;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!t) {
+    if (loggedBadCommands_.insert("white texture").second)
+      engine::Log(std::string("cannot make a texture for flat colours (SDL: ") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  SDL_UpdateTexture(t, nullptr, &white, 4);
+  pictures_->white = t;
+  return t;
+}
+
 void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& c) {
   const long long first = c.firstVertex, count = c.vertexCount;
   if (first < 0 || count < 0 || count % 3 != 0 || first + count > static_cast<long long>(list.vertices.size())) {
@@ -313,14 +332,30 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   }
   if (count == 0) return;
   SDL_Texture* tex = c.picture.empty() ? nullptr : PictureTexture(c.picture);
-  const SDL_BlendMode blend = ToSdl(c.blend);
+  const bool flat = !tex;
+  if (flat) tex = WhiteTexture();
+  if (!tex) return;
   const engine::Vertex* v = list.vertices.data() + first;
   auto& out = pictures_->sdl;
   out.clear();
   bool inside = true;
-  if (tex)
+  if (!flat)
     for (long long i = 0; i < count && inside; ++i) inside = UvInside(v[i]);
-  if (inside) {
+  if (flat) {
+    // Any uv samples white, but SDL refuses uvs outside 0..1 and treats a quad of one uv as an
+    // untextured fill again; so spread them over the command's bounds.
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (long long i = 1; i < count; ++i) {
+      x0 = std::min(x0, v[i].position.x); x1 = std::max(x1, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y); y1 = std::max(y1, v[i].position.y);
+    }
+    const float sx = x1 > x0 ? 1.f / (x1 - x0) : 0.f, sy = y1 > y0 ? 1.f / (y1 - y0) : 0.f;
+    for (long long i = 0; i < count; ++i) {
+      out.push_back(ToSdl(v[i]));
+      out.back().tex_coord = {std::clamp((v[i].position.x - x0) * sx, 0.f, 1.f),
+                              std::clamp((v[i].position.y - y0) * sy, 0.f, 1.f)};
+    }
+  } else if (inside) {
     for (long long i = 0; i < count; ++i) out.push_back(ToSdl(v[i]));
   } else {
     auto& wrapped = pictures_->wrapped;
@@ -329,8 +364,7 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
     for (const auto& w : wrapped) out.push_back(ToSdl(w));
   }
   if (out.empty()) return;
-  if (tex) SDL_SetTextureBlendMode(tex, blend);
-  else SDL_SetRenderDrawBlendMode(renderer_, blend);  // untextured geometry blends by the renderer's mode
+  SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
   SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
@@ -345,7 +379,6 @@ void Platform::Render(const engine::DrawList& list) {
     if (c.kind == engine::DrawCommand::Kind::Text) text_->Draw(c);
     else DrawTriangles(list, c);
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   frameDrawn_ = true;
 }
 

@@ -95,6 +95,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   void UpdateViewport();
   bool EnsureFrame();
   SDL_Texture* PictureTexture(const std::string& name);
+  SDL_Texture* WhiteTexture();
   void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command);
   void DropTextures();
   void HandleWindowEvent(const SDL_Event& e, engine::InputState& input);

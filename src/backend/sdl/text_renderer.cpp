@@ -41,7 +41,10 @@ void WrapParagraph(std::string_view para, int wrapWidth, const std::function<int
       cut = sp;
     }
     if (cut != std::string_view::npos) {
-      out.emplace_back(rest.substr(0, cut));
+      // Spaces before the break would push a centred or right-aligned line off its place.
+      std::string_view line = rest.substr(0, cut);
+      while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+      out.emplace_back(line);
       start += cut;
       while (start < para.size() && para[start] == ' ') ++start;
       continue;

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
+
+#include "backend_fixture.h"
+
+namespace backend_test {
+namespace {
+
+class AudioEnv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* n : kNames)
+      if (const char* v = std::getenv(n)) saved_.emplace_back(n, v);
+  }
+  void TearDown() override {
+    for (const char* n : kNames) unsetenv(n);
+    for (const auto& [n, v] : saved_) setenv(n.c_str(), v.c_str(), 1);
+  }
+  static constexpr const char* kNames[] = {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"};
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+int PeakOfS16File(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int peak = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::int16_t s;
+    std::memcpy(&s, &bytes[i], 2);
+    peak = std::max(peak, std::abs(static_cast<int>(s)));
+  }
+  return peak;
+}
+
+TEST_F(AudioEnv, PlayedSoundReachesTheDevice) {
+  RegisterFixtures();
+  struct Case { const char* what; float volume; bool loud; };
+  const Case cases[] = {{"full volume", 1.f, true}, {"muted", 0.f, false}};
+  for (const auto& c : cases) {
+    const std::string file = TempDir() + "/" + (c.loud ? "loud" : "muted") + ".raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    auto p = OpenHeadless();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->AudioAvailable()) << c.what;
+    p->PlaySource(1, "backend_test.tone", c.volume, false);
+    ASSERT_TRUE(p->IsSourcePlaying(1)) << c.what;
+    // The device thread plays the clip out; once it stops, its samples have been mixed.
+    while (p->IsSourcePlaying(1)) std::this_thread::yield();
+    p.reset();  // closing the device writes out what was mixed
+    const int peak = PeakOfS16File(file);
+    if (c.loud) EXPECT_GT(peak, 10000) << c.what;
+    else EXPECT_EQ(peak, 0) << c.what;
+  }
+}
+
+TEST_F(AudioEnv, NoDeviceMeansSilentNotBroken) {
+  RegisterFixtures();
+  LogCapture log;
+  setenv("SDL_AUDIODRIVER", "orbelia-no-such-driver", 1);
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p) << "no audio is not an error";
+  EXPECT_FALSE(p->AudioAvailable());
+  EXPECT_EQ(log.CountContaining("audio unavailable"), 1);
+  p->PlayOneShot("backend_test.tone", 1);
+  p->PlaySource(1, "backend_test.tone", 1, true);
+  p->SetPaused(true);
+  EXPECT_FALSE(p->IsSourcePlaying(1));
+}
+
+TEST_F(AudioEnv, SourcesLoopStopAndCountPausedAsPlaying) {
+  RegisterFixtures();
+  LogCapture log;
+  auto p = OpenHeadless();  // dummy driver
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->AudioAvailable());
+  p->PlaySource(3, "backend_test.tone", 0.5f, true);
+  EXPECT_TRUE(p->IsSourcePlaying(3));
+  p->SetPaused(true);
+  EXPECT_TRUE(p->IsSourcePlaying(3));
+  p->SetPaused(false);
+  p->StopSource(3);
+  EXPECT_FALSE(p->IsSourcePlaying(3));
+  EXPECT_FALSE(p->IsSourcePlaying(4)) << "never started";
+  p->PlayOneShot("backend_test.no-such-sound", 1);
+  p->PlayOneShot("backend_test.no-such-sound", 1);
+  EXPECT_EQ(log.CountContaining("backend_test.no-such-sound"), 1);
+}
+
+}  // namespace
+}  // namespace backend_test

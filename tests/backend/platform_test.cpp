@@ -1,0 +1,397 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "backend_fixture.h"
+#include "engine/draw_list.h"
+
+namespace backend_test {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+void Quad(engine::DrawList& list, const std::string& picture, engine::BlendMode blend, float x, float y, float w,
+          float h, Color color, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+  const Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  list.AddQuad(picture, blend, corners, color, u0, v0, u1, v1);
+}
+
+bool Near(Pixel p, Pixel want, int tolerance = 6) {
+  return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
+         std::abs(p.b - want.b) <= tolerance;
+}
+
+std::string Str(Pixel p) {
+  return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + ")";
+}
+
+TEST(PlatformDrawing, QuadsLandWhereTheListPutsThem) {
+  RegisterFixtures();
+  LogCapture log;
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->PixelWidth(), 540);
+  EXPECT_EQ(p->PixelHeight(), 960);
+  EXPECT_EQ(p->RendererName(), "software");
+
+  engine::DrawList list;
+  list.clearColor = Color::Rgba255(0, 0, 60);
+  const auto alpha = engine::BlendMode::Alpha, add = engine::BlendMode::Additive;
+  Quad(list, "", alpha, 10, 10, 100, 100, Color(1, 0, 0));
+  Quad(list, "", alpha, 120, 10, 100, 100, Color(1, 1, 1, 0.5f));
+  Quad(list, "", add, 230, 10, 100, 100, Color(0.4f, 0, 0));
+  Quad(list, "backend_test.halves", alpha, 10, 200, 200, 100, Color::White());
+  // uv 0.5..1.5: the right half of the picture first, then its left half again.
+  Quad(list, "backend_test.halves", alpha, 10, 400, 200, 100, Color::White(), 0.5f, 0, 1.5f, 1);
+  Quad(list, "backend_test.halves", alpha, 300, 200, 200, 100, Color(1, 1, 1, 0.5f));  // tinted see-through
+  Quad(list, "backend_test.none", alpha, 300, 400, 100, 100, Color(1, 1, 0));
+  Quad(list, "backend_test.none", alpha, 420, 400, 100, 100, Color(0, 1, 1));
+  p->Render(list);
+  const Frame f = Capture(*p);
+  ASSERT_EQ(f.w, 540);
+  ASSERT_EQ(f.h, 960);
+
+  struct Probe { const char* what; int x, y; Pixel want; };
+  const Probe probes[] = {
+      {"clear colour", 300, 700, {0, 0, 60}},
+      {"opaque red", 60, 60, {255, 0, 0}},
+      {"just outside the red quad", 60, 115, {0, 0, 60}},
+      {"half white over the clear colour", 170, 60, {128, 128, 158}},
+      {"additive adds", 280, 60, {102, 0, 60}},
+      {"picture, left half green", 50, 250, {0, 255, 0}},
+      {"picture, right half blue", 170, 250, {0, 0, 255}},
+      {"wrapped, starts with blue", 50, 450, {0, 0, 255}},
+      {"wrapped, then green again", 170, 450, {0, 255, 0}},
+      {"tinted picture at half alpha", 340, 250, {0, 128, 30}},
+      {"missing picture drawn in its vertex colour", 350, 450, {255, 255, 0}},
+      {"second quad of the missing picture", 470, 450, {0, 255, 255}},
+  };
+  for (const auto& pr : probes)
+    EXPECT_TRUE(Near(f.At(pr.x, pr.y), pr.want)) << pr.what << ": " << Str(f.At(pr.x, pr.y)) << " want "
+                                                 << Str(pr.want);
+  p->Render(list);
+  EXPECT_EQ(log.CountContaining("backend_test.none"), 1) << "a missing picture is logged once";
+}
+
+TEST(PlatformDrawing, CaptureNeedsAFrameAndAWritablePlace) {
+  LogCapture log;
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  const std::string dir = TempDir();
+  EXPECT_FALSE(p->CapturePng(dir + "/early.png")) << "nothing drawn yet";
+  engine::DrawList list;
+  p->Render(list);
+  std::FILE* file = std::fopen((dir + "/plain-file").c_str(), "w");
+  ASSERT_TRUE(file);
+  std::fclose(file);
+  const std::size_t before = log.lines.size();
+  EXPECT_FALSE(p->CapturePng(dir + "/plain-file/under/it.png"));
+  EXPECT_EQ(log.lines.size(), before + 1);
+  EXPECT_TRUE(p->CapturePng(dir + "/made/on/the/way/shot.png"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/made/on/the/way/shot.png"));
+}
+
+TEST(PlatformDrawing, WideWindowsGetABandOfNineBySixteen) {
+  struct Case { int w, h, viewW, viewH; };
+  const Case cases[] = {{540, 960, 540, 960}, {1200, 960, 540, 960}, {400, 960, 400, 960}, {960, 540, 304, 540}};
+  for (const auto& c : cases) {
+    auto p = OpenHeadless(c.w, c.h);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->PixelWidth(), c.viewW) << c.w << "x" << c.h;
+    EXPECT_EQ(p->PixelHeight(), c.viewH) << c.w << "x" << c.h;
+    engine::DrawList list;
+    list.clearColor = Color(1, 1, 1);
+    p->Render(list);
+    p->Present();
+    const Frame f = Capture(*p);
+    EXPECT_EQ(f.w, c.viewW) << "the capture leaves out the bars";
+    EXPECT_EQ(f.h, c.viewH);
+  }
+}
+
+// ---- text ----
+
+class PlatformText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    p_ = OpenHeadless();
+    ASSERT_TRUE(p_);
+  }
+  Frame Draw(const std::string& text, const engine::TextStyle& style, float x, float y, float w, float h,
+             float rotation = 0, Color clear = Color::Black()) {
+    engine::DrawList list;
+    list.clearColor = clear;
+    list.AddText(text, style, x, y, w, h, rotation);
+    p_->Render(list);
+    return Capture(*p_);
+  }
+  std::unique_ptr<backend::sdl::Platform> p_;
+};
+
+bool Lit(Pixel p) { return p.r > 128 && p.g > 128 && p.b > 128; }
+
+TEST_F(PlatformText, NineAnchorsPlaceTheBlockInTheBox) {
+  const int bx = 100, by = 100, bw = 340, bh = 200;
+  for (int a = 0; a < 9; ++a) {
+    engine::TextStyle st;
+    st.size = 48;
+    st.align = static_cast<engine::TextAlign>(a);
+    const Frame f = Draw("Abc", st, bx, by, bw, bh);
+    ASSERT_EQ(f.w, 540);
+    const Box lit = Find(f, 0, 0, f.w, f.h, Lit);
+    ASSERT_GT(lit.count, 100) << "anchor " << a;
+    EXPECT_GE(lit.minX, bx) << "anchor " << a;
+    EXPECT_LT(lit.maxX, bx + bw) << "anchor " << a;
+    EXPECT_GE(lit.minY, by) << "anchor " << a;
+    EXPECT_LT(lit.maxY, by + bh) << "anchor " << a;
+    const int h = a % 3, v = a / 3;
+    if (h == 0) {
+      EXPECT_LT(lit.minX, bx + 10) << "anchor " << a;
+    }
+    if (h == 1) {
+      EXPECT_NEAR(lit.CentreX(), bx + bw / 2, 8) << "anchor " << a;
+    }
+    if (h == 2) {
+      EXPECT_GT(lit.maxX, bx + bw - 10) << "anchor " << a;
+    }
+    // The line box has room above and below the glyphs (ascent, descent).
+    if (v == 0) {
+      EXPECT_LT(lit.minY, by + 20) << "anchor " << a;
+    }
+    if (v == 1) {
+      EXPECT_NEAR(lit.CentreY(), by + bh / 2, 12) << "anchor " << a;
+    }
+    if (v == 2) {
+      EXPECT_GT(lit.maxY, by + bh - 25) << "anchor " << a;
+    }
+  }
+}
+
+TEST_F(PlatformText, OutlineShadowAndAlpha) {
+  const auto red = [](Pixel p) { return p.r > 150 && p.g < 80 && p.b < 80; };
+  const auto dark = [](Pixel p) { return p.r < 90 && p.g < 90 && p.b < 90; };
+  struct Case {
+    const char* what;
+    float outline;
+    bool shadow;
+    bool wantRed, wantDark;
+  };
+  const Case cases[] = {
+      {"plain", 0, false, false, false},
+      {"outline", 3, false, true, false},
+      {"shadow", 0, true, false, true},
+      {"both", 3, true, true, true},
+  };
+  for (const auto& c : cases) {
+    engine::TextStyle st;
+    st.size = 60;
+    st.bold = true;
+    st.outline = c.outline;
+    st.outlineColor = Color(1, 0, 0);
+    st.shadow = c.shadow;
+    const Frame f = Draw("OUT", st, 50, 300, 440, 200, 0, Color(0.5f, 0.5f, 0.5f));
+    EXPECT_GT(Find(f, 0, 0, f.w, f.h, Lit).count, 100) << c.what;
+    EXPECT_EQ(Find(f, 0, 0, f.w, f.h, red).count > 50, c.wantRed) << c.what;
+    EXPECT_EQ(Find(f, 0, 0, f.w, f.h, dark).count > 20, c.wantDark) << c.what;
+  }
+
+  engine::TextStyle half;
+  half.size = 80;
+  half.bold = true;
+  half.color = Color(0, 1, 0, 0.5f);
+  const Frame f = Draw("H", half, 50, 300, 440, 200);
+  const Box green = Find(f, 0, 0, f.w, f.h, [](Pixel p) { return p.g > 20; });
+  ASSERT_GT(green.count, 100);
+  const Box full = Find(f, 0, 0, f.w, f.h, [](Pixel p) { return p.g > 140; });
+  EXPECT_TRUE(full.Empty()) << "alpha 0.5 green reaches at most half brightness";
+  EXPECT_GT(Find(f, 0, 0, f.w, f.h, [](Pixel p) { return p.g > 110 && p.g < 140; }).count, 50);
+}
+
+TEST_F(PlatformText, WrapAndRotation) {
+  engine::TextStyle st;
+  st.size = 32;
+  st.align = engine::TextAlign::TopLeft;
+  const std::string text = "a line that is far too long for the box";
+  const Frame wrapped = Draw(text, st, 100, 100, 200, 400);
+  const Box w = Find(wrapped, 0, 0, wrapped.w, wrapped.h, Lit);
+  EXPECT_LT(w.maxX, 300) << "wrapped lines keep to the box width";
+  EXPECT_GT(w.Height(), 3 * 32) << "on several lines";
+
+  st.wrap = false;
+  const Frame single = Draw(text, st, 100, 100, 200, 400);
+  const Box s = Find(single, 0, 0, single.w, single.h, Lit);
+  EXPECT_GT(s.maxX, 300) << "unwrapped it runs out of the box";
+  EXPECT_LT(s.Height(), 45);
+
+  st.wrap = true;
+  const Frame forced = Draw("top\nbottom", st, 100, 100, 400, 400);
+  EXPECT_GT(Find(forced, 0, 0, forced.w, forced.h, Lit).Height(), 60) << "a newline breaks even when it fits";
+
+  engine::TextStyle r;
+  r.size = 40;
+  const Frame flat = Draw("ROTATE", r, 70, 400, 400, 60);
+  const Frame turned = Draw("ROTATE", r, 70, 400, 400, 60, 90);
+  const Box a = Find(flat, 0, 0, flat.w, flat.h, Lit), b = Find(turned, 0, 0, turned.w, turned.h, Lit);
+  ASSERT_GT(a.Width(), a.Height());
+  EXPECT_GT(b.Height(), b.Width()) << "turned a quarter, the line stands upright";
+  EXPECT_NEAR(b.CentreX(), a.CentreX(), 6) << "about the box centre";
+  EXPECT_NEAR(b.CentreY(), a.CentreY(), 6);
+}
+
+// ---- input ----
+
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.which = which;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  e.key.repeat = repeat;
+  return e;
+}
+
+TEST(PlatformInput, MouseIsThePointerInViewPixelsWithYUp) {
+  struct Case { int winW, winH, x, y; float wantX, wantY; };
+  const Case cases[] = {{540, 960, 100, 900, 100, 60}, {1200, 960, 430, 900, 100, 60}};
+  for (const auto& c : cases) {
+    auto p = OpenHeadless(c.winW, c.winH);
+    ASSERT_TRUE(p);
+    engine::InputState in;
+    Push(MouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.y));
+    ASSERT_TRUE(p->PollEvents(in));
+    EXPECT_TRUE(in.GetMouseButtonDown());
+    EXPECT_TRUE(in.GetMouseButton());
+    EXPECT_FLOAT_EQ(in.mousePosition().x, c.wantX);
+    EXPECT_FLOAT_EQ(in.mousePosition().y, c.wantY);
+    Push(MouseButton(SDL_MOUSEBUTTONUP, c.x, c.y));
+    ASSERT_TRUE(p->PollEvents(in));
+    EXPECT_TRUE(in.GetMouseButtonUp());
+    EXPECT_FALSE(in.GetMouseButton());
+  }
+}
+
+TEST(PlatformInput, TouchesKeysAndQuit) {
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  engine::InputState in;
+
+  // The mouse events SDL makes from a touch, and other buttons, are not the pointer.
+  Push(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));
+  Push(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT));
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  Push(finger);
+  ASSERT_TRUE(p->PollEvents(in));
+  EXPECT_FALSE(in.GetMouseButtonDown());
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touches()[0].id, 7);
+  EXPECT_EQ(in.touches()[0].phase, engine::TouchPhase::Began);
+  EXPECT_FLOAT_EQ(in.touches()[0].position.x, 270);
+  EXPECT_FLOAT_EQ(in.touches()[0].position.y, 720);
+
+  finger.type = SDL_FINGERMOTION;
+  finger.tfinger.y = 0.5f;
+  Push(finger);
+  ASSERT_TRUE(p->PollEvents(in));
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touches()[0].phase, engine::TouchPhase::Moved);
+  EXPECT_FLOAT_EQ(in.touches()[0].position.y, 480);
+  finger.type = SDL_FINGERUP;
+  Push(finger);
+  ASSERT_TRUE(p->PollEvents(in));
+  EXPECT_EQ(in.touches()[0].phase, engine::TouchPhase::Ended);
+
+  struct KeyCase { SDL_Scancode code; engine::Key key; };
+  const KeyCase keys[] = {{SDL_SCANCODE_ESCAPE, engine::Key::Escape}, {SDL_SCANCODE_AC_BACK, engine::Key::Escape},
+                          {SDL_SCANCODE_LEFT, engine::Key::Left},     {SDL_SCANCODE_RIGHT, engine::Key::Right},
+                          {SDL_SCANCODE_A, engine::Key::A},           {SDL_SCANCODE_D, engine::Key::D},
+                          {SDL_SCANCODE_F11, engine::Key::F11},       {SDL_SCANCODE_F12, engine::Key::F12}};
+  for (const auto& k : keys) {
+    Push(KeyEvent(SDL_KEYDOWN, k.code));
+    ASSERT_TRUE(p->PollEvents(in));
+    EXPECT_TRUE(in.GetKeyDown(k.key)) << SDL_GetScancodeName(k.code);
+    Push(KeyEvent(SDL_KEYDOWN, k.code, 1));  // auto-repeat is no new press
+    ASSERT_TRUE(p->PollEvents(in));
+    EXPECT_FALSE(in.GetKeyDown(k.key)) << SDL_GetScancodeName(k.code);
+    EXPECT_TRUE(in.GetKey(k.key)) << SDL_GetScancodeName(k.code);
+    Push(KeyEvent(SDL_KEYUP, k.code));
+    ASSERT_TRUE(p->PollEvents(in));
+    EXPECT_TRUE(in.GetKeyUp(k.key)) << SDL_GetScancodeName(k.code);
+  }
+
+  // Headless never suspends, whatever the window says.
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(focus);
+  ASSERT_TRUE(p->PollEvents(in));
+  EXPECT_FALSE(p->Suspended());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_FALSE(p->PollEvents(in));
+  EXPECT_FALSE(p->PollEvents(in)) << "stays closed";
+}
+
+// ---- opening ----
+
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) saved_ = v;
+  }
+  ~EnvGuard() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(PlatformOpen, WithoutADisplayTheReasonNamesHeadless) {
+  EnvGuard video("SDL_VIDEODRIVER");
+  setenv("SDL_VIDEODRIVER", "orbelia-no-such-driver", 1);
+  backend::sdl::Options o;
+  std::string error;
+  EXPECT_FALSE(backend::sdl::Platform::Open(o, &error));
+  EXPECT_EQ(error, "no display available (run with --headless)");
+  // Headless ignores the variable.
+  o.headless = true;
+  EXPECT_TRUE(backend::sdl::Platform::Open(o, &error)) << error;
+}
+
+TEST(PlatformOpen, ShaderCacheFolderReachesTheEnvironment) {
+  EnvGuard cache("MESA_SHADER_CACHE_DIR");
+  backend::sdl::Options o;
+  o.headless = true;
+  o.shaderCacheDir = TempDir() + "/mesa";
+  std::string error;
+  auto p = backend::sdl::Platform::Open(o, &error);
+  ASSERT_TRUE(p) << error;
+  ASSERT_TRUE(std::getenv("MESA_SHADER_CACHE_DIR"));
+  EXPECT_EQ(std::string(std::getenv("MESA_SHADER_CACHE_DIR")), o.shaderCacheDir);
+}
+
+}  // namespace
+}  // namespace backend_test

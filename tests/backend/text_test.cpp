@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "backend/sdl/text_renderer.h"
+
+namespace backend::sdl {
+namespace {
+
+TEST(BreakLines, WrapsAtSpacesAndBreaksAtNewlines) {
+  const auto tenPerChar = [](std::string_view s) { return static_cast<int>(s.size()) * 10; };
+  struct Case {
+    const char* what;
+    std::string text;
+    int width;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"fits", "one two", 100, {"one two"}},
+      {"no wrap width", "one two three four", 0, {"one two three four"}},
+      {"wraps at the last fitting space", "one two three", 70, {"one two", "three"}},
+      {"newline always breaks", "a\nb", 0, {"a", "b"}},
+      {"empty line kept", "a\n\nb", 100, {"a", "", "b"}},
+      {"carriage return dropped", "a\r\nb", 100, {"a", "b"}},
+      {"long word cut between characters", "abcdefgh", 30, {"abc", "def", "gh"}},
+      {"spaces at a break dropped", "ab    cd", 30, {"ab", "cd"}},
+      {"utf-8 not split inside a character", "\xc3\xa9\xc3\xa9\xc3\xa9", 40, {"\xc3\xa9\xc3\xa9", "\xc3\xa9"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BreakLines(c.text, c.width, tenPerChar), c.want) << c.what;
+}
+
+class FontDirEnv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* v = std::getenv("ORBELIA_FONT_DIR")) saved_ = v;
+  }
+  void TearDown() override {
+    if (saved_) setenv("ORBELIA_FONT_DIR", saved_->c_str(), 1);
+    else unsetenv("ORBELIA_FONT_DIR");
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(FontDirEnv, EnvironmentFolderComesFirstAndABogusOneFallsBackToTheSystem) {
+  setenv("ORBELIA_FONT_DIR", "/nonexistent/orbelia-fonts", 1);
+  const auto dirs = FontSearchDirs();
+  ASSERT_FALSE(dirs.empty());
+  EXPECT_EQ(dirs.front(), "/nonexistent/orbelia-fonts");
+  std::vector<std::uint8_t> regular, bold;
+  std::string error;
+  EXPECT_TRUE(LoadFontFiles(dirs, regular, bold, &error)) << error;
+  EXPECT_FALSE(regular.empty());
+  EXPECT_FALSE(bold.empty());
+  EXPECT_NE(regular, bold);
+}
+
+TEST_F(FontDirEnv, EnvironmentFolderWins) {
+  // A folder with copies of the fonts under the expected names is read before the system's.
+  const auto dir = std::filesystem::temp_directory_path() / "orbelia_backend_tests" / "fonts";
+  std::filesystem::create_directories(dir);
+  std::vector<std::uint8_t> sysRegular, sysBold;
+  unsetenv("ORBELIA_FONT_DIR");
+  ASSERT_TRUE(LoadFontFiles(FontSearchDirs(), sysRegular, sysBold, nullptr));
+  // The bold face under the regular name: the loader cannot tell, so it proves where it read.
+  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    std::FILE* f = std::fopen((dir / name).c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(sysBold.data(), 1, sysBold.size(), f);
+    std::fclose(f);
+  }
+  setenv("ORBELIA_FONT_DIR", dir.c_str(), 1);
+  std::vector<std::uint8_t> regular, bold;
+  ASSERT_TRUE(LoadFontFiles(FontSearchDirs(), regular, bold, nullptr));
+  EXPECT_EQ(regular, sysBold);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LoadFontFiles, NoFontGivesOneClearLine) {
+  std::vector<std::uint8_t> regular, bold;
+  std::string error;
+  EXPECT_FALSE(LoadFontFiles({"/nonexistent/a", "/nonexistent/b"}, regular, bold, &error));
+  EXPECT_NE(error.find("DejaVu Sans"), std::string::npos) << error;
+  EXPECT_NE(error.find("ORBELIA_FONT_DIR"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_FALSE(LoadFontFiles({}, regular, bold, nullptr));  // no error out-parameter is fine
+}
+
+}  // namespace
+}  // namespace backend::sdl
