@@ -5,7 +5,8 @@
 namespace engine {
 
 bool InputState::BackKeyDown() const {
-  if (inPhysics_) return backPendingForPhysics_;
+  // A press of this frame counts in all of its steps; one carried over, in the first step only.
+  if (inPhysics_) return backPendingForPhysics_ || GetKeyDown(Key::Escape);
   return GetKeyDown(Key::Escape);
 }
 

@@ -350,11 +350,9 @@ void World::RunPhysicsSteps() {
   const double step = time_.fixedDeltaTime;
   if (step <= 0) return;
   const double frameDelta = time_.deltaTime;
-  int steps = 0;
   // A small tolerance so that 0.3 s made of 0.005 s frames gives exactly 50 steps of 0.006 s.
   while (physicsAccumulator_ + 1e-9 >= step) {
     physicsAccumulator_ -= step;
-    ++steps;
     ++physicsSteps_;
     time_.fixedTime += step;
     time_.inFixedStep = true;
@@ -367,11 +365,11 @@ void World::RunPhysicsSteps() {
     physics_->Step(static_cast<float>(step));
     physics_->DispatchEvents();
     input_.SetInPhysicsStep(false);
+    input_.PhysicsStepsRan();  // a deferred back key press goes to one step only
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
-  if (steps > 0) input_.PhysicsStepsRan();
 }
 
 void World::RunInvokes() {
