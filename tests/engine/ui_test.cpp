@@ -1,0 +1,301 @@
+// The UI canvas: fitting and anchors, fill amounts, clicks on the topmost button; the back key.
+#include <cmath>
+#include <limits>
+
+#include "engine/ui.h"
+#include "fixture.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Anchor;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+class UiTest : public WorldTest {
+ protected:
+  GameObject& MakeCanvas(int sortingOrder = 0, std::string name = "canvas") {
+    GameObject& c = Make(std::move(name));
+    c.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+    return c;
+  }
+  // A centred element of `size` UI units, offset by `at`.
+  GameObject& Element(GameObject& parent, std::string name, Vec2 at, Vec2 size = {200, 200}) {
+    GameObject& o = Make(std::move(name), &parent);
+    o.AddComponent<engine::RectTransform>().sizeDelta = size;
+    o.transform.localPosition = Vec3(at);
+    return o;
+  }
+  engine::Button& ButtonOn(GameObject& o, int& clicks) {
+    o.AddComponent<engine::Image>();
+    auto& b = o.AddComponent<engine::Button>();
+    b.AddListener([&clicks] { ++clicks; });
+    return b;
+  }
+  // Pointer down in one frame and up in the next, in pixels with y up.
+  void Click(Vec2 down, Vec2 up) {
+    world.Input().PointerPressed(down);
+    StepFrames(1);
+    world.Input().PointerReleased(up);
+    StepFrames(1);
+  }
+  void Click(Vec2 px) { Click(px, px); }
+  static constexpr Vec2 kCentre{540, 960};
+};
+
+// ---- fill amount ----
+
+struct FillCase {
+  float written;
+  float stored;
+};
+
+class FillTest : public UiTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, FillAmountIsKeptWithinZeroAndOne) {
+  engine::Image image;
+  image.fillAmount = GetParam().written;
+  EXPECT_FLOAT_EQ(image.fillAmount, GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, FillTest,
+                         ::testing::Values(FillCase{1.3f, 1}, FillCase{-0.2f, 0}, FillCase{0.4f, 0.4f},
+                                           FillCase{0, 0}, FillCase{1, 1},
+                                           FillCase{std::numeric_limits<float>::quiet_NaN(), 0},
+                                           FillCase{std::numeric_limits<float>::infinity(), 1}));
+
+TEST_F(UiTest, HorizontalFillDrawsThatShareOfTheImage) {
+  GameObject& bar = Element(MakeCanvas(), "bar", {0, 0}, {400, 50});
+  auto& image = bar.AddComponent<engine::Image>();
+  image.fillMethod = engine::FillMethod::Horizontal;
+  auto drawnWidth = [&] {
+    StepFrames(1);
+    float lo = 1e9f, hi = -1e9f;
+    for (const auto& v : render.last.vertices) { lo = std::min(lo, v.position.x); hi = std::max(hi, v.position.x); }
+    return render.last.vertices.empty() ? 0.f : hi - lo;
+  };
+  image.fillAmount = 0.25f;
+  EXPECT_NEAR(drawnWidth(), 100, 1e-3);
+  image.fillAmount = 1.7f;
+  EXPECT_NEAR(drawnWidth(), 400, 1e-3);
+  image.fillAmount = -1.f;
+  EXPECT_EQ(drawnWidth(), 0);
+}
+
+// ---- clicks ----
+
+enum class Top { Button, DisabledButton, HiddenButton, PlainImage, Text };
+
+struct ClickCase {
+  const char* name;
+  Top top;
+  int topClicks;
+  int bottomClicks;
+};
+
+class ClickTest : public UiTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickTest, ClickGoesToTheTopmostShownTargetAndNeverThroughIt) {
+  const ClickCase& c = GetParam();
+  GameObject& canvas = MakeCanvas();
+  int bottomClicks = 0, topClicks = 0;
+  ButtonOn(Element(canvas, "bottom", {0, 0}, {300, 300}), bottomClicks);
+  GameObject& top = Element(canvas, "top", {50, 0});  // drawn later: on top, over the centre
+  switch (c.top) {
+    case Top::Button: ButtonOn(top, topClicks); break;
+    case Top::DisabledButton: ButtonOn(top, topClicks).interactable = false; break;
+    case Top::HiddenButton: ButtonOn(top, topClicks); top.SetActive(false); break;
+    case Top::PlainImage: top.AddComponent<engine::Image>(); break;
+    case Top::Text: top.AddComponent<engine::Text>().text = "label"; break;
+  }
+  StepFrames(1);
+  Click(kCentre);
+  EXPECT_EQ(topClicks, c.topClicks);
+  EXPECT_EQ(bottomClicks, c.bottomClicks);
+  Click(kCentre + Vec2{-120, 0});  // only the bottom one is there
+  EXPECT_EQ(bottomClicks, c.bottomClicks + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, ClickTest,
+                         ::testing::Values(ClickCase{"Button", Top::Button, 1, 0},
+                                           ClickCase{"DisabledButton", Top::DisabledButton, 0, 0},
+                                           ClickCase{"HiddenButton", Top::HiddenButton, 0, 1},
+                                           ClickCase{"PlainImage", Top::PlainImage, 0, 0},
+                                           ClickCase{"Text", Top::Text, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, HigherSortingOrderCanvasIsOnTopWhateverTheCreationOrder) {
+  int front = 0, back = 0;
+  GameObject& frontCanvas = MakeCanvas(5, "front");
+  GameObject& backCanvas = MakeCanvas(1, "back");
+  ButtonOn(Element(frontCanvas, "f", {0, 0}), front);
+  ButtonOn(Element(backCanvas, "b", {0, 0}), back);
+  Click(kCentre);
+  EXPECT_EQ(front, 1);
+  EXPECT_EQ(back, 0);
+  frontCanvas.SetActive(false);
+  Click(kCentre);
+  EXPECT_EQ(back, 1);
+}
+
+TEST_F(UiTest, ClickNeedsDownAndUpOnTheSameButton) {
+  GameObject& canvas = MakeCanvas();
+  int left = 0, right = 0;
+  ButtonOn(Element(canvas, "left", {-300, 0}), left);
+  ButtonOn(Element(canvas, "right", {300, 0}), right);
+  Click({240, 960}, {840, 960});
+  Click({840, 960}, {20, 20});
+  EXPECT_EQ(left + right, 0);
+  Click({840, 960});
+  EXPECT_EQ(right, 1);
+}
+
+TEST_F(UiTest, ButtonDisabledWhileHeldDoesNotClick) {
+  int clicks = 0;
+  engine::Button& b = ButtonOn(Element(MakeCanvas(), "b", {0, 0}), clicks);
+  world.Input().PointerPressed(kCentre);
+  StepFrames(1);
+  EXPECT_TRUE(b.isPressed());
+  b.interactable = false;
+  world.Input().PointerReleased(kCentre);
+  StepFrames(1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(b.isPressed());
+}
+
+TEST_F(UiTest, BoundButtonOfACopyCallsTheCopysComponent) {
+  GameObject& tpl = world.ActiveScene()->CreateTemplate("panel");
+  tpl.AddComponent<engine::Canvas>();
+  tpl.AddComponent<Recorder>(log);
+  GameObject& button = world.ActiveScene()->Create("button", &tpl);
+  button.AddComponent<engine::RectTransform>().sizeDelta = {200, 200};
+  button.AddComponent<engine::Image>();
+  button.AddComponent<engine::Button>().Bind(tpl, &Recorder::Ping);
+  GameObject& copy = world.Instantiate(tpl, {});
+  copy.name = "copy";
+  Click(kCentre);
+  EXPECT_EQ(Only(log, {"Invoke"}), Log({"copy.Invoke"}));
+}
+
+// ---- fitting and anchors ----
+
+struct FitCase {
+  const char* name;
+  int width, height;
+  Anchor anchor;
+  Vec2 topLeft;  // pixels, top-left origin, of a 100 x 100 element at its anchor
+  float side;    // its side in pixels
+};
+
+class FitTest : public UiTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(FitTest, AnchoredElementSitsAtItsEdgeAtEveryAspectRatio) {
+  const FitCase& c = GetParam();
+  world.Screen() = {c.width, c.height};
+  GameObject& canvas = MakeCanvas();
+  GameObject& e = Element(canvas, "e", {0, 0}, {100, 100});
+  e.GetComponent<engine::RectTransform>()->SetAnchor(c.anchor);
+  Vec2 corners[4];
+  ASSERT_TRUE(world.Ui().ScreenCorners(e, corners));
+  EXPECT_NEAR(corners[0].x, c.topLeft.x, 0.01);
+  EXPECT_NEAR(corners[0].y, c.topLeft.y, 0.01);
+  EXPECT_NEAR(corners[2].x - corners[0].x, c.side, 0.01);
+  EXPECT_NEAR(corners[2].y - corners[0].y, c.side, 0.01);
+
+  // And the pointer finds it there (input is y up).
+  int clicks = 0;
+  ButtonOn(e, clicks);
+  const Vec2 centreTopDown = (corners[0] + corners[2]) * 0.5f;
+  Click({centreTopDown.x, c.height - centreTopDown.y});
+  EXPECT_EQ(clicks, 1);
+}
+
+constexpr float kTall = 720.f / 1080.f;  // 720 x 1600: the width limits the scale
+INSTANTIATE_TEST_SUITE_P(
+    Engine, FitTest,
+    ::testing::Values(FitCase{"RefTopLeft", 1080, 1920, Anchor::TopLeft, {0, 0}, 100},
+                      FitCase{"RefBottomRight", 1080, 1920, Anchor::BottomRight, {980, 1820}, 100},
+                      FitCase{"RefCenter", 1080, 1920, Anchor::Center, {490, 910}, 100},
+                      FitCase{"TallTopLeft", 720, 1600, Anchor::TopLeft, {0, 0}, 100 * kTall},
+                      FitCase{"TallTop", 720, 1600, Anchor::Top, {360 - 50 * kTall, 0}, 100 * kTall},
+                      FitCase{"TallBottomRight", 720, 1600, Anchor::BottomRight,
+                              {720 - 100 * kTall, 1600 - 100 * kTall}, 100 * kTall},
+                      FitCase{"TallCenter", 720, 1600, Anchor::Center, {360 - 50 * kTall, 800 - 50 * kTall},
+                              100 * kTall},
+                      FitCase{"WideTopRight", 1440, 1920, Anchor::TopRight, {1340, 0}, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, CanvasFitsTheReferenceInsideAndGivesTheLongerSideTheRoom) {
+  engine::Canvas canvas;
+  EXPECT_FLOAT_EQ(canvas.ScaleFor(1080, 1920), 1);
+  EXPECT_EQ(canvas.SizeFor(1080, 1920), Vec2(1080, 1920));
+  EXPECT_FLOAT_EQ(canvas.ScaleFor(540, 1200), 0.5f);
+  EXPECT_NEAR(canvas.SizeFor(540, 1200).x, 1080, 1e-3);
+  EXPECT_NEAR(canvas.SizeFor(540, 1200).y, 2400, 1e-3);
+  EXPECT_FLOAT_EQ(canvas.ScaleFor(1440, 1920), 1);
+  EXPECT_NEAR(canvas.SizeFor(1440, 1920).x, 1440, 1e-3);
+}
+
+TEST_F(UiTest, StretchedElementCoversItsParentWhateverTheScreen) {
+  world.Screen() = {720, 1600};
+  GameObject& e = Element(MakeCanvas(), "e", {0, 0}, {0, 0});
+  e.GetComponent<engine::RectTransform>()->SetAnchor(Anchor::Stretch);
+  Vec2 corners[4];
+  ASSERT_TRUE(world.Ui().ScreenCorners(e, corners));
+  EXPECT_NEAR(corners[0].x, 0, 0.01);
+  EXPECT_NEAR(corners[0].y, 0, 0.01);
+  EXPECT_NEAR(corners[2].x, 720, 0.01);
+  EXPECT_NEAR(corners[2].y, 1600, 0.01);
+}
+
+// ---- the back key ----
+
+class BackKeyTest : public WorldTest {
+ protected:
+  BackKeyTest() {
+    world.Time().fixedDeltaTime = 0.02;
+    Record(Make("reader"), [this](Recorder& r, std::string_view call, GameObject*) {
+      if (call == "FixedUpdate" && r.world().Input().BackKeyDown()) ++seenInSteps;
+      if (call == "Update" && r.world().Input().BackKeyDown()) ++seenInFrames;
+    });
+  }
+  int seenInSteps = 0;
+  int seenInFrames = 0;
+};
+
+TEST_F(BackKeyTest, PressInAFrameWithoutAPhysicsStepIsSeenByTheNextStepOnce) {
+  world.Input().KeyPressed(engine::Key::Escape);
+  StepFrames(1, 0.005);
+  EXPECT_EQ(world.physicsStepCount(), 0);
+  EXPECT_EQ(seenInFrames, 1);
+  EXPECT_EQ(seenInSteps, 0);
+  StepFrames(3, 0.005);  // the third of these takes the first step
+  EXPECT_EQ(world.physicsStepCount(), 1);
+  EXPECT_EQ(seenInSteps, 1);
+  StepFrames(20, 0.005);
+  EXPECT_EQ(seenInSteps, 1);
+  EXPECT_EQ(seenInFrames, 1);
+}
+
+TEST_F(BackKeyTest, DeferredPressIsSeenByOneStepEvenWhenTheNextFrameHasSeveral) {
+  world.Input().KeyPressed(engine::Key::Escape);
+  StepFrames(1, 0.005);
+  StepFrames(1, 0.06);
+  EXPECT_EQ(world.physicsStepCount(), 3);
+  EXPECT_EQ(seenInSteps, 1);
+}
+
+TEST_F(BackKeyTest, PressInAFrameWithAStepIsSeenThereAndNotLater) {
+  world.Input().KeyPressed(engine::Key::Escape);
+  StepFrames(1, 0.02);
+  EXPECT_EQ(seenInSteps, 1);
+  EXPECT_EQ(seenInFrames, 1);
+  world.Input().KeyReleased(engine::Key::Escape);
+  StepFrames(5, 0.02);
+  EXPECT_EQ(seenInSteps, 1);
+  EXPECT_EQ(seenInFrames, 1);
+}
+
+}  // namespace
+}  // namespace enginetest
