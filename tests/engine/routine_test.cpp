@@ -9,14 +9,16 @@ using engine::Routine;
 using engine::World;
 
 // Clears its flag when the coroutine frame that holds it is destroyed: proof that a routine ended.
+// Shared, since a routine still running at the end of a test is destroyed after the test's locals.
+using Flag = std::shared_ptr<bool>;
 struct Guard {
-  bool* alive;
+  Flag alive;
   ~Guard() { *alive = false; }
 };
 
-Routine CountFrames(World& world, std::vector<long>& frames, bool& alive) {
-  alive = true;
-  Guard guard{&alive};
+Routine CountFrames(World& world, std::vector<long>& frames, Flag alive) {
+  *alive = true;
+  Guard guard{alive};
   for (;;) {
     frames.push_back(world.Time().frameCount);
     co_await engine::NextFrame();
@@ -96,7 +98,7 @@ TEST_F(WorldTest, ScaledWaitFollowsATimeScaleChangedDuringIt) {
 
 TEST_F(WorldTest, NextFrameResumesInEachFollowingFrameOnly) {
   std::vector<long> frames;
-  bool alive = false;
+  Flag alive = std::make_shared<bool>(false);
   Record(Make("o"), [&](Recorder& r, std::string_view call, GameObject*) {
     // Started in an Update, so the routine step of that same frame must not resume it.
     if (call == "Update" && world.Time().frameCount == 2) r.StartRoutine(CountFrames(world, frames, alive));
@@ -126,10 +128,10 @@ TEST_P(RoutineEndTest, RoutineEndsForGoodAndIsNotResumedByShowingAgain) {
   GameObject& o = Make("o", &parent);
   Value& owner = o.AddComponent<Value>();
   std::vector<long> frames;
-  bool alive = false;
+  Flag alive = std::make_shared<bool>(false);
   const engine::RoutineId id = owner.StartRoutine(CountFrames(world, frames, alive));
   StepFrames(2);
-  ASSERT_TRUE(alive);
+  ASSERT_TRUE(*alive);
   switch (GetParam().how) {
     case Ending::HideSelf: o.SetActive(false); break;
     case Ending::HideParent: parent.SetActive(false); break;
@@ -138,11 +140,11 @@ TEST_P(RoutineEndTest, RoutineEndsForGoodAndIsNotResumedByShowingAgain) {
     case Ending::StopAll: owner.StopAllRoutines(); break;
   }
   if (GetParam().how == Ending::DestroyObject) {
-    EXPECT_TRUE(alive);  // destruction waits for the end of the frame
+    EXPECT_TRUE(*alive);  // destruction waits for the end of the frame
     StepFrames(1);
     EXPECT_EQ(frames.size(), 4u);  // its last frame still stepped it
   }
-  EXPECT_FALSE(alive);
+  EXPECT_FALSE(*alive);
   const size_t steps = frames.size();
   if (GetParam().how != Ending::DestroyObject) {
     o.SetActive(true);
@@ -159,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Engine, RoutineEndTest,
                                            EndCase{"StopById", Ending::StopById}, EndCase{"StopAll", Ending::StopAll}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-Routine HideSelfOnSecondStep(GameObject& o, int& steps, bool& alive) {
-  alive = true;
-  Guard guard{&alive};
+Routine HideSelfOnSecondStep(GameObject& o, int& steps, Flag alive) {
+  *alive = true;
+  Guard guard{alive};
   for (;;) {
     if (++steps == 2) o.SetActive(false);
     co_await engine::NextFrame();
@@ -171,11 +173,11 @@ Routine HideSelfOnSecondStep(GameObject& o, int& steps, bool& alive) {
 TEST_F(WorldTest, RoutineThatHidesItsOwnObjectEndsAfterThatStep) {
   GameObject& o = Make("o");
   int steps = 0;
-  bool alive = false;
+  Flag alive = std::make_shared<bool>(false);
   o.AddComponent<Value>().StartRoutine(HideSelfOnSecondStep(o, steps, alive));
   StepFrames(3);
   EXPECT_EQ(steps, 2);
-  EXPECT_FALSE(alive);
+  EXPECT_FALSE(*alive);
   o.SetActive(true);
   StepFrames(2);
   EXPECT_EQ(steps, 2);
@@ -193,7 +195,7 @@ TEST_F(WorldTest, RoutineCannotStartOnAHiddenObject) {
 TEST_F(WorldTest, RoutinesOfOneComponentAreIndependent) {
   Value& owner = Make("o").AddComponent<Value>();
   std::vector<long> a, b;
-  bool aliveA = false, aliveB = false;
+  Flag aliveA = std::make_shared<bool>(false), aliveB = std::make_shared<bool>(false);
   const engine::RoutineId first = owner.StartRoutine(CountFrames(world, a, aliveA));
   owner.StartRoutine(CountFrames(world, b, aliveB));
   StepFrames(1);
@@ -201,8 +203,8 @@ TEST_F(WorldTest, RoutinesOfOneComponentAreIndependent) {
   StepFrames(2);
   EXPECT_EQ(a, std::vector<long>({0, 1}));
   EXPECT_EQ(b, std::vector<long>({0, 1, 2, 3}));
-  EXPECT_FALSE(aliveA);
-  EXPECT_TRUE(aliveB);
+  EXPECT_FALSE(*aliveA);
+  EXPECT_TRUE(*aliveB);
 }
 
 }  // namespace
