@@ -35,7 +35,7 @@ struct Vec3 {
   float Length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
-// Colour with channels 0..1. The specification gives colours on a 0..255 scale: use Rgba255.
+// Colour with channels 0..1. Colours written on a 0..255 scale go through Rgba255.
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr Color() = default;

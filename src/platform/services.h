@@ -11,6 +11,7 @@ class World;
 namespace platform {
 
 class LocalSettings;
+class SyncedStore;
 class GameServicesPlatform;
 class NotificationService;
 class CrashReporter;
@@ -19,6 +20,7 @@ struct Services {
   engine::World* world = nullptr;  // for handing results to the main thread (World::Post)
   std::string dataDir;             // the player's data folder
   std::string cacheDir;            // the app's cache folder
+  SyncedStore* synced = nullptr;  // the device's copy of the synced variables
   LocalSettings* settings = nullptr;
   GameServicesPlatform* gameServices = nullptr;
   NotificationService* notifications = nullptr;

@@ -1,0 +1,53 @@
+#pragma once
+// The per-device key-value settings store: integers, floats and strings by key. A key never
+// written (or written with another type) reads 0, 0.0 or "". Changes stay in memory until Write,
+// which the program also calls at every scene change and at quit.
+#include <map>
+#include <string>
+#include <variant>
+
+#include "platform/safe_file.h"
+
+namespace platform {
+
+class LocalSettings {
+ public:
+  // `path` empty: memory only.
+  explicit LocalSettings(std::string path);
+
+  // Reads device storage; a damaged file is set aside and the store starts from its second copy
+  // or empty. Called once before first use (the getters call it when nobody did).
+  void Load();
+
+  int GetInt(const std::string& key);
+  float GetFloat(const std::string& key);
+  std::string GetString(const std::string& key);
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, std::string value);
+  bool HasKey(const std::string& key);
+  void DeleteKey(const std::string& key);
+
+  // Writes to device storage when anything changed since the last write. False when it failed.
+  bool Write();
+  bool dirty() const { return dirty_; }
+
+  // The whole store as JSON text (for --print-save).
+  std::string ToJson();
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  void EnsureLoaded() {
+    if (!loaded_) Load();
+  }
+  bool Parse(const std::string& text);
+  std::string Serialise() const;
+
+  SafeFile file_;
+  bool memoryOnly_;
+  bool loaded_ = false;
+  bool dirty_ = false;
+  std::map<std::string, Value> values_;
+};
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#include "platform/synced_store.h"
+
+#include <chrono>
+#include <random>
+
+#include "engine/log.h"
+
+namespace platform {
+
+std::int64_t WallClockMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string NewDeviceId() {
+  std::random_device rd;
+  static const char* kHex = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 8; ++i) {
+    const unsigned v = rd();
+    for (int n = 0; n < 4; ++n) id += kHex[(v >> (n * 4)) & 15];
+  }
+  return id;
+}
+
+SyncedStore::SyncedStore(const Schema& schema, std::string path, MillisClock clock)
+    : local_(schema, ""), file_(path), memoryOnly_(path.empty()), clock_(std::move(clock)) {}
+
+void SyncedStore::Load() {
+  loaded_ = true;
+  if (!memoryOnly_) {
+    VariableSet read(local_.schema(), "");
+    const SafeFile::Loaded from = file_.Load([&](const std::string& text) { return read.FromJson(text); });
+    if (from != SafeFile::Loaded::Fresh && !read.deviceId().empty()) {
+      local_ = std::move(read);
+      if (from == SafeFile::Loaded::Backup) file_.Save(local_.ToJson());  // repair the main copy at once
+      return;
+    }
+  }
+  local_ = VariableSet(local_.schema(), NewDeviceId());
+}
+
+void SyncedStore::Set(const std::string& key, double value) {
+  if (!loaded_) Load();
+  if (local_.Set(key, value, clock_())) changedSinceUpload_ = true;
+}
+
+void SyncedStore::Save() {
+  if (!loaded_) Load();
+  if (local_.SettleNegativeCurrency(clock_())) changedSinceUpload_ = true;
+  ++saves_;
+  if (!memoryOnly_) file_.Save(local_.ToJson());
+  if (changedSinceUpload_ && uploader_ && uploader_(local_)) changedSinceUpload_ = false;
+}
+
+void SyncedStore::MergeFromCloud(const VariableSet& cloud) {
+  if (!loaded_) Load();
+  // Whatever the cloud lacks of ours goes up at the next save.
+  VariableSet before = local_;
+  local_.Merge(cloud);
+  VariableSet cloudAfter = cloud;
+  if (cloudAfter.Merge(before)) changedSinceUpload_ = true;
+  if (!memoryOnly_) file_.Save(local_.ToJson());
+}
+
+}  // namespace platform

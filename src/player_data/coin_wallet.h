@@ -1,0 +1,39 @@
+#pragma once
+// The coin balance's counter and the coins pending from a run.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/ui.h"
+
+namespace player_data {
+
+// The run's pending coins; they reach the balance only when claimed after the run.
+class CoinScript final : public engine::Behaviour<CoinScript> {
+ public:
+  static inline int coin_amount = 0;
+  static void AddCoin(int coinAmount) { coin_amount += coinAmount; }
+  void Awake() override { coin_amount = 0; }
+};
+
+// Shows the balance, abbreviated, every physics step.
+class WalletScript final : public engine::Behaviour<WalletScript> {
+ public:
+  static inline constexpr std::int64_t kBalanceCap = 999999999;
+
+  engine::Text* coinText = nullptr;  // scene
+
+  // Threshold -> suffix, in ascending order; built on first use.
+  static const std::map<std::int64_t, std::string>& abbrevations();
+  // The counter's text for a balance: "999", "1.00K", "12.34K", "999.99M", "1.00B"; the two
+  // decimals are truncated, never rounded.
+  static std::string CounterText(std::int64_t balance);
+  // The value over the largest threshold it reaches, rounded down, and its suffix: "12K".
+  static std::string AbbreviateNumber(std::int64_t value);
+
+  void FixedUpdate() override;
+  void RemapReferences(const engine::ObjectMap& map) override;
+};
+
+}  // namespace player_data

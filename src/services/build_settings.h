@@ -1,0 +1,20 @@
+#pragma once
+// Every setting of the build in one place: the identifiers the outside services know the game by,
+// and the links it opens. Change them here and nowhere else.
+namespace settings {
+
+// Game services: the platform ids of the achievements and of the leaderboard.
+inline constexpr const char* kAchievementCarrierRank = "ach_carrier_rank";
+inline constexpr const char* kAchievementDistributorRank = "ach_distributor_rank";
+inline constexpr const char* kAchievementDefenderRank = "ach_defender_rank";
+inline constexpr const char* kAchievementStuntmanRank = "ach_stuntman_rank";
+inline constexpr const char* kAchievementRunnerRank = "ach_runner_rank";
+inline constexpr const char* kAchievementFighterRank = "ach_fighter_rank";
+inline constexpr const char* kAchievementHunterRank = "ach_hunter_rank";
+inline constexpr const char* kAchievementAssassinRank = "ach_assassin_rank";
+inline constexpr const char* kAchievementTimeTravellerRank = "ach_time_traveller_rank";
+inline constexpr const char* kAchievementSupremeDiety = "ach_supreme_deity";
+inline constexpr const char* kAchievementEasterEgg = "ach_easter_egg";
+inline constexpr const char* kLeaderboardHighScores = "lb_high_scores";
+
+}  // namespace settings
