@@ -89,6 +89,7 @@ void RawFrames(benchmark::State& state) {
                                        img->height);
     SDL_UpdateTexture(t, nullptr, img->rgba.data(), img->width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the backend makes its pictures
     pictures.push_back(t);
   }
   std::vector<std::uint8_t> regular, bold;
