@@ -87,5 +87,45 @@ TEST(LoadFontFiles, NoFontGivesOneClearLine) {
   EXPECT_FALSE(LoadFontFiles({}, regular, bold, nullptr));  // no error out-parameter is fine
 }
 
+TEST(TextRenderer, CacheKeepsRecentLabelsAndStaysBounded) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 64, 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_TRUE(renderer) << SDL_GetError();
+  {
+    std::string error;
+    auto text = TextRenderer::Create(renderer, &error);
+    ASSERT_TRUE(text) << error;
+    engine::DrawCommand c;
+    c.kind = engine::DrawCommand::Kind::Text;
+    c.style.size = 12;
+    c.boxW = c.boxH = 64;
+    const auto draw = [&](const std::string& s) {
+      c.text = s;
+      text->BeginFrame();
+      text->Draw(c);
+    };
+    draw("same");
+    c.style.color = engine::Color(1, 0, 0, 0.5f);
+    draw("same");
+    EXPECT_EQ(text->CachedTexts(), 1u) << "colour is applied when drawn, not baked in";
+    c.style.bold = true;
+    draw("same");
+    EXPECT_EQ(text->CachedTexts(), 2u) << "bold is another texture";
+    for (int i = 0; i < 600; ++i) {
+      draw("label " + std::to_string(i));
+      ASSERT_LE(text->CachedTexts(), 256u);
+    }
+    const std::size_t before = text->CachedTexts();
+    EXPECT_GT(before, 100u) << "eviction keeps most of the cache";
+    draw("label 599");
+    EXPECT_EQ(text->CachedTexts(), before) << "the newest label is still cached";
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+
 }  // namespace
 }  // namespace backend::sdl
