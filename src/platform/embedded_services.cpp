@@ -154,11 +154,13 @@ bool EmbeddedGameServices::OpenDatabase(std::string* error) {
   }
   sqlite3_busy_timeout(db_, config_.busyTimeoutMs);
   // A damaged file opens fine and fails at its first read; quick_check finds it at once.
-  Statement check(db_, "PRAGMA quick_check");
-  if (check.Step() != SQLITE_ROW || check.Text(0) != "ok") {
-    *error = check.ok() ? (check.Text(0).empty() ? check.Error() : check.Text(0)) : check.Error();
-    return false;
-  }
+  {
+    Statement check(db_, "PRAGMA quick_check");
+    if (check.Step() != SQLITE_ROW || check.Text(0) != "ok") {
+      *error = check.ok() ? (check.Text(0).empty() ? check.Error() : check.Text(0)) : check.Error();
+      return false;
+    }
+  }  // finished here: an open statement would hold a read transaction
   return Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) && Exec(db_, kSchemaSql, error);
 }
 

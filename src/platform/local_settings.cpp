@@ -53,7 +53,8 @@ std::string LocalSettings::Serialise() const {
     else if (auto* f = std::get_if<float>(&v)) values[key] = {{"type", "float"}, {"value", *f}};
     else values[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
   }
-  return Json{{"format", kFormat}, {"values", values}}.dump(1);
+  // Invalid UTF-8 in a string is replaced rather than thrown over.
+  return Json{{"format", kFormat}, {"values", values}}.dump(1, ' ', false, Json::error_handler_t::replace);
 }
 
 int LocalSettings::GetInt(const std::string& key) {

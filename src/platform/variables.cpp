@@ -156,7 +156,7 @@ std::string VariableSet::ToJson() const {
     ledgers[key] = {{"devices", d}, {"t", st == ledgerStamps_.end() ? 0 : st->second}};
   }
   const Json doc = {{"format", kFormat}, {"device", deviceId_}, {"values", values}, {"currency", ledgers}};
-  return doc.dump(1);
+  return doc.dump(1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool VariableSet::FromJson(const std::string& text) {

@@ -20,10 +20,7 @@ struct Outcome {
   std::string output;  // stdout and stderr together
 };
 
-std::string Binary() {
-  const char* b = std::getenv("ORBELIA_BINARY");
-  return b ? b : "";
-}
+std::string Binary() { return ORBELIA_BINARY; }
 
 Outcome Run(const std::string& envPrefix, const std::string& args) {
   const std::string cmd = envPrefix + " '" + Binary() + "' " + args + " 2>&1";
@@ -40,7 +37,6 @@ Outcome Run(const std::string& envPrefix, const std::string& args) {
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(Binary().empty()) << "ORBELIA_BINARY is not set";
     dir_ = fs::path(::testing::TempDir()) / ("orbelia-program-" + std::to_string(::getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);

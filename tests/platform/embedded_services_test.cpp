@@ -1,0 +1,267 @@
+#include "platform/embedded_services.h"
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "temp_dir.h"
+
+namespace platform {
+namespace {
+
+const Schema& TestSchema() {
+  static const Schema schema({
+      {"CoinWallet", VariableType::Currency, MergePolicy::Ledger, 0},
+      {"highScore", VariableType::Int, MergePolicy::Highest, 0},
+      {"EloLevel", VariableType::Int, MergePolicy::Latest, 0},
+  });
+  return schema;
+}
+
+// One device: its data folder's copy and the platform over a shared database. Results reach the
+// "main thread" when the test pumps them.
+struct Device {
+  Device(const std::string& dataDir, const std::string& database, int busyTimeoutMs = 3000)
+      : store(TestSchema(), dataDir + "/synced.json") {
+    store.Load();
+    EmbeddedGameServices::Config config{database};
+    config.busyTimeoutMs = busyTimeoutMs;
+    services = std::make_unique<EmbeddedGameServices>(store, config,
+                                                      [this](std::function<void()> f) { posted.push_back(std::move(f)); });
+    subs.push_back(services->OnInitializeComplete.Add([this] { events.push_back("initialized"); }));
+    subs.push_back(services->OnSignedInChanged.Add([this](bool in) { events.push_back(in ? "signed-in" : "signed-out"); }));
+    subs.push_back(services->OnCloudLoadComplete.Add([this] { events.push_back("cloud-loaded"); }));
+  }
+  void Pump() {
+    for (int i = 0; i < 3; ++i) {  // a result may queue more work
+      services->Flush();
+      auto calls = std::move(posted);
+      posted.clear();
+      for (auto& c : calls) c();
+    }
+  }
+  void Start(StartOptions options = {}) {
+    services->Start(options);
+    Pump();
+  }
+  std::int64_t Coins() const { return store.values().Currency("CoinWallet"); }
+  void SetCoins(std::int64_t v) { store.Set("CoinWallet", double(v)); }
+
+  SyncedStore store;
+  std::vector<std::function<void()>> posted;
+  std::unique_ptr<EmbeddedGameServices> services;
+  std::vector<std::string> events;
+  std::vector<Subscription> subs;
+};
+
+using EmbeddedServices = testing::TempDirTest;
+
+TEST_F(EmbeddedServices, StartsSignsInAndLoadsInThatOrderOnTheMainThread) {
+  Device d(Path("phone"), Path("services.db"));
+  d.services->Start({});
+  EXPECT_TRUE(d.events.empty()) << "nothing is raised before the main thread runs the results";
+  d.Pump();
+  EXPECT_EQ(d.events, (std::vector<std::string>{"initialized", "signed-in", "cloud-loaded"}));
+  EXPECT_TRUE(d.services->IsSignedIn());
+  EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+TEST_F(EmbeddedServices, TheSwitchesDecideWhatHappens) {
+  struct Case {
+    StartOptions options;
+    std::vector<std::string> events;
+    bool signedIn;
+  };
+  const Case cases[] = {
+      {{true, false, true}, {"initialized", "cloud-loaded"}, false},
+      {{true, true, false}, {"initialized", "signed-in"}, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Device d(Path("dev" + std::to_string(n)), Path("services" + std::to_string(n) + ".db"));
+    ++n;
+    d.Start(c.options);
+    EXPECT_EQ(d.events, c.events);
+    EXPECT_EQ(d.services->IsSignedIn(), c.signedIn);
+  }
+  // Cloud saving off: saves stay on the device.
+  Device d(Path("off"), Path("off.db"));
+  d.Start({false, true, true});
+  d.SetCoins(10);
+  d.store.Save();
+  d.Pump();
+  EXPECT_EQ(d.services->uploads(), 0);
+  EXPECT_EQ(d.services->CloudSlot().value_or(""), "");
+}
+
+TEST_F(EmbeddedServices, SavesUploadOnlyWhatChangedAndCloudLoadMerges) {
+  {
+    Device phone(Path("phone"), Path("services.db"));
+    phone.Start();
+    phone.store.Set("highScore", 500);
+    phone.store.Save();
+    phone.Pump();
+    EXPECT_EQ(phone.services->uploads(), 1);
+    phone.store.Save();  // nothing changed since
+    phone.Pump();
+    EXPECT_EQ(phone.services->uploads(), 1);
+  }
+  Device tablet(Path("tablet"), Path("services.db"));
+  tablet.store.Set("highScore", 300);
+  tablet.Start();
+  EXPECT_EQ(tablet.store.values().GetInt("highScore"), 500) << "the higher cloud value wins";
+}
+
+TEST_F(EmbeddedServices, TwoDevicesInOneProcessShareCoins) {
+  Device a(Path("a"), Path("services.db")), b(Path("b"), Path("services.db"));
+  a.Start();
+  a.SetCoins(50);
+  a.store.Save();
+  a.Pump();
+  b.Start();
+  ASSERT_EQ(b.Coins(), 50);
+  a.SetCoins(a.Coins() + 100);
+  b.SetCoins(b.Coins() - 30);
+  // Each uploads without having seen the other's change: the slot merges, it does not overwrite.
+  a.store.Save();
+  a.Pump();
+  b.store.Save();
+  b.Pump();
+  Device a2(Path("a"), Path("services.db"));
+  a2.Start();
+  EXPECT_EQ(a2.Coins(), 120);
+}
+
+// Two real processes, each a device with its own data folder, one account.
+TEST_F(EmbeddedServices, TwoProcessesAreTwoDevicesOfOneAccount) {
+  const char* tool = ORBELIA_DEVICE_TOOL;
+  auto run = [&](const std::string& device, const std::string& command) {
+    const std::string cmd = "'" + std::string(tool) + "' '" + Path(device) + "' '" + Path("services.db") + "' " + command;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[128] = {};
+    const size_t n = p ? std::fread(buf, 1, sizeof buf - 1, p) : 0;
+    const int status = p ? pclose(p) : -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    return std::string(buf, n);
+  };
+  EXPECT_EQ(run("phone", "earn 50"), "coins=50\n");
+  EXPECT_EQ(run("tablet", "show"), "coins=50\n");
+  EXPECT_EQ(run("phone", "earn 100"), "coins=150\n");
+  EXPECT_EQ(run("tablet", "spend 30"), "coins=120\n");
+  EXPECT_EQ(run("phone", "show"), "coins=120\n");
+  EXPECT_EQ(run("tablet", "show"), "coins=120\n");
+}
+
+TEST_F(EmbeddedServices, AchievementsAndBestScoresLiveInTheDatabase) {
+  {
+    Device d(Path("phone"), Path("services.db"));
+    d.Start();
+    d.services->UnlockAchievement("ach_rank_3");
+    d.services->SubmitScore("board", 700);
+    d.services->SubmitScore("board", 400);
+    d.Pump();
+    EXPECT_EQ(d.services->BestScore("board"), 700);
+    ASSERT_EQ(d.services->Achievements().size(), 1u);
+  }
+  Device again(Path("phone"), Path("services.db"));
+  again.Start();
+  const auto list = again.services->Achievements();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].id, "ach_rank_3");
+  EXPECT_TRUE(list[0].unlocked);
+  EXPECT_EQ(again.services->BestScore("board"), 700);
+}
+
+TEST_F(EmbeddedServices, NotSignedInSendsNothing) {
+  Device d(Path("phone"), Path("services.db"));
+  d.Start({true, false, false});
+  d.services->UnlockAchievement("x");
+  d.services->SubmitScore("board", 10);
+  d.Pump();
+  EXPECT_TRUE(d.services->Achievements().empty());
+  EXPECT_EQ(d.services->BestScore("board"), std::nullopt);
+}
+
+TEST_F(EmbeddedServices, ABadDatabaseLeavesThePlayerOnLocalData) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& db)> spoil;
+  };
+  const Case cases[] = {
+      {"not a database", [](const std::string& db) { std::ofstream(db) << std::string(8192, 'x'); }},
+      {"a folder", [](const std::string& db) { std::filesystem::create_directories(db); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string db = Path("bad" + std::to_string(n) + ".db");
+    const std::string data = Path("dev" + std::to_string(n++));
+    c.spoil(db);
+    log_.clear();
+    Device d(data, db);
+    d.SetCoins(25);
+    d.Start();
+    EXPECT_FALSE(d.services->IsSignedIn()) << c.name;
+    EXPECT_EQ(d.events, (std::vector<std::string>{"initialized", "cloud-loaded"})) << c.name;
+    EXPECT_TRUE(Logged("game services")) << c.name;
+    d.store.Save();
+    d.Pump();
+    EXPECT_EQ(d.Coins(), 25) << c.name;
+    SyncedStore reread(TestSchema(), data + "/synced.json");
+    reread.Load();
+    EXPECT_EQ(reread.values().Currency("CoinWallet"), 25) << c.name << ": saved locally all the same";
+  }
+}
+
+TEST_F(EmbeddedServices, ADatabaseLockedTooLongCountsAsAFailure) {
+  const std::string db = Path("services.db");
+  {
+    Device first(Path("first"), db);  // creates the tables
+    first.Start();
+  }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Device d(Path("second"), db, /*busyTimeoutMs=*/50);
+  d.Start();
+  EXPECT_FALSE(d.services->IsSignedIn());
+  EXPECT_TRUE(Logged("game services"));
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+}
+
+TEST_F(EmbeddedServices, ADamagedCloudSlotIsKeptAndTheLocalCopyWins) {
+  const std::string db = Path("services.db");
+  {
+    Device d(Path("a"), db);
+    d.Start();
+    d.SetCoins(40);
+    d.store.Save();
+    d.Pump();
+  }
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(h, "UPDATE cloud_save SET data = '{broken'", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(h);
+  Device d(Path("a"), db);
+  d.Start();
+  EXPECT_EQ(d.Coins(), 40);
+  d.SetCoins(45);
+  d.store.Save();
+  d.Pump();
+  VariableSet slot(TestSchema(), "");
+  ASSERT_TRUE(slot.FromJson(d.services->CloudSlot().value_or("")));
+  EXPECT_EQ(slot.Currency("CoinWallet"), 45);
+  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+  int kept = 0;
+  sqlite3_exec(h, "SELECT count(*) FROM damaged_cloud_save", [](void* k, int, char** v, char**) {
+    *static_cast<int*>(k) = std::atoi(v[0]);
+    return 0;
+  }, &kept, nullptr);
+  sqlite3_close(h);
+  EXPECT_EQ(kept, 1);
+}
+
+}  // namespace
+}  // namespace platform
