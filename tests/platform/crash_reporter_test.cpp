@@ -159,7 +159,7 @@ struct CrashCase {
   const char* name;
   int signal;
   void (*crash)();
-  bool asanTakesIt;  // AddressSanitizer installs its own handler for these
+  bool asanTakesIt;  // AddressSanitizer handles these itself by default (handle_segv, _sigbus, _sigfpe)
 };
 
 std::string ReadAll(const fs::path& p) {
@@ -204,7 +204,7 @@ TEST_P(CrashReportDeathTest, WritesAReportAndStillDiesOfTheSignal) {
   EXPECT_NE(text.find("\ntime: 20"), std::string::npos) << text;
   const auto trace = text.find("backtrace:\n");
   ASSERT_NE(trace, std::string::npos) << text;
-  // backtrace_symbols_fd writes one "<object>(<symbol>+<offset>) [<address>]" line per frame.
+  // backtrace_symbols_fd writes one "<object>(<symbol>+<offset>)[<address>]" line per frame.
   EXPECT_NE(text.find("[0x", trace), std::string::npos) << text;
 }
 
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrashReportDeathTest,
                                            CrashCase{"RaisedSegv", "SIGSEGV", SIGSEGV, CrashBySegvSignal, true},
                                            CrashCase{"BadWrite", "SIGSEGV", SIGSEGV, CrashByBadWrite, true},
                                            CrashCase{"RaisedFpe", "SIGFPE", SIGFPE, CrashByFpeSignal, true},
-                                           CrashCase{"RaisedIll", "SIGILL", SIGILL, CrashByIllSignal, true},
+                                           CrashCase{"RaisedIll", "SIGILL", SIGILL, CrashByIllSignal, false},
                                            CrashCase{"RaisedBus", "SIGBUS", SIGBUS, CrashByBusSignal, true}),
                          [](const auto& info) { return std::string(info.param.label); });
 

@@ -85,7 +85,9 @@ TEST_P(CrashReportInitTest, StartsReportingOnlyWhenAvailable) {
   ASSERT_TRUE(reporter.WaitForAnswer());
   EXPECT_NE(reporter.callbackThread, std::this_thread::get_id());
   EXPECT_EQ(reporter.defaultInstanceCalls.load(), c.defaultInstanceCalls);
-  if (c.defaultInstanceCalls) EXPECT_EQ(reporter.defaultInstanceThread, reporter.callbackThread);
+  if (c.defaultInstanceCalls) {
+    EXPECT_EQ(reporter.defaultInstanceThread, reporter.callbackThread);
+  }
   const std::vector<std::string> expected = *c.logLine ? std::vector<std::string>{c.logLine} : std::vector<std::string>{};
   EXPECT_EQ(log_, expected);
   // Later frames start nothing more.
