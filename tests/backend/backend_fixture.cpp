@@ -88,6 +88,13 @@ void RegisterFixtures() {
       }
     return img;
   });
+  art::RegisterPicture("backend_test.edge", [] {
+    art::Image img;  // white, then transparent black: a sprite's edge
+    img.width = 2;
+    img.height = 1;
+    img.rgba = {255, 255, 255, 255, 0, 0, 0, 0};
+    return img;
+  });
   art::RegisterSound("backend_test.tone", [] {
     art::Sound s;
     s.sampleRate = 22050;

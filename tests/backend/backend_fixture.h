@@ -45,6 +45,7 @@ std::unique_ptr<backend::sdl::Platform> OpenHeadless(int w = 540, int h = 960);
 Frame Capture(backend::sdl::Platform& p, const std::string& name = "frame.png");
 
 // "backend_test.halves": 4x4, left half green, right half blue.
+// "backend_test.edge": 2x1, opaque white then transparent black.
 // "backend_test.tone": 0.1 s of a loud sine.
 void RegisterFixtures();
 

@@ -78,6 +78,20 @@ TEST(PlatformDrawing, QuadsLandWhereTheListPutsThem) {
   EXPECT_EQ(log.CountContaining("backend_test.none"), 1) << "a missing picture is logged once";
 }
 
+TEST(PlatformDrawing, TransparentPixelsDoNotDarkenFilteredEdges) {
+  RegisterFixtures();
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  engine::DrawList list;
+  list.clearColor = Color::White();
+  Quad(list, "backend_test.edge", engine::BlendMode::Alpha, 0, 0, 400, 100, Color::White());
+  p->Render(list);
+  const Frame f = Capture(*p);
+  ASSERT_EQ(f.w, 540);
+  const Box dark = Find(f, 0, 0, 400, 100, [](Pixel px) { return px.r < 245 || px.g < 245 || px.b < 245; });
+  EXPECT_TRUE(dark.Empty()) << dark.count << " darkened pixels from x " << dark.minX << " to " << dark.maxX;
+}
+
 TEST(PlatformDrawing, CaptureNeedsAFrameAndAWritablePlace) {
   LogCapture log;
   auto p = OpenHeadless();

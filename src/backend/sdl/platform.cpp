@@ -39,6 +39,30 @@ SDL_Vertex ToSdl(const engine::Vertex& v) {
   return {{v.position.x, v.position.y}, {v.color.R8(), v.color.G8(), v.color.B8(), v.color.A8()}, {v.uv.x, v.uv.y}};
 }
 
+// Straight alpha filtered linearly mixes in the colour of fully transparent pixels, which art
+// leaves black: edges would darken. Those pixels take their visible neighbours' mean colour.
+std::vector<std::uint8_t> BleedEdges(const art::Image& img) {
+  std::vector<std::uint8_t> out(img.rgba.begin(), img.rgba.begin() + std::size_t(img.width) * img.height * 4);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      std::uint8_t* p = &out[(std::size_t(y) * img.width + x) * 4];
+      if (p[3] != 0) continue;
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
+          const std::uint8_t* q = &img.rgba[(std::size_t(ny) * img.width + nx) * 4];
+          if (q[3] == 0) continue;
+          for (int k = 0; k < 3; ++k) sum[k] += q[k];
+          ++n;
+        }
+      if (n > 0)
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(sum[k] / n);
+    }
+  return out;
+}
+
 bool UvInside(const engine::Vertex& v) { return v.uv.x >= 0.f && v.uv.x <= 1.f && v.uv.y >= 0.f && v.uv.y <= 1.f; }
 
 bool MapKey(const SDL_Keysym& k, engine::Key* out) {
@@ -293,7 +317,8 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
     // Straight alpha, as SDL's blend modes expect it.
     t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
     if (t) {
-      SDL_UpdateTexture(t, nullptr, img->rgba.data(), img->width * 4);
+      const std::vector<std::uint8_t> pixels = BleedEdges(*img);
+      SDL_UpdateTexture(t, nullptr, pixels.data(), img->width * 4);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
   }
