@@ -43,14 +43,16 @@ engine::Text& AddLabel(GameObject& o, const std::string& text, float fontSize, e
 
 engine::Button& MakeButton(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
                            Vec2 offset, Vec2 size, const std::string& caption, const std::string& picture,
-                           float fontSize) {
+                           float fontSize, engine::Color tint) {
   GameObject& o = UiElement(scene, name, parent, anchor, offset, size);
-  AddImage(o, picture, engine::Color::White(), true);
+  AddImage(o, picture, tint, true);
   auto& button = o.AddComponent<engine::Button>();
   if (!caption.empty()) {
     GameObject& label = UiElement(scene, "Text", o, Anchor::Stretch, {0, 0}, {0, 0});
     auto& t = AddLabel(label, caption, fontSize, engine::Color::White(), true);
     t.shadow = true;
+    t.outline = 3;
+    t.outlineColor = engine::Color(0, 0, 0, 0.35f);
   }
   return button;
 }

@@ -23,11 +23,16 @@ engine::Text& AddLabel(engine::GameObject& o, const std::string& text, float fon
                        engine::Color color = engine::Color::White(), bool bold = false,
                        engine::TextAlign align = engine::TextAlign::Center);
 
-// A button with a plate picture and a centred bold caption child named "Text".
+// The house colours of buttons: the plate pictures are white and take their colour from the tint.
+inline constexpr engine::Color kButtonBlue = engine::Color::Rgba255(86, 110, 255);
+inline constexpr engine::Color kButtonRed = engine::Color::Rgba255(236, 78, 112);
+inline constexpr engine::Color kButtonGreen = engine::Color::Rgba255(60, 196, 120);
+
+// A button with a tinted plate picture and a centred bold caption child named "Text".
 engine::Button& MakeButton(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                            engine::Anchor anchor, engine::Vec2 offset, engine::Vec2 size,
                            const std::string& caption, const std::string& picture = "button",
-                           float fontSize = 64);
+                           float fontSize = 64, engine::Color tint = kButtonBlue);
 
 // A world sprite.
 engine::SpriteRenderer& MakeSprite(engine::Scene& scene, const std::string& name, const std::string& picture,

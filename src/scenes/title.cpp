@@ -1,11 +1,11 @@
 // The title screen: the scrolling star field, the game's name and a button that quits.
 //
 // Layout (UI units of the 1080 x 1920 canvas, y up from each anchor):
-//   title glow and "Orbelia"  top edge, 430 below it
+//   title glow and "Orbelia"  top edge, 400 below it
 //   version label             bottom edge, 60 above it
 //   "Quit" button             bottom edge, 260 above it, 560 x 175
 // World: the camera shows 18 units across whatever the window's height; the ship idles at
-// y = -5 with its engine trail, a planet drifts in the upper right.
+// y = -5 with its engine trail, a planet drifts on the left, between the title and the ship.
 #include <cmath>
 
 #include "engine/audio.h"
@@ -95,7 +95,7 @@ void BuildTitle(engine::Scene& scene) {
   auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {20, 40}, -10);
   stars.gameObject().AddComponent<StarScroll>();
 
-  auto& planet = kit::MakeSprite(scene, "Planet", "planet", {5.2f, 8.5f, 4}, {6.5f, 6.5f}, -5);
+  auto& planet = kit::MakeSprite(scene, "Planet", "planet", {-4.6f, 1.8f, 4}, {5.5f, 5.5f}, -5);
   auto& planetBob = planet.gameObject().AddComponent<Bob>();
   planetBob.amplitude = 0.35f;
   planetBob.period = 14;
@@ -133,7 +133,8 @@ void BuildTitle(engine::Scene& scene) {
   kit::AddLabel(version, "v" ORBELIA_SCENES_VERSION, 34, Color(0.7f, 0.75f, 0.9f, 0.7f));
 
   auto& controller = scene.Create("TitleController").AddComponent<TitleController>();
-  auto& quit = kit::MakeButton(scene, "QuitButton", canvas, Anchor::Bottom, {0, 260}, {560, 175}, "Quit");
+  auto& quit = kit::MakeButton(scene, "QuitButton", canvas, Anchor::Bottom, {0, 260}, {560, 175}, "Quit",
+                                 "button", 72, kit::kButtonRed);
   quit.Bind(controller.gameObject(), &TitleController::Quit);
 
   auto& music = scene.Create("Music").AddComponent<engine::AudioSource>();
