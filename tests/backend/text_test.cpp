@@ -88,7 +88,9 @@ TEST(LoadFontFiles, NoFontGivesOneClearLine) {
 }
 
 TEST(TextRenderer, CacheKeepsRecentLabelsAndStaysBounded) {
+  // As a headless Platform sets them: without the last one the offscreen window loads GL.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 64, 0);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
