@@ -8,10 +8,13 @@
 #include <thread>
 
 #include "app/cli.h"
+#include "app/environment.h"
 #include "app/paths.h"
 #include "backend/sdl/platform.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "platform/save_report.h"
+#include "player_data/synced_variables.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -52,8 +55,15 @@ int Run(const CommandLine& cl) {
     return 1;
   }
 
+  Environment environment({dataDir, haveCache ? cacheDir : "", cl.servicesDb});
   const std::uint64_t seed = cl.seed ? *cl.seed : std::random_device{}();
   engine::World world(seed);
+  environment.AttachWorld(&world);
+  // The services hand nothing to a world that is gone.
+  struct Detach {
+    Environment& e;
+    ~Detach() { e.DetachWorld(); }
+  } detach{environment};
   world.SetRenderPort(platform.get());
   world.Audio().SetPort(platform.get());
   scenes::RegisterAll(world);
@@ -63,6 +73,8 @@ int Run(const CommandLine& cl) {
     return 2;
   }
   world.LoadScene(first, engine::LoadType::AtOnceReplace);
+  environment.StartServices();
+  std::string shownScene;
 
   const double fixedFrame = 1.0 / 60.0;
   double elapsed = 0;  // seconds of frames run, for --seconds
@@ -91,6 +103,10 @@ int Run(const CommandLine& cl) {
     world.Screen().height = platform->PixelHeight();
     world.Step(dt);
     drewFrame = true;
+    if (const engine::Scene* active = world.ActiveScene(); active && active->name() != shownScene) {
+      if (!shownScene.empty()) environment.WriteSettings();
+      shownScene = active->name();
+    }
     platform->Present();
     elapsed += dt;
 
@@ -104,6 +120,7 @@ int Run(const CommandLine& cl) {
     }
   }
 
+  environment.WriteSettings();
   if (!cl.screenshot.empty()) {
     if (!drewFrame) {
       std::cerr << "orbelia: no frame was drawn, so there is no screenshot\n";
@@ -136,6 +153,13 @@ int Main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (cl->printSave) {
+      const std::string dataDir = DataFolder(cl->dataDir);
+      std::cout << platform::SaveReport(player_data::SyncedSchema(), Environment::SyncedPath(dataDir),
+                                        Environment::SettingsPath(dataDir),
+                                        cl->servicesDb.empty() ? Environment::DefaultDatabase(dataDir) : cl->servicesDb);
+      return 0;
+    }
     return Run(*cl);
   } catch (const std::exception& e) {
     std::cerr << "orbelia: fatal error: " << e.what() << "\n";

@@ -103,6 +103,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (flag == "--screenshot") {
       if (!takeValue() || value.empty()) return fail("--screenshot needs a file name");
       cl.screenshot = value;
+    } else if (flag == "--print-save") {
+      if (!noValue()) return fail(flag + " takes no value");
+      cl.printSave = true;
+    } else if (flag == "--services-db") {
+      if (!takeValue() || value.empty()) return fail("--services-db needs a database file");
+      cl.servicesDb = value;
     } else if (flag == "--scene") {
       if (!takeValue() || value.empty()) return fail("--scene needs a scene name");
       cl.scene = value;
@@ -128,6 +134,10 @@ std::string UsageText() {
          "  --seconds S        quit after S seconds\n"
          "  --screenshot FILE  write the last frame to FILE as PNG\n"
          "  --scene NAME       start in the named scene\n"
+         "  --services-db PATH the game-services database (default: services.db in the data folder);\n"
+         "                     two data folders sharing one are two devices of one account\n"
+         "  --print-save       print the player's data (synced variables merged with the cloud\n"
+         "                     copy, and the settings) as JSON and exit; writes nothing\n"
          "\n"
          "Keys: Escape back, Left/Right or A/D lanes, F11 full screen, F12 screenshot.\n";
 }

@@ -19,6 +19,8 @@ struct CommandLine {
   double seconds = 0;      // 0: run until the window closes
   std::string screenshot;  // PNG of the last frame
   std::string scene;       // empty: the first screen
+  std::string servicesDb;  // empty: services.db in the data folder
+  bool printSave = false;  // print the player's data as JSON and exit
 };
 
 // Parses the arguments after the program name. On a bad flag or value returns nothing and puts a

@@ -32,8 +32,13 @@ class LocalSettings {
   bool Write();
   bool dirty() const { return dirty_; }
 
-  // The whole store as JSON text (for --print-save).
+  // The whole store as JSON text, and a store read from such text without touching any file
+  // (false for text that does not parse). For --print-save.
   std::string ToJson();
+  bool LoadFromText(const std::string& text) {
+    loaded_ = true;
+    return Parse(text);
+  }
 
  private:
   using Value = std::variant<int, float, std::string>;

@@ -14,6 +14,9 @@
 #include "engine/ui.h"
 #include "scenes/kit.h"
 #include "scenes/scenes.h"
+#include "services/crash_report_init.h"
+#include "services/game_services.h"
+#include "services/notifications.h"
 
 namespace scenes {
 namespace {
@@ -136,6 +139,13 @@ void BuildTitle(engine::Scene& scene) {
   auto& quit = kit::MakeButton(scene, "QuitButton", canvas, Anchor::Bottom, {0, 260}, {560, 175}, "Quit",
                                  "button", 72, kit::kButtonRed);
   quit.Bind(controller.gameObject(), &TitleController::Quit);
+
+  // The start-up duties: the one GameServices (it survives scene changes), the daily reminder
+  // and the crash reporter.
+  auto& servicesObj = scene.Create("GameServices");
+  servicesObj.AddComponent<services::GameServices>();
+  servicesObj.AddComponent<services::Notifications>();
+  servicesObj.AddComponent<services::CrashReportInit>();
 
   auto& music = scene.Create("Music").AddComponent<engine::AudioSource>();
   music.clip = "title_theme";

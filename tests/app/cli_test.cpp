@@ -44,6 +44,8 @@ TEST(CommandLine, EveryFlagInBothSpellings) {
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"-h"}).help);
   EXPECT_TRUE(Parse({"--version"}).version);
+  EXPECT_TRUE(Parse({"--print-save"}).printSave);
+  EXPECT_EQ(Parse({"--services-db", "/tmp/a.db"}).servicesDb, "/tmp/a.db");
 }
 
 TEST(CommandLine, RefusesBadInputWithAReason) {
@@ -71,6 +73,8 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {{"--screenshot="}, "needs a file name"},
       {{"--data-dir"}, "needs a folder"},
       {{"--scene="}, "needs a scene name"},
+      {{"--services-db"}, "needs a database file"},
+      {{"--print-save=1"}, "takes no value"},
       {{"--headless=yes"}, "takes no value"},
       {{"--help=1"}, "takes no value"},
       {{"--fast"}, "only with --headless"},
@@ -86,7 +90,8 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
 TEST(CommandLine, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag : {"--help", "--version", "--window", "--fullscreen", "--data-dir", "--seed",
-                           "--headless", "--fast", "--seconds", "--screenshot", "--scene"})
+                           "--headless", "--fast", "--seconds", "--screenshot", "--scene", "--services-db",
+                           "--print-save"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

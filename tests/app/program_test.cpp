@@ -22,7 +22,7 @@ struct Outcome {
 
 std::string Binary() { return ORBELIA_BINARY; }
 
-Outcome Run(const std::string& envPrefix, const std::string& args) {
+Outcome RunProgram(const std::string& envPrefix, const std::string& args) {
   const std::string cmd = envPrefix + " '" + Binary() + "' " + args + " 2>&1";
   Outcome out;
   FILE* pipe = popen(cmd.c_str(), "r");
@@ -52,7 +52,7 @@ class Program : public ::testing::Test {
 
 TEST_F(Program, HeadlessRunWritesARealPictureOfTheTitle) {
   const fs::path shot = dir_ / "shots" / "title.png";
-  const Outcome r = Run(Env(), "--headless --fast --seconds 1 --seed 7 --screenshot '" + shot.string() + "'");
+  const Outcome r = RunProgram(Env(), "--headless --fast --seconds 1 --seed 7 --screenshot '" + shot.string() + "'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(fs::exists(shot)) << r.output;
 
@@ -86,7 +86,7 @@ TEST_F(Program, HeadlessRunWritesARealPictureOfTheTitle) {
 TEST_F(Program, BadCommandLinesGiveOneLineAndExitCode2) {
   const char* cases[] = {"--bogus", "--window 10x10", "--seconds -3", "--fast", "--headless --scene Nowhere"};
   for (const char* args : cases) {
-    const Outcome r = Run(Env(), args);
+    const Outcome r = RunProgram(Env(), args);
     EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
     EXPECT_EQ(r.output.rfind("orbelia: ", 0), 0u) << args << ": " << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
@@ -94,19 +94,40 @@ TEST_F(Program, BadCommandLinesGiveOneLineAndExitCode2) {
 }
 
 TEST_F(Program, HelpAndVersionExitCleanly) {
-  const Outcome help = Run(Env(), "--help");
+  const Outcome help = RunProgram(Env(), "--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--screenshot FILE"), std::string::npos) << help.output;
-  const Outcome version = Run(Env(), "--version");
+  const Outcome version = RunProgram(Env(), "--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.output.rfind("orbelia ", 0), 0u) << version.output;
 }
 
 TEST_F(Program, NoDisplayWithoutHeadlessIsOneClearLine) {
   // Force a windowing driver that cannot connect, whatever this machine has.
-  const Outcome r = Run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Env(), "--seconds 1");
+  const Outcome r = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Env(), "--seconds 1");
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("no display available (run with --headless)"), std::string::npos) << r.output;
+}
+
+TEST_F(Program, PrintSaveShowsAFreshPlayersDefaultsAndWritesNothing) {
+  const fs::path data = dir_ / "player";
+  const Outcome r = RunProgram(Env(), "--print-save --data-dir '" + data.string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const char* expected : {"\"ScoreToGet\": 100", "\"WinRate\": 3.0", "\"CoinWallet\": 0", "\"Roadster\": 1",
+                               "\"Santa\": 0", "\"settings\": {}"})
+    EXPECT_NE(r.output.find(expected), std::string::npos) << expected << " in\n" << r.output;
+  EXPECT_FALSE(fs::exists(data)) << "printing the save creates nothing";
+}
+
+TEST_F(Program, PrintSaveShowsWhatARunSaved) {
+  const fs::path data = dir_ / "player";
+  const fs::path db = dir_ / "account.db";
+  const std::string where = " --data-dir '" + data.string() + "' --services-db '" + db.string() + "'";
+  ASSERT_EQ(RunProgram(Env(), "--headless --fast --seconds 0.2" + where).exitCode, 0);
+  EXPECT_TRUE(fs::exists(db)) << "the services database is where --services-db says";
+  const Outcome r = RunProgram(Env(), "--print-save" + where);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("\"cloud\": \"empty\""), std::string::npos) << r.output;
 }
 
 TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
@@ -115,7 +136,7 @@ TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
   ASSERT_NE(f, nullptr);
   std::fclose(f);
   // A folder cannot be made below a plain file.
-  const Outcome r = Run(Env(), "--headless --fast --seconds 0.1 --screenshot '" + (blocker / "x.png").string() + "'");
+  const Outcome r = RunProgram(Env(), "--headless --fast --seconds 0.1 --screenshot '" + (blocker / "x.png").string() + "'");
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_FALSE(fs::exists(blocker / "x.png"));
 }

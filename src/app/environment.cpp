@@ -1,0 +1,64 @@
+#include "app/environment.h"
+
+#include "engine/world.h"
+#include "platform/crash_reporter.h"
+#include "platform/embedded_services.h"
+#include "platform/local_settings.h"
+#include "platform/notifications.h"
+#include "platform/services.h"
+#include "platform/synced_store.h"
+#include "player_data/synced_variables.h"
+
+namespace app {
+
+Environment::Environment(const EnvironmentPaths& paths) {
+  synced_ = std::make_unique<platform::SyncedStore>(player_data::SyncedSchema(), SyncedPath(paths.dataDir));
+  synced_->Load();
+  settings_ = std::make_unique<platform::LocalSettings>(SettingsPath(paths.dataDir));
+  settings_->Load();
+  notifications_ = std::make_unique<platform::DesktopNotifications>(paths.dataDir);
+  crashReporter_ = std::make_unique<platform::DesktopCrashReporter>(paths.dataDir);
+
+  platform::EmbeddedGameServices::Config config;
+  config.databasePath = paths.servicesDb.empty() ? DefaultDatabase(paths.dataDir) : paths.servicesDb;
+  // The worker hands its results to whichever world is attached, or drops them when none is.
+  services_ = std::make_unique<platform::EmbeddedGameServices>(
+      *synced_, config, [mutex = worldMutex_, world = world_](std::function<void()> call) {
+        std::lock_guard lock(*mutex);
+        if (*world) (*world)->Post(std::move(call));
+      });
+
+  platform::Services& s = platform::Current();
+  s.dataDir = paths.dataDir;
+  s.cacheDir = paths.cacheDir;
+  s.synced = synced_.get();
+  s.settings = settings_.get();
+  s.gameServices = services_.get();
+  s.notifications = notifications_.get();
+  s.crashReporter = crashReporter_.get();
+}
+
+Environment::~Environment() {
+  DetachWorld();
+  WriteSettings();
+  services_.reset();  // finishes the queued uploads
+  platform::Current() = {};
+}
+
+void Environment::AttachWorld(engine::World* world) {
+  std::lock_guard lock(*worldMutex_);
+  *world_ = world;
+  platform::Current().world = world;
+}
+
+void Environment::DetachWorld() {
+  std::lock_guard lock(*worldMutex_);
+  *world_ = nullptr;
+  platform::Current().world = nullptr;
+}
+
+void Environment::StartServices() { services_->Start({/*cloudSaving=*/true, /*autoSignIn=*/true, /*autoCloudLoad=*/true}); }
+
+void Environment::WriteSettings() { settings_->Write(); }
+
+}  // namespace app

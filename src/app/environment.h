@@ -1,0 +1,61 @@
+#pragma once
+// The player's data and the outside services of one run of the program, wired into
+// platform::Current() for as long as the Environment lives.
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace engine {
+class World;
+}
+namespace platform {
+class SyncedStore;
+class LocalSettings;
+class EmbeddedGameServices;
+class DesktopNotifications;
+class DesktopCrashReporter;
+}  // namespace platform
+
+namespace app {
+
+struct EnvironmentPaths {
+  std::string dataDir;
+  std::string cacheDir;
+  std::string servicesDb;  // empty: services.db in the data folder
+};
+
+class Environment {
+ public:
+  // Loads the device's stores before anything reads them.
+  explicit Environment(const EnvironmentPaths& paths);
+  // Writes the settings store, lets the game services finish what is queued (a last upload
+  // included), and clears platform::Current().
+  ~Environment();
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+
+  // Results of the services reach the game through this world's main thread; detach it before
+  // the world goes.
+  void AttachWorld(engine::World* world);
+  void DetachWorld();
+
+  // Starts the game services with cloud saving, automatic sign-in and automatic cloud load.
+  void StartServices();
+  // The platform's own times to write the settings store: every scene change and quit.
+  void WriteSettings();
+
+  static std::string DefaultDatabase(const std::string& dataDir) { return dataDir + "/services.db"; }
+  static std::string SyncedPath(const std::string& dataDir) { return dataDir + "/synced.json"; }
+  static std::string SettingsPath(const std::string& dataDir) { return dataDir + "/settings.json"; }
+
+ private:
+  std::unique_ptr<platform::SyncedStore> synced_;
+  std::unique_ptr<platform::LocalSettings> settings_;
+  std::unique_ptr<platform::DesktopNotifications> notifications_;
+  std::unique_ptr<platform::DesktopCrashReporter> crashReporter_;
+  std::unique_ptr<platform::EmbeddedGameServices> services_;
+  std::shared_ptr<std::mutex> worldMutex_ = std::make_shared<std::mutex>();
+  std::shared_ptr<engine::World*> world_ = std::make_shared<engine::World*>(nullptr);
+};
+
+}  // namespace app
