@@ -62,6 +62,8 @@ struct CheckCase {
   DependencyStatus expected;
   bool needsNonRoot = false;
 };
+// Test listings show the case's name, not its bytes.
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class DependencyCheck : public ::testing::TestWithParam<CheckCase> {
  protected:
@@ -161,6 +163,7 @@ struct CrashCase {
   void (*crash)();
   bool asanTakesIt;  // AddressSanitizer handles these itself by default (handle_segv, _sigbus, _sigfpe)
 };
+void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.label; }
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p);
