@@ -1,0 +1,46 @@
+#pragma once
+// The game's built-in pictures and sounds, registered by name by library.cpp. Each maker is
+// also callable on its own (tools, tests, variations with other sizes or seeds).
+#include <cstdint>
+#include <vector>
+
+#include "art/library.h"
+
+namespace art {
+
+struct PictureRecipe {
+  const char* name;
+  Image (*make)();
+};
+struct SoundRecipe {
+  const char* name;
+  Sound (*make)();
+};
+
+const std::vector<PictureRecipe>& BuiltinPictures();
+const std::vector<SoundRecipe>& BuiltinSounds();
+
+// Pictures.
+// Deep space that tiles vertically (and horizontally), fully opaque.
+Image MakeStarfield(int width = 512, int height = 1024, std::uint32_t seed = 7);
+Image MakeTitleGlow(int width = 512, int height = 256);
+Image MakeButton(int width = 512, int height = 160);
+Image MakeRoundButton(int size = 256);
+Image MakePanel(int size = 256);
+Image MakeParticle(int size = 64);
+Image MakeDisc(int size = 128);
+Image MakeRingPicture(int size = 128);
+Image MakeWhite(int size = 8);
+Image MakePlanet(int size = 512, std::uint32_t seed = 3);
+Image MakeAsteroid(int size = 256, std::uint32_t seed = 11);
+
+// Sounds.
+Sound MakeButtonSound();
+Sound MakePanelSwipe();
+Sound MakeLaser();
+Sound MakeExplosion();
+Sound MakeCoin();
+Sound MakePowerup();
+Sound MakeTitleTheme();
+
+}  // namespace art

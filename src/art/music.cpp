@@ -1,0 +1,307 @@
+#include "art/music.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#include "art/noise.h"
+#include "art/synth.h"
+
+namespace art {
+
+using namespace synth;
+
+double LoopTune::Seconds() const {
+  const double beat = 60.0 / std::max(1.f, bpm);
+  return beat * std::max(1, beatsPerBar) * std::max(1, barsPerChord) *
+         double(std::max<size_t>(1, chords.size()));
+}
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+struct Timeline {
+  double beat;  // seconds
+  int beatsPerBar;
+  int barsPerChord;
+  double Bar(int b) const { return beat * beatsPerBar * b; }
+  double ChordStart(int c) const { return Bar(c * barsPerChord); }
+  double ChordLength() const { return Bar(barsPerChord); }
+};
+
+// The pad and the bass are dark (filtered well below 3 kHz), so they are rendered at a quarter
+// of the rate and interpolated up; the filters that follow at the full rate remove the images.
+constexpr int kSlow = 4;
+
+void UpsampleLoop(const std::vector<float>& slow, std::vector<float>& bus) {
+  const size_t m = slow.size();
+  for (size_t j = 0; j < m && j * kSlow < bus.size(); ++j) {
+    const float a = slow[j], b = slow[j + 1 < m ? j + 1 : 0];
+    float* out = &bus[j * kSlow];
+    for (int k = 0; k < kSlow; ++k) out[k] += a + (b - a) * (float(k) / kSlow);
+  }
+}
+
+void RenderPad(std::vector<float>& bus, const LoopTune& tune, const Timeline& tl, int rate) {
+  std::vector<float> slow(bus.size() / kSlow, 0.f);
+  const int slowRate = rate / kSlow;
+  for (size_t c = 0; c < tune.chords.size(); ++c) {
+    const Chord& chord = tune.chords[c];
+    for (size_t n = 0; n < chord.notes.size(); ++n) {
+      // Three slightly detuned saws per note make the slow chorus of a string pad.
+      for (int d = -1; d <= 1; ++d) {
+        Voice v;
+        v.wave = d == 0 ? Wave::Triangle : Wave::Saw;
+        v.freq = NoteHz(float(chord.notes[n]) + float(d) * 0.09f);
+        v.hold = float(tl.ChordLength());
+        v.env = {1.4f, 0.8f, 0.8f, 2.2f};
+        v.gain = (d == 0 ? 0.16f : 0.085f) / std::sqrt(float(chord.notes.size()));
+        v.vibratoHz = 0.2f + 0.07f * float(n);
+        v.vibratoDepth = 0.04f;
+        v.phase = float(n) * 0.37f + float(d) * 0.21f;
+        // Start a touch early so the swell lands on the downbeat.
+        Render(slow, v, tl.ChordStart(int(c)) - 0.25, slowRate, true);
+      }
+    }
+  }
+  UpsampleLoop(slow, bus);
+  // A slow breathing filter whose cycle divides the loop, so it repeats seamlessly.
+  const size_t n = bus.size();
+  const size_t warm = std::min(n, size_t(rate));
+  Svf svf(tune.padCutoffHz, 0.8f, rate);
+  size_t i = n - warm;  // ProcessLoop starts with the last `warm` samples
+  const float cycles = float(std::max<size_t>(1, tune.chords.size()));
+  ProcessLoop(
+      bus,
+      [&](float x) {
+        if (i == n) i = 0;
+        if (i % 32 == 0) {
+          const float ph = float(kTwoPi) * cycles * float(i) / float(n);
+          svf.Set(tune.padCutoffHz * (1 + 0.45f * std::sin(ph)), 0.8f, rate);
+        }
+        ++i;
+        return svf.Process(x).low;
+      },
+      warm);
+}
+
+void RenderBass(std::vector<float>& bus, const LoopTune& tune, const Timeline& tl, int rate) {
+  std::vector<float> slow(bus.size() / kSlow, 0.f);
+  const int slowRate = rate / kSlow;
+  for (size_t c = 0; c < tune.chords.size(); ++c) {
+    const int root = tune.chords[c].root;
+    for (int bar = 0; bar < tl.barsPerChord; ++bar) {
+      const double t0 = tl.ChordStart(int(c)) + tl.Bar(bar);
+      // Root on the downbeat, a pickup on the "and" of 3, the fifth or the octave on beat 4.
+      struct Hit {
+        double beat;
+        int offset;
+        float len;
+        float gain;
+      };
+      const bool last = bar == tl.barsPerChord - 1;
+      const Hit hits[] = {
+          {0, 0, 2.2f, 1.0f}, {2.5, 0, 0.4f, 0.55f}, {3, last ? 7 : 12, 0.8f, 0.6f}};
+      for (const Hit& h : hits) {
+        if (h.beat >= tl.beatsPerBar) continue;
+        for (int layer = 0; layer < 2; ++layer) {
+          Voice v;
+          v.wave = layer == 0 ? Wave::Sine : Wave::Triangle;
+          v.freq = NoteHz(float(root + h.offset + (layer == 0 ? 0 : 12)));
+          v.hold = float(tl.beat) * h.len;
+          v.env = {0.012f, 0.35f, 0.55f, 0.25f};
+          v.gain = h.gain * (layer == 0 ? 0.42f : 0.07f);
+          Render(slow, v, t0 + h.beat * tl.beat, slowRate, true);
+        }
+      }
+    }
+  }
+  UpsampleLoop(slow, bus);
+  OnePole lp(700, rate);
+  ProcessLoop(
+      bus, [&](float x) { return lp.Low(x); }, size_t(rate / 5));
+}
+
+void RenderArp(std::vector<float>& bus, const LoopTune& tune, const Timeline& tl, int rate) {
+  Rng rng(0xA4B0ull + tune.seed);
+  const int steps = std::max(1, tune.arpStepsPerBeat);
+  const double step = tl.beat / steps;
+  // Up-down shapes over the chord's notes, chosen once per chord.
+  static const int kPatterns[][8] = {{0, 1, 2, 3, 4, 3, 2, 1},
+                                     {0, 2, 1, 3, 2, 4, 3, 1},
+                                     {0, 1, 2, 4, 3, 2, 1, 2},
+                                     {4, 3, 2, 1, 0, 1, 2, 3}};
+  for (size_t c = 0; c < tune.chords.size(); ++c) {
+    const Chord& chord = tune.chords[c];
+    if (chord.notes.empty()) continue;
+    const int* pattern = kPatterns[rng.Int(0, 4)];
+    const int total = steps * tl.beatsPerBar * tl.barsPerChord;
+    for (int s = 0; s < total; ++s) {
+      // Leave gaps now and then so the figure breathes; never on the downbeat.
+      if (s % (steps * tl.beatsPerBar) != 0 && rng.Chance(0.16f)) continue;
+      const int idx = pattern[s % 8] % int(chord.notes.size());
+      const int lift = (s / 8) % 4 == 3 && idx == 0 ? 12 : 0;
+      const float accent = s % steps == 0 ? 1.f : 0.72f;
+      for (int layer = 0; layer < 2; ++layer) {
+        Voice v;
+        v.wave = layer == 0 ? Wave::Triangle : Wave::Sine;
+        v.freq = NoteHz(float(chord.notes[size_t(idx)] + tune.arpOctave + lift + layer * 12));
+        v.hold = 0.05f;
+        v.env = {0.004f, 0.22f, 0.0f, 0.3f};
+        v.gain = accent * (layer == 0 ? 0.11f : 0.035f);
+        Render(bus, v, tl.ChordStart(int(c)) + s * step, rate, true);
+      }
+    }
+  }
+  OnePole lp(3800, rate);
+  Echo echo(float(tl.beat * 0.75), 0.42f, 0.55f, rate, 0.45f);
+  ProcessLoop(
+      bus, [&](float x) { return echo(lp.Low(x)); }, echo.TailSamples() + size_t(rate / 10));
+}
+
+// A sparse bell-like melody over the second half of the loop, from the chords' upper notes.
+void RenderBell(std::vector<float>& bus, const LoopTune& tune, const Timeline& tl, int rate) {
+  Rng rng(0xBE11ull + tune.seed);
+  const size_t half = tune.chords.size() / 2;
+  for (size_t c = half; c < tune.chords.size(); ++c) {
+    const Chord& chord = tune.chords[c];
+    if (chord.notes.size() < 2) continue;
+    const double beats[] = {0, 1.5, 3, 6};
+    for (double b : beats) {
+      if (b >= tl.beatsPerBar * tl.barsPerChord) continue;
+      if (b != 0 && rng.Chance(0.35f)) continue;
+      const int note = chord.notes[chord.notes.size() - 1 - size_t(rng.Int(0, 2))] + 12;
+      // Two partials a fifth-and-octave apart ring like a soft glass bell.
+      const float partials[][2] = {{1.f, 0.12f}, {2.f, 0.035f}, {3.01f, 0.015f}};
+      for (const auto& p : partials) {
+        Voice v;
+        v.freq = NoteHz(float(note)) * p[0];
+        v.hold = 0.02f;
+        v.env = {0.006f, 0.0f, 1.0f, 1.8f / p[0]};
+        v.gain = p[1];
+        Render(bus, v, tl.ChordStart(int(c)) + b * tl.beat, rate, true);
+      }
+    }
+  }
+}
+
+void RenderDrums(std::vector<float>& bus, const LoopTune& tune, const Timeline& tl, int rate) {
+  const int bars = tl.barsPerChord * int(tune.chords.size());
+  std::vector<float> hats(bus.size(), 0.f), snare(bus.size(), 0.f);
+  for (int bar = 0; bar < bars; ++bar) {
+    const double t0 = tl.Bar(bar);
+    for (int beat = 0; beat < tl.beatsPerBar; ++beat) {
+      const double t = t0 + beat * tl.beat;
+      if (beat % 2 == 0) {  // soft kick
+        Voice k;
+        k.freq = 105;
+        k.freqEnd = 44;
+        k.sweepTime = 0.09f;
+        k.hold = 0.02f;
+        k.env = {0.003f, 0.0f, 1.0f, 0.34f};
+        k.gain = beat == 0 ? 0.55f : 0.4f;
+        Render(bus, k, t, rate, true);
+      } else {  // brushed snare: a breath of mid noise
+        Voice s;
+        s.wave = Wave::Noise;
+        s.seed = std::uint32_t(bar * 16 + beat);
+        s.hold = 0.01f;
+        s.env = {0.004f, 0.0f, 1.0f, 0.16f};
+        s.gain = 0.075f;
+        Render(snare, s, t, rate, true);
+      }
+      // Hats on the off-beats, quieter on the first bar of each chord.
+      Voice h;
+      h.wave = Wave::Noise;
+      h.seed = std::uint32_t(1000 + bar * 16 + beat);
+      h.hold = 0.004f;
+      h.env = {0.002f, 0.0f, 1.0f, 0.045f};
+      h.gain = (bar % tl.barsPerChord == 0 ? 0.05f : 0.07f);
+      Render(hats, h, t + tl.beat / 2, rate, true);
+    }
+  }
+  // The snare keeps the middle band of its noise, the hats the top without the harsh edge.
+  Svf band(1800, 0.9f, rate);
+  ProcessLoop(
+      snare, [&](float x) { return band.Process(x).band; }, size_t(rate / 10));
+  Svf hp(7000, 0.7f, rate);
+  OnePole soft(11000, rate);
+  ProcessLoop(
+      hats, [&](float x) { return soft.Low(hp.Process(x).high); }, size_t(rate / 10));
+  for (size_t i = 0; i < bus.size(); ++i) bus[i] += hats[i] + snare[i];
+}
+
+}  // namespace
+
+Sound MakeLoop(const LoopTune& tune, int rate) {
+  Sound out;
+  out.sampleRate = rate;
+  if (tune.chords.empty() || rate <= 0) return out;
+  const Timeline tl{60.0 / std::max(1.f, tune.bpm), std::max(1, tune.beatsPerBar),
+                    std::max(1, tune.barsPerChord)};
+  // A whole number of slow-rate samples, so the slow parts loop exactly too.
+  const size_t n = size_t(std::llround(tune.Seconds() * rate / kSlow)) * kSlow;
+  using RenderFn = void (*)(std::vector<float>&, const LoopTune&, const Timeline&, int);
+  const std::pair<float, RenderFn> parts[] = {{tune.pad, RenderPad},
+                                              {tune.bass, RenderBass},
+                                              {tune.arp, RenderArp},
+                                              {tune.bell, RenderBell},
+                                              {tune.drums, RenderDrums}};
+  // The parts are independent, so they are rendered side by side; they are summed in a fixed
+  // order afterwards, so the result does not depend on the threads.
+  std::vector<std::vector<float>> buses(std::size(parts));
+  std::vector<std::future<void>> jobs;
+  for (size_t k = 0; k < std::size(parts); ++k) {
+    if (parts[k].first <= 0) continue;
+    buses[k].assign(n, 0.f);
+    auto job = [&, k] { parts[k].second(buses[k], tune, tl, rate); };
+    if (k == 0) {
+      jobs.push_back(std::async(std::launch::deferred, job));  // run on this thread, last
+    } else {
+      try {
+        jobs.push_back(std::async(std::launch::async, job));
+      } catch (const std::system_error&) {  // no threads available: render here
+        jobs.push_back(std::async(std::launch::deferred, job));
+      }
+    }
+  }
+  for (auto& j : jobs) j.get();
+  std::vector<float> mix(n, 0.f);
+  for (size_t k = 0; k < std::size(parts); ++k) {
+    if (buses[k].empty()) continue;
+    for (size_t i = 0; i < n; ++i) mix[i] += buses[k][i] * parts[k].first;
+  }
+
+  if (tune.reverb > 0) {
+    Reverb verb(1.0f, 0.86f, tune.reverb, rate);
+    ProcessLoop(mix, verb, verb.TailSamples());
+  }
+  // Remove any DC and rumble, circularly like everything else.
+  OnePole dc(25, rate);
+  ProcessLoop(
+      mix, [&](float x) { return dc.High(x); }, size_t(rate));
+  Normalize(mix, 0.9f);
+  SoftClip(mix, 0.6f);
+  Normalize(mix, 0.9f);
+  // The loop is seamless wherever it starts, but a player starting it cold jumps from silence
+  // to the first sample: start it instead at the quietest zero crossing of its first 20 ms
+  // (a shift far too small to hear as a change of timing).
+  size_t start = 0;
+  float best = std::fabs(mix[0]);
+  for (size_t i = 1; i < std::min(n, size_t(rate / 50)); ++i) {
+    const bool crossing = (mix[i - 1] <= 0) != (mix[i] <= 0);
+    if (crossing && std::fabs(mix[i]) < best) {
+      best = std::fabs(mix[i]);
+      start = i;
+    }
+  }
+  std::rotate(mix.begin(), mix.begin() + std::ptrdiff_t(start), mix.end());
+  out.samples = std::move(mix);
+  return out;
+}
+
+}  // namespace art

@@ -1,0 +1,467 @@
+#include "art/ship.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "art/noise.h"
+#include "art/painter.h"
+#include "art/shape.h"
+
+namespace art {
+namespace {
+
+float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Smooth(float t) {
+  t = Clamp01(t);
+  return t * t * (3 - 2 * t);
+}
+
+// Unit ship space to canvas pixels.
+struct Frame {
+  Vec2 c;
+  float s;
+  Vec2 P(float x, float y) const { return {c.x + x * s, c.y + y * s}; }
+  Vec2 P(Vec2 u) const { return P(u.x, u.y); }
+  float L(float units) const { return units * s; }
+};
+
+// Everything about the hull's outline, from the design.
+struct Hull {
+  const ShipDesign& d;
+  float top, bottom;
+
+  explicit Hull(const ShipDesign& design)
+      : d(design), top(-0.95f * std::clamp(design.hullLength, 0.6f, 1.1f)), bottom(0.56f) {}
+
+  // Half width at u (0 at the nose, 1 at the tail), in units.
+  float HalfWidth(float u) const {
+    u = Clamp01(u);
+    const float w = std::clamp(d.hullWidth, 0.1f, 0.36f);
+    const float sharp = Clamp01(d.noseSharpness);
+    auto profile = [&](float shoulder, float tail) {
+      if (u < shoulder) {
+        const float t = u / shoulder;
+        // Sharper noses rise slowly (concave), blunt ones bulge (convex).
+        const float e = 0.45f + 0.5f * sharp;
+        return w * std::pow(t, e) * (1 - 0.12f * (1 - t) * t);
+      }
+      const float t = (u - shoulder) / (1 - shoulder);
+      return w * (1 - (1 - tail) * std::pow(t, 1.6f));
+    };
+    switch (d.hull) {
+      case HullStyle::Dart:
+        return profile(0.52f, 0.66f);
+      case HullStyle::Needle:
+        return 0.8f * profile(0.72f, 0.8f);
+      case HullStyle::Wide:
+        return profile(0.36f, 0.86f);
+      case HullStyle::Round: {
+        const float base = std::pow(std::sin(kPi * (0.04f + 0.78f * u)), 0.55f);
+        return w * std::max(0.f, base);
+      }
+    }
+    return w;
+  }
+  float YAt(float u) const { return top + (bottom - top) * u; }
+  float UAt(float y) const { return Clamp01((y - top) / (bottom - top)); }
+  float HalfWidthAtY(float y) const { return HalfWidth(UAt(y)); }
+
+  std::vector<Vec2> Outline(const Frame& f) const {
+    std::vector<Vec2> right;
+    right.push_back(f.P(0, top));
+    const int n = 28;
+    for (int i = 1; i <= n; ++i) {
+      // Denser near the nose, where the curve bends most.
+      const float t = float(i) / float(n);
+      const float u = t * t * 0.35f + t * 0.65f;
+      right.push_back(f.P(HalfWidth(u), YAt(u)));
+    }
+    right.push_back(f.P(HalfWidth(1) * 0.55f, bottom + 0.035f));
+    right.push_back(f.P(0, bottom + 0.045f));
+    return MirroredOutline(right, f.c.x);
+  }
+};
+
+struct Parts {
+  Shape hull, wings, fins, nozzles, pods;
+  std::vector<Vec2> nozzleAt;  // centres of the nozzle mouths
+  float nozzleW = 0;
+  std::vector<Vec2> tips;  // wing tip light positions
+  // Right main wing in pixels: root and tip leading/trailing edges, for the chord-wise paint.
+  Vec2 rootLead, rootTrail, tipLead, tipTrail;
+  Shape wingRight;
+};
+
+// Right wing polygon in unit space, by style; the left is its mirror.
+std::vector<Vec2> WingPoints(const ShipDesign& d, const Hull& h, float y, float chord, float span,
+                             float sweep) {
+  const float rootX = h.HalfWidthAtY(y) * 0.55f;
+  const float lead = y - chord * 0.5f, trail = y + chord * 0.5f;
+  const float tipChord = chord * 0.38f;
+  switch (d.wings) {
+    case WingStyle::Delta: {
+      const float tipY = trail + 0.04f;
+      return {{rootX, lead - chord * 0.25f},
+              {span, tipY - tipChord * 0.5f},
+              {span, tipY},
+              {rootX, trail + 0.05f}};
+    }
+    case WingStyle::Forward: {
+      const float tipLead = lead - sweep * 0.45f * (span - rootX);
+      return {{rootX, lead + 0.02f}, {span, tipLead}, {span, tipLead + tipChord}, {rootX, trail}};
+    }
+    case WingStyle::Stub: {
+      const float tipLead = lead + 0.05f;
+      return {{rootX, lead}, {span, tipLead}, {span, tipLead + chord * 0.7f}, {rootX, trail}};
+    }
+    case WingStyle::Swept:
+    case WingStyle::Twin:
+    default: {
+      const float tipLead = lead + sweep * 0.75f * (span - rootX);
+      return {{rootX, lead}, {span, tipLead}, {span, tipLead + tipChord}, {rootX, trail}};
+    }
+  }
+}
+
+Parts BuildParts(const ShipDesign& d, const Hull& h, const Frame& f) {
+  Parts p;
+  p.hull = Polygon(h.Outline(f));
+  const float span = std::clamp(d.wingSpan, 0.4f, 0.95f);
+  const float chord = std::clamp(d.wingChord, 0.2f, 0.65f);
+  const float sweep = std::clamp(d.wingSweep, 0.f, 1.f);
+  const float wy = std::clamp(d.wingY, -0.35f, 0.38f);
+  const float round = f.L(0.025f);
+
+  auto mapped = [&](const std::vector<Vec2>& pts) {
+    std::vector<Vec2> out;
+    for (const Vec2& u : pts) out.push_back(f.P(u));
+    return out;
+  };
+  // Polygons shrunk then grown by the same amount get round corners.
+  auto rounded = [&](const std::vector<Vec2>& pts) { return Polygon(mapped(pts)).Grown(round); };
+
+  std::vector<Vec2> main = WingPoints(d, h, wy, chord, span, sweep);
+  // Pull the points in by the rounding so the grown wing keeps its size.
+  for (Vec2& q : main) q.x = std::max(0.f, q.x - 0.02f);
+  Shape right = rounded(main);
+  p.rootLead = f.P(main[0]);
+  p.tipLead = f.P(main[1]);
+  p.tipTrail = f.P(main[2]);
+  p.rootTrail = f.P(main[3]);
+  Vec2 tip = (main[1] + main[2]) * 0.5f;
+  if (d.wings == WingStyle::Twin) {
+    const float cy = h.top + (wy - h.top) * 0.45f;
+    ShipDesign small = d;
+    small.wings = WingStyle::Swept;
+    std::vector<Vec2> canard =
+        WingPoints(small, h, cy, chord * 0.5f, std::max(0.3f, span * 0.5f), sweep);
+    right = right | rounded(canard);
+  }
+  if (d.wings == WingStyle::Stub) {
+    // Pods at the tips: capsules along the flight direction.
+    const Vec2 a = f.P(tip.x, tip.y - chord * 0.55f), b = f.P(tip.x, tip.y + chord * 0.45f);
+    const Shape pod = Capsule(a, b, f.L(0.11f));
+    p.pods = pod | pod.MirroredX(f.c.x);
+    right = right | pod;
+    tip = {tip.x, tip.y - chord * 0.55f};
+  }
+  p.wingRight = right;
+  p.wings = right | right.MirroredX(f.c.x);
+  p.tips = {f.P(tip), f.P(-tip.x, tip.y)};
+
+  if (d.tailFins) {
+    const float tw = h.HalfWidth(0.95f);
+    const float fy = h.bottom - 0.1f;
+    const std::vector<Vec2> fin = {{tw * 0.6f, fy - 0.1f},
+                                   {tw + 0.13f, fy + 0.05f},
+                                   {tw + 0.13f, fy + 0.12f},
+                                   {tw * 0.6f, fy + 0.08f}};
+    const Shape r = rounded(fin);
+    p.fins = r | r.MirroredX(f.c.x);
+  }
+
+  const int n = std::clamp(d.engines, 1, 3);
+  const float es = std::clamp(d.engineSize, 0.6f, 1.5f);
+  const float tail = h.HalfWidth(1);
+  p.nozzleW = 0.125f * es * (n == 3 ? 0.8f : 1.f);
+  std::vector<float> xs;
+  if (n == 1) xs = {0};
+  if (n == 2)
+    xs = {-std::max(tail * 0.5f, p.nozzleW * 0.62f), std::max(tail * 0.5f, p.nozzleW * 0.62f)};
+  if (n == 3)
+    xs = {-std::max(tail * 0.72f, p.nozzleW * 1.05f), 0, std::max(tail * 0.72f, p.nozzleW * 1.05f)};
+  for (float x : xs) {
+    const float top = h.bottom - 0.07f, bot = h.bottom + 0.085f;
+    const float hw = p.nozzleW / 2;
+    // A bell: wider at the mouth.
+    const Shape bell = Polygon({f.P(x - hw * 0.8f, top), f.P(x + hw * 0.8f, top), f.P(x + hw, bot),
+                                f.P(x - hw, bot)})
+                           .Grown(f.L(0.012f));
+    p.nozzles = p.nozzles | bell;
+    p.nozzleAt.push_back(f.P(x, bot));
+  }
+  return p;
+}
+
+// Cylinder shading of the hull: lit from the upper left, with a soft specular streak.
+Paint HullPaint(Color base, const Hull& h, const Frame& f, float lift = 0.3f) {
+  const Color dark = base.Darker(0.6f), light = base.Lighter(lift);
+  return Paint::Custom([=, &h](Vec2 p) {
+    const float ux = (p.x - f.c.x) / f.s, uy = (p.y - f.c.y) / f.s;
+    const float w = std::max(0.02f, h.HalfWidthAtY(uy));
+    const float nx = std::clamp(ux / w, -1.f, 1.f);
+    const float nz = std::sqrt(std::max(0.f, 1 - nx * nx));
+    // Light from the upper left and towards the viewer; the nose leans slightly into it.
+    const float lx = -0.55f, ly = -0.35f, lz = 0.76f;
+    const float ny = -0.25f * (1 - h.UAt(uy));
+    float lambert = nx * lx + ny * ly + nz * lz;
+    lambert = Clamp01(lambert * 1.05f + 0.05f);
+    Color c = Mix(dark, light, Smooth(lambert) * 0.85f + lambert * 0.15f);
+    // Specular: view along z, so the reflection peaks where the normal halves light and view.
+    const float hx = lx, hy = ly, hz = lz + 1;
+    const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
+    const float spec = std::pow(Clamp01((nx * hx + ny * hy + nz * hz) / hl), 40.f);
+    c = Mix(c, kWhite, spec * 0.55f);
+    return c;
+  });
+}
+
+}  // namespace
+
+ShipDesign DefaultShip() { return ShipDesign{}; }
+
+ShipDesign RandomShip(std::uint32_t seed) {
+  Rng r(0x5A1Bull * (seed + 1));
+  ShipDesign d;
+  d.hull = HullStyle(r.Int(0, 4));
+  d.hullLength = r.Range(0.8f, 1.05f);
+  d.hullWidth = r.Range(0.17f, 0.3f);
+  d.noseSharpness = r.Range(0.2f, 1.f);
+  d.wings = WingStyle(r.Int(0, 5));
+  d.wingSpan = r.Range(0.6f, 0.92f);
+  d.wingSweep = r.Range(0.2f, 0.9f);
+  d.wingChord = r.Range(0.3f, 0.55f);
+  d.wingY = r.Range(-0.05f, 0.28f);
+  d.tailFins = r.Chance(0.6f);
+  const float hue = r.Uniform();
+  const float hue2 = hue + r.Range(-0.12f, 0.12f) + (r.Chance(0.3f) ? 0.5f : 0.f);
+  d.primary = r.Chance(0.4f) ? Hsv(hue, r.Range(0.03f, 0.12f), 0.95f) : Hsv(hue, 0.65f, 0.85f);
+  d.secondary = Hsv(hue2, r.Range(0.6f, 0.85f), r.Range(0.55f, 0.9f));
+  d.accent = Hsv(hue + 0.5f + r.Range(-0.1f, 0.1f), 0.8f, 1.f);
+  d.cockpit = Hsv(r.Range(0.45f, 0.6f), 0.7f, 1.f);
+  d.engineGlow = Hsv(r.Chance(0.5f) ? 0.55f : hue, 0.65f, 1.f);
+  d.outline = Hsv(hue, 0.5f, 0.14f);
+  d.cockpitStyle = CockpitStyle(r.Int(0, 3));
+  d.cockpitSize = r.Range(0.8f, 1.25f);
+  d.engines = r.Int(1, 4);
+  d.engineSize = r.Range(0.8f, 1.25f);
+  d.decal = Decal(r.Int(0, 5));
+  d.wingtipLights = r.Chance(0.7f);
+  d.panelLines = r.Chance(0.8f);
+  return d;
+}
+
+void PaintShip(Canvas& cv, const ShipDesign& d, const Rect& area) {
+  const Hull h(d);
+  const float half = std::min(area.Width(), area.Height()) / 2;
+  Frame f{area.Center(), half * 0.96f};
+  Parts parts = BuildParts(d, h, f);
+  const float flameLen = 0.28f * std::clamp(d.engineSize, 0.7f, 1.3f), flameGlow = 0.06f;
+  // Whatever the design, the sprite keeps a clear border: measure the parts, the flames and
+  // the outline, and shrink the frame if they would reach the edge.
+  {
+    Rect b = (parts.hull | parts.wings | parts.fins | parts.nozzles).Bounds();
+    if (d.flames)
+      for (const Vec2& m : parts.nozzleAt)
+        b = b.United({m.x - 1, m.y, m.x + 1, m.y + f.L(flameLen + flameGlow) + 2});
+    const float outline = f.L(0.035f);
+    const float reach =
+        std::max({f.c.x - b.x0, b.x1 - f.c.x, f.c.y - b.y0, b.y1 - f.c.y}) + outline;
+    const float room = half - std::max(1.5f, half * 0.02f);
+    if (reach > room) {
+      f.s *= room / reach;
+      parts = BuildParts(d, h, f);
+    }
+  }
+  // Every part is painted several times (outline, fill, bevel, clips): sample each once.
+  for (Shape* part : {&parts.hull, &parts.wings, &parts.fins, &parts.nozzles})
+    *part = part->Baked();
+  const float px = f.s / 123.f;  // one pixel of the 256 design
+  const float ow = 3.2f * px * std::max(0.f, d.outlineWidth);
+  const Vec2 toLight{-0.6f, -0.8f};
+
+  // Engine flames, behind everything.
+  if (d.flames) {
+    for (const Vec2& m : parts.nozzleAt) {
+      const float r = f.L(parts.nozzleW) * 0.46f;
+      const float len = f.L(flameLen);
+      const Shape outer = Taper(m, m + Vec2{0, len}, r, r * 0.2f);
+      const Shape core = Taper(m, m + Vec2{0, len * 0.5f}, r * 0.6f, r * 0.12f);
+      cv.Glow(outer, d.engineGlow.WithAlpha(0.45f), f.L(flameGlow), Blend::Add);
+      cv.Fill(outer,
+              Paint::Linear(m, m + Vec2{0, len},
+                            {{0, d.engineGlow.Lighter(0.4f)},
+                             {0.5f, d.engineGlow.WithAlpha(0.8f)},
+                             {1, d.engineGlow.WithAlpha(0)}}),
+              Blend::Over, 0.9f);
+      cv.Fill(core, Paint::Linear(m, m + Vec2{0, len * 0.5f}, kWhite, kWhite.WithAlpha(0)),
+              Blend::Over);
+    }
+  }
+
+  // One dark silhouette under all the parts gives the sprite its outline.
+  const Shape body = parts.hull | parts.wings | parts.fins | parts.nozzles;
+  if (ow > 0) cv.Fill(body.Grown(ow), d.outline);
+
+  // Wings: lighter at the leading edge, a bevel for thickness.
+  {
+    const Color w = d.secondary;
+    // Chord-wise: a bright leading edge, the plate, a darker trailing flap; darker near the
+    // root where the hull shades it, and the left wing (towards the light) a touch brighter.
+    const Paint ramp = Paint::Linear({0, 0}, {1, 0},
+                                     {{0, w.Lighter(0.4f)},
+                                      {0.12f, w.Lighter(0.12f)},
+                                      {0.68f, w},
+                                      {0.7f, w.Darker(0.12f)},
+                                      {1, w.Darker(0.3f)}});
+    const Parts& pp = parts;
+    const float cx = f.c.x;
+    const Paint wingPaint = Paint::Custom([&pp, ramp, cx](Vec2 q) {
+      const float ax = std::fabs(q.x - cx);
+      const float span = std::max(1.f, pp.tipLead.x - pp.rootLead.x);
+      const float s = Clamp01((ax - (pp.rootLead.x - cx)) / span);
+      const float lead = pp.rootLead.y + (pp.tipLead.y - pp.rootLead.y) * s;
+      const float trail = pp.rootTrail.y + (pp.tipTrail.y - pp.rootTrail.y) * s;
+      const float t = Clamp01((q.y - lead) / std::max(1.f, trail - lead));
+      Color c = ramp.At({t, 0});
+      c = c.Darker(0.22f * (1 - Smooth(s * 2.5f)));
+      if (q.x < cx) c = c.Lighter(0.06f);
+      return c;
+    });
+    cv.Fill(parts.wings, wingPaint);
+    // Decals on the wings, clipped to them.
+    if (d.decal == Decal::Tips) {
+      const float tx = std::fabs(parts.tips[0].x - f.c.x);
+      const Shape bands = Box({f.c.x + tx - f.L(0.14f), 0, float(cv.Width()), float(cv.Height())}) |
+                          Box({0, 0, f.c.x - tx + f.L(0.14f), float(cv.Height())});
+      cv.Fill(parts.wings & bands, d.accent);
+    } else if (d.decal == Decal::Chevron) {
+      const Vec2 a = f.P(0, d.wingY - 0.12f);
+      const float s = d.wingSpan;
+      const Shape v = Line(a, f.P(s, d.wingY + 0.12f + d.wingSweep * 0.35f), f.L(0.06f)) |
+                      Line(a, f.P(-s, d.wingY + 0.12f + d.wingSweep * 0.35f), f.L(0.06f));
+      cv.Fill(parts.wings & v, d.accent);
+    }
+    if (d.panelLines) {
+      // A seam parallel to the wing's leading edge.
+      const Shape seam = parts.wings.Grown(-f.L(0.05f)).Outline(1.2f * px);
+      cv.Fill(seam & parts.wings, d.outline.WithAlpha(0.35f));
+    }
+    cv.Bevel(parts.wings, 5 * px, toLight, kWhite.WithAlpha(0.45f), kBlack.WithAlpha(0.35f));
+    if (!parts.pods.Empty()) {
+      cv.Fill(parts.pods, Paint::Linear(f.P(-1, 0), f.P(1, 0), w.Lighter(0.2f), w.Darker(0.2f)));
+      cv.Bevel(parts.pods, 6 * px, toLight, kWhite.WithAlpha(0.5f), kBlack.WithAlpha(0.4f));
+    }
+  }
+  if (!parts.fins.Empty()) {
+    cv.Fill(parts.fins.Grown(ow * 0.6f), d.outline);
+    cv.Fill(parts.fins, Paint::Linear(f.P(0, h.bottom - 0.2f), f.P(0, h.bottom + 0.15f),
+                                      d.secondary.Lighter(0.15f), d.secondary.Darker(0.35f)));
+    cv.Bevel(parts.fins, 4 * px, toLight, kWhite.WithAlpha(0.4f), kBlack.WithAlpha(0.3f));
+  }
+
+  // Nozzles: dark metal bells with a hot rim.
+  if (!parts.nozzles.Empty()) {
+    cv.Fill(parts.nozzles, Paint::Linear(f.P(0, h.bottom - 0.06f), f.P(0, h.bottom + 0.08f),
+                                         Color::Hex(0x9AA3B5), Color::Hex(0x3A4152)));
+    cv.Bevel(parts.nozzles, 4 * px, toLight, kWhite.WithAlpha(0.5f), kBlack.WithAlpha(0.4f));
+    for (const Vec2& m : parts.nozzleAt) {
+      const float hw = f.L(parts.nozzleW) * 0.5f;
+      const Shape mouth = Ellipse(m + Vec2{0, -1.5f * px}, hw * 0.85f, hw * 0.32f);
+      cv.Fill(mouth, Paint::Radial(m, hw, Color::Hex(0xFFFFFF), d.engineGlow));
+    }
+  }
+
+  // Hull: a separating line where it meets the wings, cylinder shading, decals, seams.
+  if (ow > 0) cv.Fill(parts.hull.Grown(ow * 0.7f), d.outline);
+  cv.Fill(parts.hull, HullPaint(d.primary, h, f));
+  if (d.decal == Decal::Stripe || d.decal == Decal::TwinStripes || d.decal == Decal::Chevron) {
+    Shape bands;
+    const float y0 = f.P(0, h.YAt(0.08f)).y, y1 = f.P(0, h.bottom + 0.1f).y;
+    if (d.decal == Decal::TwinStripes) {
+      const float gap = f.L(0.045f), w = f.L(0.03f);
+      bands =
+          Box({f.c.x - gap - w, y0, f.c.x - gap, y1}) | Box({f.c.x + gap, y0, f.c.x + gap + w, y1});
+    } else {
+      const float w = f.L(std::clamp(d.hullWidth, 0.1f, 0.36f) * 0.32f);
+      bands = Box({f.c.x - w, y0, f.c.x + w, y1});
+    }
+    // The paint follows the hull's rounding: the same shading with the accent as its base.
+    cv.Fill(parts.hull & bands, HullPaint(d.accent, h, f, 0.1f));
+  }
+  if (d.panelLines) {
+    for (float u : {0.62f, 0.8f}) {
+      const float y = f.P(0, h.YAt(u)).y;
+      const Shape seam = parts.hull & Box({0, y - 0.6f * px, float(cv.Width()), y + 0.6f * px});
+      cv.Fill(seam, d.outline.WithAlpha(0.3f));
+      const Shape lit = parts.hull & Box({0, y + 0.6f * px, float(cv.Width()), y + 1.6f * px});
+      cv.Fill(lit, kWhite.WithAlpha(0.25f));
+    }
+  }
+  cv.Bevel(parts.hull, 6 * px, toLight, kWhite.WithAlpha(0.35f), kBlack.WithAlpha(0.3f));
+  cv.InnerShade(parts.hull, 3 * px, d.outline.WithAlpha(0.35f));
+
+  // Cockpit.
+  if (d.cockpitStyle != CockpitStyle::None) {
+    const float size = std::clamp(d.cockpitSize, 0.5f, 1.5f);
+    const float u = d.hull == HullStyle::Needle ? 0.34f : 0.3f;
+    const float cy = h.YAt(u);
+    const float w = h.HalfWidth(u + 0.05f);
+    Shape glass;
+    Vec2 c = f.P(0, cy);
+    float rx = f.L(w * 0.55f * size), ry = rx * 1.6f;
+    if (d.cockpitStyle == CockpitStyle::Long) {
+      ry = rx * 2.6f;
+      c.y += ry * 0.35f;
+    }
+    if (d.cockpitStyle == CockpitStyle::Visor) {
+      rx = f.L(w * 0.78f * size);
+      ry = rx * 0.6f;
+      c.y = f.P(0, h.YAt(u + 0.06f)).y;
+    }
+    rx = std::max(rx, 4 * px);
+    ry = std::max(ry, 4 * px);
+    glass = Ellipse(c, rx, ry);
+    cv.Fill(glass.Grown(2.6f * px), d.outline);
+    cv.Fill(glass.Grown(1.2f * px), d.secondary.Darker(0.2f));
+    const Color g = d.cockpit;
+    cv.Fill(glass, Paint::Oval(c + Vec2{-rx * 0.3f, -ry * 0.45f}, rx * 1.6f, ry * 1.6f,
+                               {{0, g.Lighter(0.55f)}, {0.45f, g}, {1, g.Darker(0.65f)}}));
+    cv.InnerShade(glass, 3 * px, g.Darker(0.7f).WithAlpha(0.6f));
+    // Reflections: a soft sheen and a sharp glint in the upper left.
+    const Shape sheen = Ellipse(c + Vec2{-rx * 0.28f, -ry * 0.38f}, rx * 0.42f, ry * 0.3f)
+                            .Rotated(-0.35f, c + Vec2{-rx * 0.28f, -ry * 0.38f});
+    cv.Fill(sheen & glass, kWhite, Blend::Over, 0.5f);
+    cv.Fill(Circle(c + Vec2{rx * 0.3f, ry * 0.4f}, std::max(1.2f * px, rx * 0.1f)) & glass, kWhite,
+            Blend::Over, 0.35f);
+  }
+
+  // Wing tip lights.
+  if (d.wingtipLights) {
+    for (const Vec2& t : parts.tips) {
+      const Vec2 q{t.x + (t.x > f.c.x ? -1.f : 1.f) * f.L(0.035f), t.y};
+      cv.Glow(Circle(q, 2.2f * px), d.accent.WithAlpha(0.8f), 9 * px, Blend::Add);
+      cv.Fill(Circle(q, 2.6f * px), d.accent.Lighter(0.5f));
+      cv.Fill(Circle(q + Vec2{-0.7f * px, -0.7f * px}, 1.1f * px), kWhite);
+    }
+  }
+}
+
+Image MakeShip(const ShipDesign& design, int size) {
+  Canvas cv(size, size);
+  PaintShip(cv, design, Rect{0, 0, float(size), float(size)});
+  return cv.ToImage();
+}
+
+}  // namespace art
