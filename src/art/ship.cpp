@@ -221,8 +221,8 @@ Paint HullPaint(Color base, const Hull& h, const Frame& f, float lift = 0.3f) {
     // Specular: view along z, so the reflection peaks where the normal halves light and view.
     const float hx = lx, hy = ly, hz = lz + 1;
     const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    const float spec = std::pow(Clamp01((nx * hx + ny * hy + nz * hz) / hl), 40.f);
-    c = Mix(c, kWhite, spec * 0.55f);
+    const float specular = std::pow(Clamp01((nx * hx + ny * hy + nz * hz) / hl), 40.f);
+    c = Mix(c, kWhite, specular * 0.55f);
     return c;
   });
 }

@@ -138,7 +138,10 @@ TEST_F(EmbeddedServices, TwoDevicesInOneProcessShareCoins) {
 TEST_F(EmbeddedServices, TwoProcessesAreTwoDevicesOfOneAccount) {
   const char* tool = ORBELIA_DEVICE_TOOL;
   auto run = [&](const std::string& device, const std::string& command) {
-    const std::string cmd = "'" + std::string(tool) + "' '" + Path(device) + "' '" + Path("services.db") + "' " + command;
+    std::string cmd;  // appended piece by piece: GCC 12 warns falsely on chains of operator+
+    for (const std::string& part : {std::string("'"), std::string(tool), std::string("' '"), Path(device),
+                                    std::string("' '"), Path("services.db"), std::string("' "), command})
+      cmd += part;
     FILE* p = popen(cmd.c_str(), "r");
     char buf[128] = {};
     const size_t n = p ? std::fread(buf, 1, sizeof buf - 1, p) : 0;
