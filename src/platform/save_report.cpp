@@ -92,7 +92,8 @@ std::string SaveReport(const Schema& schema, const std::string& syncedPath, cons
   LocalSettings store("");
   if (ReadCopy(settingsPath, [&](const std::string& t) { return store.LoadFromText(t); }, notes)) {
     const Json stored = Json::parse(store.ToJson(), nullptr, false);
-    for (const auto& [key, e] : stored.value("values", Json::object()).items()) settings[key] = e.value("value", Json());
+    const Json values = stored.value("values", Json::object());  // a named copy outlives the loop
+    for (const auto& [key, e] : values.items()) settings[key] = e.value("value", Json());
   }
 
   Json report = Json::object();

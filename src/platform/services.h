@@ -15,6 +15,7 @@ class SyncedStore;
 class GameServicesPlatform;
 class NotificationService;
 class CrashReporter;
+class AdsProvider;
 
 struct Services {
   engine::World* world = nullptr;  // for handing results to the main thread (World::Post)
@@ -25,6 +26,7 @@ struct Services {
   GameServicesPlatform* gameServices = nullptr;
   NotificationService* notifications = nullptr;
   CrashReporter* crashReporter = nullptr;
+  AdsProvider* ads = nullptr;
 };
 
 Services& Current();

@@ -1,0 +1,29 @@
+#pragma once
+// The revive offer of the ranked run: a heart that empties in 5 s, a video to come back.
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "platform/rewarded_ads.h"
+
+namespace ads {
+
+class ReviveRanked final : public engine::Behaviour<ReviveRanked> {
+ public:
+  static inline bool Revive = false;
+  engine::Image* HeartFill = nullptr;           // scene
+  engine::GameObject* eventSpawner = nullptr;   // scene
+  engine::GameObject* spaceShip = nullptr;      // scene
+  engine::GameObject* SwipeManager = nullptr;   // scene
+  std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
+  float DefaultSpaceshipY = 0;
+
+  void SetRevive();
+  void WatchAD();
+  void Skip();
+  void GiveReward();
+
+  void FixedUpdate() override;
+  void RemapReferences(const engine::ObjectMap& map) override;
+};
+
+}  // namespace ads

@@ -1,0 +1,44 @@
+#pragma once
+// Fills the ranked run with events and power-ups, and speeds it up.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace run {
+
+class EventSpawner final : public engine::Behaviour<EventSpawner> {
+ public:
+  static inline float Speed = -14;
+  static inline float SpawnRate = 1.8f;
+  static inline float increaseSpeedPoints = 0;
+  // The fast events fall 15 units per second faster than the others.
+  static constexpr int kFastEvents[] = {6, 7, 8, 12, 17, 20, 22, 26, 27};
+
+  std::vector<engine::GameObject*> Events;    // the 30 event templates; scene
+  std::vector<engine::GameObject*> PowerUps;  // the 4 power-up templates; scene
+  int startEventCounter = 0;
+  int eventcounter = 9;
+  int scorecheck = 0;
+  bool IncreaseStarted = false;
+  bool fastEventSpawned = false;
+  float PowerUpsSpawnRate = 20;
+  bool ActiveSpawner = true;
+  int counterGC = 0;
+  int prevEvent = -1;
+  float Screenheight = 0, Screenwidth = 0;
+
+  void Spawn();
+  void StartPowerUp();
+  void StartIncreaseSpeed();
+  engine::Routine SpawnRoutine();
+  engine::Routine SpawnPowerUp();
+  engine::Routine IncreaseToStandardSpeed();
+  engine::Routine IncreaseSpeed();
+
+  void Start() override;
+  void RemapReferences(const engine::ObjectMap& map) override;
+};
+
+}  // namespace run

@@ -1,0 +1,41 @@
+#pragma once
+// Lane movement of the ranked ship: glides towards a side lane while a move to it is held, snaps
+// back to the middle on release.
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/ui.h"
+
+namespace run {
+
+class Spaceship;
+
+class Move final : public engine::Behaviour<Move> {
+ public:
+  static inline float StandardSpeed = 30;
+  static inline float speed = 30;
+
+  engine::GameObject* TeleportParticleSystemViolet = nullptr;  // template, scene
+  engine::GameObject* SpaceShip = nullptr;                     // scene
+  engine::GameObject* rocketPref = nullptr;                    // template, scene
+  engine::Image* highlightLeft = nullptr;                      // scene
+  engine::Image* highlightRight = nullptr;                     // scene
+  engine::GameObject* revivePanel = nullptr;                   // scene
+  engine::Vec2 leftPosition, rightPosition;
+  bool animatedornot = false;
+  bool continueMoveLeft = false, continueMoveRight = false;
+  bool midRefreshForTeleportParticle = true;
+  Spaceship* spaceshipScript = nullptr;
+
+  void MoveLeft();
+  void MoveRight();
+  void ReleaseLeft();
+  void ReleaseRight();
+  void SpawnRocket(float x, float y);
+
+  void Start() override;
+  void Update() override;
+  void RemapReferences(const engine::ObjectMap& map) override;
+};
+
+}  // namespace run

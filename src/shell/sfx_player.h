@@ -1,0 +1,35 @@
+#pragma once
+// The sound-effect player of every screen: each operation plays its clip once at its volume.
+#include <string>
+
+#include "engine/component.h"
+
+namespace shell {
+
+class SFXPlayer final : public engine::Behaviour<SFXPlayer> {
+ public:
+  std::string zuborRosuSFX, zuborVerdeSFX;  // clip names; scene
+  std::string awardBoxSFX, buttonSFX, deathSFX, coinSFX, levelUpSFX, powerupReceivedSFX, nearMissSFX,
+      panelSwipeSFX, rankUpSFX, rankDownSFX, fireworkSFX, starSFX;
+  float volume = 0.25f;
+  float volumeCoins = 0.2f;
+  float volumeZubors = 0.1f;
+
+  void PlayButtonSFX();
+  void PlayPanelSwipeSFX();
+  void PlayDeathSFX();
+  void PlayPowerupReceivedSFX();
+  void PlayEnemySFX();
+  void PlayBirdSFX();
+  void PlayZuborRosuSFX();
+  void PlayZuborVerdeSFX();
+  void PlayNearMissSFX();
+  void PlayAwardBoxSFX();
+  void PlayLevelUpSFX();
+  void PlayRankUpSFX();
+  void PlayRankDownSFX();
+  void PlayFireworkSFX();
+  void PlayStarSFX();
+};
+
+}  // namespace shell
