@@ -3,6 +3,7 @@
 // Layout (UI units of the 1080 x 1920 canvas, y up from each anchor):
 //   title glow and "Orbelia"  top edge, 400 below it
 //   version label             bottom edge, 60 above it
+//   coin counter              top-right corner, 40 in from each edge
 //   "Quit" button             bottom edge, 260 above it, 560 x 175
 // World: the camera shows 18 units across whatever the window's height; the ship idles at
 // y = -5 with its engine trail, a planet drifts on the left, between the title and the ship.
@@ -13,6 +14,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "scenes/kit.h"
+#include "player_data/coin_wallet.h"
 #include "scenes/scenes.h"
 #include "services/crash_report_init.h"
 #include "services/game_services.h"
@@ -134,6 +136,17 @@ void BuildTitle(engine::Scene& scene) {
 
   auto& version = kit::UiElement(scene, "Version", canvas, Anchor::Bottom, {0, 60}, {600, 60});
   kit::AddLabel(version, "v" ORBELIA_SCENES_VERSION, 34, Color(0.7f, 0.75f, 0.9f, 0.7f));
+
+  // The coin balance, top right: a gold coin and the counter.
+  auto& coins = kit::UiElement(scene, "Coins", canvas, Anchor::TopRight, {-40, -40}, {360, 100});
+  auto& coinIcon = kit::UiElement(scene, "CoinIcon", coins, Anchor::Right, {0, 0}, {90, 90});
+  kit::AddImage(coinIcon, "circle", Color::Rgba255(255, 200, 60));
+  auto& coinRim = kit::UiElement(scene, "CoinRim", coinIcon, Anchor::Center, {0, 0}, {90, 90});
+  kit::AddImage(coinRim, "ring", Color::Rgba255(200, 130, 20));
+  auto& coinLabel = kit::UiElement(scene, "CoinText", coins, Anchor::Left, {0, 0}, {250, 100});
+  auto& coinText = kit::AddLabel(coinLabel, "0", 64, Color::White(), true, engine::TextAlign::Right);
+  coinText.shadow = true;
+  coins.AddComponent<player_data::WalletScript>().coinText = &coinText;
 
   auto& controller = scene.Create("TitleController").AddComponent<TitleController>();
   auto& quit = kit::MakeButton(scene, "QuitButton", canvas, Anchor::Bottom, {0, 260}, {560, 175}, "Quit",

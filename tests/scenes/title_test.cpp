@@ -5,6 +5,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "player_data/synced_variables.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -63,6 +64,15 @@ TEST_F(TitleScene, DrawsBackdropTitleAndButtonAndPlaysTheTheme) {
   bool theme = false;
   for (const auto& [id, clip] : audio_.playing) theme |= clip == "title_theme";
   EXPECT_TRUE(theme);
+}
+
+TEST_F(TitleScene, ShowsTheCoinBalance) {
+  player_data::SyncedVariables::CoinWallet = 12345;
+  Frames(3);
+  auto* label = world_.Find("CoinText");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<engine::Text>()->text, "12.34K");
+  player_data::SyncedVariables::CoinWallet = 0;
 }
 
 TEST_F(TitleScene, TheBackdropScrolls) {
