@@ -39,6 +39,12 @@ class EventSpawner final : public engine::Behaviour<EventSpawner> {
 
   void Start() override;
   void RemapReferences(const engine::ObjectMap& map) override;
+
+ private:
+  // One cycle of the spawn routine: window growth, pick, spawn.
+  void SpawnCycle();
+  // Called every 25 spawns; a hook only (see the .cpp).
+  void CollectReleasedMemory();
 };
 
 }  // namespace run

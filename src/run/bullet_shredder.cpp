@@ -1,0 +1,11 @@
+#include "run/bullet_shredder.h"
+
+#include "engine/world.h"
+
+namespace run {
+
+void BulletShredder::OnTriggerEnter(engine::GameObject& other) {
+  if (other.tag == "rocket") world().Destroy(other);
+}
+
+}  // namespace run

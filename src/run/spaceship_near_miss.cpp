@@ -1,0 +1,51 @@
+#include "run/spaceship_near_miss.h"
+
+#include "engine/world.h"
+#include "player_data/coin_wallet.h"
+#include "run/spaceship.h"
+#include "shell/sfx_player.h"
+
+namespace run {
+
+void SpaceshipNearMiss::Awake() {
+  SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<shell::SFXPlayer>() : nullptr;
+  rotation = gameObject().transform.localEulerAngles;
+  if (NearMissAnimation) {
+    nearMissAnimationRotation = NearMissAnimation->transform.localEulerAngles;
+    nearMissAnim = NearMissAnimation->GetComponent<engine::Animation>();
+  }
+}
+
+// The ship's flip animations turn its children; the sensor and the badge stay upright.
+void SpaceshipNearMiss::LateUpdate() {
+  gameObject().transform.localEulerAngles = rotation;
+  if (NearMissAnimation) NearMissAnimation->transform.localEulerAngles = nearMissAnimationRotation;
+}
+
+bool SpaceshipNearMiss::ShipMayEarn(bool alsoSuspension) const {
+  const engine::Scene* active = world().ActiveScene();
+  if (active && active->name() == "Game")
+    return !Spaceship::deadoncollider && !(alsoSuspension && Spaceship::deactivateNearMissTemporary);
+  // Elsewhere the career ship's flags decide; that ship does not exist yet, so no pass pays there.
+  return false;
+}
+
+void SpaceshipNearMiss::OnTriggerExit(engine::GameObject& other) {
+  if (other.tag != "NearMiss" || !ShipMayEarn(true)) return;
+  Invoke(&SpaceshipNearMiss::CheckNearMissSurvival, 0.3);
+}
+
+void SpaceshipNearMiss::CheckNearMissSurvival() {
+  if (!ShipMayEarn(false)) return;
+  if (nearMissAnim) nearMissAnim->Play("NearMissAnimation");
+  player_data::CoinScript::AddCoin(1);
+  if (SFXPlayerScript) SFXPlayerScript->PlayNearMissSFX();
+}
+
+void SpaceshipNearMiss::RemapReferences(const engine::ObjectMap& map) {
+  map.Remap(SFXPlayer);
+  map.Remap(NearMissAnimation);
+  nearMissAnim = map(nearMissAnim);
+}
+
+}  // namespace run

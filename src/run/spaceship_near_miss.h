@@ -1,0 +1,35 @@
+#pragma once
+// The ship's near-miss sensor: a close pass pays a coin if the ship is still up 0.3 s later.
+#include "engine/animation.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace shell {
+class SFXPlayer;
+}
+
+namespace run {
+
+class SpaceshipNearMiss final : public engine::Behaviour<SpaceshipNearMiss> {
+ public:
+  engine::GameObject* SFXPlayer = nullptr;  // scene
+  shell::SFXPlayer* SFXPlayerScript = nullptr;
+  engine::Vec3 rotation;                          // the sensor's own, at creation
+  engine::GameObject* NearMissAnimation = nullptr;  // the badge; scene
+  engine::Vec3 nearMissAnimationRotation;         // the badge's, at creation
+  engine::Animation* nearMissAnim = nullptr;       // on the badge
+
+  void CheckNearMissSurvival();
+
+  void Awake() override;
+  void LateUpdate() override;
+  void OnTriggerExit(engine::GameObject& other) override;
+  void RemapReferences(const engine::ObjectMap& map) override;
+
+ private:
+  // The ship of the current scene is up and near misses are not suspended.
+  bool ShipMayEarn(bool alsoSuspension) const;
+};
+
+}  // namespace run
