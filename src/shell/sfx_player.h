@@ -30,6 +30,10 @@ class SFXPlayer final : public engine::Behaviour<SFXPlayer> {
   void PlayRankDownSFX();
   void PlayFireworkSFX();
   void PlayStarSFX();
+
+ private:
+  // One shot at the main camera's position, where the listener is.
+  void Play(const std::string& clip, float clipVolume);
 };
 
 }  // namespace shell
