@@ -54,6 +54,13 @@ class Spaceship final : public engine::Behaviour<Spaceship> {
   engine::GameObject* BarExplosion = nullptr;
   float rocketPowerupTime = 5, shieldPowerupTime = 5, shockwavePowerupTime = 5, shockwaveRocketPowerupTime = 5;
 
+  // The firing-period adjustment of the first family word found in a skin name (0 for none), and
+  // the glide bonus of a shockwave colour (0 for any other name).
+  static float SkinPeriodAdjustment(const std::string& spaceshipName);
+  static float ShockwaveSpeedBonus(const std::string& shockwaveName);
+  // The points an event scores when the ship passes its scoring trigger.
+  static int EventPoints(const std::string& eventName);
+
   void UpdateSpaceShipImage();
   void SetProjectileFiringPeriod(const std::string& spaceshipName);
   static void UpdateMovementSpeed();
@@ -77,6 +84,13 @@ class Spaceship final : public engine::Behaviour<Spaceship> {
   void OnTriggerEnter(engine::GameObject& other) override;
   void OnCollisionEnter(engine::GameObject& other) override;
   void RemapReferences(const engine::ObjectMap& map) override;
+
+ private:
+  void FatalHit();
+  void AbsorbByShield(engine::GameObject& other);
+  void PickUp(engine::GameObject& powerUp);
+  void ShowIndicator(int index);
+  void Spawn(engine::GameObject* effect, engine::Vec3 at, engine::Vec3 rotation = {});
 };
 
 }  // namespace run
