@@ -1,0 +1,207 @@
+#include "scenes/events.h"
+
+#include <algorithm>
+
+#include "engine/physics.h"
+#include "engine/render.h"
+
+namespace scenes::events {
+namespace {
+
+using K = Kind;
+
+// Creature sizes: collider box (or circle diameter) and picture.
+struct Look {
+  const char* picture;
+  float colliderW, colliderH;
+  bool circle;
+  float spriteW, spriteH;
+};
+
+Look LookOf(Kind kind) {
+  switch (kind) {
+    case K::Enemy: return {"enemy", 2.8f, 2.4f, false, 3.3f, 3.3f};
+    case K::Bird: return {"bird", 2.6f, 2.0f, false, 3.2f, 3.2f};
+    case K::Zubor: return {"zubor", 2.3f, 2.3f, true, 2.9f, 2.9f};
+    case K::VerdeZubor: return {"zubor_verde", 2.3f, 2.3f, true, 2.9f, 2.9f};
+    case K::Asteroid: return {"asteroid", 2.8f, 2.8f, true, 3.4f, 3.4f};
+    default: return {"bar", 0, 0, false, 0, 0};
+  }
+}
+
+// A bar's span: from the screen edge (or the lane edge) to the far edge of its last lane.
+void BarSpan(unsigned lanes, float* left, float* right) {
+  constexpr float kEdge = 9.5f, kInner = 2.5f;
+  const bool l = lanes & kL, m = lanes & kM, r = lanes & kR;
+  *left = l ? -kEdge : (m ? -kInner : kInner);
+  *right = r ? kEdge : (m ? kInner : -kInner);
+}
+
+}  // namespace
+
+const char* TagOf(Kind kind) {
+  switch (kind) {
+    case K::Enemy: return "Enemy";
+    case K::Bird: return "Bird";
+    case K::Zubor: return "Zubor";
+    case K::VerdeZubor: return "VerdeZubor";
+    case K::Asteroid: return "asteroid";
+    case K::BarLeft: return "BarLeft";
+    case K::BarRight: return "BarRight";
+    case K::SpecialBar: return "SpecialBar";
+  }
+  return "";
+}
+
+bool IsCreature(Kind kind) { return kind != K::BarLeft && kind != K::BarRight && kind != K::SpecialBar; }
+
+const std::vector<EventDesign>& Designs() {
+  // Gap lanes are what is left free in each row. Transitions that need a glide (towards a side
+  // lane) get rows 12 or more apart and never appear in the fast patterns, which only ask the ship
+  // to stay or to drop back to the middle (instant).
+  static const std::vector<EventDesign> designs = {
+      /* 0 */ {"AsteroidEventLeft", {{K::Asteroid, kL, 0}}},
+      /* 1 */ {"AsteroidEventMid", {{K::Asteroid, kM, 0}}},
+      /* 2 */ {"AsteroidEventRight", {{K::Asteroid, kR, 0}}},
+      /* 3 */ {"BarEventMid", {{K::BarLeft, kL, 0}, {K::BarRight, kR, 0}}},
+      /* 4 */ {"BarEventLeft", {{K::BarRight, kM | kR, 0}}},
+      /* 5 */ {"BarEventRight", {{K::BarLeft, kL | kM, 0}}},
+      /* 6 */ {"EnemyEventMid", {{K::Enemy, kM, 0}}},
+      /* 7 */ {"EnemyEventLeft", {{K::Enemy, kL, 0}}},
+      /* 8 */ {"EnemyEventRight", {{K::Enemy, kR, 0}}},
+      /* 9 */ {"AsteroidLeftRight", {{K::Asteroid, kL | kR, 0}}},
+      /* 10 */ {"TwoBirdsVertical", {{K::Bird, kM, 0}, {K::Bird, kM, 7}}},
+      /* 11 */ {"ThreeEnemiesEvent", {{K::Enemy, kL, 0}, {K::Enemy, kM, 12}, {K::Enemy, kR, 24}}},
+      /* 12 */ {"EnemyEventBarLeft", {{K::BarLeft, kL | kM, 0}, {K::Enemy, kR, 12}}},
+      /* 13 */ {"EnemyEventBarRight", {{K::BarRight, kM | kR, 0}, {K::Enemy, kL, 12}}},
+      /* 14 */ {"ThreeBirdsEvent", {{K::Bird, kL, 0}, {K::Bird, kM, 12}, {K::Bird, kR, 24}}},
+      /* 15 */ {"ZuborBirdEvent", {{K::VerdeZubor, kM | kR, 0}, {K::Bird, kL, 12}}},
+      /* 16 */ {"EnemyBarEnemyEvent", {{K::Enemy, kL, 0}, {K::BarRight, kM | kR, 13}, {K::Enemy, kR, 25}}},
+      /* 17 */ {"ZuborSpecialEventLeftRight", {{K::Zubor, kL | kM, 0}, {K::Zubor, kM | kR, 13}}},
+      /* 18 */ {"ZuborSpecialEventRightLeft", {{K::Zubor, kM | kR, 0}, {K::Zubor, kL | kM, 13}}},
+      /* 19 */ {"SkillEventLeftMid", {{K::BarRight, kM | kR, 0}, {K::BarLeft, kL, 12}, {K::BarRight, kR, 12}}},
+      /* 20 */ {"SkillEventMidLeft", {{K::SpecialBar, kL, 0}, {K::SpecialBar, kR, 0}, {K::SpecialBar, kM | kR, 16}}},
+      /* 21 */ {"SkillEventMidRight", {{K::BarLeft, kL, 0}, {K::BarRight, kR, 0}, {K::BarLeft, kL | kM, 13}}},
+      /* 22 */ {"SkillEventRightMid", {{K::BarLeft, kL | kM, 0}, {K::BarLeft, kL, 12}, {K::BarRight, kR, 12}}},
+      /* 23 */ {"ZuborLeftTwoEnemiesEvent", {{K::Zubor, kL, 0}, {K::Enemy, kM | kR, 13}}},
+      /* 24 */ {"ZuborRightTwoEnemiesEvent", {{K::Zubor, kR, 0}, {K::Enemy, kL | kM, 13}}},
+      /* 25 */ {"ThreeBarsSkillEvent",
+                {{K::BarRight, kM | kR, 0}, {K::BarLeft, kL | kM, 13}, {K::BarLeft, kL, 26}, {K::BarRight, kR, 26}}},
+      /* 26 */ {"EnemyEventRight", {{K::Enemy, kL | kM, 0}}},
+      /* 27 */ {"EnemyEventLeft", {{K::Enemy, kM | kR, 0}}},
+      /* 28 */ {"EnemyBarEnemyEvent",
+                {{K::SpecialBar, kL | kM, 0}, {K::BarLeft, kL, 13}, {K::BarRight, kR, 13}, {K::Asteroid, kL | kR, 25}}},
+      /* 29 */ {"ZuborSpecialEventLeftRight",
+                {{K::VerdeZubor, kM | kR, 0}, {K::VerdeZubor, kL | kR, 13}, {K::VerdeZubor, kL | kM, 26}}},
+  };
+  return designs;
+}
+
+engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
+  const EventDesign& d = Designs().at(index);
+  engine::GameObject& root = scene.CreateTemplate(d.name + " " + std::to_string(index));
+  root.tag = d.name;
+  root.AddComponent<engine::Rigidbody>();
+
+  float top = 0;
+  struct RowMask {
+    float y;
+    unsigned lanes;
+    float height;
+  };
+  std::vector<RowMask> rows;
+  auto addRow = [&](float y, unsigned lanes, float height) {
+    for (RowMask& r : rows)
+      if (r.y == y) {
+        r.lanes |= lanes;
+        r.height = std::max(r.height, height);
+        return;
+      }
+    rows.push_back({y, lanes, height});
+  };
+
+  int n = 0;
+  for (const Piece& p : d.pieces) {
+    const std::string tag = TagOf(p.kind);
+    if (IsCreature(p.kind)) {
+      const Look look = LookOf(p.kind);
+      // A row of creatures is one group: a shot green Zubor takes its whole group with it.
+      engine::GameObject& group = scene.Create(tag + " group " + std::to_string(n++), &root);
+      group.transform.localPosition = {0, p.y, 0};
+      for (int lane = 0; lane < 3; ++lane) {
+        if (!(p.lanes & (1u << lane))) continue;
+        engine::GameObject& c = scene.Create(tag, &group);
+        c.tag = tag;
+        c.transform.localPosition = {kLaneX[lane], 0, 0};
+        auto& sprite = c.AddComponent<engine::SpriteRenderer>();
+        sprite.picture = look.picture;
+        sprite.size = {look.spriteW, look.spriteH};
+        sprite.sortingOrder = 2;
+        if (look.circle) {
+          auto& circle = c.AddComponent<engine::CircleCollider>();
+          circle.radius = look.colliderW / 2;
+          circle.isTrigger = true;
+        } else {
+          auto& box = c.AddComponent<engine::BoxCollider>();
+          box.size = {look.colliderW, look.colliderH};
+          box.isTrigger = true;
+        }
+        if (p.kind == K::Bird) {  // birds also hit by contact
+          auto& solid = c.AddComponent<engine::BoxCollider>();
+          solid.size = {look.colliderW, look.colliderH};
+        }
+      }
+      addRow(p.y, p.lanes, look.colliderH);
+    } else {
+      float left = 0, right = 0;
+      BarSpan(p.lanes, &left, &right);
+      const float h = p.kind == K::SpecialBar ? kSpecialBarHeight : kBarHeight;
+      engine::GameObject& bar = scene.Create(tag, &root);
+      bar.tag = tag;
+      bar.transform.localPosition = {(left + right) / 2, p.y, 0};
+      auto& sprite = bar.AddComponent<engine::SpriteRenderer>();
+      sprite.picture = p.kind == K::SpecialBar ? "special_bar" : "bar";
+      sprite.size = {right - left, h * 1.6f};
+      sprite.sortingOrder = 1;
+      auto& box = bar.AddComponent<engine::BoxCollider>();
+      box.size = {right - left, h};
+      box.isTrigger = true;
+      if (p.kind == K::SpecialBar) {  // special bars also hit by contact
+        auto& solid = bar.AddComponent<engine::BoxCollider>();
+        solid.size = {right - left, h};
+      }
+      addRow(p.y, p.lanes, h);
+    }
+    top = std::max(top, p.y);
+  }
+
+  // A pass beside an obstacle: a strip on each border between a blocked and a free lane.
+  for (const RowMask& r : rows) {
+    const bool blocked[3] = {bool(r.lanes & kL), bool(r.lanes & kM), bool(r.lanes & kR)};
+    for (int border = 0; border < 2; ++border) {
+      if (blocked[border] == blocked[border + 1]) continue;
+      engine::GameObject& strip = scene.Create("NearMiss", &root);
+      strip.tag = "NearMiss";
+      strip.transform.localPosition = {border == 0 ? -2.5f : 2.5f, r.y, 0};
+      auto& box = strip.AddComponent<engine::BoxCollider>();
+      box.size = {1.2f, r.height + 0.6f};
+      box.isTrigger = true;
+    }
+  }
+
+  engine::GameObject& score = scene.Create("ScoreCollider", &root);
+  score.tag = "ScoreCollider";
+  score.transform.localPosition = {0, top + kScoreColliderGap, 0};
+  auto& box = score.AddComponent<engine::BoxCollider>();
+  box.size = {19, 1.5f};
+  box.isTrigger = true;
+  return root;
+}
+
+std::vector<engine::GameObject*> BuildTemplates(engine::Scene& scene) {
+  std::vector<engine::GameObject*> out;
+  for (int i = 0; i < static_cast<int>(Designs().size()); ++i) out.push_back(&BuildTemplate(scene, i));
+  return out;
+}
+
+}  // namespace scenes::events

@@ -1,0 +1,16 @@
+#pragma once
+// Where things sit in the ranked run, in world units (the camera shows 18 across; 32 tall on a
+// 9:16 screen, 42 on a 9:21 one). The ship's lane line is chosen so that an obstacle whose centre
+// is at y = -13.8 or lower has passed the ship: its centre is then 1.8 below the ship's, and the
+// ship's body is only 2.4 tall.
+namespace scenes::layout {
+
+inline constexpr float kShipY = -12;
+inline constexpr float kShipColliderW = 2.0f, kShipColliderH = 2.4f;
+inline constexpr float kNearMissSensorW = 6.4f, kNearMissSensorH = 3.0f;
+inline constexpr float kSpawnerY = 24;          // above the tallest view (21)
+inline constexpr float kEventShredderY = -27;   // below the tallest view (-21)
+inline constexpr float kBulletShredderY = 23;   // where the projectiles leave the view at the top
+inline constexpr float kViewWidth = 18;
+
+}  // namespace scenes::layout
