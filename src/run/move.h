@@ -36,6 +36,18 @@ class Move final : public engine::Behaviour<Move> {
   void Start() override;
   void Update() override;
   void RemapReferences(const engine::ObjectMap& map) override;
+
+ private:
+  bool RevivePanelShown() const;
+  void CancelMoves();
+  void Press(bool left);
+  void Release(bool left);
+  void GlideStep(bool left);
+  void PlayFlip(bool left);
+  void SpawnTeleport();
+  void ReadHoldKeys();
+  // The desktop keys as last seen, so that they press and release like the hold buttons.
+  bool keyLeftHeld_ = false, keyRightHeld_ = false;
 };
 
 }  // namespace run

@@ -1,0 +1,28 @@
+#include "run/movement_controller.h"
+
+#include "player_data/synced_variables.h"
+
+namespace run {
+namespace {
+void Show(engine::GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+}  // namespace
+
+void MovementController::Awake() {
+  // Any value but hold leaves the scene as built: swipe objects on, hold buttons off.
+  if (player_data::SyncedVariables::MovementPreference != 1) return;
+  Show(leftButton, true);
+  Show(rightButton, true);
+  Show(SwipeManager, false);
+  Show(MoveManager, false);
+}
+
+void MovementController::RemapReferences(const engine::ObjectMap& map) {
+  map.Remap(leftButton);
+  map.Remap(rightButton);
+  map.Remap(SwipeManager);
+  map.Remap(MoveManager);
+}
+
+}  // namespace run
