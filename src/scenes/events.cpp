@@ -4,11 +4,17 @@
 
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "scenes/game_layout.h"
 
 namespace scenes::events {
 namespace {
 
 using K = Kind;
+
+void Filter(engine::Collider& c, unsigned short mask, unsigned short category = layout::kCatEvent) {
+  c.categoryBits = category;
+  c.maskBits = mask;
+}
 
 // Creature sizes: collider box (or circle diameter) and picture.
 struct Look {
@@ -141,14 +147,17 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
           auto& circle = c.AddComponent<engine::CircleCollider>();
           circle.radius = look.colliderW / 2;
           circle.isTrigger = true;
+          Filter(circle, layout::kMaskObstacle);
         } else {
           auto& box = c.AddComponent<engine::BoxCollider>();
           box.size = {look.colliderW, look.colliderH};
           box.isTrigger = true;
+          Filter(box, layout::kMaskObstacle);
         }
         if (p.kind == K::Bird) {  // birds also hit by contact
           auto& solid = c.AddComponent<engine::BoxCollider>();
           solid.size = {look.colliderW, look.colliderH};
+          Filter(solid, layout::kCatShip);
         }
       }
       addRow(p.y, p.lanes, look.colliderH);
@@ -166,9 +175,11 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
       auto& box = bar.AddComponent<engine::BoxCollider>();
       box.size = {right - left, h};
       box.isTrigger = true;
+      Filter(box, layout::kMaskObstacle);
       if (p.kind == K::SpecialBar) {  // special bars also hit by contact
         auto& solid = bar.AddComponent<engine::BoxCollider>();
         solid.size = {right - left, h};
+        Filter(solid, layout::kCatShip);
       }
       addRow(p.y, p.lanes, h);
     }
@@ -186,6 +197,7 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
       auto& box = strip.AddComponent<engine::BoxCollider>();
       box.size = {1.2f, r.height + 0.6f};
       box.isTrigger = true;
+      Filter(box, layout::kMaskNearMiss, layout::kCatNearMiss);
     }
   }
 
@@ -195,6 +207,7 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
   auto& box = score.AddComponent<engine::BoxCollider>();
   box.size = {19, 1.5f};
   box.isTrigger = true;
+  Filter(box, layout::kMaskScoreCollider);
   return root;
 }
 

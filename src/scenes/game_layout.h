@@ -13,4 +13,22 @@ inline constexpr float kEventShredderY = -27;   // below the tallest view (-21)
 inline constexpr float kBulletShredderY = 23;   // where the projectiles leave the view at the top
 inline constexpr float kViewWidth = 18;
 
+// Collision filter: each collider meets only the kinds some component reacts to, which keeps the
+// broad phase small in a busy run.
+inline constexpr unsigned short kCatEvent = 1;      // obstacles and scoring triggers
+inline constexpr unsigned short kCatNearMiss = 2;   // near-miss strips and the ship's sensor
+inline constexpr unsigned short kCatShip = 4;
+inline constexpr unsigned short kCatShot = 8;       // projectiles and rockets
+inline constexpr unsigned short kCatPickup = 16;    // power-ups and candies
+inline constexpr unsigned short kCatRemover = 32;   // the event and projectile removers
+
+inline constexpr unsigned short kMaskObstacle = kCatShip | kCatShot | kCatPickup | kCatRemover;
+inline constexpr unsigned short kMaskScoreCollider = kCatShip | kCatRemover;
+inline constexpr unsigned short kMaskNearMiss = kCatNearMiss;
+inline constexpr unsigned short kMaskShip = kCatEvent | kCatPickup;
+inline constexpr unsigned short kMaskShot = kCatEvent | kCatRemover;
+inline constexpr unsigned short kMaskPickup = kCatEvent | kCatShip | kCatPickup | kCatRemover;
+inline constexpr unsigned short kMaskEventShredder = kCatEvent | kCatPickup;
+inline constexpr unsigned short kMaskBulletShredder = kCatShot;
+
 }  // namespace scenes::layout

@@ -2,12 +2,20 @@
 // Small builders that scene code uses to lay out objects and UI in a line each.
 #include <string>
 
+#include "engine/component.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 
 namespace scenes::kit {
+
+// Removes its object a while after it starts (one-shot effects), in scaled game time.
+class DestroyAfter final : public engine::Behaviour<DestroyAfter> {
+ public:
+  float seconds = 1;
+  void Start() override { world().Destroy(gameObject(), seconds); }
+};
 
 // A canvas root at the reference 1080 x 1920 UI units.
 engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
