@@ -2,6 +2,8 @@
 // The game's built-in pictures and sounds, registered by name by library.cpp. Each maker is
 // also callable on its own (tools, tests, variations with other sizes or seeds).
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "art/library.h"
@@ -9,8 +11,8 @@
 namespace art {
 
 struct PictureRecipe {
-  const char* name;
-  Image (*make)();
+  std::string name;
+  std::function<Image()> make;
 };
 struct SoundRecipe {
   const char* name;
@@ -34,6 +36,11 @@ Image MakeWhite(int size = 8);
 Image MakePlanet(int size = 512, std::uint32_t seed = 3);
 Image MakeAsteroid(int size = 256, std::uint32_t seed = 11);
 
+// Every ship skin, top and underside ("<name>", "<name> underside"), 256 px.
+void AddSkinPictures(std::vector<PictureRecipe>& list);
+// The ranked run's obstacles, pickups, particles and interface plates.
+void AddRunPictures(std::vector<PictureRecipe>& list);
+
 // Sounds.
 Sound MakeButtonSound();
 Sound MakePanelSwipe();
@@ -42,5 +49,7 @@ Sound MakeExplosion();
 Sound MakeCoin();
 Sound MakePowerup();
 Sound MakeTitleTheme();
+// The ranked run's effects and its three looping tunes.
+void AddRunSounds(std::vector<SoundRecipe>& list);
 
 }  // namespace art

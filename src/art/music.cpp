@@ -104,8 +104,14 @@ void RenderBass(std::vector<float>& bus, const LoopTune& tune, const Timeline& t
         float gain;
       };
       const bool last = bar == tl.barsPerChord - 1;
-      const Hit hits[] = {
+      const Hit calm[] = {
           {0, 0, 2.2f, 1.0f}, {2.5, 0, 0.4f, 0.55f}, {3, last ? 7 : 12, 0.8f, 0.6f}};
+      // Driving: pumping eighths on the root, an octave jump and the fifth to lead on.
+      const Hit driven[] = {{0, 0, 0.45f, 1.0f},   {0.5, 0, 0.35f, 0.6f}, {1, 12, 0.35f, 0.7f},
+                            {1.5, 0, 0.35f, 0.6f}, {2, 0, 0.45f, 0.9f},   {2.5, 0, 0.35f, 0.6f},
+                            {3, 12, 0.35f, 0.7f},  {3.5, last ? 7 : 0, 0.35f, 0.65f}};
+      std::vector<Hit> hits = tune.drive ? std::vector<Hit>(std::begin(driven), std::end(driven))
+                                         : std::vector<Hit>(std::begin(calm), std::end(calm));
       for (const Hit& h : hits) {
         if (h.beat >= tl.beatsPerBar) continue;
         for (int layer = 0; layer < 2; ++layer) {
@@ -196,6 +202,42 @@ void RenderDrums(std::vector<float>& bus, const LoopTune& tune, const Timeline& 
     const double t0 = tl.Bar(bar);
     for (int beat = 0; beat < tl.beatsPerBar; ++beat) {
       const double t = t0 + beat * tl.beat;
+      if (tune.drive && beat % 2 == 1) {  // backbeat: the snare over a lighter kick
+        Voice s;
+        s.wave = Wave::Noise;
+        s.seed = std::uint32_t(bar * 16 + beat);
+        s.hold = 0.02f;
+        s.env = {0.002f, 0.0f, 1.0f, 0.2f};
+        s.gain = 0.2f;
+        Render(snare, s, t, rate, true);
+        Voice body;
+        body.freq = 230;
+        body.freqEnd = 160;
+        body.hold = 0.01f;
+        body.env = {0.001f, 0.0f, 1.0f, 0.09f};
+        body.gain = 0.16f;
+        Render(bus, body, t, rate, true);
+      }
+      if (tune.drive) {  // a punchier kick on every beat
+        Voice k;
+        k.freq = 140;
+        k.freqEnd = 46;
+        k.sweepTime = 0.07f;
+        k.hold = 0.02f;
+        k.env = {0.002f, 0.0f, 1.0f, 0.26f};
+        k.gain = beat == 0 ? 0.62f : 0.5f;
+        Render(bus, k, t, rate, true);
+        for (int q = 0; q < 4; ++q) {  // sixteenth hats, accented on the off-beat
+          Voice h;
+          h.wave = Wave::Noise;
+          h.seed = std::uint32_t(1000 + bar * 64 + beat * 4 + q);
+          h.hold = 0.003f;
+          h.env = {0.001f, 0.0f, 1.0f, q == 2 ? 0.06f : 0.03f};
+          h.gain = q == 2 ? 0.085f : 0.045f;
+          Render(hats, h, t + tl.beat * q / 4, rate, true);
+        }
+        continue;
+      }
       if (beat % 2 == 0) {  // soft kick
         Voice k;
         k.freq = 105;

@@ -27,6 +27,9 @@ struct LoopTune {
   float pad = 1, bass = 1, arp = 1, drums = 1, bell = 1;
   float padCutoffHz = 1400;  // the pad's filter opens and closes slowly around this
   float reverb = 0.5f;       // wet level of the space reverb
+  // Driving rhythm for action: a kick on every beat, a backbeat snare, sixteenth hats and an
+  // eighth-note bass instead of the calm pattern.
+  bool drive = false;
 
   // Length of one loop in seconds.
   double Seconds() const;

@@ -525,7 +525,8 @@ Image MakeAsteroid(int size, std::uint32_t seed) {
 // ---- Registry ----
 
 const std::vector<PictureRecipe>& BuiltinPictures() {
-  static const std::vector<PictureRecipe> list = {
+  static const std::vector<PictureRecipe> list = [] {
+    std::vector<PictureRecipe> out = {
       {"starfield", [] { return MakeStarfield(); }},
       {"title_glow", [] { return MakeTitleGlow(); }},
       {"button", [] { return MakeButton(); }},
@@ -538,7 +539,11 @@ const std::vector<PictureRecipe>& BuiltinPictures() {
       {"planet", [] { return MakePlanet(); }},
       {"asteroid", [] { return MakeAsteroid(); }},
       {"ship_default", [] { return MakeShip(DefaultShip(), 256); }},
-  };
+    };
+    AddSkinPictures(out);
+    AddRunPictures(out);
+    return out;
+  }();
   return list;
 }
 

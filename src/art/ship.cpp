@@ -56,6 +56,8 @@ struct Hull {
         return 0.8f * profile(0.72f, 0.8f);
       case HullStyle::Wide:
         return profile(0.36f, 0.86f);
+      case HullStyle::Block:
+        return profile(0.16f, 0.96f);
       case HullStyle::Round: {
         const float base = std::pow(std::sin(kPi * (0.04f + 0.78f * u)), 0.55f);
         return w * std::max(0.f, base);
@@ -205,7 +207,7 @@ Parts BuildParts(const ShipDesign& d, const Hull& h, const Frame& f) {
 }
 
 // Cylinder shading of the hull: lit from the upper left, with a soft specular streak.
-Paint HullPaint(Color base, const Hull& h, const Frame& f, float lift = 0.3f) {
+Paint HullPaint(Color base, const Hull& h, const Frame& f, float lift = 0.3f, float shine = 1) {
   const Color dark = base.Darker(0.6f), light = base.Lighter(lift);
   return Paint::Custom([=, &h](Vec2 p) {
     const float ux = (p.x - f.c.x) / f.s, uy = (p.y - f.c.y) / f.s;
@@ -222,7 +224,7 @@ Paint HullPaint(Color base, const Hull& h, const Frame& f, float lift = 0.3f) {
     const float hx = lx, hy = ly, hz = lz + 1;
     const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
     const float specular = std::pow(Clamp01((nx * hx + ny * hy + nz * hz) / hl), 40.f);
-    c = Mix(c, kWhite, specular * 0.55f);
+    c = Mix(c, kWhite, std::min(1.f, specular * 0.55f * shine));
     return c;
   });
 }
@@ -262,7 +264,17 @@ ShipDesign RandomShip(std::uint32_t seed) {
   return d;
 }
 
-void PaintShip(Canvas& cv, const ShipDesign& d, const Rect& area) {
+void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
+  ShipDesign d = design;
+  if (d.underside) {
+    // Below, the hull is in its own shadow and shows no glass or livery.
+    d.primary = d.primary.Darker(0.42f);
+    d.secondary = d.secondary.Darker(0.3f);
+    d.cockpitStyle = CockpitStyle::None;
+    d.decal = Decal::None;
+    d.panelLines = true;
+    d.shine *= 0.5f;
+  }
   const Hull h(d);
   const float half = std::min(area.Width(), area.Height()) / 2;
   Frame f{area.Center(), half * 0.96f};
@@ -385,7 +397,7 @@ void PaintShip(Canvas& cv, const ShipDesign& d, const Rect& area) {
 
   // Hull: a separating line where it meets the wings, cylinder shading, decals, seams.
   if (ow > 0) cv.Fill(parts.hull.Grown(ow * 0.7f), d.outline);
-  cv.Fill(parts.hull, HullPaint(d.primary, h, f));
+  cv.Fill(parts.hull, HullPaint(d.primary, h, f, 0.3f, d.shine));
   if (d.decal == Decal::Stripe || d.decal == Decal::TwinStripes || d.decal == Decal::Chevron) {
     Shape bands;
     const float y0 = f.P(0, h.YAt(0.08f)).y, y1 = f.P(0, h.bottom + 0.1f).y;
@@ -400,6 +412,13 @@ void PaintShip(Canvas& cv, const ShipDesign& d, const Rect& area) {
     // The paint follows the hull's rounding: the same shading with the accent as its base.
     cv.Fill(parts.hull & bands, HullPaint(d.accent, h, f, 0.1f));
   }
+  if (d.decal == Decal::Candy) {
+    Shape bands;
+    const float step = f.L(0.16f), w = f.L(0.055f);
+    for (float y = f.P(0, h.top).y - step; y < f.P(0, h.bottom).y + step; y += step)
+      bands = bands | Line({f.c.x - f.L(0.4f), y + f.L(0.2f)}, {f.c.x + f.L(0.4f), y - f.L(0.2f)}, w);
+    cv.Fill(parts.hull & bands, HullPaint(d.accent, h, f, 0.1f, d.shine));
+  }
   if (d.panelLines) {
     for (float u : {0.62f, 0.8f}) {
       const float y = f.P(0, h.YAt(u)).y;
@@ -411,6 +430,36 @@ void PaintShip(Canvas& cv, const ShipDesign& d, const Rect& area) {
   }
   cv.Bevel(parts.hull, 6 * px, toLight, kWhite.WithAlpha(0.35f), kBlack.WithAlpha(0.3f));
   cv.InnerShade(parts.hull, 3 * px, d.outline.WithAlpha(0.35f));
+
+  if (d.underside) {
+    // Belly: a keel plate down the middle, intake vents either side, a hatch and the wing
+    // roots' access panels.
+    const float u0 = 0.2f, u1 = 0.86f;
+    const float kw = f.L(h.HalfWidth(0.5f) * 0.38f);
+    const Shape keel =
+        RoundRect({f.c.x - kw, f.P(0, h.YAt(u0)).y, f.c.x + kw, f.P(0, h.YAt(u1)).y}, kw * 0.7f) &
+        parts.hull;
+    cv.Fill(keel, HullPaint(d.primary.Lighter(0.12f), h, f, 0.25f, d.shine));
+    cv.Stroke(keel, 1.4f * px, d.outline.WithAlpha(0.55f));
+    cv.Bevel(keel, 3 * px, toLight, kWhite.WithAlpha(0.25f), kBlack.WithAlpha(0.3f));
+    for (float side : {-1.f, 1.f}) {
+      for (int k = 0; k < 3; ++k) {
+        const float u = 0.46f + 0.07f * float(k);
+        const float x = f.c.x + side * (kw + f.L(h.HalfWidth(u) * 0.3f));
+        const float y = f.P(0, h.YAt(u)).y;
+        const Shape vent = Capsule({x - 2.5f * px, y}, {x + 2.5f * px, y}, 2.4f * px) & parts.hull;
+        cv.Fill(vent, d.outline.WithAlpha(0.8f));
+        cv.Fill(vent.Moved({0, 1.4f * px}) - vent, kWhite.WithAlpha(0.18f));
+      }
+    }
+    const Vec2 hatch = f.P(0, h.YAt(0.32f));
+    const float hr = std::max(3 * px, kw * 0.55f);
+    cv.Stroke(Circle(hatch, hr), 1.3f * px, d.outline.WithAlpha(0.6f));
+    cv.Fill(Circle(hatch, hr * 0.35f), d.accent.Darker(0.2f));
+    cv.Glow(Circle(hatch, hr * 0.3f), d.accent.WithAlpha(0.6f), 5 * px, Blend::Add);
+    const Shape roots = parts.wings - parts.hull.Grown(f.L(0.1f));
+    cv.Fill(roots.Grown(-f.L(0.1f)).Outline(1.1f * px) & parts.wings, d.outline.WithAlpha(0.4f));
+  }
 
   // Cockpit.
   if (d.cockpitStyle != CockpitStyle::None) {
@@ -432,19 +481,40 @@ void PaintShip(Canvas& cv, const ShipDesign& d, const Rect& area) {
     }
     rx = std::max(rx, 4 * px);
     ry = std::max(ry, 4 * px);
-    glass = Ellipse(c, rx, ry);
-    cv.Fill(glass.Grown(2.6f * px), d.outline);
-    cv.Fill(glass.Grown(1.2f * px), d.secondary.Darker(0.2f));
-    const Color g = d.cockpit;
-    cv.Fill(glass, Paint::Oval(c + Vec2{-rx * 0.3f, -ry * 0.45f}, rx * 1.6f, ry * 1.6f,
-                               {{0, g.Lighter(0.55f)}, {0.45f, g}, {1, g.Darker(0.65f)}}));
-    cv.InnerShade(glass, 3 * px, g.Darker(0.7f).WithAlpha(0.6f));
-    // Reflections: a soft sheen and a sharp glint in the upper left.
-    const Shape sheen = Ellipse(c + Vec2{-rx * 0.28f, -ry * 0.38f}, rx * 0.42f, ry * 0.3f)
-                            .Rotated(-0.35f, c + Vec2{-rx * 0.28f, -ry * 0.38f});
-    cv.Fill(sheen & glass, kWhite, Blend::Over, 0.5f);
-    cv.Fill(Circle(c + Vec2{rx * 0.3f, ry * 0.4f}, std::max(1.2f * px, rx * 0.1f)) & glass, kWhite,
-            Blend::Over, 0.35f);
+    struct Pane {
+      Vec2 c;
+      float rx, ry;
+    };
+    std::vector<Pane> panes = {{c, rx, ry}};
+    if (std::clamp(d.cockpits, 1, 3) >= 2) {
+      // Side eyes: smaller, set back and out towards the shoulders.
+      const float k = 0.55f, dx = std::min(rx * 1.5f, f.L(w * 0.85f));
+      const Vec2 off{dx, ry * 0.75f};
+      if (d.cockpits == 3) {
+        panes.push_back({c + Vec2{-off.x, off.y}, rx * k, ry * k});
+        panes.push_back({c + off, rx * k, ry * k});
+      } else {
+        panes = {{c + Vec2{-dx * 0.6f, 0}, rx * 0.7f, ry * 0.8f},
+                 {c + Vec2{dx * 0.6f, 0}, rx * 0.7f, ry * 0.8f}};
+      }
+    }
+    for (const Pane& pane : panes) {
+      const Vec2 c = pane.c;
+      const float rx = pane.rx, ry = pane.ry;
+      glass = Ellipse(c, rx, ry);
+      cv.Fill(glass.Grown(2.6f * px), d.outline);
+      cv.Fill(glass.Grown(1.2f * px), d.secondary.Darker(0.2f));
+      const Color g = d.cockpit;
+      cv.Fill(glass, Paint::Oval(c + Vec2{-rx * 0.3f, -ry * 0.45f}, rx * 1.6f, ry * 1.6f,
+                                 {{0, g.Lighter(0.55f)}, {0.45f, g}, {1, g.Darker(0.65f)}}));
+      cv.InnerShade(glass, 3 * px, g.Darker(0.7f).WithAlpha(0.6f));
+      // Reflections: a soft sheen and a sharp glint in the upper left.
+      const Shape sheen = Ellipse(c + Vec2{-rx * 0.28f, -ry * 0.38f}, rx * 0.42f, ry * 0.3f)
+                              .Rotated(-0.35f, c + Vec2{-rx * 0.28f, -ry * 0.38f});
+      cv.Fill(sheen & glass, kWhite, Blend::Over, 0.5f);
+      cv.Fill(Circle(c + Vec2{rx * 0.3f, ry * 0.4f}, std::max(1.2f * px, rx * 0.1f)) & glass, kWhite,
+              Blend::Over, 0.35f);
+    }
   }
 
   // Wing tip lights.

@@ -17,6 +17,7 @@ enum class HullStyle {
   Needle,  // long and slim
   Wide,    // blunt, broad body
   Round,   // oval pod
+  Block,   // boxy, nearly straight sides and a chamfered nose
 };
 
 enum class WingStyle {
@@ -35,6 +36,7 @@ enum class Decal {
   TwinStripes,  // two thin bands either side of the middle
   Chevron,      // a V across the wings
   Tips,         // painted wing tips
+  Candy,        // diagonal bands across the hull, like a candy cane
 };
 
 // Unit space: the ship fits in [-1, 1] x [-1, 1] with y down (the nose is at negative y).
@@ -60,6 +62,7 @@ struct ShipDesign {
 
   CockpitStyle cockpitStyle = CockpitStyle::Bubble;
   float cockpitSize = 1.0f;  // 0.6..1.4
+  int cockpits = 1;          // 1..3 canopies side by side
   int engines = 2;           // 1..3
   float engineSize = 1.0f;   // 0.7..1.4
   bool flames = true;
@@ -68,6 +71,10 @@ struct ShipDesign {
   bool wingtipLights = true;
   bool panelLines = true;
   float outlineWidth = 1.0f;  // relative, 0 for none
+  float shine = 1.0f;         // specular strength: 0 matte .. 1.6 polished metal
+  // The same ship seen from below: darker hull, belly plates, vents and seams instead of the
+  // canopy and the decals.
+  bool underside = false;
 };
 
 // The default player ship.

@@ -207,7 +207,8 @@ Sound MakeTitleTheme() {
 }
 
 const std::vector<SoundRecipe>& BuiltinSounds() {
-  static const std::vector<SoundRecipe> list = {
+  static const std::vector<SoundRecipe> list = [] {
+    std::vector<SoundRecipe> out = {
       {"button", MakeButtonSound},
       {"panel_swipe", MakePanelSwipe},
       {"laser", MakeLaser},
@@ -215,7 +216,10 @@ const std::vector<SoundRecipe>& BuiltinSounds() {
       {"coin", MakeCoin},
       {"powerup", MakePowerup},
       {"title_theme", MakeTitleTheme},
-  };
+    };
+    AddRunSounds(out);
+    return out;
+  }();
   return list;
 }
 

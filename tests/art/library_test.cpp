@@ -15,6 +15,10 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The looping tunes; every other sound is a one-shot clip.
+const std::vector<std::string> kLoops = {"title_theme", "soundtrack_1", "soundtrack_2",
+                                         "soundtrack_3"};
+
 TEST(ArtLibrary, ListsTheBuiltInPicturesAndSounds) {
   const auto pictures = art::PictureNames();
   for (const char* name : {"starfield", "title_glow", "button", "button_round", "panel", "particle",
@@ -22,7 +26,10 @@ TEST(ArtLibrary, ListsTheBuiltInPicturesAndSounds) {
     EXPECT_TRUE(Has(pictures, name)) << name;
   const auto sounds = art::SoundNames();
   for (const char* name :
-       {"button", "panel_swipe", "laser", "explosion", "coin", "powerup", "title_theme"})
+       {"button", "panel_swipe", "laser", "explosion", "coin", "powerup", "title_theme",
+        "zubor_rosu", "zubor_verde", "award_box", "death", "level_up", "powerup_received",
+        "near_miss", "rank_up", "rank_down", "firework", "star", "soundtrack_1", "soundtrack_2",
+        "soundtrack_3"})
     EXPECT_TRUE(Has(sounds, name)) << name;
 }
 
@@ -115,29 +122,44 @@ TEST(ArtLibrary, EverySoundIsAudibleAndClickFree) {
     }
     EXPECT_GT(peak, 0.1f);
     EXPECT_LE(peak, 1.0f);
-    if (name == "title_theme") continue;  // the loop: see below
+    if (Has(kLoops, name)) continue;  // see below
     EXPECT_LT(std::fabs(s->samples.front()), 0.01f);
     EXPECT_LT(std::fabs(s->samples.back()), 0.01f);
     EXPECT_LT(s->Seconds(), 3.0);
   }
 }
 
-TEST(ArtLibrary, TitleThemeLoopsSeamlessly) {
-  const art::Sound* s = art::FindSound("title_theme");
-  ASSERT_NE(s, nullptr);
-  EXPECT_GE(s->Seconds(), 16.0);
-  EXPECT_LE(s->Seconds(), 32.0);
-  const auto& v = s->samples;
-  float jump = 0;
-  double rms = 0;
-  for (size_t i = 1; i < v.size(); ++i) jump = std::max(jump, std::fabs(v[i] - v[i - 1]));
-  for (float x : v) rms += double(x) * x;
-  rms = std::sqrt(rms / double(v.size()));
-  EXPECT_LT(jump, 0.25f);
-  EXPECT_LT(std::fabs(v.back() - v.front()), 0.05f);
-  EXPECT_LT(std::fabs(v.front()), 0.02f);  // a cold start does not click either
-  EXPECT_LE(std::fabs(v.back() - v.front()), std::max(jump, 1e-4f));
-  EXPECT_GT(rms, 0.05);  // music throughout, not a lone note
+TEST(ArtLibrary, TunesLoopSeamlessly) {
+  for (const std::string& name : kLoops) {
+    SCOPED_TRACE(name);
+    const art::Sound* s = art::FindSound(name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_GE(s->Seconds(), 16.0);
+    EXPECT_LE(s->Seconds(), 32.0);
+    const auto& v = s->samples;
+    float jump = 0;
+    double rms = 0;
+    for (size_t i = 1; i < v.size(); ++i) jump = std::max(jump, std::fabs(v[i] - v[i - 1]));
+    for (float x : v) rms += double(x) * x;
+    rms = std::sqrt(rms / double(v.size()));
+    EXPECT_LT(jump, 0.25f);
+    EXPECT_LT(std::fabs(v.back() - v.front()), 0.05f);
+    EXPECT_LT(std::fabs(v.front()), 0.02f);  // a cold start does not click either
+    EXPECT_LE(std::fabs(v.back() - v.front()), std::max(jump, 1e-4f));
+    EXPECT_GT(rms, 0.05);  // music throughout, not a lone note
+  }
+}
+
+// The run's tunes are told apart by length (tempo and bars) and content.
+TEST(ArtLibrary, RunTunesDiffer) {
+  std::vector<const art::Sound*> tunes;
+  for (const char* name : {"soundtrack_1", "soundtrack_2", "soundtrack_3", "title_theme"}) {
+    tunes.push_back(art::FindSound(name));
+    ASSERT_NE(tunes.back(), nullptr) << name;
+  }
+  for (size_t a = 0; a < tunes.size(); ++a)
+    for (size_t b = a + 1; b < tunes.size(); ++b)
+      EXPECT_NE(tunes[a]->samples.size(), tunes[b]->samples.size()) << a << " vs " << b;
 }
 
 TEST(ArtLibrary, UnknownNamesGiveNull) {
