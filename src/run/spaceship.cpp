@@ -194,6 +194,8 @@ void Spaceship::DeathFX() {
 }
 
 void Spaceship::Death() {
+  // One run is rated once, however many ways its end is reported.
+  if (dead) return;
   Settings().SetInt(player_data::keys::RankUp, 0);
   AddToLocalCounter(player_data::keys::PickedScore, ScoreScript::score);
   UpdateRating(ScoreScript::score);
