@@ -85,10 +85,12 @@ void IconShield(Canvas& cv, Vec2 c, float r, Color fill) {
   cv.Bevel(crest, 5 * s, kToLight, kWhite.WithAlpha(0.5f), kBlack.WithAlpha(0.3f));
 }
 
-void IconShockwave(Canvas& cv, Vec2 c, float r, Color col) {
+void IconShockwave(Canvas& cv, Vec2 c, float r, Color col, bool core = true) {
   const float s = r / 60.f;
-  cv.Fill(Circle(c, 12 * s).Grown(3 * s), kOutline);
-  cv.Fill(Circle(c, 12 * s), col.Lighter(0.5f));
+  if (core) {
+    cv.Fill(Circle(c, 12 * s).Grown(3 * s), kOutline);
+    cv.Fill(Circle(c, 12 * s), col.Lighter(0.5f));
+  }
   for (int k = 0; k < 2; ++k) {
     const float rr = (26 + 16 * float(k)) * s;
     for (float a0 : {-0.9f, kPi - 0.9f + 0.0f}) {
@@ -200,7 +202,9 @@ Image MakeZubor(Color base, Color spike, std::uint32_t seed) {
   // Face: two narrowed eyes and a jagged grin.
   for (float side : {-1.f, 1.f}) {
     const Vec2 e = c + Vec2{side * 24, -4};
-    const Shape eye = Ellipse(e, 13, 11) - HalfPlane(e + Vec2{-side * 20, -14 + side * 0}, e + Vec2{side * 20, -2});
+    // Brows slant down towards the middle: an angry look.
+    const Shape brow = HalfPlane(e + Vec2{-16, side > 0 ? -1.f : -12.f}, e + Vec2{16, side > 0 ? -12.f : -1.f});
+    const Shape eye = Ellipse(e, 13, 11) - brow;
     cv.Fill(eye.Grown(2.5f), kOutline);
     cv.Fill(eye, Color::Hex(0xFFF6D8));
     cv.Fill(Circle(e + Vec2{-side * 2, 3}, 5) & eye, kOutline);
@@ -223,24 +227,29 @@ Image MakeBar(int width, int height, Color core, Color edge, bool hazard) {
   GenerateParallel(cv, [&](int x, int y) {
     const float px = float(x) + 0.5f, dy = (float(y) + 0.5f - cy) / (H / 2);
     // The beam wobbles a little; two ripples travel at whole numbers of cycles per tile.
-    const float wob = 0.08f * std::sin(k * 3 * px) + 0.05f * std::sin(k * 7 * px + 1.3f);
-    const float d = std::fabs(dy - wob);
-    const float beam = std::exp(-d * d * 18);
-    const float hot = std::exp(-d * d * 140);
+    const float wob = 0.1f * std::sin(k * 3 * px) + 0.06f * std::sin(k * 7 * px + 1.3f);
+    const float wob2 = 0.22f * std::sin(k * 5 * px + 2.1f) + 0.08f * std::sin(k * 11 * px);
+    const float d = std::fabs(dy - wob), d2 = std::fabs(dy - wob2);
+    // A wide glow filling the emitter, a hot core strand and a thinner second arc.
+    const float field = 0.32f * std::exp(-dy * dy * 2.5f);
+    const float beam = std::exp(-d * d * 9);
+    const float hot = std::exp(-d * d * 90) + 0.6f * std::exp(-d2 * d2 * 260);
     const float sparkle = 0.5f + 0.5f * std::sin(k * 23 * px + 6 * dy);
-    Color c = Mix(edge, core, Clamp01(hot * 1.2f));
-    float a = Clamp01(beam * (0.75f + 0.25f * sparkle) + hot);
+    Color c = Mix(edge, core, Clamp01(hot * 1.1f));
+    float a = Clamp01(field + beam * (0.7f + 0.3f * sparkle) + hot);
     // Rails above and below: the emitter housing, shaded like the rest of the game's metal.
-    const float rail = std::fabs(dy) > 0.78f && std::fabs(dy) < 0.97f ? 1.f : 0.f;
+    const float rail = std::fabs(dy) > 0.7f && std::fabs(dy) < 0.98f ? 1.f : 0.f;
     if (rail > 0) {
-      const float t = (std::fabs(dy) - 0.78f) / 0.19f;
-      Color metal = Mix(Color::Hex(0x9AA6BD), Color::Hex(0x3A4356), t);
-      if (dy > 0) metal = metal.Darker(0.25f);
-      if (hazard && std::fmod(px + (dy > 0 ? 0.f : 16.f), 32.f) < 14.f)
-        metal = Mix(metal, Color::Hex(0xFFC21A), 0.85f);
+      // Rounded bars lit from above: bright along their upper side.
+      const float t = (dy - (dy > 0 ? 0.7f : -0.98f)) / 0.28f;
+      Color metal = Mix(Color::Hex(0xC4CEE0), Color::Hex(0x323A4D), Smoothstep(0.1f, 1, t));
+      if (dy > 0) metal = metal.Darker(0.2f);
+      // Diagonal hazard stripes, 32 px so the tile repeats them whole.
+      if (hazard && std::fmod(px + (float(y) + 0.5f) + 64.f, 32.f) < 14.f)
+        metal = Mix(metal, Color::Hex(0xFFC21A), 0.8f);
       c = Over(metal, c.WithAlpha(a));
       a = 1;
-      if (t < 0.08f || t > 0.92f) c = kOutline;
+      if (t < 0.07f || t > 0.93f) c = kOutline;
     }
     return c.WithAlpha(a);
   });
@@ -279,8 +288,9 @@ void PaintIcon(Canvas& cv, Power p, Vec2 c, float r) {
       IconShockwave(cv, c, r, Color::Hex(0xE6D4FF));
       break;
     case Power::ShockwaveRocket:
-      IconShockwave(cv, c + Vec2{-r * 0.12f, r * 0.1f}, r * 0.8f, Color::Hex(0xE6D4FF));
-      IconRocket(cv, c + Vec2{r * 0.25f, -r * 0.05f}, r * 0.75f, Color::Hex(0xF2F5FA), Color::Hex(0xE8402A));
+      // The rocket rides in the middle of the waves.
+      IconShockwave(cv, c, r * 1.05f, Color::Hex(0xE6D4FF), false);
+      IconRocket(cv, c, r * 0.62f, Color::Hex(0xF2F5FA), Color::Hex(0xE8402A));
       break;
     case Power::None:
       break;
@@ -408,7 +418,8 @@ Image MakeExplosionSprite() {
     const float heat = Clamp01(1 - r / edge);
     const Color fire = heat > 0.6f ? Mix(Color::Hex(0xFFD66B), kWhite, (heat - 0.6f) / 0.4f)
                                    : Mix(Color::Hex(0xE2401F), Color::Hex(0xFFD66B), heat / 0.6f);
-    return fire.WithAlpha(body * (0.55f + 0.45f * Fbm(dx * 3 + 9, dy * 3 + 9, 8, 3, 0.5f) * 1.2f));
+    const float puff = 0.6f + 0.5f * Fbm(dx * 3 + 9, dy * 3 + 9, 8, 3, 0.5f);
+    return fire.WithAlpha(Clamp01(body * std::max(puff, heat * 1.3f)));
   });
   return cv.ToImage(true);
 }
@@ -559,7 +570,7 @@ Image MakeCandy() {
   const int N = 128;
   Canvas cv(N, N);
   const Vec2 c{64, 64};
-  const Affine tilt = Affine::RotateAbout(-0.5f, c);
+  const Affine tilt = Affine::RotateAbout(-0.5f, c) * Affine::ScaleAbout(0.88f, 0.88f, c);
   const Shape wrapL = Polygon({c + Vec2{-26, 0}, c + Vec2{-58, -22}, c + Vec2{-50, 0}, c + Vec2{-58, 22}}).Transformed(tilt);
   const Shape wrapR = wrapL.Rotated(kPi, c);
   const Shape sweet = Ellipse(c, 32, 24).Transformed(tilt);

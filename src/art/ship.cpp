@@ -268,8 +268,8 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
   ShipDesign d = design;
   if (d.underside) {
     // Below, the hull is in its own shadow and shows no glass or livery.
-    d.primary = d.primary.Darker(0.42f);
-    d.secondary = d.secondary.Darker(0.3f);
+    d.primary = d.primary.Darker(0.5f);
+    d.secondary = d.secondary.Darker(0.36f);
     d.cockpitStyle = CockpitStyle::None;
     d.decal = Decal::None;
     d.panelLines = true;

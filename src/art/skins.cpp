@@ -169,7 +169,7 @@ std::vector<ShipSkin> BuildSkins() {
     add("Patchery Skin", "Patchery", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Needle, WingStyle::Forward, 0xF5F3EE, 0xD62839, 0x111111,
+    ShipDesign d = Styled({HullStyle::Needle, WingStyle::Forward, 0xF5F3EE, 0xD62839, 0xD62839,
                            0x2B2D42, 0xFF5A5F});
     d.decal = Decal::Stripe, d.wingSweep = 0.5f;
     add("Onomoto Skin", "Onomoto", d);
@@ -212,9 +212,9 @@ std::vector<ShipSkin> BuildSkins() {
     add("Faded Skin", "Faded", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Round, WingStyle::Stub, 0xFCD116, 0xD52B1E, 0xD52B1E,
+    ShipDesign d = Styled({HullStyle::Round, WingStyle::Delta, 0xFCD116, 0xD52B1E, 0xD52B1E,
                            0x66D9FF, 0xFFB347});
-    d.decal = Decal::TwinStripes, d.engines = 2;
+    d.decal = Decal::TwinStripes, d.engines = 2, d.wingSpan = 0.85f, d.wingY = 0.05f;
     add("Comunitat Skin", "Comunitat", d);
   }
   {
