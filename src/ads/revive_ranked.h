@@ -1,9 +1,18 @@
 #pragma once
 // The revive offer of the ranked run: a heart that empties in 5 s, a video to come back.
+#include <memory>
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "platform/event.h"
 #include "platform/rewarded_ads.h"
+
+namespace run {
+class EventSpawner;
+class Spaceship;
+}  // namespace run
 
 namespace ads {
 
@@ -24,6 +33,17 @@ class ReviveRanked final : public engine::Behaviour<ReviveRanked> {
 
   void FixedUpdate() override;
   void RemapReferences(const engine::ObjectMap& map) override;
+
+ private:
+  run::EventSpawner* Spawner() const;
+  run::Spaceship* Ship() const;
+  // The heart's parent's parent.
+  engine::GameObject* OfferPanel() const;
+  void HideOfferPanel();
+
+  // One pair per watch press; they go with the component, so a video closing after the run has
+  // ended calls nothing here.
+  std::vector<platform::Subscription> subscriptions_;
 };
 
 }  // namespace ads

@@ -17,4 +17,8 @@ inline constexpr const char* kAchievementSupremeDiety = "ach_supreme_deity";
 inline constexpr const char* kAchievementEasterEgg = "ach_easter_egg";
 inline constexpr const char* kLeaderboardHighScores = "lb_high_scores";
 
+// Ads: the app's identifier at the ad network and the rewarded video's ad unit.
+inline constexpr const char* kAdsAppId = "orbelia-desktop-app";
+inline constexpr const char* kAdsRewardedVideoUnit = "orbelia-rewarded-video";
+
 }  // namespace settings
