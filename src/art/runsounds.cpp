@@ -349,7 +349,7 @@ Sound MakeSoundtrack2() {
 }
 
 Sound MakeSoundtrack3() {
-  // A major at 112 bpm, brighter: A - F#m - D - E, with a lift through Bm (~26 s).
+  // A major at 112 bpm, brighter: A - F#m - D - Bm - E (~21 s).
   LoopTune t;
   t.bpm = 112;
   t.barsPerChord = 2;
@@ -357,7 +357,7 @@ Sound MakeSoundtrack3() {
   t.arpStepsPerBeat = 4;
   t.arpOctave = 12;
   t.chords = {{45, {57, 61, 64, 68, 71}}, {42, {54, 57, 61, 64, 69}}, {38, {54, 57, 62, 64, 69}},
-              {40, {52, 56, 59, 62, 64}}, {47, {54, 59, 62, 66, 69}}, {40, {56, 59, 62, 64, 68}}};
+              {47, {54, 59, 62, 66, 69}}, {40, {56, 59, 62, 64, 68}}};
   t.pad = 0.8f;
   t.bass = 1.0f;
   t.arp = 0.9f;
