@@ -229,6 +229,52 @@ Paint HullPaint(Color base, const Hull& h, const Frame& f, float lift = 0.3f, fl
   });
 }
 
+void PaintTopper(Canvas& cv, const ShipDesign& d, const Hull& h, const Frame& f, const Shape& hull,
+                 float px, Vec2 toLight) {
+  const float ow = 2.6f * px;
+  switch (d.topper) {
+    case Topper::None:
+      break;
+    case Topper::Comb: {
+      if (d.underside) break;  // it sits on top
+      Shape comb;
+      for (int k = 0; k < 3; ++k)
+        comb = comb | Circle(f.P(0, h.YAt(0.05f + 0.06f * float(k))), f.L(0.048f - 0.006f * float(k)));
+      const Color red = Color::Hex(0xE8262B);
+      cv.Fill(comb.Grown(ow), d.outline);
+      cv.Fill(comb, Paint::Linear(f.P(-0.05f, 0), f.P(0.05f, 0), red.Lighter(0.35f), red.Darker(0.3f)));
+      cv.Bevel(comb, 3 * px, toLight, kWhite.WithAlpha(0.5f), kBlack.WithAlpha(0.3f));
+      break;
+    }
+    case Topper::Horns: {
+      const float u = 0.36f, w = h.HalfWidth(u);
+      Shape horns;
+      for (float side : {-1.f, 1.f}) {
+        const Vec2 root = f.P(side * w * 0.8f, h.YAt(u)), mid = f.P(side * (w + 0.12f), h.YAt(u) - 0.12f);
+        const Vec2 tip = f.P(side * (w + 0.1f), h.YAt(u) - 0.3f);
+        horns = horns | Taper(root, mid, f.L(0.045f), f.L(0.032f)) | Taper(mid, tip, f.L(0.032f), f.L(0.006f));
+      }
+      const Color ivory = Color::Hex(0xEDE3CF);
+      cv.Fill(horns.Grown(ow), d.outline);
+      cv.Fill(horns, Paint::Linear(f.P(0, h.YAt(u)), f.P(0, h.YAt(u) - 0.3f), ivory.Darker(0.45f), ivory));
+      cv.Bevel(horns, 3 * px, toLight, kWhite.WithAlpha(0.5f), kBlack.WithAlpha(0.35f));
+      break;
+    }
+    case Topper::Pompom: {
+      const float y = f.P(0, h.YAt(0.13f)).y;
+      const Shape brim = hull & RoundRect({0, y - f.L(0.04f), float(cv.Width()), y + f.L(0.04f)}, f.L(0.03f));
+      const Color fur = Color::Hex(0xF8F6F2);
+      cv.Fill(brim, Paint::Linear({0, y - f.L(0.04f)}, {0, y + f.L(0.04f)}, fur, fur.Darker(0.2f)));
+      cv.Fill(brim.Outline(1.2f * px) & hull, d.outline.WithAlpha(0.5f));
+      const Vec2 c = f.P(0, h.top + 0.02f);
+      const Shape ball = Circle(c, f.L(0.065f));
+      cv.Fill(ball.Grown(ow), d.outline);
+      cv.Fill(ball, Paint::Radial(c + Vec2{-f.L(0.02f), -f.L(0.025f)}, f.L(0.09f), kWhite, fur.Darker(0.3f)));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 ShipDesign DefaultShip() { return ShipDesign{}; }
@@ -460,6 +506,9 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
     const Shape roots = parts.wings - parts.hull.Grown(f.L(0.1f));
     cv.Fill(roots.Grown(-f.L(0.1f)).Outline(1.1f * px) & parts.wings, d.outline.WithAlpha(0.4f));
   }
+
+  // Under the canopy, which may overlap a crest.
+  PaintTopper(cv, d, h, f, parts.hull, px, toLight);
 
   // Cockpit.
   if (d.cockpitStyle != CockpitStyle::None) {

@@ -39,6 +39,14 @@ enum class Decal {
   Candy,        // diagonal bands across the hull, like a candy cane
 };
 
+// A character piece on the hull, for skins with a personality.
+enum class Topper {
+  None,
+  Comb,    // a red crest along the nose (a chicken)
+  Horns,   // two curved horns from the shoulders
+  Pompom,  // a fur brim and a white bobble on the nose (a festive hat)
+};
+
 // Unit space: the ship fits in [-1, 1] x [-1, 1] with y down (the nose is at negative y).
 struct ShipDesign {
   HullStyle hull = HullStyle::Dart;
@@ -71,6 +79,7 @@ struct ShipDesign {
   bool wingtipLights = true;
   bool panelLines = true;
   float outlineWidth = 1.0f;  // relative, 0 for none
+  Topper topper = Topper::None;
   float shine = 1.0f;         // specular strength: 0 matte .. 1.6 polished metal
   // The same ship seen from below: darker hull, belly plates, vents and seams instead of the
   // canopy and the decals.

@@ -291,6 +291,7 @@ std::vector<ShipSkin> BuildSkins() {
     ShipDesign d = Styled({HullStyle::Dart, WingStyle::Delta, 0, 0, 0xFF2E2E, 0xFF4D2E, 0xFF4A1C});
     d.noseSharpness = 1, d.wingSpan = 0.95f, d.wingChord = 0.62f, d.wingY = 0.0f;
     d.decal = Decal::Tips, d.cockpitStyle = CockpitStyle::Visor, d.engines = 2;
+    d.topper = Topper::Horns;
     pair("Demon", d);
   }
   {
@@ -320,6 +321,7 @@ std::vector<ShipSkin> BuildSkins() {
                            0x1A1A1A, 0xFFB629});
     d.hullWidth = 0.34f, d.hullLength = 0.78f, d.wingSpan = 0.62f, d.wingChord = 0.36f;
     d.cockpits = 2, d.cockpitSize = 0.75f, d.decal = Decal::Stripe, d.tailFins = true;
+    d.topper = Topper::Comb;
     d.outline = Color::Hex(0x3B2A14);
     add("Chicken", "Chicken", d);
   }
@@ -327,6 +329,7 @@ std::vector<ShipSkin> BuildSkins() {
     ShipDesign d = Styled({HullStyle::Wide, WingStyle::Swept, 0xD7263D, 0xF4F4F4, 0xF4F4F4,
                            0x9DE6FF, 0xFFD166});
     d.hullWidth = 0.3f, d.wingSweep = 0.5f, d.decal = Decal::Candy, d.engines = 2;
+    d.topper = Topper::Pompom;
     d.outline = Color::Hex(0x3A0A12);
     add("Santa", "Santa", d);
   }
