@@ -15,6 +15,10 @@ namespace {
 
 Sound Finish(std::vector<float> s, float peak = 0.9f, float fadeOut = 0.02f) {
   Normalize(s, peak);
+  // Drop the inaudible tail (below -60 dB), keeping room for the fade.
+  size_t end = s.size();
+  while (end > 0 && std::fabs(s[end - 1]) < 0.001f) --end;
+  s.resize(std::min(s.size(), end + size_t(fadeOut * float(kRate))));
   FadeEdges(s, kRate, 0.0015f, fadeOut);
   Sound out;
   out.sampleRate = kRate;
@@ -286,12 +290,12 @@ Sound MakeFirework() {
   for (int i = 0; i < 70; ++i) {
     const double t = 0.75 + 1.45 * std::pow(rng.Uniform(), 1.6f);
     const size_t at = size_t(t * kRate);
-    const float g = rng.Range(0.3f, 1.f) * float(1 - (t - 0.75) / 1.6);
-    for (size_t k = 0; k < 180 && at + k < crackle.size(); ++k)
-      crackle[at + k] += (rng.Uniform() * 2 - 1) * g * std::exp(-float(k) / 40.f);
+    const float g = rng.Range(0.4f, 1.f) * float(1 - (t - 0.75) / 1.6);
+    for (size_t k = 0; k < 400 && at + k < crackle.size(); ++k)
+      crackle[at + k] += (rng.Uniform() * 2 - 1) * g * std::exp(-float(k) / 90.f);
   }
   HighPass(crackle, 2500, kRate, 2);
-  MixInto(s, crackle, 0.6f);
+  MixInto(s, crackle, 1.8f);
   SoftClip(s, 1.3f);
   return Finish(std::move(s), 0.9f, 0.15f);
 }
