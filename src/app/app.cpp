@@ -10,9 +10,11 @@
 #include "app/cli.h"
 #include "app/environment.h"
 #include "app/paths.h"
+#include "app/sponsor_card.h"
 #include "backend/sdl/platform.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "platform/desktop_ads.h"
 #include "platform/save_report.h"
 #include "player_data/synced_variables.h"
 #include "scenes/scenes.h"
@@ -55,7 +57,8 @@ int Run(const CommandLine& cl) {
     return 1;
   }
 
-  Environment environment({dataDir, haveCache ? cacheDir : "", cl.servicesDb});
+  Environment environment({dataDir, haveCache ? cacheDir : "", cl.servicesDb},
+                          platform::ParseAdsMode(cl.ads).value_or(platform::AdsMode::Sponsor));
   const std::uint64_t seed = cl.seed ? *cl.seed : std::random_device{}();
   engine::World world(seed);
   environment.AttachWorld(&world);
@@ -74,6 +77,7 @@ int Run(const CommandLine& cl) {
   }
   world.LoadScene(first, engine::LoadType::AtOnceReplace);
   environment.StartServices();
+  SponsorCardScreen sponsorCard(*platform, environment.Ads(), world);
   std::string shownScene;
 
   const double fixedFrame = 1.0 / 60.0;
@@ -101,12 +105,16 @@ int Run(const CommandLine& cl) {
     last = now;
     world.Screen().width = platform->PixelWidth();
     world.Screen().height = platform->PixelHeight();
-    world.Step(dt);
-    drewFrame = true;
-    if (const engine::Scene* active = world.ActiveScene(); active && active->name() != shownScene) {
-      if (!shownScene.empty()) environment.WriteSettings();
-      shownScene = active->name();
+    // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn
+    // instead of the World, which is not stepped and so gets no catch-up afterwards.
+    if (!sponsorCard.Frame()) {
+      world.Step(dt);
+      if (const engine::Scene* active = world.ActiveScene(); active && active->name() != shownScene) {
+        if (!shownScene.empty()) environment.WriteSettings();
+        shownScene = active->name();
+      }
     }
+    drewFrame = true;
     platform->Present();
     elapsed += dt;
 

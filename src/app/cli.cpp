@@ -109,6 +109,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (flag == "--services-db") {
       if (!takeValue() || value.empty()) return fail("--services-db needs a database file");
       cl.servicesDb = value;
+    } else if (flag == "--ads") {
+      if (!takeValue()) return fail("--ads needs sponsor or none");
+      if (value != "sponsor" && value != "none") return fail("--ads: '" + value + "' is not sponsor or none");
+      cl.ads = value;
     } else if (flag == "--scene") {
       if (!takeValue() || value.empty()) return fail("--scene needs a scene name");
       cl.scene = value;
@@ -138,6 +142,8 @@ std::string UsageText() {
          "                     two data folders sharing one are two devices of one account\n"
          "  --print-save       print the player's data (synced variables merged with the cloud\n"
          "                     copy, and the settings) as JSON and exit; writes nothing\n"
+         "  --ads sponsor|none rewarded videos: the game's own sponsor card (default), or none\n"
+         "                     at all (every video fails to load)\n"
          "\n"
          "Keys: Escape back, Left/Right or A/D lanes, F11 full screen, F12 screenshot.\n";
 }

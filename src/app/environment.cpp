@@ -11,7 +11,7 @@
 
 namespace app {
 
-Environment::Environment(const EnvironmentPaths& paths) {
+Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads) {
   synced_ = std::make_unique<platform::SyncedStore>(player_data::SyncedSchema(), SyncedPath(paths.dataDir));
   synced_->Load();
   settings_ = std::make_unique<platform::LocalSettings>(SettingsPath(paths.dataDir));
@@ -28,6 +28,13 @@ Environment::Environment(const EnvironmentPaths& paths) {
         if (*world) (*world)->Post(std::move(call));
       });
 
+  platform::DesktopAds::Config adsConfig;
+  adsConfig.mode = ads;
+  ads_ = std::make_unique<platform::DesktopAds>(adsConfig, [mutex = worldMutex_, world = world_](std::function<void()> call) {
+    std::lock_guard lock(*mutex);
+    if (*world) (*world)->Post(std::move(call));
+  });
+
   platform::Services& s = platform::Current();
   s.dataDir = paths.dataDir;
   s.cacheDir = paths.cacheDir;
@@ -36,6 +43,7 @@ Environment::Environment(const EnvironmentPaths& paths) {
   s.gameServices = services_.get();
   s.notifications = notifications_.get();
   s.crashReporter = crashReporter_.get();
+  s.ads = ads_.get();
 }
 
 Environment::~Environment() {

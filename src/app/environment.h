@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/desktop_ads.h"
+
 namespace engine {
 class World;
 }
@@ -27,7 +29,7 @@ struct EnvironmentPaths {
 class Environment {
  public:
   // Loads the device's stores before anything reads them.
-  explicit Environment(const EnvironmentPaths& paths);
+  explicit Environment(const EnvironmentPaths& paths, platform::AdsMode ads = platform::AdsMode::Sponsor);
   // Writes the settings store, lets the game services finish what is queued (a last upload
   // included), and clears platform::Current().
   ~Environment();
@@ -44,6 +46,9 @@ class Environment {
   // The platform's own times to write the settings store: every scene change and quit.
   void WriteSettings();
 
+  // The rewarded videos' provider, whose sponsor card the frame loop draws.
+  platform::DesktopAds& Ads() { return *ads_; }
+
   static std::string DefaultDatabase(const std::string& dataDir) { return dataDir + "/services.db"; }
   static std::string SyncedPath(const std::string& dataDir) { return dataDir + "/synced.json"; }
   static std::string SettingsPath(const std::string& dataDir) { return dataDir + "/settings.json"; }
@@ -54,6 +59,7 @@ class Environment {
   std::unique_ptr<platform::DesktopNotifications> notifications_;
   std::unique_ptr<platform::DesktopCrashReporter> crashReporter_;
   std::unique_ptr<platform::EmbeddedGameServices> services_;
+  std::unique_ptr<platform::DesktopAds> ads_;
   std::shared_ptr<std::mutex> worldMutex_ = std::make_shared<std::mutex>();
   std::shared_ptr<engine::World*> world_ = std::make_shared<engine::World*>(nullptr);
 };

@@ -48,6 +48,13 @@ TEST(CommandLine, EveryFlagInBothSpellings) {
   EXPECT_EQ(Parse({"--services-db", "/tmp/a.db"}).servicesDb, "/tmp/a.db");
 }
 
+TEST(CommandLine, AdsAreTheSponsorCardUnlessTurnedOff) {
+  EXPECT_EQ(Parse({}).ads, "sponsor");
+  EXPECT_EQ(Parse({"--ads", "none"}).ads, "none");
+  EXPECT_EQ(Parse({"--ads=none"}).ads, "none");
+  EXPECT_EQ(Parse({"--ads", "none", "--ads", "sponsor"}).ads, "sponsor");
+}
+
 TEST(CommandLine, RefusesBadInputWithAReason) {
   struct Case {
     std::vector<std::string> args;
@@ -78,6 +85,10 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {{"--headless=yes"}, "takes no value"},
       {{"--help=1"}, "takes no value"},
       {{"--fast"}, "only with --headless"},
+      {{"--ads"}, "--ads needs sponsor or none"},
+      {{"--ads", "off"}, "not sponsor or none"},
+      {{"--ads="}, "not sponsor or none"},
+      {{"--ads", "None"}, "not sponsor or none"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -91,7 +102,7 @@ TEST(CommandLine, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag : {"--help", "--version", "--window", "--fullscreen", "--data-dir", "--seed",
                            "--headless", "--fast", "--seconds", "--screenshot", "--scene", "--services-db",
-                           "--print-save"})
+                           "--print-save", "--ads"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
