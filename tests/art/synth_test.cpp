@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "art/music.h"
 
@@ -77,21 +78,57 @@ TEST(ArtSynth, NormalizeAndFadesLeaveAClickFreePeak) {
 }
 
 TEST(ArtMusic, LoopsAreSeamlessAndDeterministic) {
-  art::LoopTune t;
-  t.bpm = 120;
-  t.barsPerChord = 1;
-  t.chords = {{45, {57, 60, 64}}, {41, {53, 57, 60}}};
-  const art::Sound a = art::MakeLoop(t), b = art::MakeLoop(t);
-  EXPECT_NEAR(a.Seconds(), 4.0, 0.01);
-  ASSERT_EQ(a.samples, b.samples);
-  ASSERT_FALSE(a.samples.empty());
-  EXPECT_NEAR(Peak(a.samples), 0.9f, 0.01f);
-  float jump = 0;
-  for (size_t i = 1; i < a.samples.size(); ++i)
-    jump = std::max(jump, std::fabs(a.samples[i] - a.samples[i - 1]));
-  // The step across the seam is like any other step.
-  EXPECT_LE(std::fabs(a.samples.back() - a.samples.front()), jump);
-  EXPECT_LT(jump, 0.3f);
+  std::vector<float> calm;
+  for (bool drive : {false, true}) {
+    SCOPED_TRACE(drive ? "driving" : "calm");
+    art::LoopTune t;
+    t.bpm = 120;
+    t.barsPerChord = 1;
+    t.chords = {{45, {57, 60, 64}}, {41, {53, 57, 60}}};
+    t.drive = drive;
+    const art::Sound a = art::MakeLoop(t), b = art::MakeLoop(t);
+    EXPECT_NEAR(a.Seconds(), 4.0, 0.01);
+    ASSERT_EQ(a.samples, b.samples);
+    ASSERT_FALSE(a.samples.empty());
+    EXPECT_NEAR(Peak(a.samples), 0.9f, 0.01f);
+    float jump = 0;
+    for (size_t i = 1; i < a.samples.size(); ++i)
+      jump = std::max(jump, std::fabs(a.samples[i] - a.samples[i - 1]));
+    // The step across the seam is like any other step.
+    EXPECT_LE(std::fabs(a.samples.back() - a.samples.front()), jump);
+    EXPECT_LT(jump, 0.3f);
+    if (drive) {
+      EXPECT_NE(a.samples, calm);
+    } else {
+      calm = a.samples;
+    }
+  }
+}
+
+// The driving rhythm puts a kick on every beat; the calm one only on beats 1 and 3.
+TEST(ArtMusic, DrivingLoopsHitEveryBeat) {
+  auto beatEnergy = [](bool drive) {
+    art::LoopTune t;
+    t.bpm = 120;
+    t.barsPerChord = 1;
+    t.chords = {{45, {57, 60, 64}}};
+    t.pad = t.arp = t.bell = t.bass = 0;  // drums alone
+    t.reverb = 0;
+    t.drive = drive;
+    art::Sound s = art::MakeLoop(t);
+    LowPass(s.samples, 150);  // the kick's band
+    // Energy in the first 80 ms after beats 1 and 2 (0.5 s apart at 120 bpm).
+    std::vector<double> e(2, 0);
+    for (int beat = 0; beat < 2; ++beat)
+      for (size_t i = 0; i < size_t(0.08 * kRate); ++i) {
+        const size_t at = size_t(beat * 0.5 * kRate) + i;
+        if (at < s.samples.size()) e[size_t(beat)] += double(s.samples[at]) * s.samples[at];
+      }
+    return e;
+  };
+  const auto calm = beatEnergy(false), driving = beatEnergy(true);
+  EXPECT_LT(calm[1], 0.2 * calm[0]);
+  EXPECT_GT(driving[1], 0.4 * driving[0]);
 }
 
 }  // namespace
