@@ -1,6 +1,10 @@
 #pragma once
 #include "engine/world.h"
 
+namespace shell {
+class LevelLoaderScript;
+}
+
 namespace scenes {
 
 // The scene the program opens when --scene does not name another.
@@ -11,5 +15,11 @@ void RegisterAll(engine::World& world);
 
 // One builder per scene.
 void BuildTitle(engine::Scene& scene);
+void BuildGame(engine::Scene& scene);
+void BuildGameOver(engine::Scene& scene);
+
+// The full-screen transition of every screen: the fade opens as the scene appears, and
+// LoadNextLevel closes it before the load.
+shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene);
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 //   title glow and "Orbelia"  top edge, 400 below it
 //   version label             bottom edge, 60 above it
 //   coin counter              top-right corner, 40 in from each edge
+//   "Play" button             bottom edge, 480 above it, 640 x 200
 //   "Quit" button             bottom edge, 260 above it, 560 x 175
 // World: the camera shows 18 units across whatever the window's height; the ship idles at
 // y = -5 with its engine trail, a planet drifts on the left, between the title and the ship.
@@ -17,6 +18,7 @@
 #include "player_data/coin_wallet.h"
 #include "scenes/scenes.h"
 #include "services/crash_report_init.h"
+#include "shell/level_loader_script.h"
 #include "services/game_services.h"
 #include "services/notifications.h"
 
@@ -66,12 +68,21 @@ class Bob final : public engine::Behaviour<Bob> {
   Vec3 base_;
 };
 
-// The quit button and the back key leave the game; the click sound plays out first.
+// Play starts a ranked run through the transition; the quit button and the back key leave the
+// game, once the click sound has played out.
 class TitleController final : public engine::Behaviour<TitleController> {
  public:
+  shell::LevelLoaderScript* loader = nullptr;
   void Update() override {
     if (!leaving_ && world().Input().BackKeyDown()) Quit();
   }
+  void Play() {
+    if (leaving_ || !loader) return;
+    leaving_ = true;
+    world().Audio().PlayOneShot("button");
+    loader->LoadNextLevel("Game", 0);
+  }
+  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(loader); }
   void Quit() {
     if (leaving_) return;
     leaving_ = true;
@@ -149,6 +160,10 @@ void BuildTitle(engine::Scene& scene) {
   coins.AddComponent<player_data::WalletScript>().coinText = &coinText;
 
   auto& controller = scene.Create("TitleController").AddComponent<TitleController>();
+  controller.loader = &MakeLevelLoader(scene);
+  auto& play = kit::MakeButton(scene, "PlayButton", canvas, Anchor::Bottom, {0, 480}, {640, 200}, "Play",
+                               "button", 84, kit::kButtonGreen);
+  play.Bind(controller.gameObject(), &TitleController::Play);
   auto& quit = kit::MakeButton(scene, "QuitButton", canvas, Anchor::Bottom, {0, 260}, {560, 175}, "Quit",
                                  "button", 72, kit::kButtonRed);
   quit.Bind(controller.gameObject(), &TitleController::Quit);

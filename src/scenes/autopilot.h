@@ -1,0 +1,41 @@
+#pragma once
+// A built-in pilot for demos, soak runs and benchmarks: it steers the ranked ship from the
+// obstacles it can see, skips every revive offer (it never watches a video) and starts the next
+// run from the result screen. It uses no random numbers, so with the same seed two runs play alike.
+#include <cstdint>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/world.h"
+
+namespace scenes {
+
+struct AutopilotStats {
+  int runs = 0;              // runs started
+  int bestScore = 0;
+  std::int64_t totalScore = 0;  // over every run, the one in progress included
+  std::int64_t eventsSpawned = 0;
+};
+
+class Autopilot final : public engine::Behaviour<Autopilot> {
+ public:
+  static inline AutopilotStats stats;
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void Steer();
+  int ChooseLane(float shipX) const;
+  std::string scene_;
+  int lastPrevEvent_ = -1;
+  bool runCounted_ = false;
+  int runScore_ = 0;  // the run in progress, as far as counted
+  double sceneTime_ = 0;
+  int lane_ = 1;
+};
+
+// Adds the pilot to the world: one object that survives scene changes.
+void StartAutopilot(engine::World& world);
+
+}  // namespace scenes

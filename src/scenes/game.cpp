@@ -1,0 +1,527 @@
+// The ranked run: scene "Game".
+//
+// World (units of a view 18 across; see game_layout.h for the lines): the camera fitted by
+// CameraController, the scrolling star field behind everything, the ship on its lane line with
+// its shield, engine trail and near-miss sensor, the spawner above the tallest view, the event
+// remover below it and the projectile remover at the top edge.
+// UI (1080 x 1920 canvas): score at the top centre, the power-up indicator top left, the near-miss
+// badge under the score, the hold buttons in the bottom corners (hold mode only), the revive offer
+// in the middle, and the transition fade over everything.
+#include <string>
+#include <vector>
+
+#include "ads/ad_mob.h"
+#include "ads/revive_ranked.h"
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "run/bullet_shredder.h"
+#include "run/candy_spawner.h"
+#include "run/event_shredder.h"
+#include "run/event_spawner.h"
+#include "run/move.h"
+#include "run/movement_controller.h"
+#include "run/play_enemy_flash.h"
+#include "run/player_controller.h"
+#include "run/power_up_collison_script.h"
+#include "run/rocket.h"
+#include "run/score_script.h"
+#include "run/scroll_background.h"
+#include "run/shockwave.h"
+#include "run/spaceship.h"
+#include "run/spaceship_near_miss.h"
+#include "run/swipe_manager.h"
+#include "scenes/events.h"
+#include "scenes/game_layout.h"
+#include "scenes/kit.h"
+#include "scenes/scenes.h"
+#include "shell/camera_controller.h"
+#include "shell/game_scaler.h"
+#include "shell/level_loader_script.h"
+#include "shell/random_soundtrack.h"
+#include "shell/sfx_player.h"
+#include "shop/catalogue.h"
+
+namespace scenes {
+namespace {
+
+using engine::AnimProperty;
+using engine::Anchor;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+namespace L = layout;
+
+std::shared_ptr<engine::AnimationClip> Clip(const std::string& name) {
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->name = name;
+  return clip;
+}
+
+engine::Collider& Filtered(engine::Collider& c, unsigned short category, unsigned short mask) {
+  c.categoryBits = category;
+  c.maskBits = mask;
+  return c;
+}
+
+// A one-shot burst of particles that removes itself when its particles are gone.
+GameObject& Burst(engine::Scene& scene, const std::string& name, const std::string& picture, Color start,
+                  Color end, int count, Vec2 speed, Vec2 size, Vec2 life, engine::BlendMode blend) {
+  GameObject& o = scene.CreateTemplate(name);
+  auto& p = o.AddComponent<engine::ParticleSystem>();
+  p.picture = picture;
+  p.loop = false;
+  p.duration = 0.1f;
+  p.emissionRate = 0;
+  p.bursts = {{0, count}};
+  p.startColor = start;
+  p.endColor = end;
+  p.startSpeed = speed;
+  p.startSize = size;
+  p.endSizeScale = 0.3f;
+  p.startLifetime = life;
+  p.drag = 2.5f;
+  p.blend = blend;
+  p.sortingOrder = 8;
+  p.stopAction = engine::ParticleStopAction::Destroy;
+  return o;
+}
+
+// An explosion: a hot flash of sparks over a slower cloud of smoke.
+GameObject& Explosion(engine::Scene& scene, const std::string& name, Color tint) {
+  GameObject& o = Burst(scene, name, "spark", tint, Color(tint.r, tint.g * 0.6f, tint.b * 0.4f, 0), 28, {6, 16},
+                        {0.25f, 0.6f}, {0.25f, 0.55f}, engine::BlendMode::Additive);
+  GameObject& smoke = scene.Create("Smoke", &o);
+  auto& s = smoke.AddComponent<engine::ParticleSystem>();
+  s.picture = "smoke";
+  s.loop = false;
+  s.duration = 0.1f;
+  s.emissionRate = 0;
+  s.bursts = {{0, 10}};
+  s.startColor = Color(tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, 0.7f);
+  s.endColor = Color(0.3f, 0.3f, 0.35f, 0);
+  s.startSpeed = {1.5f, 4};
+  s.startSize = {1.2f, 2.2f};
+  s.endSizeScale = 1.8f;
+  s.startLifetime = {0.5f, 0.9f};
+  s.drag = 1.5f;
+  s.blend = engine::BlendMode::Alpha;
+  s.sortingOrder = 7;
+  s.stopAction = engine::ParticleStopAction::Destroy;
+  return o;
+}
+
+GameObject& Projectile(engine::Scene& scene, const std::string& name, const std::string& picture, Vec2 size,
+                       float radius) {
+  GameObject& o = scene.CreateTemplate(name);
+  o.tag = "rocket";
+  kit::MakeSprite(scene, "Sprite", picture, {0, 0, 0}, size, 4, &o);
+  o.AddComponent<engine::Rigidbody>();
+  auto& c = o.AddComponent<engine::CircleCollider>();
+  c.radius = radius;
+  c.isTrigger = true;
+  Filtered(c, L::kCatShot, L::kMaskShot);
+  return o;
+}
+
+GameObject& PowerUp(engine::Scene& scene, const std::string& tag, const std::string& picture) {
+  GameObject& o = scene.CreateTemplate(tag);
+  o.tag = tag;
+  kit::MakeSprite(scene, "Sprite", picture, {0, 0, 0}, {2.6f, 2.6f}, 3, &o);
+  o.AddComponent<engine::Rigidbody>();
+  auto& c = o.AddComponent<engine::CircleCollider>();
+  c.radius = 1.1f;
+  c.isTrigger = true;
+  Filtered(c, L::kCatPickup, L::kMaskPickup);
+  o.AddComponent<run::PowerUpCollisonScript>();
+  return o;
+}
+
+shell::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
+  auto& sfx = scene.Create("SFXPlayer").AddComponent<shell::SFXPlayer>();
+  sfx.zuborRosuSFX = "zubor_rosu";
+  sfx.zuborVerdeSFX = "zubor_verde";
+  sfx.awardBoxSFX = "award_box";
+  sfx.buttonSFX = "button";
+  sfx.deathSFX = "death";
+  sfx.coinSFX = "coin";
+  sfx.levelUpSFX = "level_up";
+  sfx.powerupReceivedSFX = "powerup_received";
+  sfx.nearMissSFX = "near_miss";
+  sfx.panelSwipeSFX = "panel_swipe";
+  sfx.rankUpSFX = "rank_up";
+  sfx.rankDownSFX = "rank_down";
+  sfx.fireworkSFX = "firework";
+  sfx.starSFX = "star";
+  return sfx;
+}
+
+// A hold button in a bottom corner, with its highlight, hidden until hold mode shows it.
+engine::Button& HoldButton(engine::Scene& scene, GameObject& canvas, const std::string& name, bool left,
+                           engine::Image** highlight) {
+  GameObject& o = kit::UiElement(scene, name, canvas, left ? Anchor::BottomLeft : Anchor::BottomRight,
+                                 {left ? 40.f : -40.f, 60}, {420, 420});
+  kit::AddImage(o, left ? "hold_left" : "hold_right", Color(1, 1, 1, 0.85f), true);
+  auto& button = o.AddComponent<engine::Button>();
+  GameObject& h = kit::UiElement(scene, "Highlight", o, Anchor::Stretch, {0, 0}, {0, 0});
+  *highlight = &kit::AddImage(h, "hold_highlight", Color(0.6f, 0.9f, 1, 0.9f));
+  h.SetActive(false);
+  o.SetActive(false);
+  return button;
+}
+
+}  // namespace
+
+shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene) {
+  GameObject& canvas = kit::MakeCanvas(scene, "TransitionCanvas", 100);
+  GameObject& loader = scene.Create("LevelLoader", &canvas);
+  loader.AddComponent<engine::RectTransform>().SetAnchor(Anchor::Stretch);
+  GameObject& fade = kit::UiElement(scene, "Fade", loader, Anchor::Stretch, {0, 0}, {0, 0});
+  kit::AddImage(fade, "", Color(0.01f, 0.01f, 0.04f, 1));
+  // The opening half plays as the scene appears; the trigger "Start" plays the closing half.
+  auto open = Clip("TransitionOpen");
+  open->Add("Fade", AnimProperty::Active, {{0, 1}, {0.5f, 1}, {0.51f, 0}}, engine::Ease::Step);
+  open->Add("Fade", AnimProperty::Alpha, {{0, 1}, {0.5f, 0}});
+  auto close = Clip("TransitionClose");
+  close->Add("Fade", AnimProperty::Active, {{0, 1}}, engine::Ease::Step);
+  close->Add("Fade", AnimProperty::Alpha, {{0, 0}, {0.5f, 1}, {1.0f, 1}});
+  auto& animator = loader.AddComponent<engine::Animator>();
+  animator.states = {{"Open", open, "Idle"}, {"Idle", nullptr, ""}, {"Close", close, ""}};
+  animator.transitions = {{"", "Start", "Close"}};
+  animator.entry = "Open";
+  auto& script = loader.AddComponent<shell::LevelLoaderScript>();
+  script.transition = &animator;
+  return script;
+}
+
+void BuildGame(engine::Scene& scene) {
+  // ---- camera and backdrop ----
+  GameObject& camObj = scene.Create("Main Camera");
+  camObj.tag = "MainCamera";
+  camObj.transform.localPosition = {0, 0, -10};
+  auto& cam = camObj.AddComponent<engine::Camera>();
+  cam.backgroundColor = Color(0.02f, 0.02f, 0.06f, 1);
+  camObj.AddComponent<shell::CameraController>().sceneWidth = L::kViewWidth;
+
+  auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {18, 36}, -10);
+  stars.gameObject().AddComponent<shell::GameScalerStatic>();
+  stars.gameObject().AddComponent<run::ScrollBackground>().speed = 0.08f;
+
+  shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
+  shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
+
+  GameObject& music = scene.Create("Music");
+  auto& source = music.AddComponent<engine::AudioSource>();
+  source.volume = 0.45f;
+  source.loop = true;
+  music.AddComponent<shell::RandomSoundtrack>().gameSoundtracks = {"soundtrack_1", "soundtrack_2", "soundtrack_3"};
+
+  scene.Create("AdMob").AddComponent<ads::AdMob>();
+
+  // ---- effects and templates ----
+  GameObject& enemyExplosion = Explosion(scene, "EnemyExplosion", Color::Rgba255(255, 150, 70));
+  GameObject& zuborExplosion = Explosion(scene, "ZuborExplosion", Color::Rgba255(255, 70, 90));
+  GameObject& zuborVerdeExplosion = Explosion(scene, "ZuborVerdeExplosion", Color::Rgba255(110, 255, 120));
+  GameObject& barExplosion = Explosion(scene, "BarExplosion", Color::Rgba255(120, 200, 255));
+  GameObject& birdExplosion = Explosion(scene, "BirdExplosion", Color::Rgba255(255, 230, 120));
+  GameObject& rocketExplosion = Burst(scene, "RocketExplosion", "spark", Color::Rgba255(255, 220, 160),
+                                      Color(1, 0.5f, 0.2f, 0), 10, {3, 8}, {0.15f, 0.35f}, {0.15f, 0.3f},
+                                      engine::BlendMode::Additive);
+  GameObject& teleport = Burst(scene, "TeleportParticleSystemViolet", "teleport", Color::Rgba255(190, 110, 255),
+                               Color(0.5f, 0.3f, 1, 0), 18, {2, 7}, {0.6f, 1.4f}, {0.25f, 0.45f},
+                               engine::BlendMode::Additive);
+  teleport.AddComponent<run::Shockwave>().materialsList = {"teleport", "shockwave_spicy", "shockwave_full",
+                                                           "shockwave_lil", "shockwave_edgy"};
+
+  GameObject& flash = scene.CreateTemplate("FlashAnimation");
+  auto& flashSprite = kit::MakeSprite(scene, "Sprite", "flash", {0, 0, -1}, {24, 48}, 20, &flash);
+  flashSprite.color = Color(1, 1, 1, 0.8f);
+  {
+    auto clip = Clip("Flash");
+    clip->Add("Sprite", AnimProperty::Alpha, {{0, 0.85f}, {0.45f, 0}});
+    auto& anim = flash.AddComponent<engine::Animation>();
+    anim.AddClip(clip);
+    anim.defaultClip = "Flash";
+    anim.playAutomatically = true;
+    anim.useUnscaledTime = true;  // the final death slows the game down; the flash keeps its pace
+    flash.AddComponent<kit::DestroyAfter>().seconds = 0.5f;
+  }
+
+  auto rocketFor = [&](GameObject& t) {
+    auto& r = t.AddComponent<run::Rocket>();
+    r.SFXPlayer = &sfx.gameObject();
+    r.EnemyExplosion = &enemyExplosion;
+    r.ZuborExplosion = &zuborExplosion;
+    r.ZuborVerdeExplosion = &zuborVerdeExplosion;
+    r.BarExplosion = &barExplosion;
+    r.RocketExplosion = &rocketExplosion;
+    r.BirdExplosion = &birdExplosion;
+  };
+  GameObject& projectile = Projectile(scene, "Projectile", "projectile", {0.7f, 1.4f}, 0.3f);
+  rocketFor(projectile);
+  GameObject& bigRocket = Projectile(scene, "Rocket", "rocket", {1.4f, 3.0f}, 0.6f);
+  rocketFor(bigRocket);
+  {
+    GameObject& trail = scene.Create("Trail", &bigRocket);
+    trail.transform.localPosition = {0, -1.4f, 0};
+    auto& p = trail.AddComponent<engine::ParticleSystem>();
+    p.picture = "trail";
+    p.emissionRate = 40;
+    p.startLifetime = {0.2f, 0.35f};
+    p.startSpeed = {3, 5};
+    p.startSize = {0.5f, 0.8f};
+    p.endSizeScale = 0.2f;
+    p.startColor = Color::Rgba255(255, 190, 110, 230);
+    p.endColor = Color(1, 0.3f, 0.2f, 0);
+    p.direction = -90;
+    p.spread = 18;
+    p.sortingOrder = 3;
+  }
+
+  std::vector<GameObject*> powerUps = {
+      &PowerUp(scene, "RocketPowerUp", "powerup_rocket"), &PowerUp(scene, "ShieldPowerUp", "powerup_shield"),
+      &PowerUp(scene, "ShockwavePowerUp", "powerup_shockwave"),
+      &PowerUp(scene, "ShockWaveRocketPowerUp", "powerup_shockwave_rocket")};
+
+  GameObject& candy = scene.CreateTemplate("ChristmasCandy");
+  candy.tag = "ChristmasCandy";
+  kit::MakeSprite(scene, "Sprite", "candy", {0, 0, 0}, {2.2f, 2.2f}, 3, &candy);
+  candy.AddComponent<engine::Rigidbody>();
+  {
+    auto& c = candy.AddComponent<engine::CircleCollider>();
+    c.radius = 1;
+    c.isTrigger = true;
+    Filtered(c, L::kCatPickup, L::kMaskPickup);
+  }
+
+  // ---- UI ----
+  GameObject& canvas = kit::MakeCanvas(scene, "Canvas", 10);
+
+  GameObject& scoreObj = kit::UiElement(scene, "Score", canvas, Anchor::Top, {0, -70}, {600, 170});
+  {
+    GameObject& plate = kit::UiElement(scene, "Plate", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
+    kit::AddImage(plate, "score_panel", Color(1, 1, 1, 0.8f));
+  }
+  auto& scoreText = kit::AddLabel(scoreObj, "0", 110, Color::White(), true);
+  scoreText.shadow = true;
+  scoreObj.AddComponent<run::ScoreScript>();
+
+  GameObject& indicator = kit::UiElement(scene, "PowerUpIndicator", canvas, Anchor::TopLeft, {40, -60}, {170, 170});
+  auto& indicatorImage = kit::AddImage(indicator, "indicator_none");
+  auto& indicatorAnim = indicator.AddComponent<engine::Animation>();
+  {
+    auto clip = Clip("PowerUpAnimation");
+    clip->Add("", AnimProperty::Alpha, {{0, 1}, {0.17f, 0.25f}, {0.33f, 1}, {0.5f, 0.25f}, {0.67f, 1}, {0.83f, 0.25f}, {1, 1}});
+    indicatorAnim.AddClip(clip);
+  }
+
+  GameObject& badge = kit::UiElement(scene, "NearMissBadge", canvas, Anchor::Top, {0, -300}, {420, 140});
+  {
+    kit::AddImage(badge, "near_miss_badge");
+    GameObject& label = kit::UiElement(scene, "Text", badge, Anchor::Stretch, {0, 0}, {0, 0});
+    auto& t = kit::AddLabel(label, "Near miss! +1", 54, Color::Rgba255(255, 236, 140), true);
+    t.outline = 3;
+    t.outlineColor = Color(0.35f, 0.15f, 0, 0.8f);
+    auto clip = Clip("NearMissAnimation");
+    clip->Add("", AnimProperty::Active, {{0, 1}, {0.9f, 1}, {0.91f, 0}}, engine::Ease::Step);
+    clip->Add("", AnimProperty::ScaleX, {{0, 0.5f}, {0.12f, 1.15f}, {0.25f, 1}});
+    clip->Add("", AnimProperty::ScaleY, {{0, 0.5f}, {0.12f, 1.15f}, {0.25f, 1}});
+    clip->Add("", AnimProperty::Alpha, {{0, 1}, {0.6f, 1}, {0.9f, 0}});
+    badge.AddComponent<engine::Animation>().AddClip(clip);
+  }
+  badge.SetActive(false);
+
+  GameObject& enemyFlash = kit::UiElement(scene, "EnemyFlash", canvas, Anchor::Stretch, {0, 0}, {0, 0});
+  {
+    auto& img = kit::AddImage(enemyFlash, "", Color(1, 0.95f, 0.8f, 0));
+    (void)img;
+    auto clip = Clip("enemyFlash");
+    clip->Add("", AnimProperty::Alpha, {{0, 0.28f}, {0.22f, 0}});
+    enemyFlash.AddComponent<engine::Animation>().AddClip(clip);
+    enemyFlash.AddComponent<run::PlayEnemyFlash>();
+  }
+
+  // ---- the ship ----
+  GameObject& ship = scene.Create("SpaceShip");
+  ship.tag = "SpaceShip";
+  ship.transform.localPosition = {0, L::kShipY, 0};
+  auto& shipSprite = ship.AddComponent<engine::SpriteRenderer>();
+  shipSprite.picture = shop::kDefaultSkin;
+  shipSprite.size = {3.4f, 3.4f};
+  shipSprite.sortingOrder = 5;
+  ship.AddComponent<engine::Rigidbody>();
+  {
+    auto& body = ship.AddComponent<engine::BoxCollider>();
+    body.size = {L::kShipColliderW, L::kShipColliderH};
+    body.isTrigger = true;
+    Filtered(body, L::kCatShip, L::kMaskShip);
+    auto& solid = ship.AddComponent<engine::BoxCollider>();
+    solid.size = {L::kShipColliderW, L::kShipColliderH};
+    Filtered(solid, L::kCatShip, L::kCatEvent);
+  }
+  auto& shipAnim = ship.AddComponent<engine::Animation>();
+  {
+    auto left = Clip("Flip Left Animation");
+    left->Add("", AnimProperty::RotationY, {{0, 0}, {0.32f, -360}});
+    auto right = Clip("Flip Right Animation");
+    right->Add("", AnimProperty::RotationY, {{0, 0}, {0.32f, 360}});
+    auto death = Clip("SpaceShipDeath");
+    death->Add("", AnimProperty::RotationZ, {{0, 0}, {1.2f, 420}});
+    death->Add("", AnimProperty::PositionY, {{0, L::kShipY}, {1.2f, L::kShipY - 7}});
+    auto deathRight = Clip("SpaceShipDeathRight");
+    deathRight->Add("", AnimProperty::RotationZ, {{0, 0}, {1.2f, -420}});
+    deathRight->Add("", AnimProperty::PositionY, {{0, L::kShipY}, {1.2f, L::kShipY - 7}});
+    for (auto& c : {left, right, death, deathRight}) shipAnim.AddClip(c);
+  }
+  {
+    GameObject& trailObj = scene.Create("EngineTrail", &ship);
+    trailObj.transform.localPosition = {0, -1.4f, 0};
+    auto& trail = trailObj.AddComponent<engine::ParticleSystem>();
+    trail.emissionRate = 70;
+    trail.startLifetime = {0.25f, 0.45f};
+    trail.startSpeed = {6, 9};
+    trail.startSize = {0.35f, 0.6f};
+    trail.endSizeScale = 0.2f;
+    trail.startColor = Color(0.45f, 0.85f, 1, 0.9f);
+    trail.endColor = Color(1, 0.45f, 0.9f, 0);
+    trail.direction = -90;
+    trail.spread = 12;
+    trail.shapeRadius = 0.15f;
+    trail.sortingOrder = 4;
+  }
+  auto& shield = kit::MakeSprite(scene, "Shield", "shield", {0, 0, 0}, {4.6f, 4.6f}, 6, &ship);
+  shield.gameObject().SetActive(false);
+
+  // The near-miss sensor meets only the near-miss strips (its own collision kind), so the ship never
+  // hears of an obstacle through it.
+  GameObject& sensor = scene.Create("NearMissSensor", &ship);
+  {
+    auto& box = sensor.AddComponent<engine::BoxCollider>();
+    box.size = {L::kNearMissSensorW, L::kNearMissSensorH};
+    box.isTrigger = true;
+    Filtered(box, L::kCatNearMiss, L::kMaskNearMiss);
+    auto& nm = sensor.AddComponent<run::SpaceshipNearMiss>();
+    nm.SFXPlayer = &sfx.gameObject();
+    nm.NearMissAnimation = &badge;
+  }
+
+  // ---- lanes and input ----
+  engine::Image* highlightLeft = nullptr;
+  engine::Image* highlightRight = nullptr;
+  engine::Button& leftButton = HoldButton(scene, canvas, "ButtonLeft", true, &highlightLeft);
+  engine::Button& rightButton = HoldButton(scene, canvas, "ButtonRight", false, &highlightRight);
+
+  // Move stays on an object that hold mode keeps shown: its glide runs every frame in both schemes.
+  GameObject& mover = scene.Create("Mover");
+  auto& move = mover.AddComponent<run::Move>();
+  move.TeleportParticleSystemViolet = &teleport;
+  move.SpaceShip = &ship;
+  move.rocketPref = &bigRocket;
+  move.highlightLeft = highlightLeft;
+  move.highlightRight = highlightRight;
+  leftButton.AddPointerDown([&move] { move.MoveLeft(); });
+  leftButton.AddPointerUp([&move] { move.ReleaseLeft(); });
+  rightButton.AddPointerDown([&move] { move.MoveRight(); });
+  rightButton.AddPointerUp([&move] { move.ReleaseRight(); });
+
+  GameObject& swipeObj = scene.Create("SwipeManager");
+  swipeObj.AddComponent<run::SwipeManager>();
+  GameObject& moveManager = scene.Create("MoveManager");
+  auto& translator = swipeObj.AddComponent<run::PlayerController>();
+  translator.moveManager = &mover;
+  auto& scheme = scene.Create("MovementController").AddComponent<run::MovementController>();
+  scheme.leftButton = &leftButton.gameObject();
+  scheme.rightButton = &rightButton.gameObject();
+  scheme.SwipeManager = &swipeObj;
+  scheme.MoveManager = &moveManager;
+
+  // ---- spawning and removers ----
+  GameObject& spawnerObj = scene.Create("EventSpawner");
+  spawnerObj.transform.localPosition = {0, L::kSpawnerY, 0};
+  auto& spawner = spawnerObj.AddComponent<run::EventSpawner>();
+  spawner.Events = events::BuildTemplates(scene);
+  spawner.PowerUps = powerUps;
+  spawnerObj.AddComponent<run::CandySpawner>().candy = &candy;
+
+  GameObject& eventShredder = scene.Create("EventShredder");
+  eventShredder.transform.localPosition = {0, L::kEventShredderY, 0};
+  {
+    auto& box = eventShredder.AddComponent<engine::BoxCollider>();
+    box.size = {40, 4};
+    box.isTrigger = true;
+    Filtered(box, L::kCatRemover, L::kMaskEventShredder);
+    eventShredder.AddComponent<run::EventShredder>();
+  }
+  GameObject& bulletShredder = scene.Create("BulletShredder");
+  bulletShredder.tag = "BulletShredder";
+  bulletShredder.transform.localPosition = {0, L::kBulletShredderY, 0};
+  {
+    auto& box = bulletShredder.AddComponent<engine::BoxCollider>();
+    box.size = {40, 2};
+    box.isTrigger = true;
+    Filtered(box, L::kCatRemover, L::kMaskBulletShredder);
+    bulletShredder.AddComponent<run::BulletShredder>();
+  }
+
+  // ---- the revive offer ----
+  GameObject& revive = kit::UiElement(scene, "RevivePanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
+  {
+    kit::AddImage(revive, "", Color(0, 0, 0.03f, 0.55f), true);  // dims the run and takes stray clicks
+    GameObject& frame = kit::UiElement(scene, "Frame", revive, Anchor::Center, {0, 80}, {820, 900});
+    kit::AddImage(frame, "panel", Color(0.85f, 0.9f, 1, 0.95f));
+    GameObject& title = kit::UiElement(scene, "Title", frame, Anchor::Top, {0, -60}, {760, 120});
+    kit::AddLabel(title, "Keep flying?", 84, Color::White(), true).shadow = true;
+    GameObject& heartBack = kit::UiElement(scene, "HeartBack", frame, Anchor::Center, {0, 60}, {360, 330});
+    kit::AddImage(heartBack, "heart_empty");
+    GameObject& heart = kit::UiElement(scene, "HeartFill", heartBack, Anchor::Stretch, {0, 0}, {0, 0});
+    auto& heartFill = kit::AddImage(heart, "heart");
+    heartFill.fillMethod = engine::FillMethod::Vertical;
+    heartFill.fillOrigin = 0;
+
+    auto& offer = revive.AddComponent<ads::ReviveRanked>();
+    offer.HeartFill = &heartFill;
+    offer.eventSpawner = &spawnerObj;
+    offer.spaceShip = &ship;
+    offer.SwipeManager = &swipeObj;
+    // The offer panel is the heart's grandparent: the frame.
+    auto& watch = kit::MakeButton(scene, "WatchButton", frame, Anchor::Bottom, {0, 210}, {620, 170}, "Watch video",
+                                  "button", 64, kit::kButtonGreen);
+    watch.Bind(revive, &ads::ReviveRanked::WatchAD);
+    auto& skip = kit::MakeButton(scene, "SkipButton", frame, Anchor::Bottom, {0, 50}, {380, 120}, "No thanks",
+                                 "button", 48, Color::Rgba255(120, 124, 150));
+    skip.Bind(revive, &ads::ReviveRanked::Skip);
+  }
+  revive.SetActive(false);
+  move.revivePanel = &revive;
+
+  // ---- the ship's references ----
+  auto& s = ship.AddComponent<run::Spaceship>();
+  s.soundTrackObject = &music;
+  s.revivePanel = &revive;
+  s.SFXPlayer = &sfx.gameObject();
+  s.SpaceShips.push_back(shop::kDefaultSkin);
+  for (const auto& skin : shop::Skins()) s.SpaceShips.push_back(skin.displayName);
+  s.rocketTemplate = &projectile;
+  s.ButtonLeft = &leftButton.gameObject();
+  s.ButtonRight = &rightButton.gameObject();
+  s.FlashAnimation = &flash;
+  s.ShieldObject = &shield.gameObject();
+  s.PowerUpIndicator = &indicatorImage;
+  s.PowerUpIndicatorList = {"indicator_none", "indicator_rocket", "indicator_shield", "indicator_shockwave",
+                            "indicator_shockwave_rocket"};
+  s.powerUpAnimation = &indicatorAnim;
+  s.TeleportParticleSystemViolet = &teleport;
+  s.rocketPref = &bigRocket;
+  s.LevelLoader = &loader.gameObject();
+  s.Animation = &shipAnim;
+  s.EnemyExplosion = &enemyExplosion;
+  s.ZuborExplosion = &zuborExplosion;
+  s.ZuborVerdeExplosion = &zuborVerdeExplosion;
+  s.BarExplosion = &barExplosion;
+}
+
+}  // namespace scenes
