@@ -208,6 +208,29 @@ TEST_F(ShipTest, AFallingBarMeetsTheShipThroughPhysics) {
   EXPECT_TRUE(revivePanel_->activeSelf());
 }
 
+TEST_F(ShipTest, StartUpClearsWhatTheLastRunLeft) {
+  Spaceship::shieldActivated = Spaceship::shockWavePowerupEnabled = Spaceship::spawnShockWaveRocket = true;
+  Spaceship::deadoncollider = Spaceship::deactivateNearMissTemporary = true;
+  Spaceship::ProjectileFirePeriod = 0.1f;
+  player_data::CoinScript::coin_amount = 9;
+  SyncedVariables::shieldPowerupTime = 8;
+  Build();
+  shield_->SetActive(true);
+  indicator_->picture = "stale";
+  world_->Time().timeScale = 0.3;
+  Frames(1);
+  EXPECT_FALSE(Spaceship::shieldActivated || Spaceship::shockWavePowerupEnabled || Spaceship::spawnShockWaveRocket);
+  EXPECT_FALSE(Spaceship::deadoncollider || Spaceship::deactivateNearMissTemporary);
+  EXPECT_FALSE(ship_->dead);
+  EXPECT_FLOAT_EQ(Spaceship::ProjectileFirePeriod, 0.28f);
+  EXPECT_EQ(player_data::CoinScript::coin_amount, 0);
+  EXPECT_FALSE(shield_->activeSelf());
+  EXPECT_EQ(indicator_->picture, "none");
+  EXPECT_DOUBLE_EQ(world_->Time().timeScale, 1);
+  EXPECT_FLOAT_EQ(ship_->shieldPowerupTime, 8);
+  EXPECT_FLOAT_EQ(ship_->rocketPowerupTime, 5);
+}
+
 // ---- skin, firing period, glide bonus ----
 
 struct SkinCase {
