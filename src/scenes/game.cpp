@@ -306,9 +306,11 @@ void BuildGame(engine::Scene& scene) {
     GameObject& plate = kit::UiElement(scene, "Plate", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
     kit::AddImage(plate, "score_panel", Color(1, 1, 1, 0.8f));
   }
-  auto& scoreText = kit::AddLabel(scoreObj, "0", 110, Color::White(), true);
+  // The label draws after (over) its plate.
+  GameObject& scoreLabel = kit::UiElement(scene, "Label", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
+  auto& scoreText = kit::AddLabel(scoreLabel, "0", 110, Color::White(), true);
   scoreText.shadow = true;
-  scoreObj.AddComponent<run::ScoreScript>();
+  scoreLabel.AddComponent<run::ScoreScript>();
 
   GameObject& indicator = kit::UiElement(scene, "PowerUpIndicator", canvas, Anchor::TopLeft, {40, -60}, {170, 170});
   auto& indicatorImage = kit::AddImage(indicator, "indicator_none");
