@@ -93,9 +93,9 @@ void Move::GlideStep(bool left) {
   const engine::Vec3 at = SpaceShip->Position();
   const bool shockwave = Spaceship::shockWavePowerupEnabled;
   if (shockwave && at.x != 0) animatedornot = true;
-  // The flip plays once per move, from the middle or the far side; the shockwave glides flat.
-  const bool onNearSide = left ? at.x <= 0 : at.x >= 0;
-  if (onNearSide && !animatedornot && !shockwave && !other) {
+  // One flip per move, as the ship sets off from the middle; the shockwave glides without one.
+  const bool fromMiddleOrBeyond = left ? at.x <= 0 : at.x >= 0;
+  if (fromMiddleOrBeyond && !animatedornot && !shockwave && !other) {
     PlayFlip(left);
     animatedornot = true;
   }
