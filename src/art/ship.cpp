@@ -206,6 +206,25 @@ Parts BuildParts(const ShipDesign& d, const Hull& h, const Frame& f) {
   return p;
 }
 
+// A part sampled once on a grid that, farther from it than the grid reaches, answers with the
+// distance to its box (a lower bound, at least `margin - 1` pixels): a union of parts then never
+// evaluates a part's exact outline where that part cannot show, which was most of the sprite.
+// Coverage, outlines and the bevels need the distance only near the edge, inside the grid.
+Shape Local(const Shape& part, float margin = 8) {
+  if (part.Empty()) return part;
+  const Shape baked = part.Baked(margin);
+  const Rect b = part.Bounds(), near = b.Expanded(margin - 1);
+  return Shape(
+      [baked, b, near](Vec2 p) {
+        if (p.x >= near.x0 && p.x <= near.x1 && p.y >= near.y0 && p.y <= near.y1)
+          return baked.DistanceAt(p);
+        const float dx = std::max({b.x0 - p.x, 0.f, p.x - b.x1});
+        const float dy = std::max({b.y0 - p.y, 0.f, p.y - b.y1});
+        return std::sqrt(dx * dx + dy * dy);
+      },
+      b, part.Exact());
+}
+
 // Cylinder shading of the hull: lit from the upper left, with a soft specular streak.
 Paint HullPaint(Color base, const Hull& h, const Frame& f, float lift = 0.3f, float shine = 1) {
   const Color dark = base.Darker(0.6f), light = base.Lighter(lift);
@@ -344,7 +363,7 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
   }
   // Every part is painted several times (outline, fill, bevel, clips): sample each once.
   for (Shape* part : {&parts.hull, &parts.wings, &parts.fins, &parts.nozzles})
-    *part = part->Baked();
+    *part = Local(*part);
   const float px = f.s / 123.f;  // one pixel of the 256 design
   const float ow = 3.2f * px * std::max(0.f, d.outlineWidth);
   const Vec2 toLight{-0.6f, -0.8f};
@@ -369,7 +388,9 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
   }
 
   // One dark silhouette under all the parts gives the sprite its outline.
-  const Shape body = parts.hull | parts.wings | parts.fins | parts.nozzles;
+  // Baked as a whole: a union of baked parts would fall back to a part's exact (slow) distance
+  // wherever it is far from that part, which is most of the sprite.
+  const Shape body = (parts.hull | parts.wings | parts.fins | parts.nozzles).Baked();
   if (ow > 0) cv.Fill(body.Grown(ow), d.outline);
 
   // Wings: lighter at the leading edge, a bevel for thickness.
@@ -503,7 +524,8 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
     cv.Stroke(Circle(hatch, hr), 1.3f * px, d.outline.WithAlpha(0.6f));
     cv.Fill(Circle(hatch, hr * 0.35f), d.accent.Darker(0.2f));
     cv.Glow(Circle(hatch, hr * 0.3f), d.accent.WithAlpha(0.6f), 5 * px, Blend::Add);
-    const Shape roots = parts.wings - parts.hull.Grown(f.L(0.1f));
+    const float hullX = f.L(h.HalfWidth(0.5f) + 0.1f);
+    const Shape roots = parts.wings - Box({f.c.x - hullX, 0, f.c.x + hullX, float(cv.Height())});
     cv.Fill(roots.Grown(-f.L(0.1f)).Outline(1.1f * px) & parts.wings, d.outline.WithAlpha(0.4f));
   }
 
