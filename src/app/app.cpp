@@ -17,6 +17,7 @@
 #include "platform/desktop_ads.h"
 #include "platform/save_report.h"
 #include "player_data/synced_variables.h"
+#include "scenes/autopilot.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -31,6 +32,18 @@ std::string TimestampName() {
   char buf[64];
   std::strftime(buf, sizeof buf, "orbelia-%Y%m%d-%H%M%S.png", &tm);
   return buf;
+}
+
+// The process's peak resident memory (VmHWM), or 0 where it cannot be read.
+double PeakMemoryMb() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024.0;
 }
 
 int Run(const CommandLine& cl) {
@@ -76,11 +89,14 @@ int Run(const CommandLine& cl) {
     return 2;
   }
   world.LoadScene(first, engine::LoadType::AtOnceReplace);
+  if (cl.autoplay) scenes::StartAutopilot(world);
   environment.StartServices();
   SponsorCardScreen sponsorCard(*platform, environment.Ads(), world);
   std::string shownScene;
 
   const double fixedFrame = 1.0 / 60.0;
+  const bool soak = cl.autoplay && cl.headless && cl.fast;
+  const auto started = Clock::now();
   double elapsed = 0;  // seconds of frames run, for --seconds
   bool drewFrame = false;
   auto last = Clock::now();
@@ -107,6 +123,11 @@ int Run(const CommandLine& cl) {
     world.Screen().height = platform->PixelHeight();
     // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn
     // instead of the World, which is not stepped and so gets no catch-up afterwards.
+    // A soak run draws one frame in sixty (and the last): the game is what it measures.
+    if (soak) {
+      const bool last = cl.seconds > 0 && elapsed + dt >= cl.seconds;
+      world.SetRenderPort(last || world.Time().frameCount % 60 == 0 ? platform.get() : nullptr);
+    }
     if (!sponsorCard.Frame()) {
       world.Step(dt);
       if (const engine::Scene* active = world.ActiveScene(); active && active->name() != shownScene) {
@@ -129,6 +150,15 @@ int Run(const CommandLine& cl) {
   }
 
   environment.WriteSettings();
+  if (cl.autoplay) {
+    const double real = std::chrono::duration<double>(Clock::now() - started).count();
+    const auto& st = scenes::Autopilot::stats;
+    std::printf("autoplay: %d runs, best score %d, total score %lld, %lld events, %.1f game seconds per real second, "
+                "peak memory %.1f MB\n",
+                st.runs, st.bestScore, static_cast<long long>(st.totalScore), static_cast<long long>(st.eventsSpawned),
+                real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb());
+    std::fflush(stdout);
+  }
   if (!cl.screenshot.empty()) {
     if (!drewFrame) {
       std::cerr << "orbelia: no frame was drawn, so there is no screenshot\n";

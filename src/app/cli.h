@@ -21,6 +21,7 @@ struct CommandLine {
   std::string scene;       // empty: the first screen
   std::string servicesDb;  // empty: services.db in the data folder
   bool printSave = false;  // print the player's data as JSON and exit
+  bool autoplay = false;   // the built-in pilot plays; a summary line at the end
   std::string ads = "sponsor";  // rewarded videos: "sponsor" (the game's own card) or "none" (no ads)
 };
 

@@ -157,7 +157,7 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
         if (p.kind == K::Bird) {  // birds also hit by contact
           auto& solid = c.AddComponent<engine::BoxCollider>();
           solid.size = {look.colliderW, look.colliderH};
-          Filter(solid, layout::kCatShip);
+          Filter(solid, layout::kMaskSolid, layout::kCatSolid);
         }
       }
       addRow(p.y, p.lanes, look.colliderH);
@@ -179,7 +179,7 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
       if (p.kind == K::SpecialBar) {  // special bars also hit by contact
         auto& solid = bar.AddComponent<engine::BoxCollider>();
         solid.size = {right - left, h};
-        Filter(solid, layout::kCatShip);
+        Filter(solid, layout::kMaskSolid, layout::kCatSolid);
       }
       addRow(p.y, p.lanes, h);
     }

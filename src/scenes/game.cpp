@@ -363,7 +363,7 @@ void BuildGame(engine::Scene& scene) {
     Filtered(body, L::kCatShip, L::kMaskShip);
     auto& solid = ship.AddComponent<engine::BoxCollider>();
     solid.size = {L::kShipColliderW, L::kShipColliderH};
-    Filtered(solid, L::kCatShip, L::kCatEvent);
+    Filtered(solid, L::kCatShip, L::kMaskShipSolid);
   }
   auto& shipAnim = ship.AddComponent<engine::Animation>();
   {

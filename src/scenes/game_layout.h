@@ -21,6 +21,7 @@ inline constexpr unsigned short kCatShip = 4;
 inline constexpr unsigned short kCatShot = 8;       // projectiles and rockets
 inline constexpr unsigned short kCatPickup = 16;    // power-ups and candies
 inline constexpr unsigned short kCatRemover = 32;   // the event and projectile removers
+inline constexpr unsigned short kCatSolid = 64;     // the bodies of birds and special bars (contact)
 
 inline constexpr unsigned short kMaskObstacle = kCatShip | kCatShot | kCatPickup | kCatRemover;
 inline constexpr unsigned short kMaskScoreCollider = kCatShip | kCatRemover;
@@ -30,5 +31,8 @@ inline constexpr unsigned short kMaskShot = kCatEvent | kCatRemover;
 inline constexpr unsigned short kMaskPickup = kCatEvent | kCatShip | kCatPickup | kCatRemover;
 inline constexpr unsigned short kMaskEventShredder = kCatEvent | kCatPickup;
 inline constexpr unsigned short kMaskBulletShredder = kCatShot;
+// Solid against solid only: the ship's body touches the solid obstacles, and nothing else hears it.
+inline constexpr unsigned short kMaskShipSolid = kCatSolid;
+inline constexpr unsigned short kMaskSolid = kCatShip;
 
 }  // namespace scenes::layout

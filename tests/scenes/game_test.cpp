@@ -48,6 +48,26 @@ TEST_F(GameScene, ARunStartsFiresAndSpawnsFromTheFirstFrame) {
   EXPECT_EQ(run::ScoreScript::score, 0);
 }
 
+TEST_F(GameScene, AnEventPassedScoresItsPointsOnce) {
+  Load();
+  auto* spawner = world_->FindObjectOfType<run::EventSpawner>();
+  auto* move = world_->FindObjectOfType<run::Move>();
+  ASSERT_TRUE(spawner && move);
+  // Clear what the spawner has sent, keep it quiet, and send one pattern: an asteroid in the middle
+  // (1 point), while the ship waits in the left lane.
+  spawner->ActiveSpawner = false;
+  for (auto* t : spawner->Events)
+    for (auto* o : world_->FindGameObjectsWithTag(t->tag)) world_->Destroy(*o);
+  Frames(1);
+  run::ScoreScript::score = 0;
+  move->MoveLeft();
+  auto& e = world_->Instantiate(*spawner->Events[1], {0, layout::kSpawnerY, 0});
+  e.GetComponent<engine::Rigidbody>()->SetVelocity({0, -20});
+  Frames(60 * 4);
+  EXPECT_EQ(run::ScoreScript::score, 1);
+  EXPECT_FALSE(run::Spaceship::deadoncollider);
+}
+
 TEST_F(GameScene, WithNobodyAtTheControlsTheRunEndsInTheResultScreen) {
   Load();
   bool offered = false;
