@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "art/noise.h"
 #include "art/painter.h"
+#include "art/parallel.h"
 #include "art/shape.h"
 
 namespace art {
@@ -206,18 +208,43 @@ Parts BuildParts(const ShipDesign& d, const Hull& h, const Frame& f) {
   return p;
 }
 
-// A part sampled once on a grid that, farther from it than the grid reaches, answers with the
-// distance to its box (a lower bound, at least `margin - 1` pixels): a union of parts then never
-// evaluates a part's exact outline where that part cannot show, which was most of the sprite.
-// Coverage, outlines and the bevels need the distance only near the edge, inside the grid.
-Shape Local(const Shape& part, float margin = 8) {
+// A part sampled once on a grid of `step` pixels (an outline is nearly straight at that scale, so
+// the bilinear read-back stays well within a tenth of a pixel near the edge) that, farther from
+// the part than the grid reaches, answers with the distance to its box (a lower bound, at least
+// `margin - step` pixels). A union of parts then never evaluates a part's exact outline where
+// that part cannot show. Coverage, outlines and bevels need the distance only near the edge.
+Shape Local(const Shape& part, float margin = 8, float step = 2) {
   if (part.Empty()) return part;
-  const Shape baked = part.Baked(margin);
-  const Rect b = part.Bounds(), near = b.Expanded(margin - 1);
+  const Rect b = part.Bounds(), r = b.Expanded(margin);
+  struct Grid {
+    float ox, oy, step;
+    int w, h;
+    std::vector<float> d;
+  };
+  auto g = std::make_shared<Grid>();
+  g->ox = r.x0;
+  g->oy = r.y0;
+  g->step = step;
+  g->w = int(std::ceil(r.Width() / step)) + 2;
+  g->h = int(std::ceil(r.Height() / step)) + 2;
+  g->d.resize(size_t(g->w) * size_t(g->h));
+  ParallelRows(g->h, [&](int j0, int j1) {
+    for (int j = j0; j < j1; ++j)
+      for (int i = 0; i < g->w; ++i)
+        g->d[size_t(j) * size_t(g->w) + size_t(i)] =
+            part.DistanceAt({g->ox + float(i) * step, g->oy + float(j) * step});
+  });
   return Shape(
-      [baked, b, near](Vec2 p) {
-        if (p.x >= near.x0 && p.x <= near.x1 && p.y >= near.y0 && p.y <= near.y1)
-          return baked.DistanceAt(p);
+      [g, b](Vec2 p) {
+        const float gx = (p.x - g->ox) / g->step, gy = (p.y - g->oy) / g->step;
+        if (gx >= 0 && gy >= 0 && gx < float(g->w - 1) && gy < float(g->h - 1)) {
+          const int ix = int(gx), iy = int(gy);
+          const float fx = gx - float(ix), fy = gy - float(iy);
+          const float* row = &g->d[size_t(iy) * size_t(g->w) + size_t(ix)];
+          const float top = row[0] + (row[1] - row[0]) * fx;
+          const float bottom = row[g->w] + (row[g->w + 1] - row[g->w]) * fx;
+          return top + (bottom - top) * fy;
+        }
         const float dx = std::max({b.x0 - p.x, 0.f, p.x - b.x1});
         const float dy = std::max({b.y0 - p.y, 0.f, p.y - b.y1});
         return std::sqrt(dx * dx + dy * dy);
