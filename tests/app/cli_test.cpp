@@ -45,6 +45,7 @@ TEST(CommandLine, EveryFlagInBothSpellings) {
   EXPECT_TRUE(Parse({"-h"}).help);
   EXPECT_TRUE(Parse({"--version"}).version);
   EXPECT_TRUE(Parse({"--print-save"}).printSave);
+  EXPECT_TRUE(Parse({"--autoplay"}).autoplay);
   EXPECT_EQ(Parse({"--services-db", "/tmp/a.db"}).servicesDb, "/tmp/a.db");
 }
 
@@ -82,6 +83,7 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {{"--scene="}, "needs a scene name"},
       {{"--services-db"}, "needs a database file"},
       {{"--print-save=1"}, "takes no value"},
+      {{"--autoplay=yes"}, "takes no value"},
       {{"--headless=yes"}, "takes no value"},
       {{"--help=1"}, "takes no value"},
       {{"--fast"}, "only with --headless"},
@@ -101,7 +103,7 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
 TEST(CommandLine, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag : {"--help", "--version", "--window", "--fullscreen", "--data-dir", "--seed",
-                           "--headless", "--fast", "--seconds", "--screenshot", "--scene", "--services-db",
+                           "--headless", "--fast", "--seconds", "--screenshot", "--scene", "--services-db", "--autoplay",
                            "--print-save", "--ads"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

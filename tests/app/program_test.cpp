@@ -130,6 +130,21 @@ TEST_F(Program, PrintSaveShowsWhatARunSaved) {
   EXPECT_NE(r.output.find("\"cloud\": \"empty\""), std::string::npos) << r.output;
 }
 
+TEST_F(Program, AutoplayWithOneSeedPlaysTheSameRunsTwice) {
+  auto summary = [&](const std::string& data) {
+    const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --seconds 40 --seed 9 --scene Game --data-dir '" +
+                                            (dir_ / data).string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    // What was played, without the machine's speed and memory.
+    const auto at = r.output.find("autoplay: ");
+    const auto end = r.output.find(" events", at);
+    return at == std::string::npos || end == std::string::npos ? r.output : r.output.substr(at, end - at);
+  };
+  const std::string a = summary("a"), b = summary("b");
+  EXPECT_EQ(a.rfind("autoplay: ", 0), 0u) << a;
+  EXPECT_EQ(a, b);
+}
+
 TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
   const fs::path blocker = dir_ / "file";
   std::FILE* f = std::fopen(blocker.c_str(), "w");
