@@ -506,6 +506,20 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
     // The paint follows the hull's rounding: the same shading with the accent as its base.
     cv.Fill(parts.hull & bands, HullPaint(d.accent, h, f, 0.1f));
   }
+  if (d.decal == Decal::Facets) {
+    // A lattice of diamonds over hull and wings: the half facing the upper left lit, the other
+    // in shade, with a fine bright edge between facets.
+    const float cell = f.L(0.2f), cx = f.c.x, cy = f.c.y;
+    const Paint facets = Paint::Custom([cell, cx, cy](Vec2 p) {
+      const float u = (p.x - cx) / cell, v = (p.y - cy) / cell;
+      const float a = std::floor(u + v), b = std::floor(u - v);
+      const float fa = u + v - a, fb = u - v - b;
+      const float edge = std::min({fa, 1 - fa, fb, 1 - fb}) * cell * 0.7071f;
+      if (edge < 0.7f) return kWhite.WithAlpha(0.35f * (1 - edge / 0.7f));
+      return u < (a + b + 1) / 2 ? kWhite.WithAlpha(0.13f) : kBlack.WithAlpha(0.12f);
+    });
+    cv.Fill(parts.hull | parts.wings, facets);
+  }
   if (d.decal == Decal::Candy) {
     Shape bands;
     const float step = f.L(0.16f), w = f.L(0.055f);

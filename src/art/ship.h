@@ -37,6 +37,7 @@ enum class Decal {
   Chevron,      // a V across the wings
   Tips,         // painted wing tips
   Candy,        // diagonal bands across the hull, like a candy cane
+  Facets,       // cut-gem facets over hull and wings, alternately catching the light
 };
 
 // A character piece on the hull, for skins with a personality.

@@ -297,7 +297,7 @@ std::vector<ShipSkin> BuildSkins() {
   {
     ShipDesign d = Styled({HullStyle::Needle, WingStyle::Delta, 0x1DBF73, 0x0B7A4B, 0xB8FFD9,
                            0xCFFFEA, 0x5CFFB0});
-    d.shine = 1.6f, d.noseSharpness = 1, d.wingSpan = 0.78f, d.decal = Decal::Chevron;
+    d.shine = 1.6f, d.noseSharpness = 1, d.wingSpan = 0.78f, d.decal = Decal::Facets;
     d.outline = Color::Hex(0x03301C), d.hullWidth = 0.28f;
     add("Emerald", "Emerald", d);
   }
