@@ -1,7 +1,8 @@
 #pragma once
 // The ads SDK's rewarded videos. Events may be raised on a thread of the provider's own; the
-// provider hands each to the main thread (platform::Current().world->Post) before any handler
-// runs, and a handler subscribed through a Subscription that is gone is not called.
+// provider hands each to the main thread (the world's Post, through the poster it was built with)
+// before any handler runs, and a handler subscribed through a Subscription that is gone is not
+// called. Load, IsLoaded and Show are main-thread calls; a video plays once.
 #include <functional>
 #include <memory>
 #include <string>
