@@ -321,11 +321,11 @@ void BuildGame(engine::Scene& scene) {
     indicatorAnim.AddClip(clip);
   }
 
-  GameObject& badge = kit::UiElement(scene, "NearMissBadge", canvas, Anchor::Top, {0, -300}, {420, 140});
+  GameObject& badge = kit::UiElement(scene, "NearMissBadge", canvas, Anchor::Top, {0, -300}, {600, 160});
   {
     kit::AddImage(badge, "near_miss_badge");
     GameObject& label = kit::UiElement(scene, "Text", badge, Anchor::Stretch, {0, 0}, {0, 0});
-    auto& t = kit::AddLabel(label, "Near miss! +1", 54, Color::Rgba255(255, 236, 140), true);
+    auto& t = kit::AddLabel(label, "Near miss! +1", 50, Color::Rgba255(255, 236, 140), true);
     t.outline = 3;
     t.outlineColor = Color(0.35f, 0.15f, 0, 0.8f);
     auto clip = Clip("NearMissAnimation");
