@@ -58,9 +58,11 @@ Image FlippedVertically(Image im) {
 
 void IconRocket(Canvas& cv, Vec2 c, float r, Color body, Color fin) {
   const float s = r / 60.f;
-  const Shape hull = Ellipse(c + Vec2{0, -4 * s}, 14 * s, 40 * s) & Box({c.x - 20 * s, c.y - 50 * s, c.x + 20 * s, c.y + 26 * s});
-  const Shape fins = Polygon({c + Vec2{-13 * s, 6 * s}, c + Vec2{-28 * s, 32 * s}, c + Vec2{-10 * s, 26 * s}}) |
-                     Polygon({c + Vec2{13 * s, 6 * s}, c + Vec2{28 * s, 32 * s}, c + Vec2{10 * s, 26 * s}});
+  const Shape hull = Ellipse(c + Vec2{0, -4 * s}, 14 * s, 40 * s) &
+                     Box({c.x - 20 * s, c.y - 50 * s, c.x + 20 * s, c.y + 26 * s});
+  const Shape fins =
+      Polygon({c + Vec2{-13 * s, 6 * s}, c + Vec2{-28 * s, 32 * s}, c + Vec2{-10 * s, 26 * s}}) |
+      Polygon({c + Vec2{13 * s, 6 * s}, c + Vec2{28 * s, 32 * s}, c + Vec2{10 * s, 26 * s}});
   const Shape flame = Taper(c + Vec2{0, 24 * s}, c + Vec2{0, 52 * s}, 9 * s, 2 * s);
   cv.Fill(flame, Paint::Linear(c + Vec2{0, 24 * s}, c + Vec2{0, 52 * s}, Color::Hex(0xFFF2A8),
                                Color::Hex(0xFF6A1F, 0.2f)));
@@ -74,9 +76,10 @@ void IconRocket(Canvas& cv, Vec2 c, float r, Color body, Color fin) {
 
 void IconShield(Canvas& cv, Vec2 c, float r, Color fill) {
   const float s = r / 60.f;
-  const Shape crest = Polygon({c + Vec2{0, -42 * s}, c + Vec2{34 * s, -28 * s}, c + Vec2{30 * s, 8 * s},
-                               c + Vec2{0, 44 * s}, c + Vec2{-30 * s, 8 * s}, c + Vec2{-34 * s, -28 * s}})
-                          .Grown(3 * s);
+  const Shape crest =
+      Polygon({c + Vec2{0, -42 * s}, c + Vec2{34 * s, -28 * s}, c + Vec2{30 * s, 8 * s},
+               c + Vec2{0, 44 * s}, c + Vec2{-30 * s, 8 * s}, c + Vec2{-34 * s, -28 * s}})
+          .Grown(3 * s);
   cv.Fill(crest.Grown(3 * s), kOutline);
   cv.Fill(crest, Paint::Linear(c + Vec2{-30 * s, -40 * s}, c + Vec2{30 * s, 40 * s},
                                fill.Lighter(0.4f), fill.Darker(0.3f)));
@@ -129,7 +132,8 @@ Image MakeBird() {
   const float s = 1;
   const Vec2 c{128, 120};
   // Flying towards the player (down): head at the bottom, wings swept back up.
-  const Color plume = Color::Hex(0x35C6F4), deep = Color::Hex(0x3A2A8C), belly = Color::Hex(0xFFD36E);
+  const Color plume = Color::Hex(0x35C6F4), deep = Color::Hex(0x3A2A8C),
+              belly = Color::Hex(0xFFD36E);
   Shape wings;
   for (float side : {-1.f, 1.f}) {
     for (int k = 0; k < 4; ++k) {
@@ -147,7 +151,9 @@ Image MakeBird() {
   const Shape all = wings | tail | body | head | beak;
   cv.Glow(all, plume.WithAlpha(0.35f), 10, Blend::Add, false);
   cv.Fill(all.Grown(3.5f * s), kOutline);
-  cv.Fill(wings | tail, Paint::Radial(c, 120, {{0, deep.Lighter(0.2f)}, {0.5f, plume}, {1, plume.Lighter(0.5f)}}));
+  cv.Fill(
+      wings | tail,
+      Paint::Radial(c, 120, {{0, deep.Lighter(0.2f)}, {0.5f, plume}, {1, plume.Lighter(0.5f)}}));
   // Feather seams.
   for (float side : {-1.f, 1.f})
     for (int k = 1; k < 4; ++k) {
@@ -156,10 +162,12 @@ Image MakeBird() {
       cv.Fill(Capsule(root, Lerp(root, tip, 0.85f), 1.6f) & wings, kOutline.WithAlpha(0.45f));
     }
   cv.Bevel(wings | tail, 5, kToLight, kWhite.WithAlpha(0.4f), kBlack.WithAlpha(0.35f));
-  cv.Fill(body | head, Paint::Linear(c + Vec2{-26, 0}, c + Vec2{26, 0}, deep.Lighter(0.35f), deep.Darker(0.3f)));
+  cv.Fill(body | head,
+          Paint::Linear(c + Vec2{-26, 0}, c + Vec2{26, 0}, deep.Lighter(0.35f), deep.Darker(0.3f)));
   cv.Fill(Ellipse(c + Vec2{0, 18}, 14, 30) & body, belly.WithAlpha(0.9f));
   cv.Bevel(body | head, 6, kToLight, kWhite.WithAlpha(0.35f), kBlack.WithAlpha(0.3f));
-  cv.Fill(beak, Paint::Linear(c + Vec2{0, 72}, c + Vec2{0, 100}, Color::Hex(0xFFB02E), Color::Hex(0xE0561B)));
+  cv.Fill(beak, Paint::Linear(c + Vec2{0, 72}, c + Vec2{0, 100}, Color::Hex(0xFFB02E),
+                              Color::Hex(0xE0561B)));
   for (float side : {-1.f, 1.f}) {
     const Vec2 e = c + Vec2{side * 10, 60};
     cv.Fill(Circle(e, 6), kWhite);
@@ -189,7 +197,9 @@ Image MakeZubor(Color base, Color spike, std::uint32_t seed) {
   const Shape body = Circle(c, 72);
   cv.Glow(spikes | body, base.WithAlpha(0.35f), 8, Blend::Add, false);
   cv.Fill((spikes | body).Grown(3.5f), kOutline);
-  cv.Fill(spikes, Paint::Radial(c, 118, {{0.5f, spike.Darker(0.4f)}, {0.8f, spike}, {1, spike.Lighter(0.6f)}}));
+  cv.Fill(
+      spikes,
+      Paint::Radial(c, 118, {{0.5f, spike.Darker(0.4f)}, {0.8f, spike}, {1, spike.Lighter(0.6f)}}));
   cv.Bevel(spikes, 4, kToLight, kWhite.WithAlpha(0.5f), kBlack.WithAlpha(0.4f));
   cv.Fill(body.Grown(3.5f), kOutline);
   PaintOrb(cv, c, 72, base, 1);
@@ -203,7 +213,8 @@ Image MakeZubor(Color base, Color spike, std::uint32_t seed) {
   for (float side : {-1.f, 1.f}) {
     const Vec2 e = c + Vec2{side * 24, -4};
     // Brows slant down towards the middle: an angry look.
-    const Shape brow = HalfPlane(e + Vec2{-16, side > 0 ? -1.f : -12.f}, e + Vec2{16, side > 0 ? -12.f : -1.f});
+    const Shape brow =
+        HalfPlane(e + Vec2{-16, side > 0 ? -1.f : -12.f}, e + Vec2{16, side > 0 ? -12.f : -1.f});
     const Shape eye = Ellipse(e, 13, 11) - brow;
     cv.Fill(eye.Grown(2.5f), kOutline);
     cv.Fill(eye, Color::Hex(0xFFF6D8));
@@ -211,8 +222,11 @@ Image MakeZubor(Color base, Color spike, std::uint32_t seed) {
     cv.Fill(Circle(e + Vec2{-side * 2 - 1.5f, 1.5f}, 1.6f) & eye, kWhite);
   }
   std::vector<Vec2> mouth;
-  for (int i = 0; i <= 8; ++i) mouth.push_back(c + Vec2{-26 + 6.5f * float(i), 30 + (i % 2 ? 8.f : 0.f)});
-  for (int i = 8; i >= 0; --i) mouth.push_back(c + Vec2{-26 + 6.5f * float(i), 22 + (i % 2 ? 0.f : -4.f) + 0.15f * std::fabs(float(i) - 4) * 4});
+  for (int i = 0; i <= 8; ++i)
+    mouth.push_back(c + Vec2{-26 + 6.5f * float(i), 30 + (i % 2 ? 8.f : 0.f)});
+  for (int i = 8; i >= 0; --i)
+    mouth.push_back(c + Vec2{-26 + 6.5f * float(i),
+                             22 + (i % 2 ? 0.f : -4.f) + 0.15f * std::fabs(float(i) - 4) * 4});
   const Shape grin = Polygon(mouth);
   cv.Fill(grin.Grown(2), kOutline);
   cv.Fill(grin, Color::Hex(0xFFF6D8));
@@ -303,11 +317,13 @@ Image MakePowerup(Power p) {
   const float s = float(N) / 192.f;
   const Vec2 c{96, 96};
   const Color col = PowerColor(p);
-  cv.Fill(Circle(c, 92), Paint::Radial(c, 92, Bell(col.Lighter(0.3f).WithAlpha(0.7f), 2.5f)), Blend::Add);
+  cv.Fill(Circle(c, 92), Paint::Radial(c, 92, Bell(col.Lighter(0.3f).WithAlpha(0.7f), 2.5f)),
+          Blend::Add);
   const Shape ring = Ring(c, 70, 10);
   PaintOrb(cv, c, 66, col.Darker(0.25f), s);
   cv.Fill(ring.Grown(3), kOutline);
-  cv.Fill(ring, Paint::Linear(c + Vec2{-60, -60}, c + Vec2{60, 60}, col.Lighter(0.6f), col.Darker(0.2f)));
+  cv.Fill(ring,
+          Paint::Linear(c + Vec2{-60, -60}, c + Vec2{60, 60}, col.Lighter(0.6f), col.Darker(0.2f)));
   cv.Bevel(ring, 3, kToLight, kWhite.WithAlpha(0.6f), kBlack.WithAlpha(0.3f));
   PaintIcon(cv, p, c, 46);
   // A glint on the ring.
@@ -358,7 +374,8 @@ Image MakeRocket() {
   // Flame first, behind.
   const Vec2 m{64, 188};
   cv.Glow(Taper(m, m + Vec2{0, 56}, 14, 3), Color::Hex(0xFF7A2F, 0.5f), 14, Blend::Add);
-  cv.Fill(Taper(m, m + Vec2{0, 58}, 14, 3), Paint::Linear(m, m + Vec2{0, 58}, Color::Hex(0xFFF2A8), Color::Hex(0xFF5A1F, 0)));
+  cv.Fill(Taper(m, m + Vec2{0, 58}, 14, 3),
+          Paint::Linear(m, m + Vec2{0, 58}, Color::Hex(0xFFF2A8), Color::Hex(0xFF5A1F, 0)));
   cv.Fill(Taper(m, m + Vec2{0, 26}, 7, 2), kWhite);
   const Shape hull = (Ellipse(c, 26, 96) & Box({0, 0, 128, 186})).Baked();
   const Shape fins = Polygon({{40, 140}, {10, 190}, {14, 204}, {44, 184}}) |
@@ -369,13 +386,18 @@ Image MakeRocket() {
   cv.Fill(fins, Paint::Linear({0, 140}, {0, 204}, red.Lighter(0.2f), red.Darker(0.35f)));
   cv.Bevel(fins, 4, kToLight, kWhite.WithAlpha(0.4f), kBlack.WithAlpha(0.3f));
   cv.Fill(nozzle, Paint::Linear({0, 180}, {0, 196}, Color::Hex(0x9AA3B5), Color::Hex(0x3A4152)));
-  cv.Fill(hull, Paint::Linear({38, 0}, {90, 0}, {{0, body.Darker(0.2f)}, {0.3f, body.Lighter(0.4f)}, {1, body.Darker(0.55f)}}));
+  cv.Fill(hull, Paint::Linear(
+                    {38, 0}, {90, 0},
+                    {{0, body.Darker(0.2f)}, {0.3f, body.Lighter(0.4f)}, {1, body.Darker(0.55f)}}));
   // Red nose cone and a band, then a porthole.
-  cv.Fill(hull & Box({0, 0, 128, 52}), Paint::Linear({38, 0}, {90, 0}, {{0, red.Darker(0.1f)}, {0.3f, red.Lighter(0.3f)}, {1, red.Darker(0.5f)}}));
+  cv.Fill(hull & Box({0, 0, 128, 52}),
+          Paint::Linear({38, 0}, {90, 0},
+                        {{0, red.Darker(0.1f)}, {0.3f, red.Lighter(0.3f)}, {1, red.Darker(0.5f)}}));
   cv.Fill(hull & Box({0, 51, 128, 54}), kOutline.WithAlpha(0.6f));
   cv.Fill(hull & Box({0, 150, 128, 162}), red.Darker(0.15f));
   cv.Fill(Circle({64, 92}, 11), kOutline);
-  cv.Fill(Circle({64, 92}, 8.5f), Paint::Radial({61, 89}, 10, Color::Hex(0xBFF4FF), Color::Hex(0x1F7FB8)));
+  cv.Fill(Circle({64, 92}, 8.5f),
+          Paint::Radial({61, 89}, 10, Color::Hex(0xBFF4FF), Color::Hex(0x1F7FB8)));
   cv.Fill(Circle({61, 89}, 2.5f), kWhite.WithAlpha(0.8f));
   cv.Bevel(hull, 6, kToLight, kWhite.WithAlpha(0.4f), kBlack.WithAlpha(0.3f));
   return cv.ToImage(true);
@@ -431,7 +453,8 @@ Image MakeSpark() {
   cv.FillAll(Paint::Radial(c, 30, Bell(Color::Hex(0xFFE8A8, 0.8f), 4)));
   for (int k = 0; k < 4; ++k) {
     const Vec2 dir = Polar(float(k) * kPi / 2 - kPi / 2);
-    cv.Fill(Taper(c, c + dir * (k % 2 ? 20.f : 29.f), 3, 0.4f), Paint::Radial(c, 29, kWhite, kWhite.WithAlpha(0.1f)), Blend::Add);
+    cv.Fill(Taper(c, c + dir * (k % 2 ? 20.f : 29.f), 3, 0.4f),
+            Paint::Radial(c, 29, kWhite, kWhite.WithAlpha(0.1f)), Blend::Add);
   }
   cv.Fill(Circle(c, 4), kWhite, Blend::Add);
   return cv.ToImage(true);
@@ -444,7 +467,8 @@ Image MakeSmoke() {
     const float dx = (float(x) + 0.5f - 64) / 60, dy = (float(y) + 0.5f - 64) / 60;
     const float r2 = dx * dx + dy * dy;
     const float n = Fbm(float(x) / 28, float(y) / 28, 17, 4, 0.55f);
-    const float a = Clamp01(std::exp(-r2 * 3.2f) * (0.3f + 1.1f * n) - 0.05f) * Clamp01((1 - r2) * 4);
+    const float a =
+        Clamp01(std::exp(-r2 * 3.2f) * (0.3f + 1.1f * n) - 0.05f) * Clamp01((1 - r2) * 4);
     const float v = 0.62f + 0.3f * n - 0.12f * dy;  // lit from above
     return Color{v, v, v * 1.04f, a};
   });
@@ -457,7 +481,8 @@ Image MakeTrail() {
     const float dx = (float(x) + 0.5f - 32) / 30, t = (float(y) + 0.5f) / 256;
     // Widest and brightest at the top (the ship), thinning and fading down.
     const float w = 0.25f + 0.75f * (1 - t);
-    const float a = std::exp(-dx * dx / (w * w) * 3) * std::pow(1 - t, 1.5f) * Smoothstep(0, 0.06f, t);
+    const float a =
+        std::exp(-dx * dx / (w * w) * 3) * std::pow(1 - t, 1.5f) * Smoothstep(0, 0.06f, t);
     return kWhite.WithAlpha(a);
   });
   return cv.ToImage(true);
@@ -474,7 +499,8 @@ Image MakeTeleport() {
   cv.Fill(Ring(c, 84, 2.5f), kWhite, Blend::Add, 0.8f);
   for (int k = 0; k < 4; ++k) {
     const Vec2 dir = Polar(float(k) * kPi / 2 + kPi / 4);
-    cv.Fill(Taper(c, c + dir * 118, 4, 0.5f), Paint::Radial(c, 118, kWhite, violet.WithAlpha(0)), Blend::Add);
+    cv.Fill(Taper(c, c + dir * 118, 4, 0.5f), Paint::Radial(c, 118, kWhite, violet.WithAlpha(0)),
+            Blend::Add);
   }
   cv.Glow(Circle(c, 10), kWhite, 26, Blend::Add);
   return cv.ToImage(true);
@@ -502,9 +528,11 @@ Image MakeHeartPicture(bool full) {
   if (full) {
     const Color red = Color::Hex(0xFF3358);
     cv.Glow(heart, red.WithAlpha(0.35f), 6, Blend::Under, false);
-    cv.Fill(heart, Paint::Radial(c + Vec2{-16, -20}, 80, {{0, red.Lighter(0.45f)}, {0.5f, red}, {1, red.Darker(0.55f)}}));
+    cv.Fill(heart, Paint::Radial(c + Vec2{-16, -20}, 80,
+                                 {{0, red.Lighter(0.45f)}, {0.5f, red}, {1, red.Darker(0.55f)}}));
     cv.Bevel(heart, 6, kToLight, kWhite.WithAlpha(0.45f), kBlack.WithAlpha(0.35f));
-    cv.Fill(Ellipse(c + Vec2{-22, -18}, 11, 7).Rotated(-0.7f, c + Vec2{-22, -18}) & heart, kWhite, Blend::Over, 0.7f);
+    cv.Fill(Ellipse(c + Vec2{-22, -18}, 11, 7).Rotated(-0.7f, c + Vec2{-22, -18}) & heart, kWhite,
+            Blend::Over, 0.7f);
   } else {
     cv.Fill(heart, Color::Hex(0x2A3150, 0.85f));
     cv.InnerShade(heart, 8, kBlack.WithAlpha(0.45f));
@@ -521,15 +549,16 @@ Image MakeHoldPlate(float side) {
   const Shape lip = RoundRect({18, 28, 238, 240}, 48);
   cv.Fill((plate | lip).Grown(4), kOutline.WithAlpha(0.85f));
   cv.Fill(lip, Color::Hex(0x1B2348, 0.85f));
-  cv.Fill(plate, Paint::Linear({0, 18}, {0, 230}, Color::Hex(0x3C4C8C, 0.7f), Color::Hex(0x1D2650, 0.7f)));
+  cv.Fill(plate,
+          Paint::Linear({0, 18}, {0, 230}, Color::Hex(0x3C4C8C, 0.7f), Color::Hex(0x1D2650, 0.7f)));
   cv.Bevel(plate, 8, {0, -1}, Color::Hex(0xA8C4FF, 0.35f), kBlack.WithAlpha(0.2f));
   cv.Fill(plate.Outline(3) & plate, Color::Hex(0x7FA2E8, 0.8f));
   // A chevron arrow with a smaller echo behind it.
   for (int k = 0; k < 2; ++k) {
     const float off = float(k) * 34 * side;
     const Vec2 tip = c + Vec2{side * 44 - off, 0};
-    const Shape arrow = Line(tip, tip + Vec2{-side * 42, -44}, 20) | Line(tip, tip + Vec2{-side * 42, 44}, 20) |
-                        Circle(tip, 10);
+    const Shape arrow = Line(tip, tip + Vec2{-side * 42, -44}, 20) |
+                        Line(tip, tip + Vec2{-side * 42, 44}, 20) | Circle(tip, 10);
     const float o = k == 0 ? 1.f : 0.45f;
     cv.Fill(arrow.Grown(3.5f), kOutline, Blend::Over, o);
     cv.Fill(arrow, Paint::Linear({0, 80}, {0, 170}, kWhite, Color::Hex(0xB8C8F0)), Blend::Over, o);
@@ -571,13 +600,16 @@ Image MakeCandy() {
   Canvas cv(N, N);
   const Vec2 c{64, 64};
   const Affine tilt = Affine::RotateAbout(-0.5f, c) * Affine::ScaleAbout(0.88f, 0.88f, c);
-  const Shape wrapL = Polygon({c + Vec2{-26, 0}, c + Vec2{-58, -22}, c + Vec2{-50, 0}, c + Vec2{-58, 22}}).Transformed(tilt);
+  const Shape wrapL =
+      Polygon({c + Vec2{-26, 0}, c + Vec2{-58, -22}, c + Vec2{-50, 0}, c + Vec2{-58, 22}})
+          .Transformed(tilt);
   const Shape wrapR = wrapL.Rotated(kPi, c);
   const Shape sweet = Ellipse(c, 32, 24).Transformed(tilt);
   const Shape all = wrapL | wrapR | sweet;
   cv.Fill(all.Grown(3.5f), kOutline);
   const Color red = Color::Hex(0xE8263D), white = Color::Hex(0xFFF6F0);
-  cv.Fill(wrapL | wrapR, Paint::Linear(c + Vec2{0, -20}, c + Vec2{0, 20}, red.Lighter(0.3f), red.Darker(0.3f)));
+  cv.Fill(wrapL | wrapR,
+          Paint::Linear(c + Vec2{0, -20}, c + Vec2{0, 20}, red.Lighter(0.3f), red.Darker(0.3f)));
   cv.Bevel(wrapL | wrapR, 4, kToLight, kWhite.WithAlpha(0.4f), kBlack.WithAlpha(0.3f));
   cv.Fill(sweet, white);
   Shape stripes;
@@ -586,8 +618,11 @@ Image MakeCandy() {
     stripes = stripes | Line(p + Vec2{-14, 30}, p + Vec2{14, -30}, 6);
   }
   cv.Fill(sweet & stripes, red);
-  cv.Fill(sweet, Paint::Radial(c + Vec2{-10, -10}, 44, kWhite.WithAlpha(0), kBlack.WithAlpha(0.35f)), Blend::Atop);
-  cv.Fill(Ellipse(c + Vec2{-10, -10}, 11, 6).Rotated(-0.5f, c + Vec2{-10, -10}), kWhite, Blend::Over, 0.7f);
+  cv.Fill(sweet,
+          Paint::Radial(c + Vec2{-10, -10}, 44, kWhite.WithAlpha(0), kBlack.WithAlpha(0.35f)),
+          Blend::Atop);
+  cv.Fill(Ellipse(c + Vec2{-10, -10}, 11, 6).Rotated(-0.5f, c + Vec2{-10, -10}), kWhite,
+          Blend::Over, 0.7f);
   return cv.ToImage(true);
 }
 
@@ -598,9 +633,11 @@ Image MakeCoinPicture() {
   const Color gold = Color::Hex(0xF5B82E);
   const Shape rim = Circle(c, 58);
   cv.Fill(rim.Grown(3.5f), kOutline);
-  cv.Fill(rim, Paint::Linear(c + Vec2{-40, -40}, c + Vec2{40, 40}, gold.Lighter(0.45f), gold.Darker(0.4f)));
+  cv.Fill(rim, Paint::Linear(c + Vec2{-40, -40}, c + Vec2{40, 40}, gold.Lighter(0.45f),
+                             gold.Darker(0.4f)));
   const Shape face = Circle(c, 46);
-  cv.Fill(face, Paint::Linear(c + Vec2{-40, -40}, c + Vec2{40, 40}, gold.Darker(0.25f), gold.Lighter(0.3f)));
+  cv.Fill(face, Paint::Linear(c + Vec2{-40, -40}, c + Vec2{40, 40}, gold.Darker(0.25f),
+                              gold.Lighter(0.3f)));
   const Shape star = Star(c, 5, 30, 13);
   cv.Fill(star.Moved({1.5f, 2}), gold.Darker(0.55f));
   cv.Fill(star, Paint::Linear(c + Vec2{-30, -30}, c + Vec2{30, 30}, gold.Lighter(0.55f), gold));
@@ -619,7 +656,8 @@ Image MakeShockwaveMaterial(int style) {
       GenerateParallel(cv, [&](int x, int y) {
         const float dx = (float(x) + 0.5f - 64) / 60, dy = (float(y) + 0.5f - 64) / 60;
         const float r = std::sqrt(dx * dx + dy * dy), ang = std::atan2(dy, dx);
-        const float tongues = 0.55f + 0.3f * std::pow(0.5f + 0.5f * std::sin(ang * 7 + 3 * r), 2.f) +
+        const float tongues = 0.55f +
+                              0.3f * std::pow(0.5f + 0.5f * std::sin(ang * 7 + 3 * r), 2.f) +
                               0.15f * Fbm(dx * 3 + 5, dy * 3 + 5, 21, 3, 0.5f);
         const float a = Clamp01((tongues - r) / 0.25f);
         const float v = 0.7f + 0.3f * Clamp01(1 - r / tongues);
@@ -628,14 +666,19 @@ Image MakeShockwaveMaterial(int style) {
       break;
     }
     case 1:  // full: a solid soft disc with a bright rim
-      cv.FillAll(Paint::Radial(c, 62, {{0, kWhite.WithAlpha(0.5f)}, {0.75f, kWhite.WithAlpha(0.8f)}, {0.88f, kWhite}, {1, kWhite.WithAlpha(0)}}));
+      cv.FillAll(Paint::Radial(c, 62,
+                               {{0, kWhite.WithAlpha(0.5f)},
+                                {0.75f, kWhite.WithAlpha(0.8f)},
+                                {0.88f, kWhite},
+                                {1, kWhite.WithAlpha(0)}}));
       break;
     case 2: {  // lil: a cluster of little soft dots
       Rng rng(77);
       for (int i = 0; i < 11; ++i) {
         const Vec2 p = c + Polar(rng.Range(0, 2 * kPi), std::sqrt(rng.Uniform()) * 40);
         const float r = rng.Range(6, 13);
-        cv.Fill(Circle(p, r + 6), Paint::Radial(p, r + 6, Bell(kWhite.WithAlpha(0.9f), 2.5f)), Blend::Screen);
+        cv.Fill(Circle(p, r + 6), Paint::Radial(p, r + 6, Bell(kWhite.WithAlpha(0.9f), 2.5f)),
+                Blend::Screen);
         cv.Fill(Circle(p, r * 0.45f), Color{0.92f, 0.92f, 0.92f, 1}, Blend::Screen);
       }
       break;
@@ -646,9 +689,10 @@ Image MakeShockwaveMaterial(int style) {
         const float a = 2 * kPi * float(i) / 9 + rng.Range(-0.2f, 0.2f);
         const Vec2 dir = Polar(a), side{-dir.y, dir.x};
         const float r0 = rng.Range(10, 24), r1 = rng.Range(46, 60), w = rng.Range(5, 9);
-        const Shape shard = Polygon({c + dir * r0, c + dir * ((r0 + r1) / 2) + side * w, c + dir * r1,
-                                     c + dir * ((r0 + r1) / 2) - side * w * 0.3f});
-        cv.Fill(shard, Paint::Linear(c + dir * r0, c + dir * r1, Color{0.75f, 0.75f, 0.75f, 0.9f}, kWhite));
+        const Shape shard = Polygon({c + dir * r0, c + dir * ((r0 + r1) / 2) + side * w,
+                                     c + dir * r1, c + dir * ((r0 + r1) / 2) - side * w * 0.3f});
+        cv.Fill(shard, Paint::Linear(c + dir * r0, c + dir * r1, Color{0.75f, 0.75f, 0.75f, 0.9f},
+                                     kWhite));
       }
       cv.Fill(Circle(c, 8), Paint::Radial(c, 8, kWhite, kWhite.WithAlpha(0)));
       break;
@@ -662,7 +706,8 @@ Image MakeScorePanel() {
   const Rect box{8, 8, 504, 148};
   const Shape plate = RoundRect(box, 40);
   cv.Fill(plate.Grown(3), kOutline.WithAlpha(0.6f));
-  cv.Fill(plate, Paint::Linear({0, box.y0}, {0, box.y1}, Color::Hex(0x1A2454, 0.72f), Color::Hex(0x0A0F2A, 0.72f)));
+  cv.Fill(plate, Paint::Linear({0, box.y0}, {0, box.y1}, Color::Hex(0x1A2454, 0.72f),
+                               Color::Hex(0x0A0F2A, 0.72f)));
   cv.Bevel(plate, 12, {0, -1}, Color::Hex(0x9FC0FF, 0.25f), kBlack.WithAlpha(0.15f));
   cv.Fill(plate.Outline(3) & plate, Color::Hex(0x7FA2E8, 0.75f));
   return cv.ToImage(true);
@@ -678,7 +723,8 @@ void AddRunPictures(std::vector<PictureRecipe>& list) {
       {"zubor_verde", [] { return MakeZubor(Color::Hex(0x3FCB4E), Color::Hex(0xD8F25A), 9); }},
       {"asteroid_2", [] { return MakeAsteroid(256, 29); }},
       {"bar", [] { return MakeBar(512, 96, Color::Hex(0xFFF1D6), Color::Hex(0xFF5A2A), false); }},
-      {"special_bar", [] { return MakeBar(512, 96, Color::Hex(0xFFE0FF), Color::Hex(0xD01FFF), true); }},
+      {"special_bar",
+       [] { return MakeBar(512, 96, Color::Hex(0xFFE0FF), Color::Hex(0xD01FFF), true); }},
       {"powerup_rocket", [] { return MakePowerup(Power::Rocket); }},
       {"powerup_shield", [] { return MakePowerup(Power::Shield); }},
       {"powerup_shockwave", [] { return MakePowerup(Power::Shockwave); }},

@@ -171,7 +171,8 @@ Sound MakeDeath() {
 Sound MakeLevelUp() {
   // A short fanfare: G - C - E, then a held G with a chime on top.
   auto s = Silence(1.5f);
-  const float steps[][3] = {{67, 0.0f, 0.09f}, {72, 0.11f, 0.09f}, {76, 0.22f, 0.09f}, {79, 0.33f, 0.55f}};
+  const float steps[][3] = {
+      {67, 0.0f, 0.09f}, {72, 0.11f, 0.09f}, {76, 0.22f, 0.09f}, {79, 0.33f, 0.55f}};
   for (const auto& n : steps) Brass(s, NoteHz(n[0]), n[1], n[2], 0.5f);
   Brass(s, NoteHz(72), 0.33, 0.55f, 0.3f);
   LowPass(s, 4200, kRate, 2);
@@ -221,11 +222,13 @@ Sound MakeRankUp() {
   // Climbing a rank: an ascending major run landing on a bright chord.
   auto s = Silence(1.8f);
   const int run[] = {72, 76, 79, 84};
-  for (int i = 0; i < 4; ++i) Brass(s, NoteHz(float(run[i])), 0.1 * i, i == 3 ? 0.6f : 0.08f, 0.45f);
+  for (int i = 0; i < 4; ++i)
+    Brass(s, NoteHz(float(run[i])), 0.1 * i, i == 3 ? 0.6f : 0.08f, 0.45f);
   Brass(s, NoteHz(76), 0.3, 0.6f, 0.28f);
   Brass(s, NoteHz(79), 0.3, 0.6f, 0.25f);
   LowPass(s, 5000, kRate, 2);
-  for (int i = 0; i < 3; ++i) Chime(s, NoteHz(float(96 + 4 * i - (i == 2 ? 1 : 0))), 0.3 + 0.07 * i, 0.9f, 0.18f);
+  for (int i = 0; i < 3; ++i)
+    Chime(s, NoteHz(float(96 + 4 * i - (i == 2 ? 1 : 0))), 0.3 + 0.07 * i, 0.9f, 0.18f);
   Reverb verb(0.7f, 0.75f, 0.3f);
   for (float& x : s) x = verb(x);
   return Finish(std::move(s), 0.9f, 0.2f);
@@ -304,7 +307,8 @@ Sound MakeStar() {
   // A star collected: a twinkling high chime with a shimmer of quick neighbours.
   auto s = Silence(1.0f);
   Chime(s, NoteHz(93), 0, 0.8f, 0.6f);
-  for (int i = 0; i < 5; ++i) Chime(s, NoteHz(float(100 + (i % 2 ? 3 : 0))), 0.05 + 0.04 * i, 0.25f, 0.12f);
+  for (int i = 0; i < 5; ++i)
+    Chime(s, NoteHz(float(100 + (i % 2 ? 3 : 0))), 0.05 + 0.04 * i, 0.25f, 0.12f);
   Echo echo(0.07f, 0.3f, 0.3f, kRate, 0.5f);
   for (float& x : s) x = echo(x);
   return Finish(std::move(s), 0.85f, 0.1f);
@@ -360,8 +364,11 @@ Sound MakeSoundtrack3() {
   t.seed = 37;
   t.arpStepsPerBeat = 4;
   t.arpOctave = 12;
-  t.chords = {{45, {57, 61, 64, 68, 71}}, {42, {54, 57, 61, 64, 69}}, {38, {54, 57, 62, 64, 69}},
-              {47, {54, 59, 62, 66, 69}}, {40, {56, 59, 62, 64, 68}}};
+  t.chords = {{45, {57, 61, 64, 68, 71}},
+              {42, {54, 57, 61, 64, 69}},
+              {38, {54, 57, 62, 64, 69}},
+              {47, {54, 59, 62, 66, 69}},
+              {40, {56, 59, 62, 64, 68}}};
   t.pad = 0.8f;
   t.bass = 1.0f;
   t.arp = 0.9f;

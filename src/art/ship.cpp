@@ -285,10 +285,12 @@ void PaintTopper(Canvas& cv, const ShipDesign& d, const Hull& h, const Frame& f,
       if (d.underside) break;  // it sits on top
       Shape comb;
       for (int k = 0; k < 3; ++k)
-        comb = comb | Circle(f.P(0, h.YAt(0.05f + 0.06f * float(k))), f.L(0.048f - 0.006f * float(k)));
+        comb =
+            comb | Circle(f.P(0, h.YAt(0.05f + 0.06f * float(k))), f.L(0.048f - 0.006f * float(k)));
       const Color red = Color::Hex(0xE8262B);
       cv.Fill(comb.Grown(ow), d.outline);
-      cv.Fill(comb, Paint::Linear(f.P(-0.05f, 0), f.P(0.05f, 0), red.Lighter(0.35f), red.Darker(0.3f)));
+      cv.Fill(comb,
+              Paint::Linear(f.P(-0.05f, 0), f.P(0.05f, 0), red.Lighter(0.35f), red.Darker(0.3f)));
       cv.Bevel(comb, 3 * px, toLight, kWhite.WithAlpha(0.5f), kBlack.WithAlpha(0.3f));
       break;
     }
@@ -296,26 +298,31 @@ void PaintTopper(Canvas& cv, const ShipDesign& d, const Hull& h, const Frame& f,
       const float u = 0.36f, w = h.HalfWidth(u);
       Shape horns;
       for (float side : {-1.f, 1.f}) {
-        const Vec2 root = f.P(side * w * 0.8f, h.YAt(u)), mid = f.P(side * (w + 0.12f), h.YAt(u) - 0.12f);
+        const Vec2 root = f.P(side * w * 0.8f, h.YAt(u)),
+                   mid = f.P(side * (w + 0.12f), h.YAt(u) - 0.12f);
         const Vec2 tip = f.P(side * (w + 0.1f), h.YAt(u) - 0.3f);
-        horns = horns | Taper(root, mid, f.L(0.045f), f.L(0.032f)) | Taper(mid, tip, f.L(0.032f), f.L(0.006f));
+        horns = horns | Taper(root, mid, f.L(0.045f), f.L(0.032f)) |
+                Taper(mid, tip, f.L(0.032f), f.L(0.006f));
       }
       const Color ivory = Color::Hex(0xEDE3CF);
       cv.Fill(horns.Grown(ow), d.outline);
-      cv.Fill(horns, Paint::Linear(f.P(0, h.YAt(u)), f.P(0, h.YAt(u) - 0.3f), ivory.Darker(0.45f), ivory));
+      cv.Fill(horns,
+              Paint::Linear(f.P(0, h.YAt(u)), f.P(0, h.YAt(u) - 0.3f), ivory.Darker(0.45f), ivory));
       cv.Bevel(horns, 3 * px, toLight, kWhite.WithAlpha(0.5f), kBlack.WithAlpha(0.35f));
       break;
     }
     case Topper::Pompom: {
       const float y = f.P(0, h.YAt(0.13f)).y;
-      const Shape brim = hull & RoundRect({0, y - f.L(0.04f), float(cv.Width()), y + f.L(0.04f)}, f.L(0.03f));
+      const Shape brim =
+          hull & RoundRect({0, y - f.L(0.04f), float(cv.Width()), y + f.L(0.04f)}, f.L(0.03f));
       const Color fur = Color::Hex(0xF8F6F2);
       cv.Fill(brim, Paint::Linear({0, y - f.L(0.04f)}, {0, y + f.L(0.04f)}, fur, fur.Darker(0.2f)));
       cv.Fill(brim.Outline(1.2f * px) & hull, d.outline.WithAlpha(0.5f));
       const Vec2 c = f.P(0, h.top + 0.02f);
       const Shape ball = Circle(c, f.L(0.065f));
       cv.Fill(ball.Grown(ow), d.outline);
-      cv.Fill(ball, Paint::Radial(c + Vec2{-f.L(0.02f), -f.L(0.025f)}, f.L(0.09f), kWhite, fur.Darker(0.3f)));
+      cv.Fill(ball, Paint::Radial(c + Vec2{-f.L(0.02f), -f.L(0.025f)}, f.L(0.09f), kWhite,
+                                  fur.Darker(0.3f)));
       break;
     }
   }
@@ -389,8 +396,7 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
     }
   }
   // Every part is painted several times (outline, fill, bevel, clips): sample each once.
-  for (Shape* part : {&parts.hull, &parts.wings, &parts.fins, &parts.nozzles})
-    *part = Local(*part);
+  for (Shape* part : {&parts.hull, &parts.wings, &parts.fins, &parts.nozzles}) *part = Local(*part);
   const float px = f.s / 123.f;  // one pixel of the 256 design
   const float ow = 3.2f * px * std::max(0.f, d.outlineWidth);
   const Vec2 toLight{-0.6f, -0.8f};
@@ -524,7 +530,8 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
     Shape bands;
     const float step = f.L(0.16f), w = f.L(0.055f);
     for (float y = f.P(0, h.top).y - step; y < f.P(0, h.bottom).y + step; y += step)
-      bands = bands | Line({f.c.x - f.L(0.4f), y + f.L(0.2f)}, {f.c.x + f.L(0.4f), y - f.L(0.2f)}, w);
+      bands =
+          bands | Line({f.c.x - f.L(0.4f), y + f.L(0.2f)}, {f.c.x + f.L(0.4f), y - f.L(0.2f)}, w);
     cv.Fill(parts.hull & bands, HullPaint(d.accent, h, f, 0.1f, d.shine));
   }
   if (d.panelLines) {
@@ -624,8 +631,8 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
       const Shape sheen = Ellipse(c + Vec2{-rx * 0.28f, -ry * 0.38f}, rx * 0.42f, ry * 0.3f)
                               .Rotated(-0.35f, c + Vec2{-rx * 0.28f, -ry * 0.38f});
       cv.Fill(sheen & glass, kWhite, Blend::Over, 0.5f);
-      cv.Fill(Circle(c + Vec2{rx * 0.3f, ry * 0.4f}, std::max(1.2f * px, rx * 0.1f)) & glass, kWhite,
-              Blend::Over, 0.35f);
+      cv.Fill(Circle(c + Vec2{rx * 0.3f, ry * 0.4f}, std::max(1.2f * px, rx * 0.1f)) & glass,
+              kWhite, Blend::Over, 0.35f);
     }
   }
 

@@ -35,7 +35,8 @@ std::vector<std::string> Letters(const std::string& code) {
 
 void Colour(ShipDesign& d, const std::string& code) {
   const auto letters = Letters(code);
-  const Palette a = PaletteOf(letters.at(0)), b = PaletteOf(letters.size() > 1 ? letters[1] : letters[0]);
+  const Palette a = PaletteOf(letters.at(0)),
+                b = PaletteOf(letters.size() > 1 ? letters[1] : letters[0]);
   d.primary = a.main;
   // One colour twice: wings a deeper shade of the hull, so the ship is not a flat blob.
   const bool same = letters.size() < 2 || letters[0] == letters[1];
@@ -157,103 +158,103 @@ std::vector<ShipSkin> BuildSkins() {
     out.push_back({name, family, d});
   };
   {
-    ShipDesign d = Styled({HullStyle::Dart, WingStyle::Swept, 0xE9D8B4, 0x2A9D8F, 0xE76F51,
-                           0x8FE3FF, 0x6FD3FF});
+    ShipDesign d = Styled(
+        {HullStyle::Dart, WingStyle::Swept, 0xE9D8B4, 0x2A9D8F, 0xE76F51, 0x8FE3FF, 0x6FD3FF});
     d.wingSweep = 0.4f, d.decal = Decal::Stripe;
     add("Traveller Skin", "Traveller", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Wide, WingStyle::Stub, 0xD9C6A5, 0x6A994E, 0xBC4749,
-                           0xFFE08A, 0xFFB703});
+    ShipDesign d = Styled(
+        {HullStyle::Wide, WingStyle::Stub, 0xD9C6A5, 0x6A994E, 0xBC4749, 0xFFE08A, 0xFFB703});
     d.decal = Decal::Tips, d.engines = 2;
     add("Patchery Skin", "Patchery", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Needle, WingStyle::Forward, 0xF5F3EE, 0xD62839, 0xD62839,
-                           0x2B2D42, 0xFF5A5F});
+    ShipDesign d = Styled(
+        {HullStyle::Needle, WingStyle::Forward, 0xF5F3EE, 0xD62839, 0xD62839, 0x2B2D42, 0xFF5A5F});
     d.decal = Decal::Stripe, d.wingSweep = 0.5f;
     add("Onomoto Skin", "Onomoto", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Dart, WingStyle::Delta, 0x7B2FF7, 0xB8F23A, 0xF1F7FF,
-                           0xC8FFF4, 0xB8F23A});
+    ShipDesign d = Styled(
+        {HullStyle::Dart, WingStyle::Delta, 0x7B2FF7, 0xB8F23A, 0xF1F7FF, 0xC8FFF4, 0xB8F23A});
     d.decal = Decal::Chevron, d.wingSpan = 0.8f;
     add("Brisolt Skin", "Brisolt", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Block, WingStyle::Swept, 0x50545E, 0x3A3D45, 0x8E949E,
-                           0x5B6B7A, 0xA7B6C8});
+    ShipDesign d = Styled(
+        {HullStyle::Block, WingStyle::Swept, 0x50545E, 0x3A3D45, 0x8E949E, 0x5B6B7A, 0xA7B6C8});
     d.shine = 0, d.wingtipLights = false, d.decal = Decal::None, d.wingSweep = 0.6f;
     add("Matte Skin", "Matte", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Round, WingStyle::Twin, 0xE03FD8, 0x22D3EE, 0xFFF35C,
-                           0xFFF35C, 0x22D3EE});
+    ShipDesign d = Styled(
+        {HullStyle::Round, WingStyle::Twin, 0xE03FD8, 0x22D3EE, 0xFFF35C, 0xFFF35C, 0x22D3EE});
     d.decal = Decal::Tips, d.cockpitSize = 1.2f;
     add("Guess Skin", "Guess", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Dart, WingStyle::Swept, 0xF4C542, 0xC98B1E, 0xFFF4C2,
-                           0xFFE9A8, 0xFFD36B});
+    ShipDesign d = Styled(
+        {HullStyle::Dart, WingStyle::Swept, 0xF4C542, 0xC98B1E, 0xFFF4C2, 0xFFE9A8, 0xFFD36B});
     d.shine = 1.6f, d.decal = Decal::TwinStripes, d.wingSpan = 0.92f, d.engines = 3;
     d.outline = Color::Hex(0x3A2306);
     add("Gold Skin", "Gold", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Needle, WingStyle::Delta, 0xF2F7FF, 0x1F2A44, 0x00F0FF,
-                           0x00F0FF, 0x00E5FF});
+    ShipDesign d = Styled(
+        {HullStyle::Needle, WingStyle::Delta, 0xF2F7FF, 0x1F2A44, 0x00F0FF, 0x00F0FF, 0x00E5FF});
     d.decal = Decal::TwinStripes, d.hullLength = 1.1f, d.shine = 1.3f;
     add("Future Skin", "Future", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Wide, WingStyle::Forward, 0xC9C2D6, 0x9FB4C7, 0xE8B4B8,
-                           0xBFD7EA, 0xD7E3FC});
+    ShipDesign d = Styled(
+        {HullStyle::Wide, WingStyle::Forward, 0xC9C2D6, 0x9FB4C7, 0xE8B4B8, 0xBFD7EA, 0xD7E3FC});
     d.shine = 0.4f, d.decal = Decal::Stripe;
     add("Faded Skin", "Faded", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Round, WingStyle::Delta, 0xFCD116, 0xD52B1E, 0xD52B1E,
-                           0x66D9FF, 0xFFB347});
+    ShipDesign d = Styled(
+        {HullStyle::Round, WingStyle::Delta, 0xFCD116, 0xD52B1E, 0xD52B1E, 0x66D9FF, 0xFFB347});
     d.decal = Decal::TwinStripes, d.engines = 2, d.wingSpan = 0.85f, d.wingY = 0.05f;
     add("Comunitat Skin", "Comunitat", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Dart, WingStyle::Twin, 0xF4FFF6, 0x2DBE60, 0x0B6E4F,
-                           0x9BF6FF, 0x5CFF9D});
+    ShipDesign d = Styled(
+        {HullStyle::Dart, WingStyle::Twin, 0xF4FFF6, 0x2DBE60, 0x0B6E4F, 0x9BF6FF, 0x5CFF9D});
     d.decal = Decal::Chevron;
     add("Aprova Skin", "Aprova", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Block, WingStyle::Delta, 0x126E82, 0x51267D, 0xE0AAFF,
-                           0xE0AAFF, 0xC77DFF});
+    ShipDesign d = Styled(
+        {HullStyle::Block, WingStyle::Delta, 0x126E82, 0x51267D, 0xE0AAFF, 0xE0AAFF, 0xC77DFF});
     d.decal = Decal::Tips, d.engines = 2, d.wingSpan = 0.84f;
     add("Quelm Skin", "Quelm", d);
   }
 
   // Specials. The Blue and Black pairs share a shape.
   {
-    ShipDesign d = Styled({HullStyle::Wide, WingStyle::Stub, 0xE63946, 0x1D1D24, 0xF8F9FA,
-                           0x9AD1FF, 0xFF9F1C});
+    ShipDesign d = Styled(
+        {HullStyle::Wide, WingStyle::Stub, 0xE63946, 0x1D1D24, 0xF8F9FA, 0x9AD1FF, 0xFF9F1C});
     d.hullLength = 1.05f, d.hullWidth = 0.3f, d.wingSpan = 0.7f, d.decal = Decal::TwinStripes;
     d.shine = 1.4f, d.cockpitStyle = CockpitStyle::Long, d.tailFins = false;
     add("Roadster", "Roadster", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Dart, WingStyle::Forward, 0x17141C, 0x8B0A1E, 0xFF1F3D,
-                           0xFF1F3D, 0xFF2A2A});
+    ShipDesign d = Styled(
+        {HullStyle::Dart, WingStyle::Forward, 0x17141C, 0x8B0A1E, 0xFF1F3D, 0xFF1F3D, 0xFF2A2A});
     d.noseSharpness = 1, d.wingSweep = 1, d.wingSpan = 0.95f, d.decal = Decal::Chevron;
     d.cockpitStyle = CockpitStyle::Visor, d.outline = Color::Hex(0x050307);
     add("Villain", "Villain", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Round, WingStyle::Twin, 0x8E44AD, 0x5B2C6F, 0x7DFF6A,
-                           0x7DFF6A, 0x9DFF7A});
+    ShipDesign d = Styled(
+        {HullStyle::Round, WingStyle::Twin, 0x8E44AD, 0x5B2C6F, 0x7DFF6A, 0x7DFF6A, 0x9DFF7A});
     d.hullWidth = 0.33f, d.cockpitSize = 1.4f, d.engines = 1, d.decal = Decal::Tips;
     add("Potion", "Potion", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Round, WingStyle::Stub, 0xA6D63A, 0xF2C230, 0x2B2B2B,
-                           0x1E1E1E, 0xC6FF5C});
+    ShipDesign d = Styled(
+        {HullStyle::Round, WingStyle::Stub, 0xA6D63A, 0xF2C230, 0x2B2B2B, 0x1E1E1E, 0xC6FF5C});
     d.hullWidth = 0.32f, d.hullLength = 0.8f, d.cockpits = 2, d.cockpitSize = 0.9f;
     d.wingSpan = 0.66f, d.decal = Decal::TwinStripes, d.engines = 2, d.tailFins = false;
     add("Buggy", "Buggy", d);
@@ -281,8 +282,8 @@ std::vector<ShipSkin> BuildSkins() {
     pair("Badger", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Needle, WingStyle::Forward, 0, 0, 0x4DE1C1, 0x4DE1C1,
-                           0x6FFFE0});
+    ShipDesign d =
+        Styled({HullStyle::Needle, WingStyle::Forward, 0, 0, 0x4DE1C1, 0x4DE1C1, 0x6FFFE0});
     d.hullWidth = 0.3f, d.wingSweep = 0.3f, d.wingSpan = 0.72f, d.wingY = 0.3f;
     d.decal = Decal::Chevron, d.engines = 1, d.engineSize = 1.2f;
     pair("Fishgard", d);
@@ -295,30 +296,30 @@ std::vector<ShipSkin> BuildSkins() {
     pair("Demon", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Needle, WingStyle::Delta, 0x1DBF73, 0x0B7A4B, 0xB8FFD9,
-                           0xCFFFEA, 0x5CFFB0});
+    ShipDesign d = Styled(
+        {HullStyle::Needle, WingStyle::Delta, 0x1DBF73, 0x0B7A4B, 0xB8FFD9, 0xCFFFEA, 0x5CFFB0});
     d.shine = 1.6f, d.noseSharpness = 1, d.wingSpan = 0.78f, d.decal = Decal::Facets;
     d.outline = Color::Hex(0x03301C), d.hullWidth = 0.28f;
     add("Emerald", "Emerald", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Block, WingStyle::Stub, 0xC9D1DC, 0x6C7A8C, 0xFF8A1F,
-                           0x7FE3FF, 0x8FD8FF});
+    ShipDesign d = Styled(
+        {HullStyle::Block, WingStyle::Stub, 0xC9D1DC, 0x6C7A8C, 0xFF8A1F, 0x7FE3FF, 0x8FD8FF});
     d.hullWidth = 0.34f, d.hullLength = 0.8f, d.wingSpan = 0.95f, d.wingChord = 0.6f;
     d.wingY = 0.05f, d.engines = 3, d.cockpitStyle = CockpitStyle::Visor, d.decal = Decal::Stripe;
     d.tailFins = false, d.noseSharpness = 0;
     add("Station", "Station", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Round, WingStyle::Swept, 0xFFC93C, 0xFF7B29, 0xFFF1A8,
-                           0xFFE0A0, 0xFF9B30});
+    ShipDesign d = Styled(
+        {HullStyle::Round, WingStyle::Swept, 0xFFC93C, 0xFF7B29, 0xFFF1A8, 0xFFE0A0, 0xFF9B30});
     d.hullWidth = 0.3f, d.wingSweep = 0.2f, d.wingSpan = 0.9f, d.decal = Decal::Tips;
     d.shine = 1.2f;
     add("Sunny", "Sunny", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Round, WingStyle::Stub, 0xFBFBF5, 0xFFB629, 0xE8262B,
-                           0x1A1A1A, 0xFFB629});
+    ShipDesign d = Styled(
+        {HullStyle::Round, WingStyle::Stub, 0xFBFBF5, 0xFFB629, 0xE8262B, 0x1A1A1A, 0xFFB629});
     d.hullWidth = 0.34f, d.hullLength = 0.78f, d.wingSpan = 0.62f, d.wingChord = 0.36f;
     d.cockpits = 2, d.cockpitSize = 0.75f, d.decal = Decal::Stripe, d.tailFins = true;
     d.topper = Topper::Comb;
@@ -326,8 +327,8 @@ std::vector<ShipSkin> BuildSkins() {
     add("Chicken", "Chicken", d);
   }
   {
-    ShipDesign d = Styled({HullStyle::Wide, WingStyle::Swept, 0xD7263D, 0xF4F4F4, 0xF4F4F4,
-                           0x9DE6FF, 0xFFD166});
+    ShipDesign d = Styled(
+        {HullStyle::Wide, WingStyle::Swept, 0xD7263D, 0xF4F4F4, 0xF4F4F4, 0x9DE6FF, 0xFFD166});
     d.hullWidth = 0.3f, d.wingSweep = 0.5f, d.decal = Decal::Candy, d.engines = 2;
     d.topper = Topper::Pompom;
     d.outline = Color::Hex(0x3A0A12);

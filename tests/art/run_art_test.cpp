@@ -178,7 +178,8 @@ TEST(ArtRun, RelatedPicturesDiffer) {
         const art::Image& y = Picture(group[b]);
         ASSERT_EQ(x.rgba.size(), y.rgba.size());
         double diff = 0;
-        for (size_t i = 0; i < x.rgba.size(); ++i) diff += std::abs(int(x.rgba[i]) - int(y.rgba[i]));
+        for (size_t i = 0; i < x.rgba.size(); ++i)
+          diff += std::abs(int(x.rgba[i]) - int(y.rgba[i]));
         EXPECT_GT(diff / double(x.rgba.size()), 3.0);
       }
   // The hold plates are mirror images: the arrow points the way the plate is for.
@@ -199,9 +200,9 @@ TEST(ArtRun, CraftFaceTheirWay) {
     bool up;
     bool twinEngines;  // so the tail is no single point
   };
-  for (const Case& c : {Case{"ship_default", true, true}, Case{"Default", true, true},
-                        Case{"enemy", false, true}, Case{"projectile", true, false},
-                        Case{"rocket", true, false}}) {
+  for (const Case& c :
+       {Case{"ship_default", true, true}, Case{"Default", true, true}, Case{"enemy", false, true},
+        Case{"projectile", true, false}, Case{"rocket", true, false}}) {
     SCOPED_TRACE(c.name);
     const art::Image& im = Picture(c.name);
     const Span nose = ExtremeRow(im, c.up);

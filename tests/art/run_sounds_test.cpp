@@ -25,9 +25,9 @@ TEST(ArtRunSounds, ClipsRiseOrFallAsNamed) {
     const char* name;
     bool rises;
   };
-  for (const Case& c : {Case{"rank_up", true}, Case{"rank_down", false}, Case{"death", false},
-                        Case{"zubor_rosu", false}, Case{"zubor_verde", true},
-                        Case{"powerup_received", true}}) {
+  for (const Case& c :
+       {Case{"rank_up", true}, Case{"rank_down", false}, Case{"death", false},
+        Case{"zubor_rosu", false}, Case{"zubor_verde", true}, Case{"powerup_received", true}}) {
     SCOPED_TRACE(c.name);
     const art::Sound* s = art::FindSound(c.name);
     ASSERT_NE(s, nullptr);
@@ -44,12 +44,11 @@ TEST(ArtRunSounds, ClipsHaveFittingLengths) {
     const char* name;
     double min, max;
   };
-  for (const Case& c : {Case{"near_miss", 0.2, 0.8}, Case{"zubor_rosu", 0.2, 0.8},
-                        Case{"zubor_verde", 0.2, 0.8}, Case{"star", 0.3, 1.2},
-                        Case{"powerup_received", 0.4, 1.2}, Case{"award_box", 0.8, 2.0},
-                        Case{"level_up", 0.8, 2.0}, Case{"rank_up", 0.8, 2.2},
-                        Case{"rank_down", 0.8, 2.2}, Case{"death", 1.0, 2.5},
-                        Case{"firework", 1.2, 3.0}}) {
+  for (const Case& c :
+       {Case{"near_miss", 0.2, 0.8}, Case{"zubor_rosu", 0.2, 0.8}, Case{"zubor_verde", 0.2, 0.8},
+        Case{"star", 0.3, 1.2}, Case{"powerup_received", 0.4, 1.2}, Case{"award_box", 0.8, 2.0},
+        Case{"level_up", 0.8, 2.0}, Case{"rank_up", 0.8, 2.2}, Case{"rank_down", 0.8, 2.2},
+        Case{"death", 1.0, 2.5}, Case{"firework", 1.2, 3.0}}) {
     SCOPED_TRACE(c.name);
     const art::Sound* s = art::FindSound(c.name);
     ASSERT_NE(s, nullptr);

@@ -61,7 +61,9 @@ double ColourDistance(const art::Image& a, const art::Image& b) {
   double sum = 0;
   for (size_t i = 0; i < a.rgba.size(); i += 4)
     for (size_t c = 0; c < 3; ++c)
-      sum += std::fabs(double(a.rgba[i + c]) * a.rgba[i + 3] - double(b.rgba[i + c]) * b.rgba[i + 3]) / 255;
+      sum +=
+          std::fabs(double(a.rgba[i + c]) * a.rgba[i + 3] - double(b.rgba[i + c]) * b.rgba[i + 3]) /
+          255;
   return sum / double(a.rgba.size() / 4 * 3);
 }
 
@@ -148,9 +150,9 @@ TEST(ArtSkins, CodesColourTheHull) {
   const art::Color blue = art::Color::Hex(0x2F74FF), black = art::Color::Hex(0x2A2D38),
                    orange = art::Color::Hex(0xFF8A24), yellow = art::Color::Hex(0xFFD23A),
                    pink = art::Color::Hex(0xFF66B3);
-  for (const Case& c : {Case{"Third Eye BO", blue}, Case{"Third Eye OB", orange},
-                        Case{"Third Eye YP", yellow}, Case{"Smileshark BLY", black},
-                        Case{"Rocketer BLO", black}, Case{"Etanon PY", pink}}) {
+  for (const Case& c :
+       {Case{"Third Eye BO", blue}, Case{"Third Eye OB", orange}, Case{"Third Eye YP", yellow},
+        Case{"Smileshark BLY", black}, Case{"Rocketer BLO", black}, Case{"Etanon PY", pink}}) {
     SCOPED_TRACE(c.name);
     const art::ShipSkin* s = art::FindShipSkin(c.name);
     ASSERT_NE(s, nullptr);
