@@ -1,0 +1,117 @@
+// The busiest frame of a late ranked run (the whole window of patterns, the fastest fall, the
+// rocket power-up and shockwave rockets on, the pilot changing lanes) against the raw Box2D step
+// of the same bodies, rebuilt from that frame, in the same run.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <vector>
+
+#include "backend/null/null_backend.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/world.h"
+#include "run/event_spawner.h"
+#include "run/spaceship.h"
+#include "scenes/autopilot.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct LateRun {
+  backend::null::NullRender render;
+  backend::null::NullAudio audio;
+  std::unique_ptr<engine::World> world;
+
+  LateRun() {
+    engine::SetLogSink([](std::string_view) {});
+    world = std::make_unique<engine::World>(7);
+    world->SetRenderPort(&render);
+    world->Audio().SetPort(&audio);
+    world->Screen() = {1080, 1920};
+    scenes::RegisterAll(*world);
+    world->LoadScene("Game");
+    scenes::StartAutopilot(*world);
+    Frames(2);
+    // The run never ends here: a hit opens no revive offer and the ship flies on (it is measured,
+    // not played).
+    world->FindObjectOfType<run::Spaceship>()->revivePanel = nullptr;
+    auto* spawner = world->FindObjectOfType<run::EventSpawner>();
+    spawner->startEventCounter = 3;
+    spawner->eventcounter = 30;
+    spawner->IncreaseStarted = true;
+    run::EventSpawner::Speed = -40;
+    Frames(60 * 10);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // Keeps the run at its busiest: the fastest fall, the fast gun, rockets on every lane change, and
+  // the pilot steering through every hit.
+  void Frame() {
+    run::EventSpawner::Speed = -40;
+    run::Spaceship::spawnShockWaveRocket = true;
+    run::Spaceship::deadoncollider = false;
+    if (auto* ship = world->FindObjectOfType<run::Spaceship>()) ship->projectileFiringPeriod = 0.18f;
+    world->Input().BeginFrame();
+    world->Step(kFrame);
+  }
+};
+
+LateRun& Run() {
+  static LateRun run;
+  return run;
+}
+
+void BusiestFrame(benchmark::State& state) {
+  LateRun& r = Run();
+  for (auto _ : state) r.Frame();
+  state.counters["bodies"] = r.world->Physics().bodyCount();
+  state.counters["fixtures"] = r.world->Physics().fixtureCount();
+  state.SetLabel(r.world->ActiveScene()->name());
+}
+BENCHMARK(BusiestFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+// Every body of the frame with its fixtures, sensors and filters, stepped by Box2D alone.
+void RawBox2dStep(benchmark::State& state) {
+  LateRun& r = Run();
+  b2World raw({0, 0});
+  int fixtures = 0;
+  for (engine::Collider* c : r.world->FindObjectsOfType<engine::Collider>()) {
+    engine::GameObject& o = c->gameObject();
+    const engine::Vec3 p = o.Position();
+    const engine::Vec3 s = o.LossyScale();
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.gravityScale = 0;
+    def.position.Set(p.x, p.y);
+    if (engine::Rigidbody* rb = c->attachedRigidbody()) def.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
+    b2Body* body = raw.CreateBody(&def);
+    b2FixtureDef fd;
+    fd.isSensor = true;  // the engine turns contact response off for every pair
+    fd.filter.categoryBits = c->categoryBits;
+    fd.filter.maskBits = c->maskBits;
+    fd.density = 1;
+    b2PolygonShape box;
+    b2CircleShape circle;
+    if (auto* bc = dynamic_cast<engine::BoxCollider*>(c)) {
+      box.SetAsBox(bc->size.x * s.x / 2, bc->size.y * s.y / 2, {c->offset.x, c->offset.y}, 0);
+      fd.shape = &box;
+    } else if (auto* cc = dynamic_cast<engine::CircleCollider*>(c)) {
+      circle.m_radius = cc->radius * std::max(s.x, s.y);
+      circle.m_p.Set(c->offset.x, c->offset.y);
+      fd.shape = &circle;
+    } else {
+      continue;
+    }
+    body->CreateFixture(&fd);
+    ++fixtures;
+  }
+  for (auto _ : state) raw.Step(float(kFrame), 8, 3);
+  state.counters["fixtures"] = fixtures;
+}
+BENCHMARK(RawBox2dStep)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+}  // namespace
