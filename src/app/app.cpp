@@ -9,6 +9,7 @@
 
 #include "app/cli.h"
 #include "app/environment.h"
+#include "art/library.h"
 #include "app/paths.h"
 #include "app/sponsor_card.h"
 #include "backend/sdl/platform.h"
@@ -89,7 +90,13 @@ int Run(const CommandLine& cl) {
     return 2;
   }
   world.LoadScene(first, engine::LoadType::AtOnceReplace);
-  if (cl.autoplay) scenes::StartAutopilot(world);
+  if (cl.autoplay) {
+    // A soak run fills every cache first, so that what the memory does later is the game's own.
+    for (const std::string& name : art::PictureNames()) art::FindPicture(name);
+    for (const std::string& name : art::SoundNames()) art::FindSound(name);
+    scenes::StartAutopilot(world);
+  }
+  double peakAtOneMinute = 0;
   environment.StartServices();
   SponsorCardScreen sponsorCard(*platform, environment.Ads(), world);
   std::string shownScene;
@@ -121,13 +128,13 @@ int Run(const CommandLine& cl) {
     last = now;
     world.Screen().width = platform->PixelWidth();
     world.Screen().height = platform->PixelHeight();
-    // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn
-    // instead of the World, which is not stepped and so gets no catch-up afterwards.
     // A soak run draws one frame in sixty (and the last): the game is what it measures.
     if (soak) {
       const bool last = cl.seconds > 0 && elapsed + dt >= cl.seconds;
       world.SetRenderPort(last || world.Time().frameCount % 60 == 0 ? platform.get() : nullptr);
     }
+    // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn
+    // instead of the World, which is not stepped and so gets no catch-up afterwards.
     if (!sponsorCard.Frame()) {
       world.Step(dt);
       if (const engine::Scene* active = world.ActiveScene(); active && active->name() != shownScene) {
@@ -136,6 +143,7 @@ int Run(const CommandLine& cl) {
       }
     }
     drewFrame = true;
+    if (cl.autoplay && peakAtOneMinute == 0 && world.Time().time >= 60) peakAtOneMinute = PeakMemoryMb();
     platform->Present();
     elapsed += dt;
 
@@ -154,9 +162,9 @@ int Run(const CommandLine& cl) {
     const double real = std::chrono::duration<double>(Clock::now() - started).count();
     const auto& st = scenes::Autopilot::stats;
     std::printf("autoplay: %d runs, best score %d, total score %lld, %lld events, %.1f game seconds per real second, "
-                "peak memory %.1f MB\n",
+                "peak memory %.1f MB (%.1f MB after the first minute)\n",
                 st.runs, st.bestScore, static_cast<long long>(st.totalScore), static_cast<long long>(st.eventsSpawned),
-                real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb());
+                real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), peakAtOneMinute);
     std::fflush(stdout);
   }
   if (!cl.screenshot.empty()) {
