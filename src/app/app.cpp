@@ -161,10 +161,12 @@ int Run(const CommandLine& cl) {
   if (cl.autoplay) {
     const double real = std::chrono::duration<double>(Clock::now() - started).count();
     const auto& st = scenes::Autopilot::stats;
+    char atOneMinute[64] = "";
+    if (peakAtOneMinute > 0) std::snprintf(atOneMinute, sizeof atOneMinute, " (%.1f MB after the first minute)", peakAtOneMinute);
     std::printf("autoplay: %d runs, best score %d, total score %lld, %lld events, %.1f game seconds per real second, "
-                "peak memory %.1f MB (%.1f MB after the first minute)\n",
+                "peak memory %.1f MB%s\n",
                 st.runs, st.bestScore, static_cast<long long>(st.totalScore), static_cast<long long>(st.eventsSpawned),
-                real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), peakAtOneMinute);
+                real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), atOneMinute);
     std::fflush(stdout);
   }
   if (!cl.screenshot.empty()) {
