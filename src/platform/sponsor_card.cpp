@@ -64,9 +64,10 @@ bool SponsorCloseRequested(const engine::InputState& input, int viewWidth, int v
 
 namespace {
 
-void Box(engine::DrawList* out, float x, float y, float w, float h, engine::Color color) {
+void Box(engine::DrawList* out, float x, float y, float w, float h, engine::Color color,
+         const std::string& picture = "") {
   const engine::Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-  out->AddQuad("", engine::BlendMode::Alpha, corners, color);
+  out->AddQuad(picture, engine::BlendMode::Alpha, corners, color);
 }
 
 }  // namespace
@@ -77,8 +78,11 @@ void BuildSponsorCard(const SponsorCardView& view, int viewWidth, int viewHeight
   out->Clear();
   out->clearColor = engine::Color::Rgba255(8, 10, 24);
   Box(out, 0, 0, w, h, engine::Color::Rgba255(8, 10, 24));
-  // A band across the middle for the sponsor's line.
-  Box(out, 0, h * 0.36f, w, h * 0.22f, engine::Color::Rgba255(28, 34, 72));
+  // The game's own sky, dimmed, and its ship above a band for the sponsor's line.
+  Box(out, 0, 0, w, h, engine::Color(0.55f, 0.55f, 0.7f, 1), "starfield");
+  const float ship = 300 * unit;
+  Box(out, (w - ship) / 2, h * 0.36f - ship - 40 * unit, ship, ship, engine::Color::White(), "Default");
+  Box(out, 0, h * 0.36f, w, h * 0.22f, engine::Color::Rgba255(28, 34, 72, 225));
 
   engine::TextStyle title;
   title.size = 64 * unit;
