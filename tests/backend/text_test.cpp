@@ -123,6 +123,21 @@ TEST(TextRenderer, CacheKeepsRecentLabelsAndStaysBounded) {
     EXPECT_GT(before, 100u) << "eviction keeps most of the cache";
     draw("label 599");
     EXPECT_EQ(text->CachedTexts(), before) << "the newest label is still cached";
+
+    // A label that changes every frame (a score) keeps only its recent looks, so memory stays
+    // flat over a long run; a label drawn every frame is never dropped.
+    for (int i = 0; i < 1000; ++i) {
+      text->BeginFrame();
+      c.text = "kept";
+      text->Draw(c);
+      c.text = "score " + std::to_string(i);
+      text->Draw(c);
+    }
+    EXPECT_LE(text->CachedTexts(), TextRenderer::kStaleFrames + 32);
+    const std::size_t settled = text->CachedTexts();
+    c.text = "kept";
+    text->Draw(c);
+    EXPECT_EQ(text->CachedTexts(), settled) << "the label drawn every frame was still cached";
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

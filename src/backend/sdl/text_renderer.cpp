@@ -222,6 +222,24 @@ void TextRenderer::EvictFonts() {
   }
 }
 
+void TextRenderer::BeginFrame() {
+  ++frame_;
+  if (frame_ % 30 == 0) DropStaleTexts();
+}
+
+void TextRenderer::DropStaleTexts() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastUsed + kStaleFrames < frame_) {
+      if (it->second.fill) SDL_DestroyTexture(it->second.fill);
+      if (it->second.outline) SDL_DestroyTexture(it->second.outline);
+      textBytes_ -= it->second.bytes;
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void TextRenderer::EvictTexts() {
   if (texts_.size() < kMaxTexts && textBytes_ < kMaxTextBytes) return;
   // Down to three quarters of the limits so that eviction is not paid on every new label.

@@ -36,7 +36,10 @@ class TextRenderer {
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
-  void BeginFrame() { ++frame_; }
+  // Counts drawn frames; now and then drops the texts no frame has drawn for a while, so a label
+  // that keeps changing (a score) holds only its recent looks and memory stays flat.
+  void BeginFrame();
+  static constexpr std::uint64_t kStaleFrames = 120;
   void Draw(const engine::DrawCommand& command);
   void DropTextures();  // the renderer lost its textures; they are made again on use
   std::size_t CachedTexts() const { return texts_.size(); }
@@ -64,6 +67,7 @@ class TextRenderer {
              int hAlign);
   void EvictTexts();
   void EvictFonts();
+  void DropStaleTexts();
   void LogOnce(const std::string& what);
 
   SDL_Renderer* renderer_ = nullptr;
