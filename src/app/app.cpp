@@ -93,6 +93,8 @@ int Run(const CommandLine& cl) {
   if (cl.autoplay) {
     // A soak run fills every cache first, so that what the memory does later is the game's own.
     for (const std::string& name : art::PictureNames()) art::FindPicture(name);
+    platform->PreloadPictures(art::PictureNames());
+    platform->PreloadSounds(art::SoundNames());
     for (const std::string& name : art::SoundNames()) art::FindSound(name);
     scenes::StartAutopilot(world);
   }

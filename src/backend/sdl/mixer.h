@@ -28,6 +28,10 @@ class Mixer {
   // Two independent reasons to be silent; channels resume only when neither holds.
   void SetEnginePaused(bool paused);
   void SetSuspended(bool suspended);
+  // Converts these sounds to the device's format now rather than at their first playing.
+  void Preload(const std::vector<std::string>& clips) {
+    for (const std::string& clip : clips) FindChunk(clip);
+  }
 
  private:
   struct Clip {

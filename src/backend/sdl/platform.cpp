@@ -307,6 +307,14 @@ void Platform::WaitForEvents(int timeoutMs) { SDL_WaitEventTimeout(nullptr, time
 
 // ---- drawing ----
 
+void Platform::PreloadPictures(const std::vector<std::string>& names) {
+  for (const std::string& name : names) PictureTexture(name);
+}
+
+void Platform::PreloadSounds(const std::vector<std::string>& names) {
+  if (mixer_) mixer_->Preload(names);
+}
+
 SDL_Texture* Platform::PictureTexture(const std::string& name) {
   if (auto it = pictures_->textures.find(name); it != pictures_->textures.end()) return it->second;
   if (pictures_->missing.contains(name)) return nullptr;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/draw_list.h"
@@ -89,6 +90,10 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
 
   bool Headless() const { return headless_; }
   std::string RendererName() const;
+  // Makes the textures of these pictures now rather than at their first drawing (a soak run
+  // warms every cache before it measures).
+  void PreloadPictures(const std::vector<std::string>& names);
+  void PreloadSounds(const std::vector<std::string>& names);
 
  private:
   Platform() = default;
