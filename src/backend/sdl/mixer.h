@@ -30,6 +30,7 @@ class Mixer {
   void SetSuspended(bool suspended);
   // Converts these sounds to the device's format now rather than at their first playing.
   void Preload(const std::vector<std::string>& clips) {
+    if (!open_) return;
     for (const std::string& clip : clips) FindChunk(clip);
   }
 
