@@ -1,0 +1,36 @@
+#pragma once
+// The panel that explains the ranks: slides in and out, and closes on the back key.
+#include "engine/animation.h"
+#include "engine/component.h"
+#include "engine/object.h"
+
+namespace shell {
+class SFXPlayer;
+}
+
+namespace run {
+
+class RanksPanel final : public engine::Behaviour<RanksPanel> {
+ public:
+  // True while the panel is open and for 1 s after it closes, so that the menu's back key
+  // ignores the press that closed it.
+  static inline bool ranksPanelActive = false;
+
+  engine::GameObject* SFXPlayer = nullptr;   // scene
+  shell::SFXPlayer* SFXPlayerScript = nullptr;
+  engine::GameObject* ranksPanel = nullptr;  // scene
+  engine::Animation* animation = nullptr;    // taken from ranksPanel
+
+  void Start() override;
+  void FixedUpdate() override;
+  void OpenPanel();
+  void ClosePanel();
+  void MakePanelBoolFalse();
+  void RemapReferences(const engine::ObjectMap& map) override;
+
+ private:
+  void PlaySounds();
+  bool open_ = false;
+};
+
+}  // namespace run
