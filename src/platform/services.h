@@ -16,6 +16,10 @@ class GameServicesPlatform;
 class NotificationService;
 class CrashReporter;
 class AdsProvider;
+class Reachability;
+class AppQuit;
+class Links;
+class InstalledApps;
 
 struct Services {
   engine::World* world = nullptr;  // for handing results to the main thread (World::Post)
@@ -27,6 +31,10 @@ struct Services {
   NotificationService* notifications = nullptr;
   CrashReporter* crashReporter = nullptr;
   AdsProvider* ads = nullptr;
+  Reachability* reachability = nullptr;
+  AppQuit* appQuit = nullptr;
+  Links* links = nullptr;
+  InstalledApps* installedApps = nullptr;
 };
 
 Services& Current();
