@@ -1,11 +1,14 @@
 #include "app/environment.h"
 
+#include <SDL.h>
+
 #include "engine/world.h"
 #include "platform/crash_reporter.h"
 #include "platform/embedded_services.h"
 #include "platform/local_settings.h"
 #include "platform/notifications.h"
 #include "platform/services.h"
+#include "platform/share_sheet.h"
 #include "platform/synced_store.h"
 #include "player_data/synced_variables.h"
 
@@ -35,6 +38,10 @@ Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads) {
     if (*world) (*world)->Post(std::move(call));
   });
 
+  // SDL's clipboard needs its video part, which the program opens before the environment.
+  shareSheet_ = std::make_unique<platform::DesktopShareSheet>(
+      [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+
   platform::Services& s = platform::Current();
   s.dataDir = paths.dataDir;
   s.cacheDir = paths.cacheDir;
@@ -44,6 +51,7 @@ Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads) {
   s.notifications = notifications_.get();
   s.crashReporter = crashReporter_.get();
   s.ads = ads_.get();
+  s.shareSheet = shareSheet_.get();
 }
 
 Environment::~Environment() {

@@ -16,6 +16,7 @@ class LocalSettings;
 class EmbeddedGameServices;
 class DesktopNotifications;
 class DesktopCrashReporter;
+class DesktopShareSheet;
 }  // namespace platform
 
 namespace app {
@@ -60,6 +61,7 @@ class Environment {
   std::unique_ptr<platform::DesktopCrashReporter> crashReporter_;
   std::unique_ptr<platform::EmbeddedGameServices> services_;
   std::unique_ptr<platform::DesktopAds> ads_;
+  std::unique_ptr<platform::DesktopShareSheet> shareSheet_;
   std::shared_ptr<std::mutex> worldMutex_ = std::make_shared<std::mutex>();
   std::shared_ptr<engine::World*> world_ = std::make_shared<engine::World*>(nullptr);
 };

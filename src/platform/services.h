@@ -16,6 +16,7 @@ class GameServicesPlatform;
 class NotificationService;
 class CrashReporter;
 class AdsProvider;
+class ShareSheet;
 class Reachability;
 class AppQuit;
 class Links;
@@ -31,6 +32,7 @@ struct Services {
   NotificationService* notifications = nullptr;
   CrashReporter* crashReporter = nullptr;
   AdsProvider* ads = nullptr;
+  ShareSheet* shareSheet = nullptr;
   Reachability* reachability = nullptr;
   AppQuit* appQuit = nullptr;
   Links* links = nullptr;

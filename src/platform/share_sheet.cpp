@@ -1,0 +1,103 @@
+#include "platform/share_sheet.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "engine/log.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+bool IsControl(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7f;
+}
+
+// A path as a log line may show it: control characters would forge or break lines.
+std::string Printable(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) out += IsControl(c) ? '?' : c;
+  return out;
+}
+
+bool HasDotDotPart(const std::string& path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+DesktopShareSheet::DesktopShareSheet(Clipboard clipboard, Opener opener)
+    : clipboard_(std::move(clipboard)), opener_(std::move(opener)) {}
+
+std::string DesktopShareSheet::CheckPicturePath(const std::string& path) {
+  if (path.empty()) return "no path";
+  // Absolute, so it can never be read as an option of the opener.
+  if (path.front() != '/') return "not an absolute path";
+  for (char c : path)
+    if (IsControl(c)) return "control characters in the path";
+  if (HasDotDotPart(path)) return "\"..\" in the path";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::string("cannot read it: ") + std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  return "";
+}
+
+int DesktopShareSheet::Spawn(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv.front().empty()) return -1;
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  const int error = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  if (error != 0) {
+    engine::Log("cannot start " + Printable(argv.front()) + ": " + std::strerror(error));
+    return -1;
+  }
+  return static_cast<int>(pid);
+}
+
+bool DesktopShareSheet::SpawnDetached(const std::vector<std::string>& argv) {
+  const int pid = Spawn(argv);
+  if (pid < 0) return false;
+  std::thread([pid] { ::waitpid(static_cast<pid_t>(pid), nullptr, 0); }).detach();
+  return true;
+}
+
+void DesktopShareSheet::Share(const ShareRequest& request) {
+  const bool copied = !request.text.empty() && clipboard_ && clipboard_(request.text);
+  if (!request.text.empty() && !copied) engine::Log("share: the text could not be put on the clipboard");
+
+  if (request.file.empty()) {
+    if (copied) engine::Log("share \"" + Printable(request.subject) + "\": the text is on the clipboard");
+    return;
+  }
+  const std::string why = CheckPicturePath(request.file);
+  if (!why.empty()) {
+    engine::Log("share: not opening " + Printable(request.file) + ": " + why);
+    return;
+  }
+  if (!opener_ || !opener_({kFileOpener, request.file})) {
+    engine::Log("share: could not open " + request.file + " with " + kFileOpener);
+    return;
+  }
+  engine::Log("share \"" + Printable(request.subject) + "\": " + request.file + " is open in the file opener" +
+              (copied ? ", the text is on the clipboard" : ""));
+}
+
+}  // namespace platform

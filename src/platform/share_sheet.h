@@ -1,0 +1,51 @@
+#pragma once
+// The system share sheet: a picture, a subject and a text handed to whatever the player picks.
+// It reports nothing back; cancelling it changes nothing.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ShareRequest {
+  std::string file;  // absolute path of the picture; empty shares the text alone
+  std::string subject;
+  std::string text;
+};
+
+class ShareSheet {
+ public:
+  virtual ~ShareSheet() = default;
+  virtual void Share(const ShareRequest& request) = 0;
+};
+
+// The desktop has no share sheet: the text goes to the clipboard and the picture opens in the
+// system's file opener, from where the player passes both on.
+class DesktopShareSheet final : public ShareSheet {
+ public:
+  // Puts the text on the clipboard; false when it could not.
+  using Clipboard = std::function<bool(const std::string& text)>;
+  // Starts a program found on PATH with this argument vector (argv[0] is the program).
+  using Opener = std::function<bool(const std::vector<std::string>& argv)>;
+
+  static inline const std::string kFileOpener = "xdg-open";
+
+  explicit DesktopShareSheet(Clipboard clipboard, Opener opener = SpawnDetached);
+  void Share(const ShareRequest& request) override;
+
+  // Why the opener must not be given this path, or empty when it may: an absolute path without
+  // control characters or ".." parts, naming an existing regular file.
+  static std::string CheckPicturePath(const std::string& path);
+
+  // posix_spawnp with the argument vector as it stands: no shell reads it. Returns the child's
+  // id, or -1 when it could not start. The caller reaps the child.
+  static int Spawn(const std::vector<std::string>& argv);
+  // Spawn, with the child reaped on a thread of its own so that it leaves no zombie.
+  static bool SpawnDetached(const std::vector<std::string>& argv);
+
+ private:
+  Clipboard clipboard_;
+  Opener opener_;
+};
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/share_sheet.h"
+
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "platform/temp_dir.h"
+
+namespace platform {
+namespace {
+
+class ShareSheetTest : public testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    picture_ = Path("sharedImage.png");
+    std::ofstream(picture_) << "png";
+  }
+  DesktopShareSheet Sheet(bool clipboardWorks = true) {
+    return DesktopShareSheet(
+        [this, clipboardWorks](const std::string& text) {
+          clipboard_.push_back(text);
+          return clipboardWorks;
+        },
+        [this](const std::vector<std::string>& argv) {
+          opened_.push_back(argv);
+          return true;
+        });
+  }
+  std::string picture_;
+  std::vector<std::string> clipboard_;
+  std::vector<std::vector<std::string>> opened_;
+};
+
+TEST_F(ShareSheetTest, TextToTheClipboardAndThePictureToTheOpenerAsOneArgument) {
+  Sheet().Share({picture_, "This is my score", "My highscore on Orbelia is 250"});
+  EXPECT_EQ(clipboard_, std::vector<std::string>{"My highscore on Orbelia is 250"});
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0], (std::vector<std::string>{"xdg-open", picture_}));
+  EXPECT_TRUE(Logged(picture_));
+}
+
+TEST_F(ShareSheetTest, ShellCharactersInANameReachTheOpenerUntouched) {
+  const std::string odd = Path("a b;$(touch x)`y`&.png");
+  std::ofstream(odd) << "png";
+  Sheet().Share({odd, "s", "t"});
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0], (std::vector<std::string>{"xdg-open", odd}));
+}
+
+TEST_F(ShareSheetTest, OddPathsAreNeverHandedToTheOpener) {
+  std::filesystem::create_directories(dir_ / "folder");
+  const struct {
+    const char* what;
+    std::string path;
+  } cases[] = {
+      {"relative", "sharedImage.png"},
+      {"an option", "--help"},
+      {"dot-dot", (dir_ / "folder" / ".." / "sharedImage.png").string()},
+      {"newline", picture_ + "\nrm -rf ~"},
+      {"control character", Path("shared\x1bImage.png")},
+      {"a folder", (dir_ / "folder").string()},
+      {"missing", Path("missing.png")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    opened_.clear();
+    clipboard_.clear();
+    log_.clear();
+    EXPECT_FALSE(DesktopShareSheet::CheckPicturePath(c.path).empty());
+    Sheet().Share({c.path, "s", "the text"});
+    EXPECT_TRUE(opened_.empty());
+    // The text is harmless and still goes to the clipboard.
+    EXPECT_EQ(clipboard_, std::vector<std::string>{"the text"});
+    ASSERT_FALSE(log_.empty());
+    for (const auto& line : log_) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
+  EXPECT_EQ(DesktopShareSheet::CheckPicturePath(picture_), "");
+}
+
+TEST_F(ShareSheetTest, WithoutAPictureOnlyTheClipboardIsUsed) {
+  Sheet().Share({"", "s", "the text"});
+  EXPECT_EQ(clipboard_, std::vector<std::string>{"the text"});
+  EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(ShareSheetTest, AClipboardThatFailsIsLoggedAndThePictureStillOpens) {
+  Sheet(/*clipboardWorks=*/false).Share({picture_, "s", "t"});
+  EXPECT_EQ(opened_.size(), 1u);
+  EXPECT_TRUE(Logged("clipboard"));
+}
+
+// The real opener's spawn: the argument vector reaches the program as it stands, with no shell
+// in between to read ";" or "$(...)".
+TEST_F(ShareSheetTest, SpawnRunsNoShell) {
+  // Through a shell this would make "made" and "other" instead.
+  const std::string literal = Path("made; touch other $(echo x)");
+  const int pid = DesktopShareSheet::Spawn({"touch", literal});
+  ASSERT_GT(pid, 0);
+  int status = -1;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(std::filesystem::exists(literal));
+  EXPECT_FALSE(std::filesystem::exists(Path("made")));
+}
+
+TEST_F(ShareSheetTest, SpawnOfAMissingProgramFails) {
+  EXPECT_EQ(DesktopShareSheet::Spawn({"orbelia-no-such-program"}), -1);
+  EXPECT_EQ(DesktopShareSheet::Spawn({}), -1);
+  EXPECT_FALSE(DesktopShareSheet::SpawnDetached({"orbelia-no-such-program"}));
+  EXPECT_TRUE(Logged("orbelia-no-such-program"));
+}
+
+}  // namespace
+}  // namespace platform
