@@ -1,0 +1,372 @@
+// The guided tutorial run: scene "Tutorial".
+//
+// World (units of a view 18 across, the ranked run's lines from game_layout.h): the fitted camera,
+// the scrolling star field, the ship on its lane line with the lane markers under it, the spawner
+// above the tallest view, the event remover below it and the projectile remover at the top edge.
+// UI (1080 x 1920 canvas): the instruction panel at the top, the hold buttons in the bottom corners
+// (hold mode only), and the transition fade over everything.
+//
+// Each event is bars across the two lanes to avoid: shots stop on bars, so the player has to move,
+// and no coin or score can be earned. Only one trigger of each event, the pass marker at its root,
+// meets the remover, so each event advances the script exactly once.
+#include <memory>
+#include <string>
+
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "run/bullet_shredder.h"
+#include "run/movement_controller.h"
+#include "run/rocket.h"
+#include "run/scroll_background.h"
+#include "run/swipe_manager.h"
+#include "scenes/game_layout.h"
+#include "scenes/kit.h"
+#include "scenes/scenes.h"
+#include "scenes/tutorial.h"
+#include "shell/camera_controller.h"
+#include "shell/game_scaler.h"
+#include "shell/level_loader_script.h"
+#include "shell/random_soundtrack.h"
+#include "shell/sfx_player.h"
+#include "shop/catalogue.h"
+#include "tutorial/tutorial_event_shredder.h"
+#include "tutorial/tutorial_event_spawner.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_move.h"
+#include "tutorial/tutorial_player_controller.h"
+#include "tutorial/tutorial_spaceship.h"
+
+namespace scenes {
+namespace {
+
+using engine::AnimProperty;
+using engine::Anchor;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+namespace L = layout;
+
+std::shared_ptr<engine::AnimationClip> Clip(const std::string& name) {
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->name = name;
+  return clip;
+}
+
+void Filter(engine::Collider& c, unsigned short category, unsigned short mask) {
+  c.categoryBits = category;
+  c.maskBits = mask;
+}
+
+GameObject& Burst(engine::Scene& scene, const std::string& name, const std::string& picture, Color start,
+                  Color end, int count, Vec2 speed, Vec2 size, Vec2 life) {
+  GameObject& o = scene.CreateTemplate(name);
+  auto& p = o.AddComponent<engine::ParticleSystem>();
+  p.picture = picture;
+  p.loop = false;
+  p.duration = 0.1f;
+  p.emissionRate = 0;
+  p.bursts = {{0, count}};
+  p.startColor = start;
+  p.endColor = end;
+  p.startSpeed = speed;
+  p.startSize = size;
+  p.endSizeScale = 0.3f;
+  p.startLifetime = life;
+  p.drag = 2.5f;
+  p.sortingOrder = 8;
+  p.stopAction = engine::ParticleStopAction::Destroy;
+  return o;
+}
+
+// A bar from `left` to `right` (world x), tagged as the ranked bars are.
+void Bar(engine::Scene& scene, GameObject& root, const char* tag, float left, float right) {
+  constexpr float kBarHeight = 1.2f;
+  GameObject& bar = scene.Create(tag, &root);
+  bar.tag = tag;
+  bar.transform.localPosition = {(left + right) / 2, 0, 0};
+  auto& sprite = bar.AddComponent<engine::SpriteRenderer>();
+  sprite.picture = "bar";
+  sprite.size = {right - left, kBarHeight * 1.6f};
+  sprite.sortingOrder = 1;
+  auto& box = bar.AddComponent<engine::BoxCollider>();
+  box.size = {right - left, kBarHeight};
+  box.isTrigger = true;
+  // The ship and its shots meet the bar; the remover does not.
+  Filter(box, L::kCatEvent, L::kCatShip | L::kCatShot);
+}
+
+// Event `index` of the tutorial: 0 leaves the left lane free, 1 the middle, 2 the right.
+GameObject& TutorialEvent(engine::Scene& scene, int index) {
+  constexpr float kEdge = 9.5f, kInner = 2.5f;
+  GameObject& root = scene.CreateTemplate(std::string(kTutorialEventNames[index]));
+  root.tag = kTutorialEventNames[index];
+  root.AddComponent<engine::Rigidbody>();
+  if (index == 0) Bar(scene, root, "BarRight", -kInner, kEdge);
+  if (index == 1) {
+    Bar(scene, root, "BarLeft", -kEdge, -kInner);
+    Bar(scene, root, "BarRight", kInner, kEdge);
+  }
+  if (index == 2) Bar(scene, root, "BarLeft", -kEdge, kInner);
+  GameObject& marker = scene.Create("PassMarker", &root);
+  auto& box = marker.AddComponent<engine::BoxCollider>();
+  box.size = {19, 1};
+  box.isTrigger = true;
+  Filter(box, L::kCatEvent, L::kCatRemover);
+  return root;
+}
+
+shell::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
+  auto& sfx = scene.Create("SFXPlayer").AddComponent<shell::SFXPlayer>();
+  sfx.zuborRosuSFX = "zubor_rosu";
+  sfx.zuborVerdeSFX = "zubor_verde";
+  sfx.buttonSFX = "button";
+  sfx.deathSFX = "death";
+  sfx.powerupReceivedSFX = "powerup_received";
+  sfx.fireworkSFX = "firework";
+  return sfx;
+}
+
+// A hold button in a bottom corner, hidden until hold mode shows it.
+engine::Button& HoldButton(engine::Scene& scene, GameObject& canvas, const std::string& name, bool left) {
+  GameObject& o = kit::UiElement(scene, name, canvas, left ? Anchor::BottomLeft : Anchor::BottomRight,
+                                 {left ? 40.f : -40.f, 60}, {420, 420});
+  kit::AddImage(o, left ? "hold_left" : "hold_right", Color(1, 1, 1, 0.85f), true);
+  auto& button = o.AddComponent<engine::Button>();
+  o.SetActive(false);
+  return button;
+}
+
+// A pulsing ring on the lane line, marking the lane to swipe to.
+GameObject& LaneMarker(engine::Scene& scene, const std::string& name, float x) {
+  auto& ring = kit::MakeSprite(scene, name, "ring", {x, L::kShipY, 1}, {4.4f, 4.4f}, 3);
+  ring.color = Color::Rgba255(120, 230, 255, 200);
+  auto pulse = Clip("Pulse");
+  pulse->wrap = engine::WrapMode::Loop;
+  pulse->Add("", AnimProperty::Alpha, {{0, 0.35f}, {0.5f, 0.9f}, {1, 0.35f}});
+  auto& anim = ring.gameObject().AddComponent<engine::Animation>();
+  anim.AddClip(pulse);
+  anim.defaultClip = "Pulse";
+  anim.playAutomatically = true;
+  return ring.gameObject();
+}
+
+}  // namespace
+
+void BuildTutorial(engine::Scene& scene) {
+  // ---- camera and backdrop ----
+  GameObject& camObj = scene.Create("Main Camera");
+  camObj.tag = "MainCamera";
+  camObj.transform.localPosition = {0, 0, -10};
+  auto& cam = camObj.AddComponent<engine::Camera>();
+  cam.backgroundColor = Color(0.02f, 0.02f, 0.06f, 1);
+  camObj.AddComponent<shell::CameraController>().sceneWidth = L::kViewWidth;
+
+  auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {18, 36}, -10);
+  stars.gameObject().AddComponent<shell::GameScalerStatic>();
+  stars.gameObject().AddComponent<run::ScrollBackground>().speed = 0.08f;
+
+  shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
+  shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
+
+  GameObject& music = scene.Create("Music");
+  auto& source = music.AddComponent<engine::AudioSource>();
+  source.volume = 0.45f;
+  source.loop = true;
+  music.AddComponent<shell::RandomSoundtrack>().gameSoundtracks = {"soundtrack_1", "soundtrack_2", "soundtrack_3"};
+
+  // ---- effects and templates ----
+  GameObject& rocketExplosion = Burst(scene, "RocketExplosion", "spark", Color::Rgba255(255, 220, 160),
+                                      Color(1, 0.5f, 0.2f, 0), 10, {3, 8}, {0.15f, 0.35f}, {0.15f, 0.3f});
+  GameObject& teleport = Burst(scene, "TeleportParticleSystemViolet", "teleport", Color::Rgba255(190, 110, 255),
+                               Color(0.5f, 0.3f, 1, 0), 18, {2, 7}, {0.6f, 1.4f}, {0.25f, 0.45f});
+
+  GameObject& flash = scene.CreateTemplate("FlashAnimation");
+  kit::MakeSprite(scene, "Sprite", "flash", {0, 0, -1}, {24, 48}, 20, &flash).color = Color(1, 1, 1, 0.8f);
+  {
+    auto clip = Clip("Flash");
+    clip->Add("Sprite", AnimProperty::Alpha, {{0, 0.85f}, {0.45f, 0}});
+    auto& anim = flash.AddComponent<engine::Animation>();
+    anim.AddClip(clip);
+    anim.defaultClip = "Flash";
+    anim.playAutomatically = true;
+    anim.useUnscaledTime = true;  // the crash slows the game down; the flash keeps its pace
+    flash.AddComponent<kit::DestroyAfter>().seconds = 0.5f;
+  }
+
+  GameObject& projectile = scene.CreateTemplate("Projectile");
+  projectile.tag = "rocket";
+  kit::MakeSprite(scene, "Sprite", "projectile", {0, 0, 0}, {0.7f, 1.4f}, 4, &projectile);
+  projectile.AddComponent<engine::Rigidbody>();
+  {
+    auto& c = projectile.AddComponent<engine::CircleCollider>();
+    c.radius = 0.3f;
+    c.isTrigger = true;
+    Filter(c, L::kCatShot, L::kMaskShot);
+    auto& r = projectile.AddComponent<run::Rocket>();
+    r.SFXPlayer = &sfx.gameObject();
+    r.RocketExplosion = &rocketExplosion;
+  }
+
+  std::vector<GameObject*> events;
+  for (int i = 0; i < 3; ++i) events.push_back(&TutorialEvent(scene, i));
+
+  // ---- the ship and the lane markers ----
+  GameObject& leftHi = LaneMarker(scene, "LeftHighlight", -5);
+  GameObject& midHi = LaneMarker(scene, "MidHighlight", 0);
+  GameObject& rightHi = LaneMarker(scene, "RightHighlight", 5);
+  midHi.SetActive(false);
+  rightHi.SetActive(false);
+
+  GameObject& ship = scene.Create("SpaceShip");
+  ship.tag = "SpaceShip";
+  ship.transform.localPosition = {0, L::kShipY, 0};
+  auto& shipSprite = ship.AddComponent<engine::SpriteRenderer>();
+  shipSprite.picture = shop::kDefaultSkin;
+  shipSprite.size = {3.4f, 3.4f};
+  shipSprite.sortingOrder = 5;
+  ship.AddComponent<engine::Rigidbody>();
+  {
+    auto& body = ship.AddComponent<engine::BoxCollider>();
+    body.size = {L::kShipColliderW, L::kShipColliderH};
+    body.isTrigger = true;
+    Filter(body, L::kCatShip, L::kMaskShip);
+    auto& solid = ship.AddComponent<engine::BoxCollider>();
+    solid.size = {L::kShipColliderW, L::kShipColliderH};
+    Filter(solid, L::kCatShip, L::kMaskShipSolid);
+  }
+  auto& shipAnim = ship.AddComponent<engine::Animation>();
+  {
+    auto left = Clip("Flip Left Animation");
+    left->Add("", AnimProperty::RotationY, {{0, 0}, {0.32f, -360}});
+    auto right = Clip("Flip Right Animation");
+    right->Add("", AnimProperty::RotationY, {{0, 0}, {0.32f, 360}});
+    auto death = Clip("SpaceShipDeath");
+    death->Add("", AnimProperty::RotationZ, {{0, 0}, {1.2f, 420}});
+    death->Add("", AnimProperty::PositionY, {{0, L::kShipY}, {1.2f, L::kShipY - 7}});
+    auto deathRight = Clip("SpaceShipDeathRight");
+    deathRight->Add("", AnimProperty::RotationZ, {{0, 0}, {1.2f, -420}});
+    deathRight->Add("", AnimProperty::PositionY, {{0, L::kShipY}, {1.2f, L::kShipY - 7}});
+    for (auto& c : {left, right, death, deathRight}) shipAnim.AddClip(c);
+  }
+  {
+    GameObject& trailObj = scene.Create("EngineTrail", &ship);
+    trailObj.transform.localPosition = {0, -1.4f, 0};
+    auto& trail = trailObj.AddComponent<engine::ParticleSystem>();
+    trail.emissionRate = 70;
+    trail.startLifetime = {0.25f, 0.45f};
+    trail.startSpeed = {6, 9};
+    trail.startSize = {0.35f, 0.6f};
+    trail.endSizeScale = 0.2f;
+    trail.startColor = Color(0.45f, 0.85f, 1, 0.9f);
+    trail.endColor = Color(1, 0.45f, 0.9f, 0);
+    trail.direction = -90;
+    trail.spread = 12;
+    trail.shapeRadius = 0.15f;
+    trail.sortingOrder = 4;
+  }
+
+  GameObject& fireworks = scene.Create("Fireworks");
+  fireworks.transform.localPosition = {0, 4, 0};
+  {
+    auto& p = fireworks.AddComponent<engine::ParticleSystem>();
+    p.picture = "spark";
+    p.emissionRate = 0;
+    p.duration = 0.8f;
+    p.loop = true;
+    p.bursts = {{0, 40}};
+    p.startSpeed = {5, 11};
+    p.startSize = {0.3f, 0.7f};
+    p.endSizeScale = 0.2f;
+    p.startLifetime = {0.6f, 1.1f};
+    p.startColor = Color::Rgba255(255, 210, 120);
+    p.endColor = Color(1, 0.4f, 0.9f, 0);
+    p.gravity = {0, -6};
+    p.drag = 1.2f;
+    p.shapeRadius = 4;
+    p.sortingOrder = 9;
+  }
+  fireworks.SetActive(false);
+
+  // ---- UI ----
+  GameObject& canvas = kit::MakeCanvas(scene, "Canvas", 10);
+  GameObject& panel = kit::UiElement(scene, "TutorialPanel", canvas, Anchor::Top, {0, -180}, {980, 340});
+  kit::AddImage(panel, "panel", Color(0.85f, 0.9f, 1, 0.9f));
+  GameObject& label = kit::UiElement(scene, "Text", panel, Anchor::Stretch, {0, 0}, {-80, -60});
+  auto& text = kit::AddLabel(label, "", 64, Color::White(), true);
+  text.shadow = true;
+
+  engine::Button& leftButton = HoldButton(scene, canvas, "ButtonLeft", true);
+  engine::Button& rightButton = HoldButton(scene, canvas, "ButtonRight", false);
+
+  // ---- the script, spawning and removers ----
+  GameObject& spawnerObj = scene.Create("EventSpawner");
+  spawnerObj.transform.localPosition = {0, L::kSpawnerY, 0};
+  spawnerObj.AddComponent<tutorial::TutorialEventSpawner>().Events = events;
+
+  GameObject& managerObj = scene.Create("TutorialManager");
+  auto& manager = managerObj.AddComponent<tutorial::TutorialManager>();
+  manager.eventSpawner = &spawnerObj;
+  manager.fireworks = &fireworks;
+  manager.leftHi = &leftHi;
+  manager.midHi = &midHi;
+  manager.rightHi = &rightHi;
+  manager.LevelLoader = &loader.gameObject();
+  manager.TutorialPanel = &text;
+
+  GameObject& shredderObj = scene.Create("EventShredder");
+  shredderObj.transform.localPosition = {0, L::kEventShredderY, 0};
+  {
+    auto& box = shredderObj.AddComponent<engine::BoxCollider>();
+    box.size = {40, 4};
+    box.isTrigger = true;
+    Filter(box, L::kCatRemover, L::kCatEvent);
+    shredderObj.AddComponent<tutorial::TutorialEventShredder>().TutorialManager = &managerObj;
+  }
+  GameObject& bulletShredder = scene.Create("BulletShredder");
+  bulletShredder.tag = "BulletShredder";
+  bulletShredder.transform.localPosition = {0, L::kBulletShredderY, 0};
+  {
+    auto& box = bulletShredder.AddComponent<engine::BoxCollider>();
+    box.size = {40, 2};
+    box.isTrigger = true;
+    Filter(box, L::kCatRemover, L::kMaskBulletShredder);
+    bulletShredder.AddComponent<run::BulletShredder>();
+  }
+
+  // ---- lanes and input ----
+  // The mover stays on an object that hold mode keeps shown: its glide runs in both schemes.
+  GameObject& mover = scene.Create("Mover");
+  auto& move = mover.AddComponent<tutorial::TutorialMove>();
+  move.TeleportParticleSystemViolet = &teleport;
+  move.SpaceShip = &ship;
+  move.TutorialManager = &managerObj;
+  leftButton.AddPointerDown([&move] { move.MoveLeft(); });
+  leftButton.AddPointerUp([&move] { move.ReleaseLeft(); });
+  rightButton.AddPointerDown([&move] { move.MoveRight(); });
+  rightButton.AddPointerUp([&move] { move.ReleaseRight(); });
+
+  GameObject& swipeObj = scene.Create("SwipeManager");
+  swipeObj.AddComponent<run::SwipeManager>();
+  swipeObj.AddComponent<tutorial::TutorialPlayerController>().moveManager = &mover;
+  GameObject& moveManager = scene.Create("MoveManager");
+  auto& scheme = scene.Create("MovementController").AddComponent<run::MovementController>();
+  scheme.leftButton = &leftButton.gameObject();
+  scheme.rightButton = &rightButton.gameObject();
+  scheme.SwipeManager = &swipeObj;
+  scheme.MoveManager = &moveManager;
+
+  // ---- the ship's references ----
+  auto& s = ship.AddComponent<tutorial::TutorialSpaceship>();
+  s.soundTrackObject = &music;
+  s.SFXPlayer = &sfx.gameObject();
+  s.rocketTemplate = &projectile;
+  s.ButtonLeft = &leftButton.gameObject();
+  s.ButtonRight = &rightButton.gameObject();
+  s.FlashAnimation = &flash;
+}
+
+}  // namespace scenes

@@ -1,0 +1,43 @@
+#include "tutorial/info_button.h"
+
+#include "engine/input.h"
+#include "engine/world.h"
+#include "shell/level_loader_script.h"
+#include "shell/sfx_player.h"
+
+namespace tutorial {
+
+void InfoButton::Awake() { settingsPanel = false; }
+
+void InfoButton::Start() { SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<shell::SFXPlayer>() : nullptr; }
+
+void InfoButton::FixedUpdate() {
+  if (world().Input().BackKeyDown() && settingsPanel) CloseSettings();
+}
+
+void InfoButton::ShowSettings() {
+  settingsPanel = true;
+  if (SettingsPanel) SettingsPanel->SetActive(true);
+  if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
+}
+
+void InfoButton::CloseSettings() {
+  if (SettingsPanel) SettingsPanel->SetActive(false);
+  settingsPanel = false;
+}
+
+void InfoButton::ShowTutorial() {
+  if (SettingsPanel) SettingsPanel->SetActive(false);
+  if (LevelLoader)
+    if (auto* loader = LevelLoader->GetComponent<shell::LevelLoaderScript>()) loader->LoadNextLevel("Tutorial", 0);
+  if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
+}
+
+void InfoButton::RemapReferences(const engine::ObjectMap& map) {
+  map.Remap(SettingsPanel);
+  map.Remap(SFXPlayer);
+  SFXPlayerScript = map(SFXPlayerScript);
+  map.Remap(LevelLoader);
+}
+
+}  // namespace tutorial

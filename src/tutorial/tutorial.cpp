@@ -1,0 +1,89 @@
+#include "tutorial/tutorial.h"
+
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "player_data/local_settings.h"
+
+namespace tutorial {
+namespace {
+void Show(engine::GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+}  // namespace
+
+void Tutorial::Awake() {
+  if (thisPage == 0) {
+    ShowPage(0);
+    Show(nextPage, true);
+  }
+  thisPage = 0;
+  // Hook: delayControllerScript = eventSystem->GetComponent<shell::DelayController>() once it exists.
+}
+
+void Tutorial::Update() { Time().timeScale = 0; }
+
+void Tutorial::ShowPage(int index) {
+  if (auto* image = gameObject().GetComponent<engine::Image>()) image->picture = pages[size_t(index)];
+}
+
+void Tutorial::NextPage() {
+  if (thisPage == 0) {
+    ShowPage(1);
+    thisPage = 1;
+    Show(previousPage, true);
+  } else if (thisPage == 1) {
+    ShowPage(2);
+    thisPage = 2;
+    Show(nextPage, false);
+    Show(okayButton, true);
+  }
+}
+
+void Tutorial::PreviousPage() {
+  if (thisPage == 2) {
+    ShowPage(1);
+    thisPage = 1;
+    Show(nextPage, true);
+    Show(okayButton, false);
+  } else if (thisPage == 1) {
+    ShowPage(0);
+    thisPage = 0;
+    Show(previousPage, false);
+  }
+}
+
+void Tutorial::Okay() {
+  ShowPage(0);
+  thisPage = 0;
+  Show(previousPage, false);
+  Show(nextPage, true);
+  Show(okayButton, false);
+  player_data::Settings().SetInt(player_data::keys::TutorialPlayed, 1);
+  Close();
+}
+
+void Tutorial::QuitTutorial() {
+  ShowPage(0);
+  thisPage = 0;
+  Show(previousPage, false);
+  Show(nextPage, true);
+  Show(okayButton, false);
+  Close();
+}
+
+void Tutorial::Close() {
+  // Hook: delayControllerScript->Delay() once it exists; until then time simply runs again, so the
+  // run never stays frozen behind closed pages.
+  Time().timeScale = 1;
+  Time().fixedDeltaTime = 0.02;
+  gameObject().SetActive(false);
+}
+
+void Tutorial::RemapReferences(const engine::ObjectMap& map) {
+  map.Remap(eventSystem);
+  map.Remap(nextPage);
+  map.Remap(previousPage);
+  map.Remap(okayButton);
+}
+
+}  // namespace tutorial

@@ -1,0 +1,98 @@
+#include "tutorial/tutorial_manager.h"
+
+#include "player_data/local_settings.h"
+#include "player_data/synced_variables.h"
+#include "shell/level_loader_script.h"
+#include "tutorial/tutorial_event_spawner.h"
+
+namespace tutorial {
+namespace {
+
+bool HoldMode() { return player_data::SyncedVariables::MovementPreference != 0; }
+
+void Show(engine::GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+}  // namespace
+
+void TutorialManager::Start() {
+  if (HoldMode()) {
+    SetText("Hold The Left Side of The Screen to Stay on Left");
+    Show(leftHi, false);
+    Show(midHi, false);
+    Show(rightHi, false);
+  } else {
+    SetText("Swipe Left");
+  }
+  events = 1;
+  TutorialStarted = false;
+}
+
+void TutorialManager::SetText(const char* text) {
+  if (TutorialPanel) TutorialPanel->text = text;
+}
+
+void TutorialManager::SpawnEvent(int index) {
+  if (!eventSpawner) return;
+  if (auto* spawner = eventSpawner->GetComponent<TutorialEventSpawner>()) spawner->InstantiateEvent(index);
+}
+
+void TutorialManager::FirstObject() { SpawnEvent(0); }
+
+void TutorialManager::InvokeEvent() { SpawnEvent(events); }
+
+void TutorialManager::UpdateMessage(int i) {
+  const bool hold = HoldMode();
+  switch (i) {
+    case 1:
+      if (hold) {
+        SetText("Release to Stay on Middle");
+      } else {
+        SetText("Swipe Right");
+        Show(leftHi, false);
+        Show(midHi, true);
+      }
+      Invoke(&TutorialManager::InvokeEvent, 1.5);
+      break;
+    case 2:
+      if (hold) {
+        SetText("Hold The Right Side of The Screen to Stay on Right");
+      } else {
+        SetText("Swipe Right Again");
+        Show(rightHi, true);
+        Show(midHi, false);
+      }
+      events = 2;
+      Invoke(&TutorialManager::InvokeEvent, 1.5);
+      break;
+    case 3:
+      Show(rightHi, false);
+      Show(midHi, false);
+      Show(leftHi, false);
+      SetText("Nice job, you are ready to play!\n(You can change your controls in Settings)");
+      Show(fireworks, true);
+      player_data::Settings().SetInt(player_data::keys::TutorialPlayed, 1);
+      Invoke(&TutorialManager::LoadStartMenu, 4);
+      break;
+    default:
+      break;
+  }
+}
+
+void TutorialManager::LoadStartMenu() {
+  if (!LevelLoader) return;
+  if (auto* loader = LevelLoader->GetComponent<shell::LevelLoaderScript>()) loader->LoadNextLevel("StartMenu", 0);
+}
+
+void TutorialManager::RemapReferences(const engine::ObjectMap& map) {
+  map.Remap(eventSpawner);
+  map.Remap(fireworks);
+  map.Remap(leftHi);
+  map.Remap(midHi);
+  map.Remap(rightHi);
+  map.Remap(LevelLoader);
+  TutorialPanel = map(TutorialPanel);
+}
+
+}  // namespace tutorial
