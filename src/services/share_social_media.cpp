@@ -1,0 +1,68 @@
+#include "services/share_social_media.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "platform/services.h"
+#include "platform/share_sheet.h"
+#include "player_data/synced_variables.h"
+#include "shell/level_loader_script.h"
+#include "shell/sfx_player.h"
+
+namespace services {
+
+void ShareSocialMedia::Awake() {
+  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<shell::SFXPlayer>();
+}
+
+void ShareSocialMedia::ShareScore() { StartRoutine(TakeScreenshotAndShare()); }
+
+std::string ShareSocialMedia::ShareText(int highScore) { return kTextLead + std::to_string(highScore); }
+
+std::string ShareSocialMedia::ImagePath() {
+  const std::string& cache = platform::Current().cacheDir;
+  if (cache.empty()) return "";
+  return (std::filesystem::path(cache) / kImageName).string();
+}
+
+engine::Routine ShareSocialMedia::TakeScreenshotAndShare() {
+  const std::string path = ImagePath();
+  // Set by the capture once the frame is drawn; shared, so a capture finishing after this
+  // component is gone writes nowhere it should not.
+  auto captured = std::make_shared<std::optional<bool>>();
+  if (!path.empty()) {
+    // An earlier picture must never go out with a later score, should this capture fail.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    world().CaptureScreenshot(path, [captured](bool ok) { *captured = ok; });
+  }
+  // The capture reads the frame after it is drawn, which is before its end.
+  co_await engine::EndOfFrame();
+
+  const bool havePicture = !path.empty() && captured->value_or(false) && std::filesystem::is_regular_file(path);
+  if (!havePicture) engine::Log("share: no picture of the screen, sharing the text alone");
+  platform::ShareSheet* sheet = platform::Current().shareSheet;
+  if (!sheet) {
+    engine::Log("share: no share sheet on this device");
+    co_return;
+  }
+  sheet->Share({havePicture ? path : std::string(), kSubject, ShareText(player_data::SyncedVariables::highScore)});
+}
+
+void ShareSocialMedia::ReturnHome() {
+  if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
+  if (!LevelLoader) return;
+  if (auto* loader = LevelLoader->GetComponent<shell::LevelLoaderScript>()) loader->LoadNextLevel("StartMenu", 0);
+}
+
+void ShareSocialMedia::RemapReferences(const engine::ObjectMap& map) {
+  map.Remap(LevelLoader);
+  map.Remap(SFXPlayer);
+  SFXPlayerScript = map(SFXPlayerScript);
+}
+
+}  // namespace services

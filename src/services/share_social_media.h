@@ -1,0 +1,39 @@
+#pragma once
+// The game-over screen's share and home buttons: the share button hands a picture of the screen
+// and the best score to the system's share sheet.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace shell {
+class SFXPlayer;
+}
+
+namespace services {
+
+class ShareSocialMedia final : public engine::Behaviour<ShareSocialMedia> {
+ public:
+  static inline const std::string kImageName = "sharedImage.png";
+  static inline const std::string kSubject = "This is my score";
+  static inline const std::string kTextLead = "My highscore on Orbelia is ";
+
+  engine::GameObject* LevelLoader = nullptr;    // scene: carries the transition loader
+  engine::GameObject* SFXPlayer = nullptr;      // scene
+  shell::SFXPlayer* SFXPlayerScript = nullptr;  // taken from SFXPlayer
+
+  void Awake() override;
+  void ShareScore();
+  void ReturnHome();
+  // The share text for a best score.
+  static std::string ShareText(int highScore);
+  // Where the picture goes: the cache folder's "sharedImage.png", or empty with no cache folder.
+  static std::string ImagePath();
+  void RemapReferences(const engine::ObjectMap& map) override;
+
+ private:
+  engine::Routine TakeScreenshotAndShare();
+};
+
+}  // namespace services
