@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include "engine/world.h"
+#include "platform/app_quit.h"
 #include "platform/crash_reporter.h"
 #include "platform/embedded_services.h"
+#include "platform/installed_apps.h"
+#include "platform/links.h"
 #include "platform/local_settings.h"
 #include "platform/notifications.h"
+#include "platform/reachability.h"
 #include "platform/services.h"
 #include "platform/share_sheet.h"
 #include "platform/synced_store.h"
@@ -42,6 +46,11 @@ Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads) {
   shareSheet_ = std::make_unique<platform::DesktopShareSheet>(
       [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
 
+  reachability_ = std::make_unique<platform::DesktopReachability>();
+  appQuit_ = std::make_unique<platform::DesktopAppQuit>();
+  links_ = std::make_unique<platform::DesktopLinks>();
+  installedApps_ = std::make_unique<platform::DesktopInstalledApps>();
+
   platform::Services& s = platform::Current();
   s.dataDir = paths.dataDir;
   s.cacheDir = paths.cacheDir;
@@ -52,6 +61,10 @@ Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads) {
   s.crashReporter = crashReporter_.get();
   s.ads = ads_.get();
   s.shareSheet = shareSheet_.get();
+  s.reachability = reachability_.get();
+  s.appQuit = appQuit_.get();
+  s.links = links_.get();
+  s.installedApps = installedApps_.get();
 }
 
 Environment::~Environment() {

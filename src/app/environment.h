@@ -17,6 +17,10 @@ class EmbeddedGameServices;
 class DesktopNotifications;
 class DesktopCrashReporter;
 class DesktopShareSheet;
+class DesktopReachability;
+class DesktopAppQuit;
+class DesktopLinks;
+class DesktopInstalledApps;
 }  // namespace platform
 
 namespace app {
@@ -62,6 +66,10 @@ class Environment {
   std::unique_ptr<platform::EmbeddedGameServices> services_;
   std::unique_ptr<platform::DesktopAds> ads_;
   std::unique_ptr<platform::DesktopShareSheet> shareSheet_;
+  std::unique_ptr<platform::DesktopReachability> reachability_;
+  std::unique_ptr<platform::DesktopAppQuit> appQuit_;
+  std::unique_ptr<platform::DesktopLinks> links_;
+  std::unique_ptr<platform::DesktopInstalledApps> installedApps_;
   std::shared_ptr<std::mutex> worldMutex_ = std::make_shared<std::mutex>();
   std::shared_ptr<engine::World*> world_ = std::make_shared<engine::World*>(nullptr);
 };

@@ -1,0 +1,16 @@
+#include "shell/application_set.h"
+
+#include "engine/world.h"
+#include "player_data/local_settings.h"
+
+namespace shell {
+
+void ApplicationSet::Awake() { Time().targetFrameRate = kTargetFrameRate; }
+
+void ApplicationSet::CheckIfTutorialPlayed() {
+  if (tutorial && player_data::Settings().GetInt(player_data::keys::TutorialPlayed) == 0) tutorial->SetActive(true);
+}
+
+void ApplicationSet::RemapReferences(const engine::ObjectMap& map) { map.Remap(tutorial); }
+
+}  // namespace shell

@@ -1,0 +1,25 @@
+#include "shell/delay_controller.h"
+
+#include "engine/world.h"
+
+namespace shell {
+
+void DelayController::Awake() { Delay(); }
+
+void DelayController::Delay() {
+  if (eventSpawner) eventSpawner->SetActive(false);
+  Time().timeScale = kSlowTimeScale;
+  // The physics step follows the time scale, so the slow phase keeps as many steps per real second.
+  Time().fixedDeltaTime = kPhysicsStep * kSlowTimeScale;
+  Invoke(&DelayController::StartGame, kSlowSeconds);
+}
+
+void DelayController::StartGame() {
+  Time().timeScale = 1;
+  Time().fixedDeltaTime = kPhysicsStep;
+  if (eventSpawner) eventSpawner->SetActive(true);
+}
+
+void DelayController::RemapReferences(const engine::ObjectMap& map) { map.Remap(eventSpawner); }
+
+}  // namespace shell

@@ -1,0 +1,49 @@
+#include "shell/pause_button.h"
+
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "player_data/local_settings.h"
+#include "shell/level_loader_script.h"
+
+namespace shell {
+
+void PauseRun(engine::World& world, engine::GameObject* tapToContinue, engine::Button* pauseButton) {
+  world.Audio().SetPaused(true);
+  world.Time().timeScale = 0;
+  if (tapToContinue) tapToContinue->SetActive(true);
+  if (pauseButton) pauseButton->gameObject().SetActive(false);
+}
+
+void ResumeAudio(engine::World& world) {
+  // Any value but "on" leaves the pause in place, so an unknown setting never turns sound on.
+  if (player_data::Settings().GetInt(player_data::keys::SoundSettings) == 0) world.Audio().SetPaused(false);
+}
+
+void LoadWithTransition(engine::GameObject* levelLoader, const std::string& scene) {
+  if (auto* loader = levelLoader ? levelLoader->GetComponent<LevelLoaderScript>() : nullptr)
+    loader->LoadNextLevel(scene, 0);
+}
+
+void PauseButton::PauseGame() { PauseRun(world(), tapToContinue, pauseButton); }
+
+void PauseButton::ResumeGame() {
+  ResumeAudio(world());
+  Time().timeScale = 1;
+  if (tapToContinue) tapToContinue->SetActive(false);
+  if (pauseButton) pauseButton->gameObject().SetActive(true);
+}
+
+void PauseButton::QuitGame() {
+  ResumeAudio(world());
+  // The transition waits in scaled time: from a paused run it would never finish.
+  Time().timeScale = 1;
+  LoadWithTransition(LevelLoader, "StartMenu");
+}
+
+void PauseButton::RemapReferences(const engine::ObjectMap& map) {
+  map.Remap(pauseButton);
+  map.Remap(tapToContinue);
+  map.Remap(LevelLoader);
+}
+
+}  // namespace shell

@@ -1,0 +1,35 @@
+#pragma once
+// The pause overlay of the run screens, and the pause and resume steps their back keys share.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/object.h"
+
+namespace engine {
+class Button;
+class World;
+}  // namespace engine
+
+namespace shell {
+
+// All audio paused, time stopped, the overlay up and the pause button away.
+void PauseRun(engine::World& world, engine::GameObject* tapToContinue, engine::Button* pauseButton);
+// Audio comes back only while the sound setting is on ("SoundSettings" 0): a player who switched
+// sound off stays silent after a pause.
+void ResumeAudio(engine::World& world);
+// The transition to `scene` on the LevelLoaderScript that `levelLoader` carries.
+void LoadWithTransition(engine::GameObject* levelLoader, const std::string& scene);
+
+class PauseButton final : public engine::Behaviour<PauseButton> {
+ public:
+  engine::Button* pauseButton = nullptr;        // scene
+  engine::GameObject* tapToContinue = nullptr;  // scene: the pause overlay
+  engine::GameObject* LevelLoader = nullptr;    // scene
+
+  void PauseGame();
+  void ResumeGame();
+  void QuitGame();
+  void RemapReferences(const engine::ObjectMap& map) override;
+};
+
+}  // namespace shell

@@ -1,0 +1,39 @@
+#include "shell/ranked_android_escape_controller.h"
+
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "shell/pause_button.h"
+
+namespace shell {
+
+void RankedAndroidEscapeController::Update() {
+  if (!world().Input().BackKeyDown()) return;
+  if (!tapToContinue || !tapToContinue->activeSelf()) {
+    PauseRun(world(), tapToContinue, pauseButton);
+    return;
+  }
+  ResumeAudio(world());
+  Time().timeScale = 1;
+  if (pauseButton) pauseButton->gameObject().SetActive(true);
+  tapToContinue->SetActive(false);
+}
+
+void RankedAndroidEscapeController::ExitGame() {
+  // Bound to a control of the pause overlay, where time stands still; the transition waits in
+  // scaled time, so time runs again first.
+  Time().timeScale = 1;
+  LoadWithTransition(LevelLoader, "StartMenu");
+}
+
+void RankedAndroidEscapeController::ContinueGame() {
+  if (pauseButton) pauseButton->gameObject().SetActive(true);
+  if (tapToContinue) tapToContinue->SetActive(true);
+}
+
+void RankedAndroidEscapeController::RemapReferences(const engine::ObjectMap& map) {
+  map.Remap(pauseButton);
+  map.Remap(tapToContinue);
+  map.Remap(LevelLoader);
+}
+
+}  // namespace shell

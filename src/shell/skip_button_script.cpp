@@ -1,0 +1,30 @@
+#include "shell/skip_button_script.h"
+
+#include "engine/particles.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace shell {
+
+void SkipButtonScript::FixedUpdate() {
+  if (!world().Input().BackKeyDown()) return;
+  backKeySkipFrame = Time().frameCount;
+  Skip();
+}
+
+void SkipButtonScript::Skip() {
+  if (claimButton) claimButton->gameObject().SetActive(false);
+  if (AwardBox) AwardBox->SetActive(false);
+  if (CoinSpawner) CoinSpawner->gameObject().SetActive(false);
+  if (playButton) playButton->gameObject().SetActive(true);
+  gameObject().SetActive(false);
+}
+
+void SkipButtonScript::RemapReferences(const engine::ObjectMap& map) {
+  map.Remap(CoinSpawner);
+  map.Remap(claimButton);
+  map.Remap(playButton);
+  map.Remap(AwardBox);
+}
+
+}  // namespace shell
