@@ -1,0 +1,155 @@
+// The help pages over a run screen, and the start menu's help button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui.h"
+#include "player_data/local_settings.h"
+#include "shell/level_loader_script.h"
+#include "shell/sfx_player.h"
+#include "support/game_fixture.h"
+#include "tutorial/info_button.h"
+#include "tutorial/tutorial.h"
+
+namespace {
+
+using player_data::Settings;
+using player_data::keys::TutorialPlayed;
+
+class HelpPages : public testsupport::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    tutorial::Tutorial::thisPage = 0;
+    next_ = &Object("NextPage");
+    previous_ = &Object("PreviousPage");
+    okay_ = &Object("OkayButton");
+    previous_->SetActive(false);
+    okay_->SetActive(false);
+    overlay_ = &Object("Overlay");
+    overlay_->SetActive(false);  // created at its first showing, with its fields set
+    image_ = &overlay_->AddComponent<engine::Image>();
+    pages_ = &overlay_->AddComponent<tutorial::Tutorial>();
+    pages_->pages = {"page_0", "page_1", "page_2"};
+    pages_->nextPage = next_;
+    pages_->previousPage = previous_;
+    pages_->okayButton = okay_;
+    overlay_->SetActive(true);
+    Frames(1);
+  }
+  void TearDown() override {
+    tutorial::Tutorial::thisPage = 0;
+    GameTest::TearDown();
+  }
+  // Page shown, and which of next, previous and okay are shown.
+  void ExpectPage(int page, bool next, bool previous, bool okay) {
+    EXPECT_EQ(tutorial::Tutorial::thisPage, page);
+    EXPECT_EQ(image_->picture, "page_" + std::to_string(page));
+    EXPECT_EQ(next_->activeSelf(), next);
+    EXPECT_EQ(previous_->activeSelf(), previous);
+    EXPECT_EQ(okay_->activeSelf(), okay);
+  }
+
+  engine::GameObject *next_, *previous_, *okay_, *overlay_;
+  engine::Image* image_;
+  tutorial::Tutorial* pages_;
+};
+
+TEST_F(HelpPages, TurnForwardAndBackWithTheControlsOfEachPage) {
+  ExpectPage(0, true, false, false);
+  pages_->PreviousPage();
+  ExpectPage(0, true, false, false);
+  pages_->NextPage();
+  ExpectPage(1, true, true, false);
+  pages_->NextPage();
+  ExpectPage(2, false, true, true);
+  pages_->NextPage();
+  ExpectPage(2, false, true, true);
+  pages_->PreviousPage();
+  ExpectPage(1, true, true, false);
+  pages_->PreviousPage();
+  ExpectPage(0, true, false, false);
+}
+
+TEST_F(HelpPages, TimeStandsStillWhileShownEvenBetweenPageTurns) {
+  const double before = world_->Time().time;
+  Frames(30);
+  pages_->NextPage();
+  Frames(30);
+  EXPECT_EQ(world_->Time().timeScale, 0);
+  EXPECT_DOUBLE_EQ(world_->Time().time, before);
+}
+
+// Closing by okay or by quit: both leave page 0 and let time run; only okay remembers it.
+class HelpPagesClose : public HelpPages, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HelpPagesClose, LeavesPageZeroAndTimeRunningAndOnlyOkayIsRemembered) {
+  const bool okay = GetParam();
+  pages_->NextPage();
+  pages_->NextPage();
+  Frames(5);
+  okay ? pages_->Okay() : pages_->QuitTutorial();
+  ExpectPage(0, true, false, false);
+  EXPECT_FALSE(overlay_->activeSelf());
+  EXPECT_EQ(Settings().GetInt(TutorialPlayed), okay ? 1 : 0);
+  const double before = world_->Time().time;
+  Frames(30);
+  EXPECT_GT(world_->Time().time, before) << "the run goes on once the pages close";
+}
+
+INSTANTIATE_TEST_SUITE_P(OkayOrQuit, HelpPagesClose, ::testing::Bool());
+
+class HelpButton : public testsupport::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    world_->RegisterScene("Tutorial", [](engine::Scene& s) { s.Create("TutorialMarker"); });
+    auto& sfx = Object("SFXPlayer").AddComponent<shell::SFXPlayer>();
+    sfx.buttonSFX = "button";
+    panel_ = &Object("SettingsPanel");
+    panel_->SetActive(false);
+    auto& loader = Object("LevelLoader").AddComponent<shell::LevelLoaderScript>();
+    tutorial::InfoButton::settingsPanel = true;  // as a previous start menu may have left it
+    button_ = &Object("InfoButton").AddComponent<tutorial::InfoButton>();
+    button_->SettingsPanel = panel_;
+    button_->SFXPlayer = &sfx.gameObject();
+    button_->LevelLoader = &loader.gameObject();
+    Frames(1);
+  }
+  int ButtonSounds() const {
+    int n = 0;
+    for (const auto& s : audio_.shots) n += s.clip == "button";
+    return n;
+  }
+  engine::GameObject* panel_;
+  tutorial::InfoButton* button_;
+};
+
+TEST_F(HelpButton, OpensTheSettingsPanelAndTheBackKeyClosesIt) {
+  EXPECT_FALSE(tutorial::InfoButton::settingsPanel) << "cleared when the start menu is created";
+  button_->ShowSettings();
+  EXPECT_TRUE(panel_->activeSelf());
+  EXPECT_TRUE(tutorial::InfoButton::settingsPanel);
+  EXPECT_EQ(ButtonSounds(), 1);
+  world_->Input().BeginFrame();
+  world_->Input().KeyPressed(engine::Key::Escape);
+  world_->Step(kFrame);
+  world_->Input().KeyReleased(engine::Key::Escape);
+  Frames(1);
+  EXPECT_FALSE(panel_->activeSelf());
+  EXPECT_FALSE(tutorial::InfoButton::settingsPanel);
+}
+
+TEST_F(HelpButton, StartsTheTutorialThroughTheTransition) {
+  button_->ShowSettings();
+  button_->ShowTutorial();
+  EXPECT_FALSE(panel_->activeSelf());
+  EXPECT_EQ(ButtonSounds(), 2);
+  Frames(50);
+  EXPECT_EQ(world_->Find("TutorialMarker"), nullptr) << "the transition takes 1 s";
+  Frames(20);
+  EXPECT_EQ(world_->ActiveScene()->name(), "Tutorial");
+  EXPECT_NE(world_->Find("TutorialMarker"), nullptr);
+}
+
+}  // namespace
