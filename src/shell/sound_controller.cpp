@@ -5,6 +5,7 @@
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
 #include "shell/sfx_player.h"
+#include "tutorial/info_button.h"
 
 namespace shell {
 namespace {
@@ -71,6 +72,7 @@ void SoundController::SelectHold() {
 }
 
 void SoundController::QuitSettingsPanel() {
+  tutorial::InfoButton::settingsPanel = false;
   if (SettingsPanel) SettingsPanel->SetActive(false);
   PlayButton();
 }

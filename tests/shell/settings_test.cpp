@@ -12,6 +12,7 @@
 #include "shell/sound_controller.h"
 #include "shell/start_menu_settings.h"
 #include "support/game_fixture.h"
+#include "tutorial/info_button.h"
 
 namespace shell {
 namespace {
@@ -186,7 +187,9 @@ TEST_F(SoundControllerTest, ChoosingTheSelectedSchemeDoesNothing) {
 
 TEST_F(SoundControllerTest, QuitHidesThePanelWithTheButtonSound) {
   SoundController& c = Panel();
+  tutorial::InfoButton::settingsPanel = true;
   c.QuitSettingsPanel();
+  EXPECT_FALSE(tutorial::InfoButton::settingsPanel) << "the menu's back key works again";
   EXPECT_FALSE(panel_->activeSelf());
   ASSERT_EQ(Shots(), 1);
   EXPECT_EQ(audio_.shots[0].clip, "button");
