@@ -3,6 +3,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "player_data/local_settings.h"
+#include "shell/delay_controller.h"
 
 namespace tutorial {
 namespace {
@@ -17,7 +18,7 @@ void Tutorial::Awake() {
     Show(nextPage, true);
   }
   thisPage = 0;
-  // Hook: delayControllerScript = eventSystem->GetComponent<shell::DelayController>() once it exists.
+  delayControllerScript = eventSystem ? eventSystem->GetComponent<shell::DelayController>() : nullptr;
 }
 
 void Tutorial::Update() { Time().timeScale = 0; }
@@ -72,15 +73,19 @@ void Tutorial::QuitTutorial() {
 }
 
 void Tutorial::Close() {
-  // Hook: delayControllerScript->Delay() once it exists; until then time simply runs again, so the
-  // run never stays frozen behind closed pages.
-  Time().timeScale = 1;
-  Time().fixedDeltaTime = 0.02;
+  if (delayControllerScript) {
+    delayControllerScript->Delay();
+  } else {
+    // A screen without the slow start must not stay frozen behind closed pages.
+    Time().timeScale = 1;
+    Time().fixedDeltaTime = 0.02;
+  }
   gameObject().SetActive(false);
 }
 
 void Tutorial::RemapReferences(const engine::ObjectMap& map) {
   map.Remap(eventSystem);
+  delayControllerScript = map(delayControllerScript);
   map.Remap(nextPage);
   map.Remap(previousPage);
   map.Remap(okayButton);

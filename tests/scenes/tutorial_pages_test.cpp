@@ -5,6 +5,7 @@
 
 #include "engine/ui.h"
 #include "player_data/local_settings.h"
+#include "shell/delay_controller.h"
 #include "shell/level_loader_script.h"
 #include "shell/sfx_player.h"
 #include "support/game_fixture.h"
@@ -21,6 +22,11 @@ class HelpPages : public testsupport::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     tutorial::Tutorial::thisPage = 0;
+    spawner_ = &Object("EventSpawner");
+    eventSystem_ = &Object("EventSystem");
+    eventSystem_->SetActive(false);
+    eventSystem_->AddComponent<shell::DelayController>().eventSpawner = spawner_;
+    eventSystem_->SetActive(true);  // the run screen's own slow start begins
     next_ = &Object("NextPage");
     previous_ = &Object("PreviousPage");
     okay_ = &Object("OkayButton");
@@ -34,6 +40,7 @@ class HelpPages : public testsupport::GameTest {
     pages_->nextPage = next_;
     pages_->previousPage = previous_;
     pages_->okayButton = okay_;
+    pages_->eventSystem = eventSystem_;
     overlay_->SetActive(true);
     Frames(1);
   }
@@ -50,7 +57,7 @@ class HelpPages : public testsupport::GameTest {
     EXPECT_EQ(okay_->activeSelf(), okay);
   }
 
-  engine::GameObject *next_, *previous_, *okay_, *overlay_;
+  engine::GameObject *spawner_, *eventSystem_, *next_, *previous_, *okay_, *overlay_;
   engine::Image* image_;
   tutorial::Tutorial* pages_;
 };
@@ -72,6 +79,7 @@ TEST_F(HelpPages, TurnForwardAndBackWithTheControlsOfEachPage) {
 }
 
 TEST_F(HelpPages, TimeStandsStillWhileShownEvenBetweenPageTurns) {
+  ASSERT_NE(pages_->delayControllerScript, nullptr) << "taken from the event system";
   const double before = world_->Time().time;
   Frames(30);
   pages_->NextPage();
@@ -80,10 +88,10 @@ TEST_F(HelpPages, TimeStandsStillWhileShownEvenBetweenPageTurns) {
   EXPECT_DOUBLE_EQ(world_->Time().time, before);
 }
 
-// Closing by okay or by quit: both leave page 0 and let time run; only okay remembers it.
+// Closing by okay or by quit: both leave page 0 and start the slow start; only okay remembers it.
 class HelpPagesClose : public HelpPages, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(HelpPagesClose, LeavesPageZeroAndTimeRunningAndOnlyOkayIsRemembered) {
+TEST_P(HelpPagesClose, LeavesPageZeroStartsSlowlyAndOnlyOkayIsRemembered) {
   const bool okay = GetParam();
   pages_->NextPage();
   pages_->NextPage();
@@ -92,9 +100,24 @@ TEST_P(HelpPagesClose, LeavesPageZeroAndTimeRunningAndOnlyOkayIsRemembered) {
   ExpectPage(0, true, false, false);
   EXPECT_FALSE(overlay_->activeSelf());
   EXPECT_EQ(Settings().GetInt(TutorialPlayed), okay ? 1 : 0);
-  const double before = world_->Time().time;
-  Frames(30);
-  EXPECT_GT(world_->Time().time, before) << "the run goes on once the pages close";
+  // Half speed with no events for 0.5 s of game time: one real second.
+  EXPECT_DOUBLE_EQ(world_->Time().timeScale, 0.5);
+  EXPECT_DOUBLE_EQ(world_->Time().fixedDeltaTime, 0.01);
+  EXPECT_FALSE(spawner_->activeSelf());
+  Frames(50);
+  EXPECT_DOUBLE_EQ(world_->Time().timeScale, 0.5);
+  EXPECT_FALSE(spawner_->activeSelf());
+  Frames(15);
+  EXPECT_DOUBLE_EQ(world_->Time().timeScale, 1);
+  EXPECT_DOUBLE_EQ(world_->Time().fixedDeltaTime, 0.02);
+  EXPECT_TRUE(spawner_->activeSelf());
+}
+
+TEST_F(HelpPages, WithoutASlowStartOnTheScreenClosingLetsTimeRunAtOnce) {
+  pages_->delayControllerScript = nullptr;
+  pages_->Okay();
+  EXPECT_DOUBLE_EQ(world_->Time().timeScale, 1);
+  EXPECT_DOUBLE_EQ(world_->Time().fixedDeltaTime, 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(OkayOrQuit, HelpPagesClose, ::testing::Bool());
