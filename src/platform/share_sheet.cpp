@@ -81,10 +81,12 @@ bool DesktopShareSheet::SpawnDetached(const std::vector<std::string>& argv) {
 
 void DesktopShareSheet::Share(const ShareRequest& request) {
   const bool copied = !request.text.empty() && clipboard_ && clipboard_(request.text);
-  if (!request.text.empty() && !copied) engine::Log("share: the text could not be put on the clipboard");
+  if (!request.text.empty() && !copied)
+    engine::Log("share: the text could not be put on the clipboard");
 
   if (request.file.empty()) {
-    if (copied) engine::Log("share \"" + Printable(request.subject) + "\": the text is on the clipboard");
+    if (copied)
+      engine::Log("share \"" + Printable(request.subject) + "\": the text is on the clipboard");
     return;
   }
   const std::string why = CheckPicturePath(request.file);
@@ -96,8 +98,8 @@ void DesktopShareSheet::Share(const ShareRequest& request) {
     engine::Log("share: could not open " + request.file + " with " + kFileOpener);
     return;
   }
-  engine::Log("share \"" + Printable(request.subject) + "\": " + request.file + " is open in the file opener" +
-              (copied ? ", the text is on the clipboard" : ""));
+  engine::Log("share \"" + Printable(request.subject) + "\": " + request.file +
+              " is open in the file opener" + (copied ? ", the text is on the clipboard" : ""));
 }
 
 }  // namespace platform

@@ -24,7 +24,8 @@ inline constexpr const char* kAdsRewardedVideoUnit = "orbelia-rewarded-video";
 // Links: the game's store page (by the game's package id), and the studio's pages. The app links
 // are opened only when the app that handles them is installed, the web links otherwise.
 inline constexpr const char* kStoreLink = "market://details?id=example.orbelia.game";
-inline constexpr const char* kSocialPageAppLink = "fb://facewebmodal/f?href=https://orbelia.example/social";
+inline constexpr const char* kSocialPageAppLink =
+    "fb://facewebmodal/f?href=https://orbelia.example/social";
 inline constexpr const char* kSocialPageWebLink = "https://orbelia.example/social";
 inline constexpr const char* kPhotoAccountAppLink = "instagram://user?username=orbelia.example";
 inline constexpr const char* kPhotoAccountWebLink = "https://orbelia.example/photos";

@@ -1,8 +1,9 @@
 #include "services/facebook_script.h"
 
-#include <algorithm>
-
 #include "engine/log.h"
+#include "platform/installed_apps.h"
+#include "platform/links.h"
+#include "platform/services.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
 #include "services/build_settings.h"
@@ -11,16 +12,14 @@ namespace services {
 
 using player_data::SyncedVariables;
 
-void SocialPlatform::OpenLink(const std::string& url) {
-  if (openLink) {
-    openLink(url);
+void FacebookScript::OpenLink(const std::string& url) {
+  platform::Links* links = platform::Current().links;
+  if (!links) {
+    engine::Log("cannot open " + url + ": no link opener on this device");
     return;
   }
-  engine::Log("cannot open " + url + ": no link opener on this device");
-}
-
-std::vector<std::string> SocialPlatform::InstalledPackages() {
-  return installedPackages ? installedPackages() : std::vector<std::string>{};
+  // A refused link has been logged by the opener; the caller goes on either way.
+  links->OpenURL(url);
 }
 
 void FacebookScript::Awake() {
@@ -45,24 +44,24 @@ void FacebookScript::Awake() {
 }
 
 void FacebookScript::RateGooglePlay() {
-  SocialPlatform::OpenLink(settings::kStoreLink);
+  OpenLink(settings::kStoreLink);
   Reward(SyncedVariables::GoogleRateUs);
 }
 
 void FacebookScript::FaceBookLike() {
-  SocialPlatform::OpenLink(checkPackageAppIsPresent(kSocialApp) ? settings::kSocialPageAppLink
-                                                                 : settings::kSocialPageWebLink);
+  OpenLink(checkPackageAppIsPresent(kSocialApp) ? settings::kSocialPageAppLink
+                                                : settings::kSocialPageWebLink);
   Reward(SyncedVariables::facebookLikePage);
 }
 
 void FacebookScript::InstagramFollow() {
-  SocialPlatform::OpenLink(checkPackageAppIsPresent(kPhotoApp) ? settings::kPhotoAccountAppLink
-                                                                : settings::kPhotoAccountWebLink);
+  OpenLink(checkPackageAppIsPresent(kPhotoApp) ? settings::kPhotoAccountAppLink
+                                               : settings::kPhotoAccountWebLink);
   Reward(SyncedVariables::InstagramFollowVar);
 }
 
 void FacebookScript::YoutubeSubscribe() {
-  SocialPlatform::OpenLink(settings::kVideoChannelWebLink);
+  OpenLink(settings::kVideoChannelWebLink);
   Reward(SyncedVariables::YoutubeSubscribeVar);
 }
 
@@ -81,8 +80,8 @@ void FacebookScript::ReSave() {
 }
 
 bool FacebookScript::checkPackageAppIsPresent(const std::string& package) {
-  const std::vector<std::string> installed = SocialPlatform::InstalledPackages();
-  return std::find(installed.begin(), installed.end(), package) != installed.end();
+  const platform::InstalledApps* apps = platform::Current().installedApps;
+  return apps && apps->IsInstalled(package);
 }
 
 void FacebookScript::RemapReferences(const engine::ObjectMap& map) {

@@ -1,9 +1,7 @@
 #pragma once
 // The social panel's link buttons: each opens its page and pays a one-time reward, after which a
 // check mark stands in for the button.
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/component.h"
 #include "engine/object.h"
@@ -13,16 +11,6 @@ class SyncedBool;
 }
 
 namespace services {
-
-// How the social components reach the system: opening a link, and the installed apps by Android
-// package name. Unset, a link is logged and not opened, and no app counts as installed.
-struct SocialPlatform {
-  static inline std::function<void(const std::string& url)> openLink;
-  static inline std::function<std::vector<std::string>()> installedPackages;
-
-  static void OpenLink(const std::string& url);
-  static std::vector<std::string> InstalledPackages();
-};
 
 class FacebookScript final : public engine::Behaviour<FacebookScript> {
  public:
@@ -39,6 +27,10 @@ class FacebookScript final : public engine::Behaviour<FacebookScript> {
   void InstagramFollow();
   void YoutubeSubscribe();
   void ReSave();
+  // Through the platform's opener; with none on the device, the link is logged.
+  static void OpenLink(const std::string& url);
+  // An app with exactly this Android package name is installed (none is, on a device that cannot
+  // say).
   static bool checkPackageAppIsPresent(const std::string& package);
   void RemapReferences(const engine::ObjectMap& map) override;
 

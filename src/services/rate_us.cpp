@@ -10,7 +10,7 @@ namespace services {
 using player_data::SyncedVariables;
 
 void RateUs::Submit() {
-  SocialPlatform::OpenLink(settings::kStoreLink);
+  FacebookScript::OpenLink(settings::kStoreLink);
   // The rating reward is one per account: claimed already (from the social panel, or on another
   // device), it is not paid again.
   if (!SyncedVariables::GoogleRateUs) {

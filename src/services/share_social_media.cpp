@@ -21,7 +21,9 @@ void ShareSocialMedia::Awake() {
 
 void ShareSocialMedia::ShareScore() { StartRoutine(TakeScreenshotAndShare()); }
 
-std::string ShareSocialMedia::ShareText(int highScore) { return kTextLead + std::to_string(highScore); }
+std::string ShareSocialMedia::ShareText(int highScore) {
+  return kTextLead + std::to_string(highScore);
+}
 
 std::string ShareSocialMedia::ImagePath() {
   const std::string& cache = platform::Current().cacheDir;
@@ -43,20 +45,23 @@ engine::Routine ShareSocialMedia::TakeScreenshotAndShare() {
   // The capture reads the frame after it is drawn, which is before its end.
   co_await engine::EndOfFrame();
 
-  const bool havePicture = !path.empty() && captured->value_or(false) && std::filesystem::is_regular_file(path);
+  const bool havePicture =
+      !path.empty() && captured->value_or(false) && std::filesystem::is_regular_file(path);
   if (!havePicture) engine::Log("share: no picture of the screen, sharing the text alone");
   platform::ShareSheet* sheet = platform::Current().shareSheet;
   if (!sheet) {
     engine::Log("share: no share sheet on this device");
     co_return;
   }
-  sheet->Share({havePicture ? path : std::string(), kSubject, ShareText(player_data::SyncedVariables::highScore)});
+  sheet->Share({havePicture ? path : std::string(), kSubject,
+                ShareText(player_data::SyncedVariables::highScore)});
 }
 
 void ShareSocialMedia::ReturnHome() {
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
   if (!LevelLoader) return;
-  if (auto* loader = LevelLoader->GetComponent<shell::LevelLoaderScript>()) loader->LoadNextLevel("StartMenu", 0);
+  if (auto* loader = LevelLoader->GetComponent<shell::LevelLoaderScript>())
+    loader->LoadNextLevel("StartMenu", 0);
 }
 
 void ShareSocialMedia::RemapReferences(const engine::ObjectMap& map) {

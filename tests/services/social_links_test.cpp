@@ -1,5 +1,7 @@
 #include <array>
 
+#include "platform/installed_apps.h"
+#include "platform/links.h"
 #include "player_data/synced_variables.h"
 #include "services/build_settings.h"
 #include "services/facebook_script.h"
@@ -27,12 +29,27 @@ const std::array<ButtonCase, 4>& Buttons() {
   return buttons;
 }
 
+class RecordingLinks final : public platform::Links {
+ public:
+  bool OpenURL(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+class ListedApps final : public platform::InstalledApps {
+ public:
+  std::vector<std::string> Packages() const override { return packages; }
+  std::vector<std::string> packages;
+};
+
 class SocialLinksTest : public testsupport::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    SocialPlatform::openLink = [this](const std::string& url) { opened_.push_back(url); };
-    SocialPlatform::installedPackages = [this] { return installed_; };
+    platform::Current().links = &links_;
+    platform::Current().installedApps = &apps_;
     // The social panel of the start menu: per row a button to press, a check mark, and the link
     // component on a child of the row.
     world_->RegisterScene("StartMenu", [](engine::Scene& s) {
@@ -52,11 +69,6 @@ class SocialLinksTest : public testsupport::GameTest {
     });
     OpenMenu();
   }
-  void TearDown() override {
-    SocialPlatform::openLink = nullptr;
-    SocialPlatform::installedPackages = nullptr;
-    GameTest::TearDown();
-  }
   void OpenMenu() {
     world_->LoadScene("StartMenu");
     Frames(1);
@@ -75,8 +87,9 @@ class SocialLinksTest : public testsupport::GameTest {
     throw std::runtime_error("no level panel");
   }
 
-  std::vector<std::string> opened_;
-  std::vector<std::string> installed_;
+  RecordingLinks links_;
+  ListedApps apps_;
+  std::vector<std::string>& opened_ = links_.opened;
 };
 
 TEST_F(SocialLinksTest, EachRewardIsPaidOnceAndItsCheckMarkFollowsASecondLater) {
@@ -111,7 +124,8 @@ TEST_F(SocialLinksTest, AClaimedRewardIsSavedAndShowsItsCheckMarkAtOnceOnTheNext
   OpenMenu();
   EXPECT_TRUE(SyncedVariables::InstagramFollowVar);
   EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 300);
-  for (const ButtonCase& b : Buttons()) EXPECT_EQ(Checked(b.row), std::string(b.row) == "FollowInstagram") << b.row;
+  for (const ButtonCase& b : Buttons())
+    EXPECT_EQ(Checked(b.row), std::string(b.row) == "FollowInstagram") << b.row;
 }
 
 TEST_F(SocialLinksTest, LinksByButtonAndByInstalledApps) {
@@ -128,15 +142,19 @@ TEST_F(SocialLinksTest, LinksByButtonAndByInstalledApps) {
       {{"com.facebook.katana"}, "FollowInstagram", settings::kPhotoAccountWebLink},
       {{"com.instagram.android"}, "FollowInstagram", settings::kPhotoAccountAppLink},
       {{"com.instagram.android"}, "LikeFacebook", settings::kSocialPageWebLink},
-      {{"com.facebook.katana", "com.instagram.android"}, "SubscribeYoutube", settings::kVideoChannelWebLink},
+      {{"com.facebook.katana", "com.instagram.android"},
+       "SubscribeYoutube",
+       settings::kVideoChannelWebLink},
       {{"com.facebook.katana", "com.instagram.android"}, "RateUsGoogle", settings::kStoreLink},
       // Names compare exactly.
       {{"com.facebook.katana.lite", "com.instagram"}, "LikeFacebook", settings::kSocialPageWebLink},
-      {{"com.facebook.katana.lite", "com.instagram"}, "FollowInstagram", settings::kPhotoAccountWebLink},
+      {{"com.facebook.katana.lite", "com.instagram"},
+       "FollowInstagram",
+       settings::kPhotoAccountWebLink},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " with " + std::to_string(c.installed.size()) + " apps");
-    installed_ = c.installed;
+    apps_.packages = c.installed;
     opened_.clear();
     for (const ButtonCase& b : Buttons())
       if (std::string(b.row) == c.row) (Script(b.row).*b.press)();
@@ -144,12 +162,15 @@ TEST_F(SocialLinksTest, LinksByButtonAndByInstalledApps) {
   }
 }
 
-TEST_F(SocialLinksTest, WithNoOpenerTheLinkIsLoggedAndTheRewardStillPaid) {
-  SocialPlatform::openLink = nullptr;
-  Script("SubscribeYoutube").YoutubeSubscribe();
+TEST_F(SocialLinksTest, WithNoOpenerOrAppListTheWebLinkIsLoggedAndTheRewardStillPaid) {
+  platform::Current().links = nullptr;
+  platform::Current().installedApps = nullptr;
+  EXPECT_FALSE(FacebookScript::checkPackageAppIsPresent(FacebookScript::kSocialApp));
+  Script("LikeFacebook").FaceBookLike();
   EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 300);
   bool logged = false;
-  for (const auto& line : log_) logged |= line.find(settings::kVideoChannelWebLink) != std::string::npos;
+  for (const auto& line : log_)
+    logged |= line.find(std::string("open ") + settings::kSocialPageWebLink) != std::string::npos;
   EXPECT_TRUE(logged);
 }
 
