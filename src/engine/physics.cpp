@@ -184,7 +184,11 @@ void PhysicsWorld::SyncColliders() {
     else if (auto* circle = dynamic_cast<CircleCollider*>(c)) { key[5] = circle->radius; key[6] = -1; }
 
     b2Body* body = rb ? static_cast<b2Body*>(rb->body_) : static_cast<b2Body*>(c->ownBody_);
-    const bool same = c->fixture_ && c->attachedTo_ == rb && std::equal(key, key + 8, c->shapeKey_);
+    // The relative pose is recomputed from world poses each step, so it wobbles in the last bits
+    // as the body moves; only a real change rebuilds the fixture (a rebuild ends and restarts
+    // every overlap the fixture is in).
+    const auto close = [](float a, float b) { return std::abs(a - b) <= 1e-4f * std::max({1.f, std::abs(a), std::abs(b)}); };
+    const bool same = c->fixture_ && c->attachedTo_ == rb && std::equal(key, key + 8, c->shapeKey_, close);
     if (!rb && c->ownBody_ && c->fixture_ && same) {
       // A fixed collider: follow its object if code moved it.
       if (body->GetPosition().x != frame.tx || body->GetPosition().y != frame.ty || body->GetAngle() != AngleOf(frame))

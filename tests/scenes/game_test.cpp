@@ -48,24 +48,27 @@ TEST_F(GameScene, ARunStartsFiresAndSpawnsFromTheFirstFrame) {
   EXPECT_EQ(run::ScoreScript::score, 0);
 }
 
-TEST_F(GameScene, AnEventPassedScoresItsPointsOnce) {
-  Load();
-  auto* spawner = world_->FindObjectOfType<run::EventSpawner>();
-  auto* move = world_->FindObjectOfType<run::Move>();
-  ASSERT_TRUE(spawner && move);
-  // Clear what the spawner has sent, keep it quiet, and send one pattern: an asteroid in the middle
-  // (1 point), while the ship waits in the left lane.
-  spawner->ActiveSpawner = false;
-  for (auto* t : spawner->Events)
-    for (auto* o : world_->FindGameObjectsWithTag(t->tag)) world_->Destroy(*o);
-  Frames(1);
-  run::ScoreScript::score = 0;
-  move->MoveLeft();
-  auto& e = world_->Instantiate(*spawner->Events[1], {0, layout::kSpawnerY, 0});
-  e.GetComponent<engine::Rigidbody>()->SetVelocity({0, -20});
-  Frames(60 * 4);
-  EXPECT_EQ(run::ScoreScript::score, 1);
-  EXPECT_FALSE(run::Spaceship::deadoncollider);
+TEST_F(GameScene, AnEventPassedScoresItsPointsOnceOnEveryScreenShape) {
+  // A tall screen stretches the patterns; their moving triggers must still begin one overlap
+  // each (seed 4 sends a pattern the resting ship passes untouched).
+  for (engine::ScreenInfo screen : {engine::ScreenInfo{540, 960}, engine::ScreenInfo{1080, 2340}}) {
+    world_.reset();
+    world_ = std::make_unique<engine::World>(4);
+    world_->SetRenderPort(&render_);
+    world_->Audio().SetPort(&audio_);
+    platform::Current().world = world_.get();
+    RegisterAll(*world_);
+    world_->Screen() = screen;
+    world_->LoadScene("Game");
+    Frames(2);  // the score label starts at 0
+    int frames = 0;
+    while (run::ScoreScript::score == 0 && frames++ < 60 * 5) Frames(1);
+    const int first = run::ScoreScript::score;
+    Frames(30);
+    EXPECT_GE(first, 1) << screen.width << "x" << screen.height;
+    EXPECT_LE(first, 3) << screen.width << "x" << screen.height;
+    EXPECT_EQ(run::ScoreScript::score, first) << screen.width << "x" << screen.height << ": scored again";
+  }
 }
 
 TEST_F(GameScene, WithNobodyAtTheControlsTheRunEndsInTheResultScreen) {
