@@ -28,7 +28,11 @@ std::string ShareSocialMedia::ShareText(int highScore) {
 std::string ShareSocialMedia::ImagePath() {
   const std::string& cache = platform::Current().cacheDir;
   if (cache.empty()) return "";
-  return (std::filesystem::path(cache) / kImageName).string();
+  // The share sheet takes absolute paths only.
+  std::error_code ec;
+  const std::filesystem::path full =
+      std::filesystem::absolute(std::filesystem::path(cache) / kImageName, ec);
+  return ec ? "" : full.lexically_normal().string();
 }
 
 engine::Routine ShareSocialMedia::TakeScreenshotAndShare() {

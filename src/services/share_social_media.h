@@ -28,7 +28,8 @@ class ShareSocialMedia final : public engine::Behaviour<ShareSocialMedia> {
   void ReturnHome();
   // The share text for a best score.
   static std::string ShareText(int highScore);
-  // Where the picture goes: the cache folder's "sharedImage.png", or empty with no cache folder.
+  // Where the picture goes: the cache folder's "sharedImage.png" as an absolute path, or empty
+  // with no cache folder.
   static std::string ImagePath();
   void RemapReferences(const engine::ObjectMap& map) override;
 

@@ -110,6 +110,13 @@ TEST_F(SocialShareTest, WithoutACacheFolderOnlyTheTextIsShared) {
   EXPECT_EQ(sheet_.shares[0].text, "My highscore on Orbelia is 0");
 }
 
+TEST_F(SocialShareTest, ThePicturesPathIsAbsolute) {
+  platform::Current().cacheDir = "relative/cache/../cache";
+  const std::filesystem::path expected =
+      std::filesystem::current_path() / "relative" / "cache" / "sharedImage.png";
+  EXPECT_EQ(ShareSocialMedia::ImagePath(), expected.string());
+}
+
 TEST_F(SocialShareTest, AScreenLeftBeforeTheFrameEndsSharesNothing) {
   PictureRender render;
   world_->SetRenderPort(&render);
