@@ -105,6 +105,25 @@ class TutorialRun : public testsupport::GameTest {
   }
 };
 
+TEST_F(TutorialRun, DrawsTheSkyTheShipOnItsLaneAndTheInstructionOnScreen) {
+  Load(0);
+  bool sky = false, ship = false, marker = false;
+  const engine::DrawCommand* instruction = nullptr;
+  for (const auto& cmd : render_.last.commands) {
+    sky |= cmd.picture == "starfield";
+    ship |= cmd.picture == "Default";
+    marker |= cmd.picture == "ring";
+    if (cmd.kind == engine::DrawCommand::Kind::Text && cmd.text == "Swipe Left") instruction = &cmd;
+  }
+  EXPECT_TRUE(sky && ship && marker);
+  ASSERT_NE(instruction, nullptr);
+  EXPECT_GE(instruction->boxX, 0);
+  EXPECT_GE(instruction->boxY, 0);
+  EXPECT_LE(instruction->boxX + instruction->boxW, 540);
+  EXPECT_LE(instruction->boxY + instruction->boxH, 960 / 2) << "in the top half, clear of the ship";
+  EXPECT_FLOAT_EQ(Ship()->gameObject().Position().y, layout::kShipY);
+}
+
 TEST_F(TutorialRun, HoldModeRunsToTheEndAndOpensTheStartMenu) {
   Load(1);
   EXPECT_EQ(Text(), kHoldStart);
