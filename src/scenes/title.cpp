@@ -4,10 +4,11 @@
 //   title glow and "Orbelia"  top edge, 400 below it
 //   version label             bottom edge, 60 above it
 //   coin counter              top-right corner, 40 in from each edge
-//   "Play" button             bottom edge, 480 above it, 640 x 200
-//   "Quit" button             bottom edge, 260 above it, 560 x 175
+//   "Play" button             bottom edge, 560 above it, 640 x 200
+//   "How to play" button      bottom edge, 370 above it, 560 x 160 (the guided tutorial)
+//   "Quit" button             bottom edge, 190 above it, 460 x 150
 // World: the camera shows 18 units across whatever the window's height; the ship idles at
-// y = -5 with its engine trail, a planet drifts on the left, between the title and the ship.
+// y = -0.8 above the buttons with its engine trail, a planet drifts on the left under the title.
 #include <cmath>
 
 #include "engine/audio.h"
@@ -68,20 +69,16 @@ class Bob final : public engine::Behaviour<Bob> {
   Vec3 base_;
 };
 
-// Play starts a ranked run through the transition; the quit button and the back key leave the
-// game, once the click sound has played out.
+// Play starts a ranked run and "How to play" the guided tutorial, through the transition; the
+// quit button and the back key leave the game, once the click sound has played out.
 class TitleController final : public engine::Behaviour<TitleController> {
  public:
   shell::LevelLoaderScript* loader = nullptr;
   void Update() override {
     if (!leaving_ && world().Input().BackKeyDown()) Quit();
   }
-  void Play() {
-    if (leaving_ || !loader) return;
-    leaving_ = true;
-    world().Audio().PlayOneShot("button");
-    loader->LoadNextLevel("Game", 0);
-  }
+  void Play() { Go("Game"); }
+  void Learn() { Go("Tutorial"); }
   void RemapReferences(const engine::ObjectMap& map) override { map.Remap(loader); }
   void Quit() {
     if (leaving_) return;
@@ -92,6 +89,12 @@ class TitleController final : public engine::Behaviour<TitleController> {
   void Leave() { world().RequestQuit(); }
 
  private:
+  void Go(const char* scene) {
+    if (leaving_ || !loader) return;
+    leaving_ = true;
+    world().Audio().PlayOneShot("button");
+    loader->LoadNextLevel(scene, 0);
+  }
   bool leaving_ = false;
 };
 
@@ -111,12 +114,12 @@ void BuildTitle(engine::Scene& scene) {
   auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {20, 40}, -10);
   stars.gameObject().AddComponent<StarScroll>();
 
-  auto& planet = kit::MakeSprite(scene, "Planet", "planet", {-4.6f, 1.8f, 4}, {5.5f, 5.5f}, -5);
+  auto& planet = kit::MakeSprite(scene, "Planet", "planet", {-5.3f, 0.6f, 4}, {4.6f, 4.6f}, -5);
   auto& planetBob = planet.gameObject().AddComponent<Bob>();
   planetBob.amplitude = 0.35f;
   planetBob.period = 14;
 
-  auto& ship = kit::MakeSprite(scene, "Ship", "ship_default", {0, -5, 0}, {3.4f, 3.4f}, 5);
+  auto& ship = kit::MakeSprite(scene, "Ship", "Default", {0, -0.8f, 0}, {3.4f, 3.4f}, 5);
   auto& shipBob = ship.gameObject().AddComponent<Bob>();
   shipBob.tilt = 3;
 
@@ -161,11 +164,14 @@ void BuildTitle(engine::Scene& scene) {
 
   auto& controller = scene.Create("TitleController").AddComponent<TitleController>();
   controller.loader = &MakeLevelLoader(scene);
-  auto& play = kit::MakeButton(scene, "PlayButton", canvas, Anchor::Bottom, {0, 480}, {640, 200}, "Play",
+  auto& play = kit::MakeButton(scene, "PlayButton", canvas, Anchor::Bottom, {0, 560}, {640, 200}, "Play",
                                "button", 84, kit::kButtonGreen);
   play.Bind(controller.gameObject(), &TitleController::Play);
-  auto& quit = kit::MakeButton(scene, "QuitButton", canvas, Anchor::Bottom, {0, 260}, {560, 175}, "Quit",
-                                 "button", 72, kit::kButtonRed);
+  auto& learn = kit::MakeButton(scene, "TutorialButton", canvas, Anchor::Bottom, {0, 370}, {560, 160}, "How to play",
+                                "button", 60);
+  learn.Bind(controller.gameObject(), &TitleController::Learn);
+  auto& quit = kit::MakeButton(scene, "QuitButton", canvas, Anchor::Bottom, {0, 190}, {460, 150}, "Quit",
+                                 "button", 60, kit::kButtonRed);
   quit.Bind(controller.gameObject(), &TitleController::Quit);
 
   // The start-up duties: the one GameServices (it survives scene changes), the daily reminder
