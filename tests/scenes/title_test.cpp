@@ -99,6 +99,25 @@ TEST_F(TitleScene, QuitButtonClicksThenQuitsOnceTheSoundHasPlayed) {
   EXPECT_TRUE(world_.QuitRequested());
 }
 
+TEST_F(TitleScene, PlayAndHowToPlayLeadThroughTheTransition) {
+  const std::pair<const char*, const char*> cases[] = {{"PlayButton", "Game"}, {"TutorialButton", "Tutorial"}};
+  for (const auto& [button, scene] : cases) {
+    world_.LoadScene(scenes::kFirstScene);
+    Frames(2);
+    const engine::Vec2 at = CentreOf(button);
+    world_.Input().BeginFrame();
+    world_.Input().PointerPressed(at);
+    world_.Step(kFrame);
+    world_.Input().BeginFrame();
+    world_.Input().PointerReleased(at);
+    world_.Step(kFrame);
+    Frames(30);
+    EXPECT_EQ(world_.ActiveScene()->name(), "Title") << button << ": the fade plays first";
+    Frames(60);
+    EXPECT_EQ(world_.ActiveScene()->name(), scene) << button;
+  }
+}
+
 TEST_F(TitleScene, ClickBesideTheButtonDoesNothing) {
   const engine::Vec2 at = CentreOf("QuitButton");
   const engine::Vec2 beside{at.x, at.y + 200};
