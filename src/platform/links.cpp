@@ -1,17 +1,11 @@
 #include "platform/links.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "engine/log.h"
-
-extern char** environ;
 
 namespace platform {
 
@@ -24,12 +18,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// For the log: a refused link may hold anything.
-std::string Printable(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s.substr(0, 200)) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
-  return out;
-}
 
 }  // namespace
 
@@ -46,29 +34,6 @@ std::string DesktopLinks::CheckUrl(const std::string& url) {
   if (scheme != "http" && scheme != "https" && scheme != "market") return "scheme not allowed";
   if (url.size() == sep + 3 || url[sep + 3] == '/') return "nothing after the scheme";
   return "";
-}
-
-int DesktopLinks::Spawn(const std::vector<std::string>& argv) {
-  if (argv.empty() || argv.front().empty()) return -1;
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  const int error = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-  if (error != 0) {
-    engine::Log("cannot start " + Printable(argv.front()) + ": " + std::strerror(error));
-    return -1;
-  }
-  return static_cast<int>(pid);
-}
-
-bool DesktopLinks::DefaultOpener(const std::vector<std::string>& argv) {
-  const int pid = Spawn(argv);
-  if (pid < 0) return false;
-  // The opener hands the link on and exits; reaping it off the main thread leaves no zombie.
-  std::thread([pid] { ::waitpid(static_cast<pid_t>(pid), nullptr, 0); }).detach();
-  return true;
 }
 
 bool DesktopLinks::OpenURL(const std::string& url) {

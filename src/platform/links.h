@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
+
 namespace platform {
 
 class Links {
@@ -23,17 +25,12 @@ class DesktopLinks final : public Links {
 
   static inline const std::string kUrlOpener = "xdg-open";
 
-  explicit DesktopLinks(Opener opener = DefaultOpener);
+  explicit DesktopLinks(Opener opener = SpawnDetached);
   bool OpenURL(const std::string& url) override;
 
   // Why this link must not be opened, or empty when it may: scheme http, https or market
   // (any case), something after "scheme://", no spaces or control characters, at most 2048 bytes.
   static std::string CheckUrl(const std::string& url);
-  // posix_spawnp with the argument vector as it stands. The child's id, or -1 when it could not
-  // start; the caller reaps the child.
-  static int Spawn(const std::vector<std::string>& argv);
-  // Spawn, the child reaped on a thread of its own.
-  static bool DefaultOpener(const std::vector<std::string>& argv);
 
  private:
   Opener opener_;

@@ -1,16 +1,11 @@
 #include "platform/share_sheet.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "engine/log.h"
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -20,13 +15,6 @@ bool IsControl(char c) {
   return u < 0x20 || u == 0x7f;
 }
 
-// A path as a log line may show it: control characters would forge or break lines.
-std::string Printable(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) out += IsControl(c) ? '?' : c;
-  return out;
-}
 
 bool HasDotDotPart(const std::string& path) {
   std::size_t start = 0;
@@ -55,28 +43,6 @@ std::string DesktopShareSheet::CheckPicturePath(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return std::string("cannot read it: ") + std::strerror(errno);
   if (!S_ISREG(st.st_mode)) return "not a regular file";
   return "";
-}
-
-int DesktopShareSheet::Spawn(const std::vector<std::string>& argv) {
-  if (argv.empty() || argv.front().empty()) return -1;
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  const int error = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-  if (error != 0) {
-    engine::Log("cannot start " + Printable(argv.front()) + ": " + std::strerror(error));
-    return -1;
-  }
-  return static_cast<int>(pid);
-}
-
-bool DesktopShareSheet::SpawnDetached(const std::vector<std::string>& argv) {
-  const int pid = Spawn(argv);
-  if (pid < 0) return false;
-  std::thread([pid] { ::waitpid(static_cast<pid_t>(pid), nullptr, 0); }).detach();
-  return true;
 }
 
 void DesktopShareSheet::Share(const ShareRequest& request) {

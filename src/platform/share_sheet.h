@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
+
 namespace platform {
 
 struct ShareRequest {
@@ -37,11 +39,6 @@ class DesktopShareSheet final : public ShareSheet {
   // control characters or ".." parts, naming an existing regular file.
   static std::string CheckPicturePath(const std::string& path);
 
-  // posix_spawnp with the argument vector as it stands: no shell reads it. Returns the child's
-  // id, or -1 when it could not start. The caller reaps the child.
-  static int Spawn(const std::vector<std::string>& argv);
-  // Spawn, with the child reaped on a thread of its own so that it leaves no zombie.
-  static bool SpawnDetached(const std::vector<std::string>& argv);
 
  private:
   Clipboard clipboard_;

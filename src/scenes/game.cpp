@@ -37,6 +37,7 @@
 #include "scenes/events.h"
 #include "scenes/game_layout.h"
 #include "scenes/kit.h"
+#include "scenes/run_parts.h"
 #include "scenes/scenes.h"
 #include "shell/camera_controller.h"
 #include "shell/game_scaler.h"
@@ -56,17 +57,8 @@ using engine::Vec2;
 using engine::Vec3;
 namespace L = layout;
 
-std::shared_ptr<engine::AnimationClip> Clip(const std::string& name) {
-  auto clip = std::make_shared<engine::AnimationClip>();
-  clip->name = name;
-  return clip;
-}
-
-engine::Collider& Filtered(engine::Collider& c, unsigned short category, unsigned short mask) {
-  c.categoryBits = category;
-  c.maskBits = mask;
-  return c;
-}
+using parts::Clip;
+using parts::Filtered;
 
 // A one-shot burst of particles that removes itself when its particles are gone.
 GameObject& Burst(engine::Scene& scene, const std::string& name, const std::string& picture, Color start,
@@ -348,53 +340,8 @@ void BuildGame(engine::Scene& scene) {
   }
 
   // ---- the ship ----
-  GameObject& ship = scene.Create("SpaceShip");
-  ship.tag = "SpaceShip";
-  ship.transform.localPosition = {0, L::kShipY, 0};
-  auto& shipSprite = ship.AddComponent<engine::SpriteRenderer>();
-  shipSprite.picture = shop::kDefaultSkin;
-  shipSprite.size = {3.4f, 3.4f};
-  shipSprite.sortingOrder = 5;
-  ship.AddComponent<engine::Rigidbody>();
-  {
-    auto& body = ship.AddComponent<engine::BoxCollider>();
-    body.size = {L::kShipColliderW, L::kShipColliderH};
-    body.isTrigger = true;
-    Filtered(body, L::kCatShip, L::kMaskShip);
-    auto& solid = ship.AddComponent<engine::BoxCollider>();
-    solid.size = {L::kShipColliderW, L::kShipColliderH};
-    Filtered(solid, L::kCatShip, L::kMaskShipSolid);
-  }
-  auto& shipAnim = ship.AddComponent<engine::Animation>();
-  {
-    auto left = Clip("Flip Left Animation");
-    left->Add("", AnimProperty::RotationY, {{0, 0}, {0.32f, -360}});
-    auto right = Clip("Flip Right Animation");
-    right->Add("", AnimProperty::RotationY, {{0, 0}, {0.32f, 360}});
-    auto death = Clip("SpaceShipDeath");
-    death->Add("", AnimProperty::RotationZ, {{0, 0}, {1.2f, 420}});
-    death->Add("", AnimProperty::PositionY, {{0, L::kShipY}, {1.2f, L::kShipY - 7}});
-    auto deathRight = Clip("SpaceShipDeathRight");
-    deathRight->Add("", AnimProperty::RotationZ, {{0, 0}, {1.2f, -420}});
-    deathRight->Add("", AnimProperty::PositionY, {{0, L::kShipY}, {1.2f, L::kShipY - 7}});
-    for (auto& c : {left, right, death, deathRight}) shipAnim.AddClip(c);
-  }
-  {
-    GameObject& trailObj = scene.Create("EngineTrail", &ship);
-    trailObj.transform.localPosition = {0, -1.4f, 0};
-    auto& trail = trailObj.AddComponent<engine::ParticleSystem>();
-    trail.emissionRate = 70;
-    trail.startLifetime = {0.25f, 0.45f};
-    trail.startSpeed = {6, 9};
-    trail.startSize = {0.35f, 0.6f};
-    trail.endSizeScale = 0.2f;
-    trail.startColor = Color(0.45f, 0.85f, 1, 0.9f);
-    trail.endColor = Color(1, 0.45f, 0.9f, 0);
-    trail.direction = -90;
-    trail.spread = 12;
-    trail.shapeRadius = 0.15f;
-    trail.sortingOrder = 4;
-  }
+  const parts::PlayerShip built = parts::BuildPlayerShip(scene);
+  GameObject& ship = *built.ship;
   auto& shield = kit::MakeSprite(scene, "Shield", "shield", {0, 0, 0}, {4.6f, 4.6f}, 6, &ship);
   shield.gameObject().SetActive(false);
 
@@ -519,7 +466,7 @@ void BuildGame(engine::Scene& scene) {
   s.TeleportParticleSystemViolet = &teleport;
   s.rocketPref = &bigRocket;
   s.LevelLoader = &loader.gameObject();
-  s.Animation = &shipAnim;
+  s.Animation = built.animation;
   s.EnemyExplosion = &enemyExplosion;
   s.ZuborExplosion = &zuborExplosion;
   s.ZuborVerdeExplosion = &zuborVerdeExplosion;

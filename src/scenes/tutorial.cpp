@@ -25,6 +25,7 @@
 #include "run/swipe_manager.h"
 #include "scenes/game_layout.h"
 #include "scenes/kit.h"
+#include "scenes/run_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/tutorial.h"
 #include "shell/camera_controller.h"
@@ -50,16 +51,7 @@ using engine::GameObject;
 using engine::Vec2;
 namespace L = layout;
 
-std::shared_ptr<engine::AnimationClip> Clip(const std::string& name) {
-  auto clip = std::make_shared<engine::AnimationClip>();
-  clip->name = name;
-  return clip;
-}
-
-void Filter(engine::Collider& c, unsigned short category, unsigned short mask) {
-  c.categoryBits = category;
-  c.maskBits = mask;
-}
+using parts::Clip;
 
 GameObject& Burst(engine::Scene& scene, const std::string& name, const std::string& picture, Color start,
                   Color end, int count, Vec2 speed, Vec2 size, Vec2 life) {
@@ -96,7 +88,7 @@ void Bar(engine::Scene& scene, GameObject& root, const char* tag, float left, fl
   box.size = {right - left, kBarHeight};
   box.isTrigger = true;
   // The ship and its shots meet the bar; the remover does not.
-  Filter(box, L::kCatEvent, L::kCatShip | L::kCatShot);
+  parts::Filtered(box, L::kCatEvent, L::kCatShip | L::kCatShot);
 }
 
 // Event `index` of the tutorial: 0 leaves the left lane free, 1 the middle, 2 the right.
@@ -115,7 +107,7 @@ GameObject& TutorialEvent(engine::Scene& scene, int index) {
   auto& box = marker.AddComponent<engine::BoxCollider>();
   box.size = {19, 1};
   box.isTrigger = true;
-  Filter(box, L::kCatEvent, L::kCatRemover);
+  parts::Filtered(box, L::kCatEvent, L::kCatRemover);
   return root;
 }
 
@@ -205,7 +197,7 @@ void BuildTutorial(engine::Scene& scene) {
     auto& c = projectile.AddComponent<engine::CircleCollider>();
     c.radius = 0.3f;
     c.isTrigger = true;
-    Filter(c, L::kCatShot, L::kMaskShot);
+    parts::Filtered(c, L::kCatShot, L::kMaskShot);
     auto& r = projectile.AddComponent<run::Rocket>();
     r.SFXPlayer = &sfx.gameObject();
     r.RocketExplosion = &rocketExplosion;
@@ -221,53 +213,8 @@ void BuildTutorial(engine::Scene& scene) {
   midHi.SetActive(false);
   rightHi.SetActive(false);
 
-  GameObject& ship = scene.Create("SpaceShip");
-  ship.tag = "SpaceShip";
-  ship.transform.localPosition = {0, L::kShipY, 0};
-  auto& shipSprite = ship.AddComponent<engine::SpriteRenderer>();
-  shipSprite.picture = shop::kDefaultSkin;
-  shipSprite.size = {3.4f, 3.4f};
-  shipSprite.sortingOrder = 5;
-  ship.AddComponent<engine::Rigidbody>();
-  {
-    auto& body = ship.AddComponent<engine::BoxCollider>();
-    body.size = {L::kShipColliderW, L::kShipColliderH};
-    body.isTrigger = true;
-    Filter(body, L::kCatShip, L::kMaskShip);
-    auto& solid = ship.AddComponent<engine::BoxCollider>();
-    solid.size = {L::kShipColliderW, L::kShipColliderH};
-    Filter(solid, L::kCatShip, L::kMaskShipSolid);
-  }
-  auto& shipAnim = ship.AddComponent<engine::Animation>();
-  {
-    auto left = Clip("Flip Left Animation");
-    left->Add("", AnimProperty::RotationY, {{0, 0}, {0.32f, -360}});
-    auto right = Clip("Flip Right Animation");
-    right->Add("", AnimProperty::RotationY, {{0, 0}, {0.32f, 360}});
-    auto death = Clip("SpaceShipDeath");
-    death->Add("", AnimProperty::RotationZ, {{0, 0}, {1.2f, 420}});
-    death->Add("", AnimProperty::PositionY, {{0, L::kShipY}, {1.2f, L::kShipY - 7}});
-    auto deathRight = Clip("SpaceShipDeathRight");
-    deathRight->Add("", AnimProperty::RotationZ, {{0, 0}, {1.2f, -420}});
-    deathRight->Add("", AnimProperty::PositionY, {{0, L::kShipY}, {1.2f, L::kShipY - 7}});
-    for (auto& c : {left, right, death, deathRight}) shipAnim.AddClip(c);
-  }
-  {
-    GameObject& trailObj = scene.Create("EngineTrail", &ship);
-    trailObj.transform.localPosition = {0, -1.4f, 0};
-    auto& trail = trailObj.AddComponent<engine::ParticleSystem>();
-    trail.emissionRate = 70;
-    trail.startLifetime = {0.25f, 0.45f};
-    trail.startSpeed = {6, 9};
-    trail.startSize = {0.35f, 0.6f};
-    trail.endSizeScale = 0.2f;
-    trail.startColor = Color(0.45f, 0.85f, 1, 0.9f);
-    trail.endColor = Color(1, 0.45f, 0.9f, 0);
-    trail.direction = -90;
-    trail.spread = 12;
-    trail.shapeRadius = 0.15f;
-    trail.sortingOrder = 4;
-  }
+  const parts::PlayerShip built = parts::BuildPlayerShip(scene);
+  GameObject& ship = *built.ship;
 
   GameObject& fireworks = scene.Create("Fireworks");
   fireworks.transform.localPosition = {0, 4, 0};
@@ -323,7 +270,7 @@ void BuildTutorial(engine::Scene& scene) {
     auto& box = shredderObj.AddComponent<engine::BoxCollider>();
     box.size = {40, 4};
     box.isTrigger = true;
-    Filter(box, L::kCatRemover, L::kCatEvent);
+    parts::Filtered(box, L::kCatRemover, L::kCatEvent);
     shredderObj.AddComponent<tutorial::TutorialEventShredder>().TutorialManager = &managerObj;
   }
   GameObject& bulletShredder = scene.Create("BulletShredder");
@@ -333,7 +280,7 @@ void BuildTutorial(engine::Scene& scene) {
     auto& box = bulletShredder.AddComponent<engine::BoxCollider>();
     box.size = {40, 2};
     box.isTrigger = true;
-    Filter(box, L::kCatRemover, L::kMaskBulletShredder);
+    parts::Filtered(box, L::kCatRemover, L::kMaskBulletShredder);
     bulletShredder.AddComponent<run::BulletShredder>();
   }
 

@@ -71,7 +71,7 @@ TEST_F(LinksTest, TheLinkNeverReachesAShell) {
     seen = argv;
     std::vector<std::string> harmless = argv;
     harmless[0] = "true";
-    const int pid = DesktopLinks::Spawn(harmless);
+    const int pid = SpawnProgram(harmless);
     if (pid < 0) return false;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -82,8 +82,8 @@ TEST_F(LinksTest, TheLinkNeverReachesAShell) {
 }
 
 TEST_F(LinksTest, SpawnReportsAProgramThatDoesNotExist) {
-  EXPECT_EQ(DesktopLinks::Spawn({"orbelia-no-such-program-here"}), -1);
-  EXPECT_EQ(DesktopLinks::Spawn({}), -1);
+  EXPECT_EQ(SpawnProgram({"orbelia-no-such-program-here"}), -1);
+  EXPECT_EQ(SpawnProgram({}), -1);
 }
 
 }  // namespace

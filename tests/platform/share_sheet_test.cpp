@@ -95,7 +95,7 @@ TEST_F(ShareSheetTest, AClipboardThatFailsIsLoggedAndThePictureStillOpens) {
 TEST_F(ShareSheetTest, SpawnRunsNoShell) {
   // Through a shell this would make "made" and "other" instead.
   const std::string literal = Path("made; touch other $(echo x)");
-  const int pid = DesktopShareSheet::Spawn({"touch", literal});
+  const int pid = SpawnProgram({"touch", literal});
   ASSERT_GT(pid, 0);
   int status = -1;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -105,9 +105,9 @@ TEST_F(ShareSheetTest, SpawnRunsNoShell) {
 }
 
 TEST_F(ShareSheetTest, SpawnOfAMissingProgramFails) {
-  EXPECT_EQ(DesktopShareSheet::Spawn({"orbelia-no-such-program"}), -1);
-  EXPECT_EQ(DesktopShareSheet::Spawn({}), -1);
-  EXPECT_FALSE(DesktopShareSheet::SpawnDetached({"orbelia-no-such-program"}));
+  EXPECT_EQ(SpawnProgram({"orbelia-no-such-program"}), -1);
+  EXPECT_EQ(SpawnProgram({}), -1);
+  EXPECT_FALSE(SpawnDetached({"orbelia-no-such-program"}));
   EXPECT_TRUE(Logged("orbelia-no-such-program"));
 }
 

@@ -1,0 +1,75 @@
+#include "scenes/run_parts.h"
+
+#include "engine/particles.h"
+#include "engine/render.h"
+#include "scenes/game_layout.h"
+#include "shop/catalogue.h"
+
+namespace scenes::parts {
+
+namespace L = layout;
+using engine::AnimProperty;
+using engine::Color;
+
+std::shared_ptr<engine::AnimationClip> Clip(const std::string& name) {
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->name = name;
+  return clip;
+}
+
+engine::Collider& Filtered(engine::Collider& c, unsigned short category, unsigned short mask) {
+  c.categoryBits = category;
+  c.maskBits = mask;
+  return c;
+}
+
+PlayerShip BuildPlayerShip(engine::Scene& scene) {
+  engine::GameObject& ship = scene.Create("SpaceShip");
+  ship.tag = "SpaceShip";
+  ship.transform.localPosition = {0, L::kShipY, 0};
+  auto& sprite = ship.AddComponent<engine::SpriteRenderer>();
+  sprite.picture = shop::kDefaultSkin;
+  sprite.size = {3.4f, 3.4f};
+  sprite.sortingOrder = 5;
+  ship.AddComponent<engine::Rigidbody>();
+  auto& body = ship.AddComponent<engine::BoxCollider>();
+  body.size = {L::kShipColliderW, L::kShipColliderH};
+  body.isTrigger = true;
+  Filtered(body, L::kCatShip, L::kMaskShip);
+  auto& solid = ship.AddComponent<engine::BoxCollider>();
+  solid.size = {L::kShipColliderW, L::kShipColliderH};
+  Filtered(solid, L::kCatShip, L::kMaskShipSolid);
+
+  // A flip is a barrel roll (a turn about y narrows the sprite by its cosine); the fall spins and
+  // drops, and keeps the scale, so a revived ship comes back whole.
+  auto& anim = ship.AddComponent<engine::Animation>();
+  auto left = Clip("Flip Left Animation");
+  left->Add("", AnimProperty::RotationY, {{0, 0}, {0.32f, -360}});
+  auto right = Clip("Flip Right Animation");
+  right->Add("", AnimProperty::RotationY, {{0, 0}, {0.32f, 360}});
+  auto death = Clip("SpaceShipDeath");
+  death->Add("", AnimProperty::RotationZ, {{0, 0}, {1.2f, 420}});
+  death->Add("", AnimProperty::PositionY, {{0, L::kShipY}, {1.2f, L::kShipY - 7}});
+  auto deathRight = Clip("SpaceShipDeathRight");
+  deathRight->Add("", AnimProperty::RotationZ, {{0, 0}, {1.2f, -420}});
+  deathRight->Add("", AnimProperty::PositionY, {{0, L::kShipY}, {1.2f, L::kShipY - 7}});
+  for (auto& c : {left, right, death, deathRight}) anim.AddClip(c);
+
+  engine::GameObject& trailObj = scene.Create("EngineTrail", &ship);
+  trailObj.transform.localPosition = {0, -1.4f, 0};
+  auto& trail = trailObj.AddComponent<engine::ParticleSystem>();
+  trail.emissionRate = 70;
+  trail.startLifetime = {0.25f, 0.45f};
+  trail.startSpeed = {6, 9};
+  trail.startSize = {0.35f, 0.6f};
+  trail.endSizeScale = 0.2f;
+  trail.startColor = Color(0.45f, 0.85f, 1, 0.9f);
+  trail.endColor = Color(1, 0.45f, 0.9f, 0);
+  trail.direction = -90;
+  trail.spread = 12;
+  trail.shapeRadius = 0.15f;
+  trail.sortingOrder = 4;
+  return {&ship, &anim};
+}
+
+}  // namespace scenes::parts
