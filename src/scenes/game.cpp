@@ -42,6 +42,8 @@
 #include "shell/camera_controller.h"
 #include "shell/game_scaler.h"
 #include "shell/level_loader_script.h"
+#include "shell/pause_button.h"
+#include "shell/ranked_android_escape_controller.h"
 #include "shell/random_soundtrack.h"
 #include "shell/sfx_player.h"
 #include "shop/catalogue.h"
@@ -446,6 +448,34 @@ void BuildGame(engine::Scene& scene) {
   }
   revive.SetActive(false);
   move.revivePanel = &revive;
+
+  // ---- pause: the button top right, the overlay over everything but the transition ----
+  GameObject& pauseCanvas = kit::MakeCanvas(scene, "PauseCanvas", 20);
+  auto& pauseButton = kit::MakeButton(scene, "PauseButton", pauseCanvas, Anchor::TopRight, {-40, -60}, {170, 170},
+                                      "II", "button_round", 64, Color::Rgba255(70, 84, 140));
+  GameObject& overlay = kit::UiElement(scene, "TapToContinue", pauseCanvas, Anchor::Stretch, {0, 0}, {0, 0});
+  kit::AddImage(overlay, "", Color(0, 0, 0.03f, 0.6f), true);
+  auto& tapAnywhere = overlay.AddComponent<engine::Button>();  // a tap anywhere on the overlay resumes
+  {
+    GameObject& label = kit::UiElement(scene, "Text", overlay, Anchor::Center, {0, 120}, {900, 200});
+    auto& t = kit::AddLabel(label, "Tap to continue", 96, Color::White(), true);
+    t.shadow = true;
+  }
+  auto& menu = kit::MakeButton(scene, "MenuButton", overlay, Anchor::Center, {0, -160}, {460, 150}, "Menu", "button",
+                               60, kit::kButtonRed);
+  overlay.SetActive(false);
+  GameObject& pauseObj = scene.Create("PauseController");
+  auto& pause = pauseObj.AddComponent<shell::PauseButton>();
+  pause.pauseButton = &pauseButton;
+  pause.tapToContinue = &overlay;
+  pause.LevelLoader = &loader.gameObject();
+  pauseButton.Bind(pauseObj, &shell::PauseButton::PauseGame);
+  tapAnywhere.Bind(pauseObj, &shell::PauseButton::ResumeGame);
+  menu.Bind(pauseObj, &shell::PauseButton::QuitGame);
+  auto& backKey = pauseObj.AddComponent<shell::RankedAndroidEscapeController>();
+  backKey.pauseButton = &pauseButton;
+  backKey.tapToContinue = &overlay;
+  backKey.LevelLoader = &loader.gameObject();
 
   // ---- the ship's references ----
   auto& s = ship.AddComponent<run::Spaceship>();

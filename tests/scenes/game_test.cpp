@@ -3,6 +3,7 @@
 
 #include "ads/revive_ranked.h"
 #include "engine/physics.h"
+#include "engine/ui.h"
 #include "run/event_spawner.h"
 #include "run/move.h"
 #include "run/score_script.h"
@@ -69,6 +70,51 @@ TEST_F(GameScene, AnEventPassedScoresItsPointsOnceOnEveryScreenShape) {
     EXPECT_LE(first, 3) << screen.width << "x" << screen.height;
     EXPECT_EQ(run::ScoreScript::score, first) << screen.width << "x" << screen.height << ": scored again";
   }
+}
+
+TEST_F(GameScene, PauseStopsTheRunAndATapOrTheBackKeyResumesIt) {
+  Load();
+  auto click = [&](const std::string& name) {
+    engine::GameObject* o = world_->Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    engine::Vec2 c[4];
+    ASSERT_TRUE(world_->Ui().ScreenCorners(*o, c));
+    const engine::Vec2 at{(c[0].x + c[2].x) / 2, world_->Screen().height - (c[0].y + c[2].y) / 2};
+    world_->Input().BeginFrame();
+    world_->Input().PointerPressed(at);
+    world_->Step(kFrame);
+    world_->Input().BeginFrame();
+    world_->Input().PointerReleased(at);
+    world_->Step(kFrame);
+  };
+  auto backKey = [&] {
+    world_->Input().BeginFrame();
+    world_->Input().KeyPressed(engine::Key::Escape);
+    world_->Step(kFrame);
+    world_->Input().BeginFrame();
+    world_->Input().KeyReleased(engine::Key::Escape);
+    world_->Step(kFrame);
+  };
+  click("PauseButton");
+  EXPECT_EQ(world_->Time().timeScale, 0.0);
+  EXPECT_TRUE(Shown("TapToContinue"));
+  EXPECT_TRUE(audio_.paused);
+  const long steps = world_->physicsStepCount();
+  Frames(30);
+  EXPECT_EQ(world_->physicsStepCount(), steps) << "nothing moves while paused";
+  click("TapToContinue");
+  EXPECT_EQ(world_->Time().timeScale, 1.0);
+  EXPECT_FALSE(Shown("TapToContinue"));
+  EXPECT_FALSE(audio_.paused);
+  backKey();
+  EXPECT_EQ(world_->Time().timeScale, 0.0);
+  backKey();
+  EXPECT_EQ(world_->Time().timeScale, 1.0);
+  // From the pause, Menu leads back to the menu through the transition.
+  click("PauseButton");
+  click("MenuButton");
+  Frames(90);
+  EXPECT_EQ(world_->ActiveScene()->name(), "StartMenu");
 }
 
 TEST_F(GameScene, WithNobodyAtTheControlsTheRunEndsInTheResultScreen) {
