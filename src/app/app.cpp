@@ -99,7 +99,9 @@ int Run(const CommandLine& cl) {
     scenes::StartAutopilot(world);
   }
   double peakAtOneMinute = 0;
-  environment.StartServices();
+  // The loading screen starts the services itself, once its scene mover listens; a development
+  // start elsewhere does it here.
+  if (first != scenes::kFirstScene) environment.StartServices();
   SponsorCardScreen sponsorCard(*platform, environment.Ads(), world);
   std::string shownScene;
 

@@ -127,7 +127,7 @@ void Autopilot::Update() {
       stats.bestScore = std::max(stats.bestScore, runScore_);
     }
     if (ship && !run::Spaceship::deadoncollider) Steer();
-  } else if (scene_ == "GameOver" || scene_ == "Title") {
+  } else if (scene_ == "GameOver" || scene_ == "StartMenu") {
     // A moment on the result screen, then the next run.
     if (sceneTime_ > 1.5 && !world().LoadPending()) world().LoadScene("Game", engine::LoadType::AtOnceReplace);
   }

@@ -135,6 +135,23 @@ GameObject& PowerUp(engine::Scene& scene, const std::string& tag, const std::str
   return o;
 }
 
+
+// A hold button in a bottom corner, with its highlight, hidden until hold mode shows it.
+engine::Button& HoldButton(engine::Scene& scene, GameObject& canvas, const std::string& name, bool left,
+                           engine::Image** highlight) {
+  GameObject& o = kit::UiElement(scene, name, canvas, left ? Anchor::BottomLeft : Anchor::BottomRight,
+                                 {left ? 40.f : -40.f, 60}, {420, 420});
+  kit::AddImage(o, left ? "hold_left" : "hold_right", Color(1, 1, 1, 0.85f), true);
+  auto& button = o.AddComponent<engine::Button>();
+  GameObject& h = kit::UiElement(scene, "Highlight", o, Anchor::Stretch, {0, 0}, {0, 0});
+  *highlight = &kit::AddImage(h, "hold_highlight", Color(0.6f, 0.9f, 1, 0.9f));
+  h.SetActive(false);
+  o.SetActive(false);
+  return button;
+}
+
+}  // namespace
+
 shell::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
   auto& sfx = scene.Create("SFXPlayer").AddComponent<shell::SFXPlayer>();
   sfx.zuborRosuSFX = "zubor_rosu";
@@ -154,23 +171,7 @@ shell::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
   return sfx;
 }
 
-// A hold button in a bottom corner, with its highlight, hidden until hold mode shows it.
-engine::Button& HoldButton(engine::Scene& scene, GameObject& canvas, const std::string& name, bool left,
-                           engine::Image** highlight) {
-  GameObject& o = kit::UiElement(scene, name, canvas, left ? Anchor::BottomLeft : Anchor::BottomRight,
-                                 {left ? 40.f : -40.f, 60}, {420, 420});
-  kit::AddImage(o, left ? "hold_left" : "hold_right", Color(1, 1, 1, 0.85f), true);
-  auto& button = o.AddComponent<engine::Button>();
-  GameObject& h = kit::UiElement(scene, "Highlight", o, Anchor::Stretch, {0, 0}, {0, 0});
-  *highlight = &kit::AddImage(h, "hold_highlight", Color(0.6f, 0.9f, 1, 0.9f));
-  h.SetActive(false);
-  o.SetActive(false);
-  return button;
-}
-
-}  // namespace
-
-shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene) {
+shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float holdSeconds) {
   GameObject& canvas = kit::MakeCanvas(scene, "TransitionCanvas", 100);
   GameObject& loader = scene.Create("LevelLoader", &canvas);
   loader.AddComponent<engine::RectTransform>().SetAnchor(Anchor::Stretch);
@@ -182,13 +183,14 @@ shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene) {
   open->Add("Fade", AnimProperty::Alpha, {{0, 1}, {0.5f, 0}});
   auto close = Clip("TransitionClose");
   close->Add("Fade", AnimProperty::Active, {{0, 1}}, engine::Ease::Step);
-  close->Add("Fade", AnimProperty::Alpha, {{0, 0}, {0.5f, 1}, {1.0f, 1}});
+  close->Add("Fade", AnimProperty::Alpha, {{0, 0}, {holdSeconds, 0}, {holdSeconds + 0.5f, 1}, {holdSeconds + 1.0f, 1}});
   auto& animator = loader.AddComponent<engine::Animator>();
   animator.states = {{"Open", open, "Idle"}, {"Idle", nullptr, ""}, {"Close", close, ""}};
   animator.transitions = {{"", "Start", "Close"}};
   animator.entry = "Open";
   auto& script = loader.AddComponent<shell::LevelLoaderScript>();
   script.transition = &animator;
+  script.transitionTime = 1 + holdSeconds;
   return script;
 }
 

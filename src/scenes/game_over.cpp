@@ -22,7 +22,7 @@ class GameOverController final : public engine::Behaviour<GameOverController> {
     if (world().Input().BackKeyDown()) Home();
   }
   void PlayAgain() { Go("Game"); }
-  void Home() { Go("Title"); }
+  void Home() { Go("StartMenu"); }
   void RemapReferences(const engine::ObjectMap& map) override {
     map.Remap(loader);
     map.Remap(sfx);

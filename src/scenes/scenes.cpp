@@ -5,10 +5,9 @@
 namespace scenes {
 
 void RegisterAll(engine::World& world) {
-  world.RegisterScene("Title", BuildTitle);
-  // Until the start menu has its own screen, the title stands in for it: every way back to the
-  // menu leads there.
-  world.RegisterScene("StartMenu", BuildTitle);
+  // The loading screen is the first scene and nothing loads it by name; the name is for --scene.
+  world.RegisterScene("Loading", BuildLoading);
+  world.RegisterScene("StartMenu", BuildStartMenu);
   world.RegisterScene("Game", BuildGame);
   world.RegisterScene("GameOver", BuildGameOver);
   world.RegisterScene("Tutorial", BuildTutorial);

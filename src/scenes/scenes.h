@@ -3,23 +3,29 @@
 
 namespace shell {
 class LevelLoaderScript;
-}
+class SFXPlayer;
+}  // namespace shell
 
 namespace scenes {
 
-// The scene the program opens when --scene does not name another.
-inline constexpr const char* kFirstScene = "Title";
+// The scene the program opens when --scene does not name another: the loading screen.
+inline constexpr const char* kFirstScene = "Loading";
 
 // Registers every scene builder of the game with the world.
 void RegisterAll(engine::World& world);
 
 // One builder per scene.
-void BuildTitle(engine::Scene& scene);
+void BuildLoading(engine::Scene& scene);
+void BuildStartMenu(engine::Scene& scene);
 void BuildGame(engine::Scene& scene);
 void BuildGameOver(engine::Scene& scene);
 
 // The full-screen transition of every screen: the fade opens as the scene appears, and
-// LoadNextLevel closes it before the load.
-shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene);
+// LoadNextLevel closes it before the load. `holdSeconds` keeps the screen in view that much longer
+// before the fade closes (the loading screen's title).
+shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float holdSeconds = 0);
+
+// The screen's sound-effect player ("SFXPlayer") with every clip of the game.
+shell::SFXPlayer& MakeSfxPlayer(engine::Scene& scene);
 
 }  // namespace scenes

@@ -111,17 +111,6 @@ GameObject& TutorialEvent(engine::Scene& scene, int index) {
   return root;
 }
 
-shell::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
-  auto& sfx = scene.Create("SFXPlayer").AddComponent<shell::SFXPlayer>();
-  sfx.zuborRosuSFX = "zubor_rosu";
-  sfx.zuborVerdeSFX = "zubor_verde";
-  sfx.buttonSFX = "button";
-  sfx.deathSFX = "death";
-  sfx.powerupReceivedSFX = "powerup_received";
-  sfx.fireworkSFX = "firework";
-  return sfx;
-}
-
 // A hold button in a bottom corner, hidden until hold mode shows it.
 engine::Button& HoldButton(engine::Scene& scene, GameObject& canvas, const std::string& name, bool left) {
   GameObject& o = kit::UiElement(scene, name, canvas, left ? Anchor::BottomLeft : Anchor::BottomRight,

@@ -19,8 +19,8 @@ class TitleScene : public ::testing::Test {
     world_.Audio().SetPort(&audio_);
     world_.Screen() = {540, 960};
     scenes::RegisterAll(world_);
-    ASSERT_TRUE(world_.HasScene(scenes::kFirstScene));
-    world_.LoadScene(scenes::kFirstScene);
+    ASSERT_TRUE(world_.HasScene("StartMenu"));
+    world_.LoadScene("StartMenu");
     Frames(2);
   }
   void Frames(int n) {
@@ -102,7 +102,7 @@ TEST_F(TitleScene, QuitButtonClicksThenQuitsOnceTheSoundHasPlayed) {
 TEST_F(TitleScene, PlayAndHowToPlayLeadThroughTheTransition) {
   const std::pair<const char*, const char*> cases[] = {{"PlayButton", "Game"}, {"TutorialButton", "Tutorial"}};
   for (const auto& [button, scene] : cases) {
-    world_.LoadScene(scenes::kFirstScene);
+    world_.LoadScene("StartMenu");
     Frames(2);
     const engine::Vec2 at = CentreOf(button);
     world_.Input().BeginFrame();
@@ -112,7 +112,7 @@ TEST_F(TitleScene, PlayAndHowToPlayLeadThroughTheTransition) {
     world_.Input().PointerReleased(at);
     world_.Step(kFrame);
     Frames(30);
-    EXPECT_EQ(world_.ActiveScene()->name(), "Title") << button << ": the fade plays first";
+    EXPECT_EQ(world_.ActiveScene()->name(), "StartMenu") << button << ": the fade plays first";
     Frames(60);
     EXPECT_EQ(world_.ActiveScene()->name(), scene) << button;
   }

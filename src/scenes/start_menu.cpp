@@ -100,7 +100,7 @@ class TitleController final : public engine::Behaviour<TitleController> {
 
 }  // namespace
 
-void BuildTitle(engine::Scene& scene) {
+void BuildStartMenu(engine::Scene& scene) {
   // ---- world ----
   auto& camObj = scene.Create("Main Camera");
   camObj.tag = "MainCamera";

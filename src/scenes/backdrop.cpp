@@ -1,0 +1,52 @@
+#include "scenes/backdrop.h"
+
+#include <cmath>
+
+#include "engine/render.h"
+#include "scenes/kit.h"
+
+namespace scenes {
+
+void FitCameraWidth::LateUpdate() {
+  auto* cam = gameObject().GetComponent<engine::Camera>();
+  const auto& screen = world().Screen();
+  if (cam && screen.width > 0) cam->orthographicSize = viewWidth * 0.5f * screen.height / screen.width;
+}
+
+void StarScroll::Update() {
+  auto* s = gameObject().GetComponent<engine::SpriteRenderer>();
+  if (!s) return;
+  s->textureOffset.y = std::fmod(s->textureOffset.y + speed * static_cast<float>(Time().deltaTime), 1.f);
+}
+
+void Bob::Start() { base_ = gameObject().transform.localPosition; }
+
+void Bob::Update() {
+  const float t = static_cast<float>(Time().time) * 6.2831853f / period;
+  gameObject().transform.localPosition = {base_.x, base_.y + amplitude * std::sin(t), base_.z};
+  gameObject().transform.localEulerAngles.z = tilt * std::sin(t * 0.5f);
+}
+
+engine::GameObject& MakeMenuBackdrop(engine::Scene& scene, bool withPlanet) {
+  auto& camObj = scene.Create("Main Camera");
+  camObj.tag = "MainCamera";
+  camObj.transform.localPosition = {0, 0, -10};
+  auto& cam = camObj.AddComponent<engine::Camera>();
+  cam.orthographicSize = 16;
+  cam.backgroundColor = engine::Color(0.02f, 0.02f, 0.06f, 1);
+  camObj.AddComponent<FitCameraWidth>();
+
+  // Tall enough for a 9:21 phone; the picture tiles vertically, so scrolling shows no seam.
+  auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {20, 40}, -10);
+  stars.gameObject().AddComponent<StarScroll>();
+
+  if (withPlanet) {
+    auto& planet = kit::MakeSprite(scene, "Planet", "planet", {-5.3f, 0.6f, 4}, {4.6f, 4.6f}, -5);
+    auto& bob = planet.gameObject().AddComponent<Bob>();
+    bob.amplitude = 0.35f;
+    bob.period = 14;
+  }
+  return camObj;
+}
+
+}  // namespace scenes

@@ -1,0 +1,40 @@
+#pragma once
+// The menu screens' shared sky: the fitted camera, the scrolling star field and a drifting planet,
+// and the small idle motions that keep a still screen alive.
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/world.h"
+
+namespace scenes {
+
+// Keeps `viewWidth` world units across the screen, so a taller phone shows more sky, not less width.
+class FitCameraWidth final : public engine::Behaviour<FitCameraWidth> {
+ public:
+  float viewWidth = 18;
+  void LateUpdate() override;
+};
+
+// Scrolls the sprite's texture downwards, as if the ship were flying up.
+class StarScroll final : public engine::Behaviour<StarScroll> {
+ public:
+  float speed = 0.035f;  // texture heights per second
+  void Update() override;
+};
+
+// A gentle sway about the object's starting position, in game time.
+class Bob final : public engine::Behaviour<Bob> {
+ public:
+  float amplitude = 0.25f, period = 3.2f, tilt = 0;
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Vec3 base_;
+};
+
+// The camera ("Main Camera", tagged "MainCamera"), the star field and, when asked, the planet on
+// the left under the title.
+engine::GameObject& MakeMenuBackdrop(engine::Scene& scene, bool withPlanet = true);
+
+}  // namespace scenes
