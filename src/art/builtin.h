@@ -40,6 +40,8 @@ Image MakeAsteroid(int size = 256, std::uint32_t seed = 11);
 void AddSkinPictures(std::vector<PictureRecipe>& list);
 // The ranked run's obstacles, pickups, particles and interface plates.
 void AddRunPictures(std::vector<PictureRecipe>& list);
+// The menu screens' icons, plates, rank badges and help pages.
+void AddMenuPictures(std::vector<PictureRecipe>& list);
 
 // Sounds.
 Sound MakeButtonSound();

@@ -542,6 +542,7 @@ const std::vector<PictureRecipe>& BuiltinPictures() {
     };
     AddSkinPictures(out);
     AddRunPictures(out);
+    AddMenuPictures(out);
     return out;
   }();
   return list;
