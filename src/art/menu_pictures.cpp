@@ -3,6 +3,7 @@
 // a dark navy outline on everything that is not a glyph.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "art/builtin.h"
@@ -302,6 +303,418 @@ Image MakeEasterEgg() {
   return cv.ToImage(true);
 }
 
+// ---- Rank badges: grey, then bronze, silver and gold, and a radiant emblem at the top ----
+
+struct Metal {
+  Color hi, mid, lo;
+};
+constexpr Metal kIron{Color::Hex(0xDCE0E8), Color::Hex(0x9AA0AC), Color::Hex(0x545A66)};
+constexpr Metal kBronze{Color::Hex(0xFFD2A0), Color::Hex(0xC47C42), Color::Hex(0x5E2E12)};
+constexpr Metal kSilver{Color::Hex(0xFFFFFF), Color::Hex(0xC4CCDA), Color::Hex(0x5E687A)};
+constexpr Metal kGold{Color::Hex(0xFFF4B0), Color::Hex(0xF2B22E), Color::Hex(0x7A4A08)};
+constexpr Metal kViolet{Color::Hex(0xF0D8FF), Color::Hex(0xA050FF), Color::Hex(0x3A1078)};
+
+// Polished metal: an outline, bands of light across it (brighter towards the upper left),
+// a bevel and, on larger pieces, an engraved line just inside the edge.
+void PaintMetal(Canvas& cv, const Shape& shape, const Metal& m, float outline = 4,
+                float groove = 7) {
+  const Rect b = shape.Bounds();
+  cv.Fill(shape.Grown(outline), kOutline);
+  cv.Fill(shape, Paint::Linear({b.x0, b.y0}, {b.x0 + b.Width() * 0.35f, b.y1},
+                               {{0, m.hi},
+                                {0.3f, m.mid},
+                                {0.52f, m.mid.Lighter(0.35f)},
+                                {0.75f, m.mid.Darker(0.08f)},
+                                {1, m.lo}}));
+  cv.Bevel(shape, 6, kToLight, kWhite.WithAlpha(0.7f), m.lo.Darker(0.3f).WithAlpha(0.6f));
+  if (groove > 0) cv.Fill(shape.Grown(-groove).Outline(1.6f), m.lo.WithAlpha(0.5f));
+}
+
+// Coloured glass set into metal: deep at the rim, a soft gloss over the top.
+void PaintEnamel(Canvas& cv, const Shape& shape, Color col) {
+  const Rect b = shape.Bounds();
+  cv.Fill(shape, Paint::Linear({0, b.y0}, {0, b.y1}, col.Lighter(0.2f), col.Darker(0.45f)));
+  cv.InnerShade(shape, 10, kBlack.WithAlpha(0.5f));
+  cv.Fill(shape & Ellipse({b.Center().x, b.y0}, b.Width() * 0.55f, b.Height() * 0.5f),
+          kWhite.WithAlpha(0.14f));
+}
+
+void Sparkle(Canvas& cv, Vec2 p, float r) {
+  cv.Glow(Circle(p, r * 0.18f), kWhite.WithAlpha(0.9f), r * 0.8f, Blend::Add);
+  cv.Fill(Star(p, 4, r, r * 0.16f), kWhite.WithAlpha(0.95f), Blend::Add);
+}
+
+// A chevron pointing up: two arms of vertical thickness `t` meeting at the tip.
+Shape Chevron(Vec2 tip, float halfWidth, float drop, float t) {
+  return Polygon({tip, tip + Vec2{halfWidth, drop}, tip + Vec2{halfWidth, drop + t},
+                  tip + Vec2{0, t}, tip + Vec2{-halfWidth, drop + t}, tip + Vec2{-halfWidth, drop}})
+      .Grown(2.5f);
+}
+
+// `count` chevrons stacked down from `top`, painted bottom first so each overlaps the next.
+void PaintChevrons(Canvas& cv, Vec2 top, int count, float halfWidth, float drop, float t,
+                   float pitch, const Metal& m) {
+  for (int i = count - 1; i >= 0; --i)
+    PaintMetal(cv, Chevron(top + Vec2{0, pitch * float(i)}, halfWidth, drop, t), m, 4, 6);
+}
+
+Shape FiveStar(Vec2 c, float r) { return Star(c, 5, r, r * 0.42f).Grown(r * 0.04f); }
+
+// A wing of feathers fanning out from `root` towards `side` (+1 right, -1 left): the top
+// feather longest and nearly level, the lower ones shorter and drooping.
+void PaintWing(Canvas& cv, Vec2 root, float side, float span, int feathers, float width,
+               const Metal& m) {
+  for (int i = feathers - 1; i >= 0; --i) {
+    const float t = float(i) / float(std::max(1, feathers - 1));
+    const float ang = -0.42f + 1.0f * t;
+    const Vec2 base = root + Vec2{0, width * 0.55f * float(i)};
+    const float len = span * (1 - 0.42f * t);
+    const Vec2 tip = base + Vec2{side * std::cos(ang), std::sin(ang)} * len;
+    PaintMetal(cv, Taper(base, tip, width * 0.62f, width * 0.22f), m, 3.5f, 0);
+    // The quill: a darker line along the feather.
+    cv.Fill(Capsule(Lerp(base, tip, 0.2f), Lerp(base, tip, 0.85f), 1.6f), m.lo.WithAlpha(0.45f));
+  }
+}
+
+// Two curved branches of pointed leaves around `c`, open at the top, meeting at the bottom.
+// One distance function over all the leaves: a union of dozens of shapes would be slow to bake.
+Shape LaurelLeaves(Vec2 c, float radius, int perSide, float leaf) {
+  // A pointed leaf is the overlap of two discs (a vesica), `leaf` long and 0.38 of that wide.
+  const float hl = leaf / 2, hw = leaf * 0.19f;
+  const float rr = (hl * hl / hw + hw) / 2, off = rr - hw;
+  struct Leaf {
+    Vec2 mid, a, b;
+  };
+  std::vector<Leaf> leaves;
+  for (float side : {-1.f, 1.f}) {
+    for (int i = 0; i < perSide; ++i) {
+      const float t = (float(i) + 0.5f) / float(perSide);
+      const float ang = kPi / 2 + side * (0.3f + t * (kPi - 0.95f));
+      const float tangent = ang + side * kPi / 2;  // the way the branch grows (upwards)
+      for (float lean : {-1.f, 1.f}) {
+        const Vec2 at = c + Polar(ang, radius + lean * leaf * 0.28f);
+        const Vec2 dir = Polar(tangent - side * lean * 0.55f), n{-dir.y, dir.x};
+        const Vec2 mid = at + dir * hl * 0.8f;
+        leaves.push_back({mid, mid + n * off, mid - n * off});
+      }
+    }
+  }
+  const Rect bounds = Rect{c.x, c.y, c.x, c.y}.Expanded(radius + leaf * 1.2f);
+  return Shape(
+             [leaves = std::move(leaves), rr, hl, c, radius, reach = leaf * 1.2f](Vec2 p) {
+               // Away from the band the leaves grow in, the distance to the band will do.
+               const float band = std::fabs(Length(p - c) - radius) - reach;
+               if (band > 4) return band;
+               float best = Shape::kFar;
+               for (const Leaf& l : leaves) {
+                 // A leaf lies within `hl` of its middle: skip those that cannot be nearer.
+                 const Vec2 q = p - l.mid;
+                 const float near = best + hl;
+                 if (Dot(q, q) >= near * near) continue;
+                 best = std::min(best, std::max(Length(p - l.a), Length(p - l.b)) - rr);
+               }
+               return best;
+             },
+             bounds, false)
+      .Baked();
+}
+
+float Smoothstep(float a, float b, float x) {
+  const float t = std::clamp((x - a) / (b - a), 0.f, 1.f);
+  return t * t * (3 - 2 * t);
+}
+
+// Rays of light from `c` over a soft halo, fading out by `radius`: the backdrop of the highest
+// ranks. Computed per pixel on a layer of its own (a union of wedges would be far slower).
+void PaintRadiance(Canvas& cv, Vec2 c, float radius, int rays, Color ray, Color halo) {
+  Canvas layer(cv.Width(), cv.Height());
+  const float n = float(rays);
+  GenerateParallel(layer, [&](int x, int y) {
+    const Vec2 d = Vec2{float(x) + 0.5f, float(y) + 0.5f} - c;
+    const float r = Length(d) / radius;
+    if (r >= 1) return kTransparent;
+    // Angular position within a ray's period, 0 on a ray's axis; one ray points straight up.
+    const float turn = (std::atan2(d.y, d.x) + kPi / 2) / (2 * kPi) * n;
+    const float f = std::fabs(turn - std::round(turn)) * 2;  // 0 on the axis .. 1 between
+    const float beam = 1 - Smoothstep(0.38f, 0.5f, f);
+    const float fade = r < 0.45f ? 1 - 0.4f * r / 0.45f : 0.6f * (1 - r) / 0.55f;
+    const float bell = std::exp(-r * r * 2.4f) * (1 - r);
+    const float a = ray.a * beam * fade * Smoothstep(0, 0.12f, r);
+    const float h = halo.a * bell;
+    const float total = a + h * (1 - a);
+    if (total <= 0) return kTransparent;
+    return Mix(halo, ray, total > 0 ? a / total : 0).WithAlpha(total);
+  });
+  cv.Draw(layer, {}, Blend::Add);
+}
+
+// Ribbon tails hanging from under an emblem, each cut with a notch.
+Shape RibbonTails(Vec2 top, float width, float length, float spread) {
+  Shape out;
+  for (float side : {-1.f, 1.f}) {
+    const Vec2 a = top + Vec2{side * width * 0.2f, 0};
+    const Vec2 d = Vec2{side * spread, length};
+    const Vec2 n = Vec2{d.y, -d.x} / Length(d) * (width / 2);
+    const Vec2 end = a + d;
+    out = out | Polygon({a + n, a - n, end - n, end - d / Length(d) * width * 0.4f, end + n});
+  }
+  return out;
+}
+
+Shape Crown(Vec2 c, float w, float h) {
+  const float x0 = c.x - w / 2, x1 = c.x + w / 2, y1 = c.y + h / 2, y0 = c.y - h / 2;
+  return Polygon({{x0, y1},
+                  {x0 - w * 0.04f, y0 + h * 0.2f},
+                  {x0 + w * 0.22f, y0 + h * 0.55f},
+                  {c.x, y0},
+                  {x1 - w * 0.22f, y0 + h * 0.55f},
+                  {x1 + w * 0.04f, y0 + h * 0.2f},
+                  {x1, y1}})
+      .Grown(3);
+}
+
+// Ranks 0-2: chevrons alone, more of them and a star as the rank grows.
+Image MakeChevronBadge(int w, int h, int count, const Metal& m, bool star) {
+  Canvas cv(w, h);
+  const float W = float(w), H = float(h);
+  const float hw = W / 2 - 12, drop = hw * 0.82f, t = hw * 0.5f, pitch = t + hw * 0.26f;
+  const float starR = star ? hw * 0.5f : 0;
+  const float stack = drop + t + pitch * float(count - 1) + (star ? starR * 2 + 14 : 0);
+  const float y0 = (H - stack) / 2;
+  if (star) PaintMetal(cv, FiveStar({W / 2, y0 + starR}, starR), m, 4, 0);
+  PaintChevrons(cv, {W / 2, y0 + (star ? starR * 2 + 14 : 0)}, count, hw, drop, t, pitch, m);
+  if (m.hi == kBronze.hi) Sparkle(cv, {W / 2 - hw * 0.45f, y0 + hw * 0.5f}, hw * 0.3f);
+  return cv.ToImage(true);
+}
+
+// Rank 3: three chevrons over a rocker, with a star in enamel between them.
+Image MakeRank3() {
+  Canvas cv(276, 420);
+  const float cx = 138, hw = 118, drop = 80, t = 40, pitch = 56, top = 24;
+  // The rocker: a band curving under the chevrons whose ends meet the lowest arms.
+  const float armEnd = top + 2 * pitch + drop + t;
+  const Vec2 rc{cx, armEnd - 6};
+  const Shape rocker =
+      ((Ellipse(rc, hw + 4, 146) - Ellipse(rc, hw - 36, 106)) & Box({0, rc.y, 276, 420})).Baked();
+  PaintMetal(cv, rocker, kBronze, 4, 6);
+  PaintChevrons(cv, {cx, top}, 3, hw, drop, t, pitch, kBronze);
+  const Vec2 sc{cx, rc.y + 48};
+  cv.Fill(Circle(sc, 40).Grown(4), kOutline);
+  PaintEnamel(cv, Circle(sc, 40), Color::Hex(0x1E2C6A));
+  PaintMetal(cv, FiveStar(sc + Vec2{0, 2}, 30), kGold, 3, 0);
+  Sparkle(cv, {cx - 66, top + 44}, 22);
+  return cv.ToImage(true);
+}
+
+// Rank 4: a silver-trimmed shoulder board with a star and three bars.
+Image MakeRank4() {
+  Canvas cv(275, 398);
+  const float cx = 137.5f;
+  const Shape board =
+      Polygon({{cx, 14}, {cx + 104, 70}, {cx + 104, 384}, {cx - 104, 384}, {cx - 104, 70}})
+          .Grown(6)
+          .Baked();
+  PaintMetal(cv, board, kSilver, 4, 0);
+  const Shape cloth = board.Grown(-13);
+  PaintEnamel(cv, cloth, Color::Hex(0x1C2A66));
+  // A braid pattern: fine diagonal threads in the cloth.
+  cv.Fill(cloth, Paint::Custom([](Vec2 p) {
+            const float f = std::fmod(p.x + p.y, 14.f);
+            return kWhite.WithAlpha(f < 2.5f ? 0.06f : 0.f);
+          }));
+  PaintMetal(cv, Circle({cx, 70}, 20), kSilver, 3, 0);
+  PaintMetal(cv, FiveStar({cx, 150}, 50), kSilver, 4, 0);
+  for (int i = 0; i < 3; ++i) {
+    const float y = 230 + 44 * float(i);
+    PaintMetal(cv, RoundRect({cx - 80, y, cx + 80, y + 28}, 5), kSilver, 4, 5);
+  }
+  Sparkle(cv, {cx - 24, 128}, 24);
+  return cv.ToImage(true);
+}
+
+// Ranks 5 and 6: silver wings around a shield; rank 6 is wider, with two rows of feathers,
+// two stars and a banner.
+Image MakeWingedBadge(bool grand) {
+  const int w = 512, h = grand ? 346 : 460;
+  Canvas cv(w, h);
+  const float W = float(w), H = float(h);
+  const Vec2 c{W / 2, grand ? H * 0.46f : H * 0.45f};
+  const float shieldW = grand ? 86 : 100, shieldH = grand ? 112 : 140;
+  for (float side : {-1.f, 1.f}) {
+    const Vec2 root = c + Vec2{side * shieldW * 0.5f, grand ? -62.f : -60.f};
+    if (grand)
+      PaintWing(cv, root, side, W / 2 - shieldW * 0.5f - 12, 8, 30, kSilver);
+    else
+      PaintWing(cv, root, side, W / 2 - shieldW * 0.5f - 16, 6, 44, kSilver);
+  }
+  // A heater shield: flat top, curving to a point.
+  const Vec2 top = c - Vec2{0, shieldH * 0.5f};
+  const float sw = shieldW;
+  const Shape shield =
+      ((Box({c.x - sw, top.y, c.x + sw, c.y}) |
+        (Circle({c.x - sw * 0.9f, c.y - shieldH * 0.1f}, sw * 1.9f) &
+         Circle({c.x + sw * 0.9f, c.y - shieldH * 0.1f}, sw * 1.9f))) &
+       Box({c.x - sw, top.y, c.x + sw, c.y + shieldH * 0.62f}))
+          .Grown(2)
+          .Baked();
+  PaintMetal(cv, shield, kSilver, 4.5f, 0);
+  const Shape field = shield.Grown(-12);
+  PaintEnamel(cv, field, Color::Hex(0x2347B8));
+  if (grand) {
+    const Vec2 b = c + Vec2{0, shieldH * 0.5f + 40};
+    const Shape banner = RoundRect({b.x - 170, b.y - 22, b.x + 170, b.y + 22}, 6) |
+                         Polygon({{b.x - 210, b.y - 12}, {b.x - 160, b.y - 12}, {b.x - 160, b.y + 30},
+                                  {b.x - 210, b.y + 30}, {b.x - 192, b.y + 9}}) |
+                         Polygon({{b.x + 210, b.y - 12}, {b.x + 160, b.y - 12}, {b.x + 160, b.y + 30},
+                                  {b.x + 210, b.y + 30}, {b.x + 192, b.y + 9}});
+    cv.Fill(banner.Grown(4), kOutline);
+    cv.Fill(banner, Paint::Linear({0, b.y - 22}, {0, b.y + 30}, Color::Hex(0x3E6BE8),
+                                  Color::Hex(0x18307A)));
+    cv.Bevel(banner, 5, kToLight, kWhite.WithAlpha(0.45f), kBlack.WithAlpha(0.35f));
+    cv.Fill(RoundRect({b.x - 150, b.y - 4, b.x + 150, b.y + 4}, 4), kSilver.mid.WithAlpha(0.8f));
+    PaintMetal(cv, FiveStar(c + Vec2{-34, -6}, 28), kSilver, 3, 0);
+    PaintMetal(cv, FiveStar(c + Vec2{34, -6}, 28), kSilver, 3, 0);
+  } else {
+    PaintMetal(cv, FiveStar(c + Vec2{0, -4}, 50), kSilver, 4, 0);
+  }
+  Sparkle(cv, c + Vec2{-sw * 0.55f, -shieldH * 0.34f}, 26);
+  Sparkle(cv, {W * 0.16f, c.y - (grand ? 96.f : 118.f)}, 18);
+  return cv.ToImage(true);
+}
+
+// Rank 7: a gold medallion with a star, over rays.
+Image MakeRank7() {
+  Canvas cv(512, 512);
+  const Vec2 c{256, 240};
+  PaintRadiance(cv, c, 250, 16, Color::Hex(0xFFD86A, 0.55f), Color::Hex(0xFFE9A0, 0.2f));
+  PaintMetal(cv, RibbonTails(c + Vec2{0, 120}, 70, 130, 60), Metal{Color::Hex(0x7FA8FF),
+             Color::Hex(0x2E5BD8), Color::Hex(0x10246A)}, 4, 0);
+  const Shape rim = Circle(c, 168);
+  PaintMetal(cv, rim, kGold, 5, 12);
+  Shape beads;
+  for (int i = 0; i < 28; ++i) beads = beads | Circle(c + Polar(2 * kPi * float(i) / 28, 146), 6);
+  cv.Fill(beads, kGold.lo.WithAlpha(0.7f));
+  cv.Fill(beads.Moved({-1.5f, -1.5f}), kGold.hi.WithAlpha(0.9f));
+  const Shape field = Circle(c, 126);
+  cv.Fill(field.Grown(4), kOutline);
+  PaintEnamel(cv, field, Color::Hex(0xB8262E));
+  PaintMetal(cv, FiveStar(c + Vec2{0, 6}, 100), kGold, 4, 0);
+  Sparkle(cv, c + Vec2{-40, -60}, 34);
+  Sparkle(cv, c + Vec2{-118, -112}, 22);
+  return cv.ToImage(true);
+}
+
+// Rank 8: a gold star held in a laurel wreath, tied with a ribbon.
+Image MakeRank8() {
+  Canvas cv(512, 512);
+  const Vec2 c{256, 240};
+  PaintRadiance(cv, c, 240, 24, Color::Hex(0xFFE08A, 0.35f), Color::Hex(0xFFE9A0, 0.25f));
+  const Shape leaves = LaurelLeaves(c, 186, 9, 64);
+  PaintMetal(cv, leaves, kGold, 3.5f, 0);
+  const Shape knot = RoundRect({c.x - 34, c.y + 164, c.x + 34, c.y + 200}, 10);
+  PaintMetal(cv, RibbonTails(c + Vec2{0, 190}, 46, 60, 46) | knot,
+             Metal{Color::Hex(0xFF8A8A), Color::Hex(0xD0283A), Color::Hex(0x5A0A14)}, 4, 0);
+  PaintMetal(cv, Circle(c, 132), kGold, 5, 10);
+  PaintEnamel(cv, Circle(c, 112), Color::Hex(0x1A2A78));
+  PaintMetal(cv, FiveStar(c + Vec2{0, 6}, 96), kGold, 4, 0);
+  PaintMetal(cv, FiveStar(c + Vec2{0, 6}, 40), Metal{kGold.hi, kGold.hi, kGold.mid}, 0, 0);
+  Sparkle(cv, c + Vec2{-42, -56}, 34);
+  Sparkle(cv, c + Vec2{150, -150}, 20);
+  return cv.ToImage(true);
+}
+
+// Rank 9: three stars under a crown, in a wreath, over a burst of rays.
+Image MakeRank9() {
+  Canvas cv(512, 512);
+  const Vec2 c{256, 272};
+  PaintRadiance(cv, c, 256, 20, Color::Hex(0xFFD060, 0.6f), Color::Hex(0xFFE9A0, 0.45f));
+  const Shape leaves = LaurelLeaves(c, 196, 10, 62);
+  PaintMetal(cv, leaves, kGold, 3.5f, 0);
+  const Shape plate = Star(c, 8, 156, 128).Grown(6).Baked();
+  PaintMetal(cv, plate, kGold, 5, 12);
+  PaintEnamel(cv, Circle(c, 112), Color::Hex(0x101E5C));
+  PaintMetal(cv, FiveStar(c + Vec2{0, -4}, 70), kGold, 4, 0);
+  PaintMetal(cv, FiveStar(c + Vec2{-66, 44}, 34), kGold, 3.5f, 0);
+  PaintMetal(cv, FiveStar(c + Vec2{66, 44}, 34), kGold, 3.5f, 0);
+  const Shape crown = Crown(c + Vec2{0, -186}, 150, 86).Baked();
+  PaintMetal(cv, crown, kGold, 4.5f, 8);
+  for (int i = -1; i <= 1; ++i) {
+    const Vec2 g = c + Vec2{float(i) * 44, -164};
+    cv.Fill(Circle(g, 11).Grown(3), kOutline);
+    PaintEnamel(cv, Circle(g, 11), i == 0 ? Color::Hex(0xE0263A) : Color::Hex(0x2C8CFF));
+  }
+  Sparkle(cv, c + Vec2{-30, -40}, 30);
+  Sparkle(cv, c + Vec2{-170, -170}, 24);
+  Sparkle(cv, c + Vec2{176, 40}, 18);
+  return cv.ToImage(true);
+}
+
+// Rank 10: the top of the ladder. A violet star gem in gold, gold wings, a crown and a halo
+// of light.
+Image MakeRank10() {
+  const int N = 500;
+  Canvas cv(N, N);
+  const Vec2 c{250, 262};
+  const Color light = Color::Hex(0xD9A8FF, 0.75f);
+  PaintRadiance(cv, c, 248, 12, Color::Hex(0xFFE6A0, 0.9f), light);
+  PaintRadiance(cv, c, 210, 24, Color::Hex(0xC890FF, 0.45f), kTransparent);
+  for (float side : {-1.f, 1.f})
+    PaintWing(cv, c + Vec2{side * 100, -44}, side, 148, 6, 40, kGold);
+  const Shape ring = Circle(c, 128);
+  PaintMetal(cv, ring, kGold, 5, 10);
+  cv.Fill(Circle(c, 108).Grown(3), kOutline);
+  PaintEnamel(cv, Circle(c, 108), Color::Hex(0x2A0E6A));
+  // The gem: an eight-pointed star cut in facets that alternately catch the light.
+  const Shape gem = Star(c, 8, 98, 46).Baked();
+  cv.Glow(gem, Color::Hex(0xB060FF, 0.8f), 26, Blend::Add, false);
+  PaintMetal(cv, gem, kViolet, 4, 0);
+  for (int i = 0; i < 16; ++i) {
+    const float a = 2 * kPi * float(i) / 16 - kPi / 2;
+    const Shape facet = gem & Pie(c, 100, a, a + 2 * kPi / 16);
+    cv.Fill(facet, (i % 2 ? kBlack : kWhite).WithAlpha(i % 4 < 2 ? 0.22f : 0.12f));
+  }
+  cv.Fill(Star(c, 8, 40, 20), Paint::Radial(c, 40, Color::Hex(0xFFF0FF), Color::Hex(0xD090FF)));
+  const Shape crown = Crown(c + Vec2{0, -170}, 140, 80).Baked();
+  PaintMetal(cv, crown, kGold, 4.5f, 8);
+  for (int i = -1; i <= 1; ++i) {
+    const Vec2 g = c + Vec2{float(i) * 42, -150};
+    cv.Fill(Circle(g, 10).Grown(3), kOutline);
+    PaintEnamel(cv, Circle(g, 10), Color::Hex(0xB050FF));
+  }
+  Sparkle(cv, c + Vec2{-30, -40}, 36);
+  Sparkle(cv, c + Vec2{-190, -150}, 26);
+  Sparkle(cv, c + Vec2{180, -120}, 20);
+  Sparkle(cv, c + Vec2{150, 170}, 18);
+  return cv.ToImage(true);
+}
+
+Image MakeRankBadge(int rank) {
+  switch (rank) {
+    case 0:
+      return MakeChevronBadge(165, 425, 1, kIron, false);
+    case 1:
+      return MakeChevronBadge(165, 425, 2, kBronze, false);
+    case 2:
+      return MakeChevronBadge(176, 397, 3, kBronze, true);
+    case 3:
+      return MakeRank3();
+    case 4:
+      return MakeRank4();
+    case 5:
+      return MakeWingedBadge(false);
+    case 6:
+      return MakeWingedBadge(true);
+    case 7:
+      return MakeRank7();
+    case 8:
+      return MakeRank8();
+    case 9:
+      return MakeRank9();
+    default:
+      return MakeRank10();
+  }
+}
+
 }  // namespace
 
 void AddMenuPictures(std::vector<PictureRecipe>& list) {
@@ -329,6 +742,8 @@ void AddMenuPictures(std::vector<PictureRecipe>& list) {
       {"icon_next", [] { return MakeGlyph([](const Grid& g) { return ArrowGlyph(g, -1); }); }},
   };
   list.insert(list.end(), menu.begin(), menu.end());
+  for (int rank = 0; rank <= 10; ++rank)
+    list.push_back({"rank_badge_" + std::to_string(rank), [rank] { return MakeRankBadge(rank); }});
 }
 
 }  // namespace art

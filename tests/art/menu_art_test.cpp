@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct Want {
   Kind kind;
 };
 
+// The size each rank's badge is drawn at, rank 0 (unranked) to 10.
+constexpr float kBadgeSizes[][2] = {{165, 425}, {165, 425}, {176, 397}, {276, 420},
+                                    {275, 398}, {531, 477}, {708, 478}, {558, 558},
+                                    {577, 577}, {534, 534}, {500, 500}};
+
 const std::vector<Want>& MenuPictures() {
   static const std::vector<Want> list = [] {
     std::vector<Want> out = {
@@ -35,6 +41,9 @@ const std::vector<Want>& MenuPictures() {
         {"ranked_button_locked", 700, 230, Kind::Sprite},
         {"easter_egg", 300, 360, Kind::Sprite},
     };
+    for (int rank = 0; rank < int(std::size(kBadgeSizes)); ++rank)
+      out.push_back({"rank_badge_" + std::to_string(rank), kBadgeSizes[rank][0],
+                     kBadgeSizes[rank][1], Kind::Sprite});
     for (const char* icon : {"settings", "share", "home", "info", "like", "camera", "channel",
                              "star", "lock", "trophy", "close", "back", "next"})
       out.push_back({std::string("icon_") + icon, 128, 128, Kind::Glyph});
@@ -93,6 +102,24 @@ TEST(ArtMenu, PicturesHaveTheirProportionsAndContent) {
       ASSERT_TRUE(im.rgba[i] == 255 && im.rgba[i + 1] == 255 && im.rgba[i + 2] == 255)
           << "pixel " << i / 4 << " is not white";
     }
+  }
+}
+
+// Every rank has its own badge, and the unranked one is the plain grey one.
+TEST(ArtMenu, RankBadgesAreDistinctAndColoured) {
+  std::vector<const art::Image*> badges;
+  for (int rank = 0; rank < int(std::size(kBadgeSizes)); ++rank)
+    badges.push_back(&Picture("rank_badge_" + std::to_string(rank)));
+  for (size_t a = 0; a < badges.size(); ++a)
+    for (size_t b = a + 1; b < badges.size(); ++b) {
+      SCOPED_TRACE("ranks " + std::to_string(a) + " and " + std::to_string(b));
+      const bool sameSize =
+          badges[a]->width == badges[b]->width && badges[a]->height == badges[b]->height;
+      EXPECT_FALSE(sameSize && badges[a]->rgba == badges[b]->rgba);
+    }
+  for (size_t rank = 1; rank < badges.size(); ++rank) {
+    SCOPED_TRACE("rank " + std::to_string(rank));
+    EXPECT_GT(MeanSaturation(*badges[rank]), 1.3 * MeanSaturation(*badges[0]));
   }
 }
 
