@@ -22,6 +22,11 @@ constexpr int kPointsPerRank = 20;
 
 }  // namespace
 
+engine::Vec2 RankingSystem::BadgeSize(int rank) {
+  const BadgeRow& row = kBadges[rank < 0 ? 0 : rank > kTopRank ? kTopRank : rank];
+  return {row.width, row.height};
+}
+
 void RankingSystem::Start() {
   EloLevel = float(player_data::SyncedVariables::EloLevel);
   // Only the exact rank values match, and every value from the top rank up; anything off the

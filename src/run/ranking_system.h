@@ -19,6 +19,9 @@ class RankingSystem final : public engine::Behaviour<RankingSystem> {
   float height = 425.4f;
   int rankindex = 0;
 
+  // The badge's width and height for a rank 0..10, in UI units (the ranks panel shows them all).
+  static engine::Vec2 BadgeSize(int rank);
+
   void Start() override;
   void RemapReferences(const engine::ObjectMap& map) override;
 };

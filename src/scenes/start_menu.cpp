@@ -1,130 +1,328 @@
-// The title screen: the scrolling star field, the game's name and a button that quits.
+// The start menu, scene "StartMenu": the player's rank and best score, ranked play, the settings,
+// the social panel, the ranks explained, the exit dialog and the hidden reward.
 //
 // Layout (UI units of the 1080 x 1920 canvas, y up from each anchor):
-//   title glow and "Orbelia"  top edge, 400 below it
-//   version label             bottom edge, 60 above it
-//   coin counter              top-right corner, 40 in from each edge
-//   "Play" button             bottom edge, 560 above it, 640 x 200
-//   "How to play" button      bottom edge, 370 above it, 560 x 160 (the guided tutorial)
-//   "Quit" button             bottom edge, 190 above it, 460 x 150
-// World: the camera shows 18 units across whatever the window's height; the ship idles at
-// y = -0.8 above the buttons with its engine trail, a planet drifts on the left under the title.
-#include <cmath>
+//   settings (gear) button      top-left, 40 in, 150 x 150; social (heart) button beside it
+//   coin counter                top-right, 40 in from each edge
+//   "Orbelia"                   top edge, 250 below it
+//   rank badge (opens the ranks panel), rank name, best score
+//                               top edge, 590 / 790 / 920 below it
+//   ranked play button          bottom edge, 400 above it, 700 x 230 (locked look below career level 5)
+//   room for the career, shop and quest buttons that come later: bottom edge, 120..270 above it
+//   hidden reward               left edge, 700 above the bottom, shown after a minute on the menu
+//   version label               bottom edge, 60 above it
+// Panels (canvas above the menu, below the transition): the settings panel and the exit dialog
+// appear in place over a dimmed menu; the ranks and social panels slide in from the right
+// ("ranksPanelAnimation", "fbPanelAnimation" and their closing clips, 0.35 s).
+// World: 18 units across; the ship idles at y = -4.3 between the score and the play button.
+//
+// The rank names are this screen's own (the store keeps only the rank number): kRankNames.
+#include <array>
+#include <string>
 
+#include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/particles.h"
 #include "engine/render.h"
 #include "engine/ui.h"
-#include "scenes/kit.h"
 #include "player_data/coin_wallet.h"
+#include "player_data/synced_variables.h"
+#include "run/high_score.h"
+#include "run/play_button_script.h"
+#include "run/ranking_system.h"
+#include "run/ranks_panel.h"
+#include "scenes/backdrop.h"
+#include "scenes/kit.h"
+#include "scenes/run_parts.h"
 #include "scenes/scenes.h"
-#include "services/crash_report_init.h"
-#include "shell/level_loader_script.h"
+#include "services/facebook_panel.h"
+#include "services/facebook_script.h"
 #include "services/game_services.h"
-#include "services/notifications.h"
+#include "shell/android_controller.h"
+#include "shell/level_loader_script.h"
+#include "shell/sfx_player.h"
+#include "shell/sound_controller.h"
+#include "shell/start_menu_settings.h"
+#include "shop/catalogue.h"
+#include "tutorial/info_button.h"
 
 namespace scenes {
 namespace {
 
+using engine::AnimProperty;
 using engine::Anchor;
 using engine::Color;
+using engine::GameObject;
 using engine::Vec2;
-using engine::Vec3;
 
-constexpr float kViewWidth = 18;
+constexpr std::array<const char*, 11> kRankNames = {
+    "Recruit",        "Cadet",     "Ensign",  "Pilot",     "Flight Lieutenant", "Squadron Leader",
+    "Wing Commander", "Captain",   "Commodore", "Admiral", "Star Marshal"};
+constexpr int kPointsPerRank = 20;
 
-// Keeps 18 world units across the screen, so a taller phone shows more sky, not less width.
-class FitCameraWidth final : public engine::Behaviour<FitCameraWidth> {
+constexpr Color kPanelTint = Color::Rgba255(30, 38, 84, 245);
+constexpr Color kHeading = Color::Rgba255(255, 222, 120);
+constexpr Color kBody = Color(0.88f, 0.91f, 1, 1);
+constexpr Color kDim = Color(0, 0, 0.04f, 0.62f);
+constexpr Color kGrey = Color::Rgba255(110, 118, 150);
+constexpr float kSlide = 1400;  // off-screen to the right of any 9:16..9:21 canvas
+
+std::string RankPicture(int rank) { return "rank_badge_" + std::to_string(rank); }
+
+// The rank's name under the badge, and the score that wins a run at this rank.
+class RankLabel final : public engine::Behaviour<RankLabel> {
  public:
-  void LateUpdate() override {
-    auto* cam = gameObject().GetComponent<engine::Camera>();
-    const auto& screen = world().Screen();
-    if (cam && screen.width > 0) cam->orthographicSize = kViewWidth * 0.5f * screen.height / screen.width;
+  engine::Text* nameText = nullptr;
+  void Start() override {
+    int rank = player_data::SyncedVariables::EloLevel / kPointsPerRank;
+    rank = rank < 0 ? 0 : rank > 10 ? 10 : rank;
+    if (nameText) nameText->text = kRankNames[size_t(rank)];
   }
+  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(nameText); }
 };
 
-// Scrolls the backdrop's texture downwards, as if the ship were flying up.
-class StarScroll final : public engine::Behaviour<StarScroll> {
- public:
-  float speed = 0.035f;  // texture heights per second
-  void Update() override {
-    auto* s = gameObject().GetComponent<engine::SpriteRenderer>();
-    if (!s) return;
-    s->textureOffset.y = std::fmod(s->textureOffset.y + speed * static_cast<float>(Time().deltaTime), 1.f);
+// A round icon button: a tinted plate with a white glyph.
+engine::Button& IconButton(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
+                           Vec2 offset, float size, const std::string& icon, Color tint) {
+  auto& button = kit::MakeButton(scene, name, parent, anchor, offset, {size, size}, "", "button_round", 0, tint);
+  GameObject& glyph = kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Center, {0, 0},
+                                     {size * 0.56f, size * 0.56f});
+  kit::AddImage(glyph, icon);
+  return button;
+}
+
+// A full-screen dim that takes the pointer, so nothing under an open panel can be pressed.
+GameObject& Dim(engine::Scene& scene, GameObject& parent) {
+  GameObject& dim = kit::UiElement(scene, "Dim", parent, Anchor::Stretch, {0, 0}, {0, 0});
+  kit::AddImage(dim, "", kDim, true);
+  return dim;
+}
+
+// A card with a heading, in the middle of its parent.
+GameObject& Card(engine::Scene& scene, GameObject& parent, Vec2 offset, Vec2 size, const std::string& heading) {
+  GameObject& card = kit::UiElement(scene, "Card", parent, Anchor::Center, offset, size);
+  kit::AddImage(card, "panel", kPanelTint, true);
+  GameObject& title = kit::UiElement(scene, "Heading", card, Anchor::Top, {0, -90}, {size.x - 80, 110});
+  auto& t = kit::AddLabel(title, heading, 76, kHeading, true);
+  t.shadow = true;
+  return card;
+}
+
+engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor, Vec2 offset,
+                    Vec2 size, const std::string& text, float fontSize, Color color = kBody, bool bold = false,
+                    engine::TextAlign align = engine::TextAlign::Center) {
+  GameObject& o = kit::UiElement(scene, name, parent, anchor, offset, size);
+  return kit::AddLabel(o, text, fontSize, color, bold, align);
+}
+
+// The sliding panels' clips: the card comes in from the right while the dim fades in, and leaves
+// the same way.
+void AddSlideClips(engine::Animation& animation, const std::string& open, const std::string& close) {
+  auto in = parts::Clip(open);
+  in->Add("Card", AnimProperty::PositionX, {{0, kSlide}, {0.35f, 0}});
+  in->Add("Dim", AnimProperty::Active, {{0, 1}}, engine::Ease::Step);
+  in->Add("Dim", AnimProperty::Alpha, {{0, 0}, {0.35f, kDim.a}});
+  auto out = parts::Clip(close);
+  out->Add("Card", AnimProperty::PositionX, {{0, 0}, {0.35f, kSlide}});
+  out->Add("Dim", AnimProperty::Alpha, {{0, kDim.a}, {0.35f, 0}});
+  out->Add("Dim", AnimProperty::Active, {{0, 1}, {0.35f, 0}}, engine::Ease::Step);
+  animation.AddClip(in);
+  animation.AddClip(out);
+}
+
+GameObject& SlidingPanel(engine::Scene& scene, GameObject& canvas, const std::string& name, Vec2 cardSize,
+                         const std::string& heading, const std::string& openClip, const std::string& closeClip,
+                         GameObject** card) {
+  GameObject& panel = kit::UiElement(scene, name, canvas, Anchor::Stretch, {0, 0}, {0, 0});
+  Dim(scene, panel).SetActive(false);
+  *card = &Card(scene, panel, {0, 0}, cardSize, heading);
+  (*card)->transform.localPosition.x = kSlide;
+  AddSlideClips(panel.AddComponent<engine::Animation>(), openClip, closeClip);
+  return panel;
+}
+
+// ---- the panels ----
+
+void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer& sfx, engine::Button& badgeButton) {
+  GameObject* card = nullptr;
+  GameObject& panel = SlidingPanel(scene, canvas, "RanksPanel", {980, 1500}, "Ranks", "ranksPanelAnimation",
+                                   "ranksPanelCloseAnimation", &card);
+  Label(scene, "Explanation", *card, Anchor::Top, {0, -245}, {880, 200},
+        "Score more than your rank's score to win a run. Wins fill your gauge and losses drain it: "
+        "fill it to rank up, drain it and you drop a rank.",
+        38);
+  // Eleven badges, four to a row, each with its name and the score that wins at that rank.
+  constexpr float kCellW = 225, kCellH = 250;
+  for (int rank = 0; rank <= 10; ++rank) {
+    const int row = rank / 4, col = rank % 4;
+    const int inRow = row < 2 ? 4 : 3;
+    const float x = (float(col) - float(inRow - 1) * 0.5f) * kCellW;
+    const float y = 330 - float(row) * kCellH;
+    GameObject& cell = kit::UiElement(scene, "Rank" + std::to_string(rank), *card, Anchor::Center, {x, y - 60},
+                                      {kCellW - 10, kCellH - 10});
+    GameObject& badge = kit::UiElement(scene, "Badge", cell, Anchor::Top, {0, -70}, {150, 130});
+    auto& image = kit::AddImage(badge, RankPicture(rank));
+    const Vec2 size = run::RankingSystem::BadgeSize(rank);
+    image.preserveAspect = true;
+    image.pictureAspect = size.x / size.y;
+    Label(scene, "Name", cell, Anchor::Bottom, {0, 62}, {kCellW, 50}, kRankNames[size_t(rank)], 27, Color::White(),
+          true);
+    Label(scene, "Score", cell, Anchor::Bottom, {0, 22}, {kCellW, 40},
+          rank == 0 ? "start" : "beat " + std::to_string(rank * kPointsPerRank), 25, kBody);
   }
+  auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 110}, {420, 140}, "Close", "button",
+                                56, kit::kButtonRed);
+
+  auto& ranks = scene.Create("RanksPanelController").AddComponent<run::RanksPanel>();
+  ranks.SFXPlayer = &sfx.gameObject();
+  ranks.ranksPanel = &panel;
+  badgeButton.Bind(ranks.gameObject(), &run::RanksPanel::OpenPanel);
+  close.Bind(ranks.gameObject(), &run::RanksPanel::ClosePanel);
+}
+
+struct SocialRow {
+  const char* name;  // the row's object: it tells the link script which reward flag is its own
+  const char* icon;
+  const char* caption;
+  Color tint;
+  void (services::FacebookScript::*action)();
 };
 
-// A gentle idle sway, so the screen feels alive.
-class Bob final : public engine::Behaviour<Bob> {
- public:
-  float amplitude = 0.25f, period = 3.2f, tilt = 0;
-  void Start() override { base_ = gameObject().transform.localPosition; }
-  void Update() override {
-    const float t = static_cast<float>(Time().time) * 6.2831853f / period;
-    gameObject().transform.localPosition = {base_.x, base_.y + amplitude * std::sin(t), base_.z};
-    gameObject().transform.localEulerAngles.z = tilt * std::sin(t * 0.5f);
+void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer& sfx, engine::Button& opener) {
+  GameObject* card = nullptr;
+  GameObject& panel = SlidingPanel(scene, canvas, "SocialPanel", {940, 1240}, "Support Orbelia", "fbPanelAnimation",
+                                   "fbPanelCloseAnimation", &card);
+  Label(scene, "Explanation", *card, Anchor::Top, {0, -200}, {840, 100},
+        "Each one pays 300 coins, once.", 40, kBody);
+  const SocialRow rows[] = {
+      {"RateUsGoogle", "icon_star", "Rate the game", Color::Rgba255(255, 170, 40), &services::FacebookScript::RateGooglePlay},
+      {"LikeFacebook", "icon_like", "Like our page", Color::Rgba255(66, 103, 210), &services::FacebookScript::FaceBookLike},
+      {"FollowInstagram", "icon_camera", "Follow our photos", Color::Rgba255(214, 70, 150),
+       &services::FacebookScript::InstagramFollow},
+      {"SubscribeYoutube", "icon_channel", "Watch our channel", Color::Rgba255(226, 52, 52),
+       &services::FacebookScript::YoutubeSubscribe},
+  };
+  float y = 230;
+  for (const SocialRow& r : rows) {
+    GameObject& row = kit::UiElement(scene, r.name, *card, Anchor::Center, {0, y - 60}, {820, 170});
+    auto& button = kit::MakeButton(scene, "LinkButton", row, Anchor::Center, {0, 0}, {820, 160}, "", "button", 0, r.tint);
+    GameObject& icon = kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Left, {90, 0}, {96, 96});
+    kit::AddImage(icon, r.icon);
+    Label(scene, "Text", button.gameObject(), Anchor::Left, {420, 14}, {520, 70}, r.caption, 50, Color::White(), true,
+          engine::TextAlign::Left)
+        .shadow = true;
+    Label(scene, "Reward", button.gameObject(), Anchor::Left, {420, -40}, {520, 50}, "+300 coins", 36,
+          Color::Rgba255(255, 230, 150), true, engine::TextAlign::Left);
+    // Claimed: a check mark stands in for the button.
+    GameObject& done = kit::UiElement(scene, "CheckMark", row, Anchor::Center, {0, 0}, {820, 160});
+    kit::AddImage(done, "button", Color(r.tint.r * 0.45f, r.tint.g * 0.45f, r.tint.b * 0.45f, 0.9f));
+    GameObject& tick = kit::UiElement(scene, "Tick", done, Anchor::Left, {90, 0}, {100, 100});
+    kit::AddImage(tick, "check_mark", kit::kButtonGreen);
+    Label(scene, "Text", done, Anchor::Left, {420, 0}, {520, 70}, r.caption, 50, Color(1, 1, 1, 0.75f), true,
+          engine::TextAlign::Left);
+    done.SetActive(false);
+    auto& script = button.gameObject().AddComponent<services::FacebookScript>();
+    script.LikeButton = &button.gameObject();
+    script.CheckMark = &done;
+    button.Bind(button.gameObject(), r.action);
+    button.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+    y -= 190;
   }
+  auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 100}, {420, 140}, "Close", "button",
+                                56, kit::kButtonRed);
 
- private:
-  Vec3 base_;
-};
+  auto& social = scene.Create("SocialPanelController").AddComponent<services::FacebookPanel>();
+  social.SFXPlayer = &sfx.gameObject();
+  social.facebookPanel = &panel;
+  opener.Bind(social.gameObject(), &services::FacebookPanel::OpenPanel);
+  close.Bind(social.gameObject(), &services::FacebookPanel::ClosePanel);
+}
 
-// Play starts a ranked run and "How to play" the guided tutorial, through the transition; the
-// quit button and the back key leave the game, once the click sound has played out.
-class TitleController final : public engine::Behaviour<TitleController> {
- public:
-  shell::LevelLoaderScript* loader = nullptr;
-  void Update() override {
-    if (!leaving_ && world().Input().BackKeyDown()) Quit();
-  }
-  void Play() { Go("Game"); }
-  void Learn() { Go("Tutorial"); }
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(loader); }
-  void Quit() {
-    if (leaving_) return;
-    leaving_ = true;
-    world().Audio().PlayOneShot("button");
-    Invoke(&TitleController::Leave, 0.18);
-  }
-  void Leave() { world().RequestQuit(); }
+// The settings panel: the sound switch, the control scheme with its check marks, and the guided
+// tutorial. Returns the panel (hidden).
+GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer& sfx,
+                               shell::LevelLoaderScript& loader, engine::Button& opener) {
+  GameObject& panel = kit::UiElement(scene, "SettingsPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
+  Dim(scene, panel);
+  GameObject& card = Card(scene, panel, {0, 0}, {920, 1240}, "Settings");
 
- private:
-  void Go(const char* scene) {
-    if (leaving_ || !loader) return;
-    leaving_ = true;
-    world().Audio().PlayOneShot("button");
-    loader->LoadNextLevel(scene, 0);
-  }
-  bool leaving_ = false;
-};
+  // Sound: the round switch with its icon.
+  Label(scene, "SoundLabel", card, Anchor::Top, {-150, -290}, {420, 80}, "Sound", 56, Color::White(), true,
+        engine::TextAlign::Left);
+  auto& soundButton = kit::MakeButton(scene, "SoundButton", card, Anchor::Top, {250, -290}, {190, 190}, "",
+                                      "sound_button_on", 0, Color::White());
+  GameObject& soundIcon = kit::UiElement(scene, "SoundIcon", soundButton.gameObject(), Anchor::Center, {0, 0},
+                                         {110, 110});
+  auto& soundIconImage = kit::AddImage(soundIcon, "sound_icon_on");
+
+  // Controls: two choices, the selected one ticked.
+  Label(scene, "ControlsLabel", card, Anchor::Top, {0, -470}, {800, 80}, "Controls", 56, Color::White(), true);
+  auto choice = [&](const std::string& name, float x, const std::string& caption, const std::string& hint,
+                    engine::Image** check) -> engine::Button& {
+    auto& b = kit::MakeButton(scene, name, card, Anchor::Top, {x, -640}, {380, 220}, "", "button", 0,
+                              Color::Rgba255(60, 72, 130));
+    Label(scene, "Text", b.gameObject(), Anchor::Top, {30, -60}, {300, 70}, caption, 54, Color::White(), true);
+    Label(scene, "Hint", b.gameObject(), Anchor::Bottom, {0, 50}, {340, 80}, hint, 30, kBody);
+    GameObject& tick = kit::UiElement(scene, "Check", b.gameObject(), Anchor::TopLeft, {55, -58}, {70, 70});
+    *check = &kit::AddImage(tick, "check_mark", kit::kButtonGreen);
+    return b;
+  };
+  engine::Image* swipeCheck = nullptr;
+  engine::Image* holdCheck = nullptr;
+  auto& swipe = choice("SwipeButton", -200, "Swipe", "flick left or right", &swipeCheck);
+  auto& hold = choice("HoldButton", 200, "Hold", "press a side", &holdCheck);
+
+  auto& tutorialButton = kit::MakeButton(scene, "TutorialButton", card, Anchor::Bottom, {0, 300}, {620, 160},
+                                         "How to play", "button", 60);
+  auto& close = kit::MakeButton(scene, "CloseButton", card, Anchor::Bottom, {0, 110}, {420, 140}, "Close", "button",
+                                56, kit::kButtonRed);
+
+  auto& info = scene.Create("InfoButton").AddComponent<tutorial::InfoButton>();
+  info.SettingsPanel = &panel;
+  info.SFXPlayer = &sfx.gameObject();
+  info.LevelLoader = &loader.gameObject();
+  opener.Bind(info.gameObject(), &tutorial::InfoButton::ShowSettings);
+  tutorialButton.Bind(info.gameObject(), &tutorial::InfoButton::ShowTutorial);
+
+  // On the menu object (always shown), so that the sound setting applies when the menu opens,
+  // the panel being hidden then.
+  auto& sound = scene.Create("SoundController").AddComponent<shell::SoundController>();
+  sound.SoundIcon = &soundIconImage;
+  sound.SoundButtonImage = soundButton.gameObject().GetComponent<engine::Image>();
+  sound.SoundSprites = {"sound_icon_on", "sound_button_on", "sound_icon_off", "sound_button_off"};
+  sound.SettingsPanel = &panel;
+  sound.swipeCheck = swipeCheck;
+  sound.holdCheck = holdCheck;
+  sound.SFXPlayer = &sfx.gameObject();
+  soundButton.Bind(sound.gameObject(), &shell::SoundController::SoundVolume);
+  swipe.Bind(sound.gameObject(), &shell::SoundController::SelectSwipe);
+  hold.Bind(sound.gameObject(), &shell::SoundController::SelectHold);
+  close.Bind(sound.gameObject(), &shell::SoundController::QuitSettingsPanel);
+  panel.SetActive(false);
+  return panel;
+}
+
+// A modal message over a dimmed menu with one or two buttons; hidden.
+GameObject& Dialog(engine::Scene& scene, GameObject& canvas, const std::string& name, const std::string& heading,
+                   const std::string& text, float height) {
+  GameObject& dialog = kit::UiElement(scene, name, canvas, Anchor::Stretch, {0, 0}, {0, 0});
+  Dim(scene, dialog);
+  GameObject& card = Card(scene, dialog, {0, 60}, {900, height}, heading);
+  Label(scene, "Text", card, Anchor::Top, {0, -150 - (height - 560) * 0.25f}, {800, 200}, text, 42, kBody);
+  dialog.SetActive(false);
+  return dialog;
+}
 
 }  // namespace
 
 void BuildStartMenu(engine::Scene& scene) {
   // ---- world ----
-  auto& camObj = scene.Create("Main Camera");
-  camObj.tag = "MainCamera";
-  camObj.transform.localPosition = {0, 0, -10};
-  auto& cam = camObj.AddComponent<engine::Camera>();
-  cam.orthographicSize = 16;
-  cam.backgroundColor = Color(0.02f, 0.02f, 0.06f, 1);
-  camObj.AddComponent<FitCameraWidth>();
-
-  // Tall enough for a 9:21 phone; the picture tiles vertically, so scrolling shows no seam.
-  auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {20, 40}, -10);
-  stars.gameObject().AddComponent<StarScroll>();
-
-  auto& planet = kit::MakeSprite(scene, "Planet", "planet", {-5.3f, 0.6f, 4}, {4.6f, 4.6f}, -5);
-  auto& planetBob = planet.gameObject().AddComponent<Bob>();
-  planetBob.amplitude = 0.35f;
-  planetBob.period = 14;
-
-  auto& ship = kit::MakeSprite(scene, "Ship", "Default", {0, -0.8f, 0}, {3.4f, 3.4f}, 5);
+  MakeMenuBackdrop(scene);
+  auto& ship = kit::MakeSprite(scene, "Ship", shop::kDefaultSkin, {0, -4.3f, 0}, {3.2f, 3.2f}, 5);
   auto& shipBob = ship.gameObject().AddComponent<Bob>();
   shipBob.tilt = 3;
-
-  auto& trailObj = scene.Create("EngineTrail", &ship.gameObject());
-  trailObj.transform.localPosition = {0, -1.35f, 0};
+  GameObject& trailObj = scene.Create("EngineTrail", &ship.gameObject());
+  trailObj.transform.localPosition = {0, -1.3f, 0};
   auto& trail = trailObj.AddComponent<engine::ParticleSystem>();
   trail.emissionRate = 70;
   trail.startLifetime = {0.35f, 0.6f};
@@ -138,54 +336,124 @@ void BuildStartMenu(engine::Scene& scene) {
   trail.shapeRadius = 0.15f;
   trail.sortingOrder = 4;
 
-  // ---- UI ----
-  auto& canvas = kit::MakeCanvas(scene, "Canvas");
-  auto& glow = kit::UiElement(scene, "TitleGlow", canvas, Anchor::Top, {0, -330}, {1100, 420});
-  kit::AddImage(glow, "title_glow", Color(0.55f, 0.75f, 1, 0.9f));
-  auto& title = kit::UiElement(scene, "Title", canvas, Anchor::Top, {0, -400}, {1000, 280});
-  auto& titleText = kit::AddLabel(title, "Orbelia", 200, Color(0.92f, 0.97f, 1, 1), true);
-  titleText.outline = 5;
-  titleText.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
-  titleText.shadow = true;
-
-  auto& version = kit::UiElement(scene, "Version", canvas, Anchor::Bottom, {0, 60}, {600, 60});
-  kit::AddLabel(version, "v" ORBELIA_SCENES_VERSION, 34, Color(0.7f, 0.75f, 0.9f, 0.7f));
-
-  // The coin balance, top right: a gold coin and the counter.
-  auto& coins = kit::UiElement(scene, "Coins", canvas, Anchor::TopRight, {-40, -40}, {360, 100});
-  auto& coinIcon = kit::UiElement(scene, "CoinIcon", coins, Anchor::Right, {0, 0}, {90, 90});
-  kit::AddImage(coinIcon, "circle", Color::Rgba255(255, 200, 60));
-  auto& coinRim = kit::UiElement(scene, "CoinRim", coinIcon, Anchor::Center, {0, 0}, {90, 90});
-  kit::AddImage(coinRim, "ring", Color::Rgba255(200, 130, 20));
-  auto& coinLabel = kit::UiElement(scene, "CoinText", coins, Anchor::Left, {0, 0}, {250, 100});
-  auto& coinText = kit::AddLabel(coinLabel, "0", 64, Color::White(), true, engine::TextAlign::Right);
-  coinText.shadow = true;
-  coins.AddComponent<player_data::WalletScript>().coinText = &coinText;
-
-  auto& controller = scene.Create("TitleController").AddComponent<TitleController>();
-  controller.loader = &MakeLevelLoader(scene);
-  auto& play = kit::MakeButton(scene, "PlayButton", canvas, Anchor::Bottom, {0, 560}, {640, 200}, "Play",
-                               "button", 84, kit::kButtonGreen);
-  play.Bind(controller.gameObject(), &TitleController::Play);
-  auto& learn = kit::MakeButton(scene, "TutorialButton", canvas, Anchor::Bottom, {0, 370}, {560, 160}, "How to play",
-                                "button", 60);
-  learn.Bind(controller.gameObject(), &TitleController::Learn);
-  auto& quit = kit::MakeButton(scene, "QuitButton", canvas, Anchor::Bottom, {0, 190}, {460, 150}, "Quit",
-                                 "button", 60, kit::kButtonRed);
-  quit.Bind(controller.gameObject(), &TitleController::Quit);
-
-  // The start-up duties: the one GameServices (it survives scene changes), the daily reminder
-  // and the crash reporter.
-  auto& servicesObj = scene.Create("GameServices");
-  servicesObj.AddComponent<services::GameServices>();
-  servicesObj.AddComponent<services::Notifications>();
-  servicesObj.AddComponent<services::CrashReportInit>();
+  shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
+  shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
+  // The one GameServices normally comes from the loading screen; a start here makes its own.
+  scene.Create("GameServices").AddComponent<services::GameServices>();
 
   auto& music = scene.Create("Music").AddComponent<engine::AudioSource>();
   music.clip = "title_theme";
   music.volume = 0.55f;
   music.loop = true;
   music.playOnAwake = true;
+
+  // ---- the menu ----
+  GameObject& canvas = kit::MakeCanvas(scene, "Canvas");
+  auto& glow = kit::UiElement(scene, "TitleGlow", canvas, Anchor::Top, {0, -210}, {1000, 360});
+  kit::AddImage(glow, "title_glow", Color(0.55f, 0.75f, 1, 0.85f));
+  auto& title = kit::UiElement(scene, "Title", canvas, Anchor::Top, {0, -250}, {900, 220});
+  auto& titleText = kit::AddLabel(title, "Orbelia", 160, Color(0.92f, 0.97f, 1, 1), true);
+  titleText.outline = 5;
+  titleText.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
+  titleText.shadow = true;
+
+  auto& settingsButton = IconButton(scene, "SettingsButton", canvas, Anchor::TopLeft, {40, -40}, 150, "icon_settings",
+                                    Color::Rgba255(70, 84, 140));
+  auto& socialButton = IconButton(scene, "SocialButton", canvas, Anchor::TopLeft, {210, -40}, 150, "icon_like",
+                                  Color::Rgba255(214, 70, 150));
+
+  // The coin balance, top right: a gold coin and the counter.
+  auto& coins = kit::UiElement(scene, "Coins", canvas, Anchor::TopRight, {-40, -70}, {380, 100});
+  auto& coinIcon = kit::UiElement(scene, "CoinIcon", coins, Anchor::Right, {0, 0}, {90, 90});
+  kit::AddImage(coinIcon, "coin");
+  auto& coinLabel = kit::UiElement(scene, "CoinText", coins, Anchor::Left, {0, 0}, {270, 100});
+  auto& coinText = kit::AddLabel(coinLabel, "0", 64, Color::White(), true, engine::TextAlign::Right);
+  coinText.shadow = true;
+  coins.AddComponent<player_data::WalletScript>().coinText = &coinText;
+
+  // The rank: the badge (a button into the ranks panel), its name and the best score.
+  GameObject& rankArea = kit::UiElement(scene, "RankArea", canvas, Anchor::Top, {0, -590}, {320, 280});
+  auto& badgeButton = rankArea.AddComponent<engine::Button>();
+  kit::AddImage(rankArea, "", Color(0, 0, 0, 0), true);  // the whole area takes the tap
+  GameObject& badgeFrame = kit::UiElement(scene, "BadgeFrame", rankArea, Anchor::Center, {0, 0}, {1, 1});
+  badgeFrame.transform.localScale = {0.5f, 0.5f, 1};  // the badges are drawn up to 708 wide
+  GameObject& badge = kit::UiElement(scene, "RankBadge", badgeFrame, Anchor::Center, {0, 0}, {165, 425});
+  auto& rankImage = kit::AddImage(badge, RankPicture(0));
+  auto& ranking = badge.AddComponent<run::RankingSystem>();
+  ranking.RankImage = &rankImage;
+  for (int rank = 0; rank <= 10; ++rank) ranking.ranks.push_back(RankPicture(rank));
+  auto& rankName = Label(scene, "RankName", canvas, Anchor::Top, {0, -790}, {800, 80}, "", 58, Color::White(), true);
+  rankName.shadow = true;
+  rankName.gameObject().AddComponent<RankLabel>().nameText = &rankName;
+  auto& info = kit::UiElement(scene, "RankInfo", rankArea, Anchor::TopRight, {40, 10}, {70, 70});
+  kit::AddImage(info, "icon_info", Color(0.8f, 0.87f, 1, 0.85f));
+
+  GameObject& best = kit::UiElement(scene, "HighScore", canvas, Anchor::Top, {0, -920}, {800, 150});
+  auto& bestText = kit::AddLabel(best, "High Score\n0", 50, kHeading, true);
+  bestText.shadow = true;
+  best.AddComponent<run::HighScore>().highScoreText = &bestText;
+
+  // Ranked play: the plate's picture tells whether it is open.
+  GameObject& ranked = kit::UiElement(scene, "RankedButton", canvas, Anchor::Bottom, {0, 400}, {700, 230});
+  kit::AddImage(ranked, "ranked_button_open", Color::White(), true);
+  auto& rankedButton = ranked.AddComponent<engine::Button>();
+  auto& rankedText = Label(scene, "Text", ranked, Anchor::Center, {-20, 0}, {560, 150}, "Ranked", 92, Color::White(), true);
+  rankedText.shadow = true;
+  rankedText.outline = 4;
+  rankedText.outlineColor = Color(0, 0, 0, 0.35f);
+
+  auto& version = kit::UiElement(scene, "Version", canvas, Anchor::Bottom, {0, 60}, {600, 60});
+  kit::AddLabel(version, "v" ORBELIA_SCENES_VERSION, 34, Color(0.7f, 0.75f, 0.9f, 0.7f));
+
+  // The hidden reward: a glowing egg that drifts in after a minute on the menu.
+  GameObject& egg = kit::UiElement(scene, "EasterEggPanel", canvas, Anchor::BottomLeft, {60, 700}, {220, 300});
+  GameObject& eggPicture = kit::UiElement(scene, "Egg", egg, Anchor::Top, {0, 0}, {200, 240});
+  kit::AddImage(eggPicture, "easter_egg", Color::White(), true);
+  auto& eggButton = eggPicture.AddComponent<engine::Button>();
+  Label(scene, "Text", egg, Anchor::Bottom, {0, 10}, {260, 60}, "+1000", 46, kHeading, true).shadow = true;
+  egg.SetActive(false);
+
+  // ---- panels, over the menu and under the transition ----
+  GameObject& panels = kit::MakeCanvas(scene, "PanelCanvas", 10);
+  BuildRanksPanel(scene, panels, sfx, badgeButton);
+  BuildSocialPanel(scene, panels, sfx, socialButton);
+  BuildSettingsPanel(scene, panels, sfx, loader, settingsButton);
+
+  GameObject& warning = Dialog(scene, panels, "RankWarningPanel", "Ranked is locked",
+                               "Complete career level 5 to play ranked runs against your rank.", 560);
+  auto& warningOk = kit::MakeButton(scene, "OkayButton", *warning.Find("Card"), Anchor::Bottom, {0, 100}, {380, 140},
+                                    "OK", "button", 60, kit::kButtonGreen);
+  GameObject& exit = Dialog(scene, panels, "ExitDialog", "Leave Orbelia?", "Your progress is saved.", 560);
+  auto& quit = kit::MakeButton(scene, "QuitButton", *exit.Find("Card"), Anchor::Bottom, {-200, 100}, {340, 140},
+                               "Quit", "button", 58, kit::kButtonRed);
+  auto& stay = kit::MakeButton(scene, "StayButton", *exit.Find("Card"), Anchor::Bottom, {200, 100}, {340, 140},
+                               "Stay", "button", 58, kit::kButtonGreen);
+
+  // ---- the menu's components ----
+  GameObject& menu = scene.Create("StartMenu");
+  auto& play = menu.AddComponent<run::PlayButtonScript>();
+  play.SFXPlayer = &sfx.gameObject();
+  play.RankWarningPanel = &warning;
+  play.LevelLoader = &loader.gameObject();
+  rankedButton.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  rankedButton.Bind(menu, &run::PlayButtonScript::LoadGameScene);
+  warningOk.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  warningOk.Bind(menu, &run::PlayButtonScript::CloseRankWarning);
+
+  auto& settings = menu.AddComponent<shell::StartMenuSettings>();
+  settings.rankButtonImages = {"ranked_button_open", "ranked_button_locked"};
+  settings.RankButton = &ranked;
+  settings.EasterEggPanel = &egg;
+  eggButton.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayAwardBoxSFX);
+  eggButton.Bind(menu, &shell::StartMenuSettings::ClaimEasterEgg);
+
+  auto& back = menu.AddComponent<shell::AndroidController>();
+  back.rankedButton = &rankedButton;
+  back.ExitObject = &exit;
+  quit.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  quit.Bind(menu, &shell::AndroidController::QuitGame);
+  stay.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  stay.Bind(menu, &shell::AndroidController::ResumeGame);
 }
 
 }  // namespace scenes

@@ -38,6 +38,7 @@ void AndroidController::Awake() {
 
 void AndroidController::Update() {
   if (!world().Input().BackKeyDown()) return;
+  if (tutorial::InfoButton::backKeyCloseFrame == Time().frameCount) return;  // the press closed the settings
   if (!ExitObject || ExitObject->activeSelf() || AnyPanelOpen()) return;
   ExitObject->SetActive(true);
   if (careerButton) careerButton->gameObject().SetActive(false);

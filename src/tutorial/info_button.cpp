@@ -12,7 +12,10 @@ void InfoButton::Awake() { settingsPanel = false; }
 void InfoButton::Start() { SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<shell::SFXPlayer>() : nullptr; }
 
 void InfoButton::FixedUpdate() {
-  if (world().Input().BackKeyDown() && settingsPanel) CloseSettings();
+  if (world().Input().BackKeyDown() && settingsPanel) {
+    CloseSettings();
+    backKeyCloseFrame = Time().frameCount;
+  }
 }
 
 void InfoButton::ShowSettings() {

@@ -13,6 +13,9 @@ namespace tutorial {
 class InfoButton final : public engine::Behaviour<InfoButton> {
  public:
   static inline bool settingsPanel = false;  // the settings panel is open
+  // The frame in which the back key closed the panel, so that the menu's own back key does not
+  // open the exit dialog on the same press.
+  static inline long backKeyCloseFrame = -1;
 
   engine::GameObject* SettingsPanel = nullptr;  // scene
   engine::GameObject* SFXPlayer = nullptr;      // scene

@@ -1,0 +1,316 @@
+// The loading screen and the start menu, driven as a player would: taps on the drawn buttons, the
+// back key, and the game-services events.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "platform/app_quit.h"
+#include "platform/links.h"
+#include "platform/reachability.h"
+#include "player_data/local_settings.h"
+#include "player_data/synced_variables.h"
+#include "scenes/scenes.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using player_data::Settings;
+using player_data::SyncedVariables;
+namespace keys = player_data::keys;
+
+struct FakeReachability final : platform::Reachability {
+  bool online = true;
+  bool InternetReachable() const override { return online; }
+};
+struct FakeQuit final : platform::AppQuit {
+  int quits = 0;
+  void Quit() override { ++quits; }
+};
+struct FakeLinks final : platform::Links {
+  std::vector<std::string> opened;
+  bool OpenURL(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+// The first object of that name anywhere under `root`.
+engine::GameObject* Below(const engine::GameObject& root, const std::string& name) {
+  for (engine::GameObject* child : root.children()) {
+    if (child->name == name) return child;
+    if (engine::GameObject* found = Below(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+class MenuScenes : public testsupport::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    world_->Screen() = {540, 960};
+    auto& s = platform::Current();
+    s.reachability = &reachability_;
+    s.appQuit = &quit_;
+    s.links = &links_;
+    scenes::RegisterAll(*world_);
+  }
+  void Open(const std::string& scene) {
+    world_->LoadScene(scene);
+    Frames(2);
+  }
+  std::string Active() const { return world_->ActiveScene() ? world_->ActiveScene()->name() : ""; }
+  engine::GameObject& Find(const std::string& name) {
+    engine::GameObject* o = world_->Find(name);
+    if (!o) throw std::runtime_error("no shown object " + name);
+    return *o;
+  }
+  bool Shown(const std::string& name) {
+    engine::GameObject* o = world_->Find(name);
+    return o && o->activeInHierarchy();
+  }
+  // A tap on the middle of a drawn element, in input pixels (y up), as the mouse gives it.
+  void Tap(engine::GameObject& o) {
+    engine::Vec2 c[4];
+    ASSERT_TRUE(world_->Ui().ScreenCorners(o, c)) << o.name;
+    const engine::Vec2 at{(c[0].x + c[2].x) / 2, world_->Screen().height - (c[0].y + c[2].y) / 2};
+    world_->Input().BeginFrame();
+    world_->Input().PointerPressed(at);
+    world_->Step(kFrame);
+    world_->Input().BeginFrame();
+    world_->Input().PointerReleased(at);
+    world_->Step(kFrame);
+  }
+  void Tap(const std::string& name) { Tap(Find(name)); }
+  // A button by its caption inside a named panel.
+  void TapIn(const std::string& panel, const std::string& button) {
+    engine::GameObject* p = world_->Find(panel);
+    ASSERT_NE(p, nullptr) << panel;
+    engine::GameObject* b = Below(*p, button);
+    ASSERT_NE(b, nullptr) << panel << "/" << button;
+    Tap(*b);
+  }
+  void Back() {
+    world_->Input().BeginFrame();
+    world_->Input().KeyPressed(engine::Key::Escape);
+    world_->Step(kFrame);
+    world_->Input().BeginFrame();
+    world_->Input().KeyReleased(engine::Key::Escape);
+    world_->Step(kFrame);
+  }
+  bool Drawn(const std::string& text) const {
+    for (const auto& cmd : render_.last.commands)
+      if (cmd.kind == engine::DrawCommand::Kind::Text && cmd.text == text) return true;
+    return false;
+  }
+  int Shots(const std::string& clip) const {
+    int n = 0;
+    for (const auto& s : audio_.shots) n += s.clip == clip;
+    return n;
+  }
+  // As after quitting and starting the program again: the stores read back from their files.
+  void Restart() {
+    world_->LoadScene("Loading");  // leaves the menu, so nothing of it writes later
+    Frames(1);
+    synced_->Save();
+    settings_->Write();
+    OpenStores();
+  }
+
+  FakeReachability reachability_;
+  FakeQuit quit_;
+  FakeLinks links_;
+};
+
+// ---- the loading screen ----
+
+TEST_F(MenuScenes, LoadingOnlineStartsTheServicesAtOnceAndMovesOnAfterTheCloudLoad) {
+  Open(scenes::kFirstScene);
+  EXPECT_TRUE(Drawn("Orbelia"));
+  EXPECT_FALSE(Shown("InternetWarning"));
+  EXPECT_TRUE(gameServices_.initialized) << "started as soon as the screen knows it is online";
+  gameServices_.OnInitializeComplete.Raise();
+  gameServices_.OnSignedInChanged.Raise(true);
+  Frames(240);
+  EXPECT_EQ(Active(), "Loading") << "only the cloud load moves the screen on";
+
+  gameServices_.OnCloudLoadComplete.Raise();
+  Frames(60);
+  EXPECT_EQ(Active(), "Loading") << "the title stays in view, then the fade closes";
+  Frames(120);
+  EXPECT_EQ(Active(), "StartMenu");
+}
+
+TEST_F(MenuScenes, LoadingOfflineShowsTheNoticeForSixSecondsBeforeTheStartUp) {
+  reachability_.online = false;
+  Open(scenes::kFirstScene);
+  EXPECT_TRUE(Shown("InternetWarning"));
+  EXPECT_TRUE(Drawn("No internet connection"));
+  Frames(5 * 60);
+  EXPECT_FALSE(gameServices_.initialized);
+  Frames(62);
+  EXPECT_TRUE(gameServices_.initialized);
+  EXPECT_TRUE(Shown("InternetWarning")) << "the notice stays until the screen changes";
+  gameServices_.OnCloudLoadComplete.Raise();
+  Frames(180);
+  EXPECT_EQ(Active(), "StartMenu");
+}
+
+// ---- the start menu ----
+
+TEST_F(MenuScenes, MenuShowsRankBestScoreAndCoins) {
+  struct Case {
+    int elo;
+    const char* name;
+    const char* badge;
+  };
+  const Case cases[] = {{0, "Recruit", "rank_badge_0"}, {100, "Squadron Leader", "rank_badge_5"},
+                        {240, "Star Marshal", "rank_badge_10"}};
+  for (const Case& c : cases) {
+    SyncedVariables::EloLevel = c.elo;
+    SyncedVariables::highScore = 1234;
+    SyncedVariables::CoinWallet = 12345;
+    Open("StartMenu");
+    EXPECT_TRUE(Drawn(c.name)) << c.elo;
+    EXPECT_EQ(Find("RankBadge").GetComponent<engine::Image>()->picture, c.badge) << c.elo;
+    EXPECT_TRUE(Drawn("High Score\n1234"));
+    EXPECT_TRUE(Drawn("12.34K"));
+  }
+  bool theme = false;
+  for (const auto& [id, clip] : audio_.playing) theme |= clip == "title_theme";
+  EXPECT_TRUE(theme);
+}
+
+TEST_F(MenuScenes, RankedPlayIsLockedBelowCareerLevelFive) {
+  SyncedVariables::CareerLevel = 4;
+  Open("StartMenu");
+  EXPECT_EQ(Find("RankedButton").GetComponent<engine::Image>()->picture, "ranked_button_locked");
+  Tap("RankedButton");
+  EXPECT_TRUE(Shown("RankWarningPanel"));
+  EXPECT_EQ(Shots("button"), 1);
+  TapIn("RankWarningPanel", "OkayButton");
+  EXPECT_FALSE(Shown("RankWarningPanel"));
+  Frames(120);
+  EXPECT_EQ(Active(), "StartMenu");
+  EXPECT_EQ(Settings().GetInt(keys::RoundsPlayed), 0);
+
+  SyncedVariables::CareerLevel = 5;
+  Open("StartMenu");
+  EXPECT_EQ(Find("RankedButton").GetComponent<engine::Image>()->picture, "ranked_button_open");
+  Tap("RankedButton");
+  EXPECT_FALSE(Shown("RankWarningPanel"));
+  Frames(30);
+  EXPECT_EQ(Active(), "StartMenu") << "the fade plays first";
+  Frames(60);
+  EXPECT_EQ(Active(), "Game");
+  EXPECT_EQ(Settings().GetInt(keys::RoundsPlayed), 1);
+}
+
+TEST_F(MenuScenes, BackKeyOpensTheExitDialogOnlyWhenNothingElseIsOpen) {
+  Open("StartMenu");
+  Back();
+  ASSERT_TRUE(Shown("ExitDialog"));
+  EXPECT_FALSE(Shown("RankedButton"));
+  Back();
+  EXPECT_TRUE(Shown("ExitDialog")) << "a second press does nothing";
+  TapIn("ExitDialog", "StayButton");
+  EXPECT_FALSE(Shown("ExitDialog"));
+  EXPECT_TRUE(Shown("RankedButton"));
+
+  // Each open panel takes the press and closes itself; the dialog stays away.
+  Tap("SettingsButton");
+  ASSERT_TRUE(Shown("SettingsPanel"));
+  Back();
+  EXPECT_FALSE(Shown("SettingsPanel"));
+  EXPECT_FALSE(Shown("ExitDialog"));
+
+  Tap("RankArea");
+  Frames(30);
+  engine::GameObject& card = *Below(Find("RanksPanel"), "Card");
+  EXPECT_FLOAT_EQ(card.transform.localPosition.x, 0) << "slid in";
+  Back();
+  Frames(30);
+  EXPECT_GT(card.transform.localPosition.x, 1000) << "slid out";
+  EXPECT_FALSE(Shown("ExitDialog"));
+  Frames(60);  // the panel's flag clears a second after it closed
+
+  Back();
+  ASSERT_TRUE(Shown("ExitDialog"));
+  TapIn("ExitDialog", "QuitButton");
+  EXPECT_EQ(quit_.quits, 1);
+}
+
+TEST_F(MenuScenes, SoundAndControlSchemeHoldAfterARestart) {
+  Open("StartMenu");
+  Tap("SettingsButton");
+  TapIn("SettingsPanel", "SoundButton");
+  EXPECT_TRUE(world_->Audio().paused());
+  TapIn("SettingsPanel", "HoldButton");
+  EXPECT_EQ(SyncedVariables::MovementPreference, 1);
+  TapIn("SettingsPanel", "CloseButton");
+  EXPECT_FALSE(Shown("SettingsPanel"));
+
+  Restart();
+  world_->Audio().SetPaused(false);
+  Open("StartMenu");
+  EXPECT_TRUE(world_->Audio().paused()) << "sound stays off";
+  Tap("SettingsButton");
+  EXPECT_EQ(Find("SoundIcon").GetComponent<engine::Image>()->picture, "sound_icon_off");
+  engine::GameObject& settings = Find("SettingsPanel");
+  EXPECT_TRUE(Below(settings, "HoldButton")->Find("Check")->activeSelf());
+  EXPECT_FALSE(Below(settings, "SwipeButton")->Find("Check")->activeSelf());
+}
+
+TEST_F(MenuScenes, HowToPlayLeadsToTheTutorialThroughTheTransition) {
+  Open("StartMenu");
+  Tap("SettingsButton");
+  TapIn("SettingsPanel", "TutorialButton");
+  EXPECT_FALSE(Shown("SettingsPanel"));
+  Frames(30);
+  EXPECT_EQ(Active(), "StartMenu");
+  Frames(60);
+  EXPECT_EQ(Active(), "Tutorial");
+}
+
+TEST_F(MenuScenes, SocialLinksPayOnceAndTheCheckMarkStays) {
+  Open("StartMenu");
+  Tap("SocialButton");
+  Frames(30);
+  engine::GameObject& row = *Below(Find("SocialPanel"), "RateUsGoogle");
+  Tap(*row.Find("LinkButton"));
+  EXPECT_EQ(SyncedVariables::CoinWallet, 300);
+  ASSERT_EQ(links_.opened.size(), 1u);
+  Frames(70);
+  EXPECT_TRUE(row.Find("CheckMark")->activeSelf()) << "a second after the press";
+  EXPECT_FALSE(row.Find("LinkButton")->activeSelf());
+
+  Restart();
+  Open("StartMenu");
+  engine::GameObject& again = *Below(Find("SocialPanel"), "RateUsGoogle");
+  EXPECT_TRUE(again.Find("CheckMark")->activeSelf());
+  EXPECT_FALSE(again.Find("LinkButton")->activeSelf());
+  EXPECT_EQ(SyncedVariables::CoinWallet, 300);
+}
+
+TEST_F(MenuScenes, HiddenRewardAfterAMinuteOnceAndTheCoinCap) {
+  Open("StartMenu");
+  Frames(59 * 60);
+  EXPECT_FALSE(Shown("EasterEggPanel"));
+  Frames(70);
+  ASSERT_TRUE(Shown("EasterEggPanel"));
+  TapIn("EasterEggPanel", "Egg");
+  EXPECT_EQ(SyncedVariables::CoinWallet, 1000);
+  EXPECT_FALSE(Shown("EasterEggPanel"));
+  Open("StartMenu");
+  Frames(61 * 60);
+  EXPECT_FALSE(Shown("EasterEggPanel")) << "never again after the claim";
+
+  SyncedVariables::CoinWallet = 1000000005;
+  Open("StartMenu");
+  EXPECT_EQ(SyncedVariables::CoinWallet, 999999999);
+}
+
+}  // namespace
