@@ -1,7 +1,8 @@
 // The start menu, scene "StartMenu": the player's rank and best score, ranked play, the settings,
 // the social panel, the ranks explained, the exit dialog and the hidden reward.
 //
-// Layout (UI units of the 1080 x 1920 canvas, y up from each anchor):
+// Layout (UI units of the 1080 x 1920 canvas, y up; an element anchored to an edge is placed by
+// that edge of its own):
 //   settings (gear) button      top-left, 40 in, 150 x 150; social (heart) button beside it
 //   coin counter                top-right, 40 in from each edge
 //   "Orbelia"                   top edge, 250 below it
@@ -56,8 +57,8 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr std::array<const char*, 11> kRankNames = {
-    "Recruit",        "Cadet",     "Ensign",  "Pilot",     "Flight Lieutenant", "Squadron Leader",
-    "Wing Commander", "Captain",   "Commodore", "Admiral", "Star Marshal"};
+    "Recruit", "Cadet",   "Ensign",    "Pilot",   "Lieutenant", "Major",
+    "Commander", "Captain", "Commodore", "Admiral", "Star Marshal"};
 constexpr int kPointsPerRank = 20;
 
 constexpr Color kPanelTint = Color::Rgba255(30, 38, 84, 245);
@@ -157,18 +158,18 @@ void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer&
     const int row = rank / 4, col = rank % 4;
     const int inRow = row < 2 ? 4 : 3;
     const float x = (float(col) - float(inRow - 1) * 0.5f) * kCellW;
-    const float y = 330 - float(row) * kCellH;
+    const float y = 300 - float(row) * kCellH;
     GameObject& cell = kit::UiElement(scene, "Rank" + std::to_string(rank), *card, Anchor::Center, {x, y - 60},
                                       {kCellW - 10, kCellH - 10});
-    GameObject& badge = kit::UiElement(scene, "Badge", cell, Anchor::Top, {0, -70}, {150, 130});
+    GameObject& badge = kit::UiElement(scene, "Badge", cell, Anchor::Top, {0, -10}, {150, 130});
     auto& image = kit::AddImage(badge, RankPicture(rank));
     const Vec2 size = run::RankingSystem::BadgeSize(rank);
     image.preserveAspect = true;
     image.pictureAspect = size.x / size.y;
-    Label(scene, "Name", cell, Anchor::Bottom, {0, 62}, {kCellW, 50}, kRankNames[size_t(rank)], 27, Color::White(),
+    Label(scene, "Name", cell, Anchor::Bottom, {0, 50}, {kCellW, 50}, kRankNames[size_t(rank)], 30, Color::White(),
           true);
-    Label(scene, "Score", cell, Anchor::Bottom, {0, 22}, {kCellW, 40},
-          rank == 0 ? "start" : "beat " + std::to_string(rank * kPointsPerRank), 25, kBody);
+    Label(scene, "Score", cell, Anchor::Bottom, {0, 10}, {kCellW, 40},
+          rank == 0 ? "start" : "beat " + std::to_string(rank * kPointsPerRank), 28, kBody);
   }
   auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 110}, {420, 140}, "Close", "button",
                                 56, kit::kButtonRed);
@@ -190,7 +191,7 @@ struct SocialRow {
 
 void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer& sfx, engine::Button& opener) {
   GameObject* card = nullptr;
-  GameObject& panel = SlidingPanel(scene, canvas, "SocialPanel", {940, 1240}, "Support Orbelia", "fbPanelAnimation",
+  GameObject& panel = SlidingPanel(scene, canvas, "SocialPanel", {940, 1400}, "Support Orbelia", "fbPanelAnimation",
                                    "fbPanelCloseAnimation", &card);
   Label(scene, "Explanation", *card, Anchor::Top, {0, -200}, {840, 100},
         "Each one pays 300 coins, once.", 40, kBody);
@@ -202,23 +203,23 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer
       {"SubscribeYoutube", "icon_channel", "Watch our channel", Color::Rgba255(226, 52, 52),
        &services::FacebookScript::YoutubeSubscribe},
   };
-  float y = 230;
+  float y = 280;
   for (const SocialRow& r : rows) {
     GameObject& row = kit::UiElement(scene, r.name, *card, Anchor::Center, {0, y - 60}, {820, 170});
     auto& button = kit::MakeButton(scene, "LinkButton", row, Anchor::Center, {0, 0}, {820, 160}, "", "button", 0, r.tint);
-    GameObject& icon = kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Left, {90, 0}, {96, 96});
+    GameObject& icon = kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Left, {50, 0}, {96, 96});
     kit::AddImage(icon, r.icon);
-    Label(scene, "Text", button.gameObject(), Anchor::Left, {420, 14}, {520, 70}, r.caption, 50, Color::White(), true,
+    Label(scene, "Text", button.gameObject(), Anchor::Left, {180, 18}, {600, 70}, r.caption, 50, Color::White(), true,
           engine::TextAlign::Left)
         .shadow = true;
-    Label(scene, "Reward", button.gameObject(), Anchor::Left, {420, -40}, {520, 50}, "+300 coins", 36,
+    Label(scene, "Reward", button.gameObject(), Anchor::Left, {180, -38}, {600, 50}, "+300 coins", 36,
           Color::Rgba255(255, 230, 150), true, engine::TextAlign::Left);
     // Claimed: a check mark stands in for the button.
     GameObject& done = kit::UiElement(scene, "CheckMark", row, Anchor::Center, {0, 0}, {820, 160});
     kit::AddImage(done, "button", Color(r.tint.r * 0.45f, r.tint.g * 0.45f, r.tint.b * 0.45f, 0.9f));
-    GameObject& tick = kit::UiElement(scene, "Tick", done, Anchor::Left, {90, 0}, {100, 100});
+    GameObject& tick = kit::UiElement(scene, "Tick", done, Anchor::Left, {48, 0}, {100, 100});
     kit::AddImage(tick, "check_mark", kit::kButtonGreen);
-    Label(scene, "Text", done, Anchor::Left, {420, 0}, {520, 70}, r.caption, 50, Color(1, 1, 1, 0.75f), true,
+    Label(scene, "Text", done, Anchor::Left, {180, 0}, {600, 70}, r.caption, 50, Color(1, 1, 1, 0.75f), true,
           engine::TextAlign::Left);
     done.SetActive(false);
     auto& script = button.gameObject().AddComponent<services::FacebookScript>();
@@ -226,7 +227,7 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer
     script.CheckMark = &done;
     button.Bind(button.gameObject(), r.action);
     button.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
-    y -= 190;
+    y -= 185;
   }
   auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 100}, {420, 140}, "Close", "button",
                                 56, kit::kButtonRed);
@@ -244,26 +245,26 @@ GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, shell::
                                shell::LevelLoaderScript& loader, engine::Button& opener) {
   GameObject& panel = kit::UiElement(scene, "SettingsPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, panel);
-  GameObject& card = Card(scene, panel, {0, 0}, {920, 1240}, "Settings");
+  GameObject& card = Card(scene, panel, {0, 0}, {920, 1400}, "Settings");
 
   // Sound: the round switch with its icon.
-  Label(scene, "SoundLabel", card, Anchor::Top, {-150, -290}, {420, 80}, "Sound", 56, Color::White(), true,
+  Label(scene, "SoundLabel", card, Anchor::Top, {-150, -270}, {420, 80}, "Sound", 56, Color::White(), true,
         engine::TextAlign::Left);
-  auto& soundButton = kit::MakeButton(scene, "SoundButton", card, Anchor::Top, {250, -290}, {190, 190}, "",
+  auto& soundButton = kit::MakeButton(scene, "SoundButton", card, Anchor::Top, {250, -270}, {190, 190}, "",
                                       "sound_button_on", 0, Color::White());
   GameObject& soundIcon = kit::UiElement(scene, "SoundIcon", soundButton.gameObject(), Anchor::Center, {0, 0},
                                          {110, 110});
   auto& soundIconImage = kit::AddImage(soundIcon, "sound_icon_on");
 
   // Controls: two choices, the selected one ticked.
-  Label(scene, "ControlsLabel", card, Anchor::Top, {0, -470}, {800, 80}, "Controls", 56, Color::White(), true);
+  Label(scene, "ControlsLabel", card, Anchor::Top, {0, -460}, {800, 80}, "Controls", 56, Color::White(), true);
   auto choice = [&](const std::string& name, float x, const std::string& caption, const std::string& hint,
                     engine::Image** check) -> engine::Button& {
-    auto& b = kit::MakeButton(scene, name, card, Anchor::Top, {x, -640}, {380, 220}, "", "button", 0,
+    auto& b = kit::MakeButton(scene, name, card, Anchor::Top, {x, -640}, {390, 240}, "", "button", 0,
                               Color::Rgba255(60, 72, 130));
-    Label(scene, "Text", b.gameObject(), Anchor::Top, {30, -60}, {300, 70}, caption, 54, Color::White(), true);
-    Label(scene, "Hint", b.gameObject(), Anchor::Bottom, {0, 50}, {340, 80}, hint, 30, kBody);
-    GameObject& tick = kit::UiElement(scene, "Check", b.gameObject(), Anchor::TopLeft, {55, -58}, {70, 70});
+    Label(scene, "Text", b.gameObject(), Anchor::Top, {0, -75}, {300, 70}, caption, 56, Color::White(), true);
+    Label(scene, "Hint", b.gameObject(), Anchor::Bottom, {0, 55}, {350, 60}, hint, 32, kBody);
+    GameObject& tick = kit::UiElement(scene, "Check", b.gameObject(), Anchor::TopLeft, {50, -50}, {64, 64});
     *check = &kit::AddImage(tick, "check_mark", kit::kButtonGreen);
     return b;
   };
@@ -308,7 +309,7 @@ GameObject& Dialog(engine::Scene& scene, GameObject& canvas, const std::string& 
   GameObject& dialog = kit::UiElement(scene, name, canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, dialog);
   GameObject& card = Card(scene, dialog, {0, 60}, {900, height}, heading);
-  Label(scene, "Text", card, Anchor::Top, {0, -150 - (height - 560) * 0.25f}, {800, 200}, text, 42, kBody);
+  Label(scene, "Text", card, Anchor::Top, {0, -215}, {800, height - 430}, text, 42, kBody);
   dialog.SetActive(false);
   return dialog;
 }

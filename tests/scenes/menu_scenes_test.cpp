@@ -167,7 +167,7 @@ TEST_F(MenuScenes, MenuShowsRankBestScoreAndCoins) {
     const char* name;
     const char* badge;
   };
-  const Case cases[] = {{0, "Recruit", "rank_badge_0"}, {100, "Squadron Leader", "rank_badge_5"},
+  const Case cases[] = {{0, "Recruit", "rank_badge_0"}, {100, "Major", "rank_badge_5"},
                         {240, "Star Marshal", "rank_badge_10"}};
   for (const Case& c : cases) {
     SyncedVariables::EloLevel = c.elo;
