@@ -3,7 +3,9 @@
 // a dark navy outline on everything that is not a glyph.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art/builtin.h"
@@ -89,7 +91,8 @@ Shape LikeGlyph(const Grid& g) {
 
 Shape CameraGlyph(const Grid& g) {
   const Vec2 lens = g.P(64, 72);
-  const Shape body = RoundRect(g.R(10, 38, 118, 108), g.L(14)) | RoundRect(g.R(40, 24, 80, 48), g.L(6));
+  const Shape body =
+      RoundRect(g.R(10, 38, 118, 108), g.L(14)) | RoundRect(g.R(40, 24, 80, 48), g.L(6));
   return (body - Circle(lens, g.L(26)) - Circle(g.P(99, 52), g.L(5))) | Circle(lens, g.L(16));
 }
 
@@ -115,12 +118,14 @@ Shape TrophyGlyph(const Grid& g) {
   const Shape handles = (Ring(g.P(28, 42), g.L(15), g.L(8)) & Box(g.R(0, 0, 36, 128))) |
                         (Ring(g.P(100, 42), g.L(15), g.L(8)) & Box(g.R(92, 0, 128, 128)));
   const Shape stem = Polygon({g.P(58, 68), g.P(70, 68), g.P(73, 92), g.P(55, 92)});
-  const Shape base = RoundRect(g.R(42, 90, 86, 102), g.L(3)) | RoundRect(g.R(32, 100, 96, 114), g.L(4));
+  const Shape base =
+      RoundRect(g.R(42, 90, 86, 102), g.L(3)) | RoundRect(g.R(32, 100, 96, 114), g.L(4));
   return bowl | handles | stem | base;
 }
 
 Shape CloseGlyph(const Grid& g) {
-  return Capsule(g.P(28, 28), g.P(100, 100), g.L(20)) | Capsule(g.P(100, 28), g.P(28, 100), g.L(20));
+  return Capsule(g.P(28, 28), g.P(100, 100), g.L(20)) |
+         Capsule(g.P(100, 28), g.P(28, 100), g.L(20));
 }
 
 // An arrow pointing left; `side` -1 mirrors it to point right.
@@ -234,7 +239,8 @@ Image MakeRankedButton(bool locked) {
 // is inside both and leaves no mark.
 Shape EggShape(Vec2 c, float rx, float ryTop, float ryBottom) {
   const float overlap = 8;
-  return (Ellipse(c, rx, ryTop) & Box({c.x - rx - 1, c.y - ryTop - 1, c.x + rx + 1, c.y + overlap})) |
+  return (Ellipse(c, rx, ryTop) &
+          Box({c.x - rx - 1, c.y - ryTop - 1, c.x + rx + 1, c.y + overlap})) |
          (Ellipse(c, rx, ryBottom) &
           Box({c.x - rx - 1, c.y - overlap, c.x + rx + 1, c.y + ryBottom + 1}));
 }
@@ -252,7 +258,8 @@ Image MakeEasterEgg() {
           Blend::Add);
   cv.Fill(egg.Grown(4), kOutline);
   cv.Fill(egg, Paint::Linear(c + Vec2{-60, -130}, c + Vec2{70, 110},
-                             {{0, Color::Hex(0x3A1A8A)}, {0.5f, Color::Hex(0x2A1466)},
+                             {{0, Color::Hex(0x3A1A8A)},
+                              {0.5f, Color::Hex(0x2A1466)},
                               {1, Color::Hex(0x120A3A)}}));
   // A nebula swirl and a dusting of stars inside the shell.
   cv.Fill(egg, Paint::Oval(c + Vec2{-30, -40}, 90, 70, Bell(violet.WithAlpha(0.8f), 2.5f)),
@@ -272,10 +279,12 @@ Image MakeEasterEgg() {
     for (int i = 0; i <= teeth * 2; ++i)
       zig.push_back({c.x - 110 + 220 * float(i) / float(teeth * 2), y0 + (i % 2 ? -10.f : 10.f)});
     for (int i = teeth * 2; i >= 0; --i)
-      zig.push_back({c.x - 110 + 220 * float(i) / float(teeth * 2), y0 + 14 + (i % 2 ? -10.f : 10.f)});
+      zig.push_back(
+          {c.x - 110 + 220 * float(i) / float(teeth * 2), y0 + 14 + (i % 2 ? -10.f : 10.f)});
     const Shape band = Polygon(zig) & egg;
     cv.Fill(band.Grown(2) & egg, kOutline.WithAlpha(0.7f));
-    cv.Fill(band, Paint::Linear({0, y0 - 10}, {0, y0 + 24}, gold.Lighter(0.45f), gold.Darker(0.2f)));
+    cv.Fill(band,
+            Paint::Linear({0, y0 - 10}, {0, y0 + 24}, gold.Lighter(0.45f), gold.Darker(0.2f)));
   }
   // A glowing star on the front, the thing to tap.
   const Vec2 sc = c + Vec2{0, -2};
@@ -550,23 +559,28 @@ Image MakeWingedBadge(bool grand) {
   // A heater shield: flat top, curving to a point.
   const Vec2 top = c - Vec2{0, shieldH * 0.5f};
   const float sw = shieldW;
-  const Shape shield =
-      ((Box({c.x - sw, top.y, c.x + sw, c.y}) |
-        (Circle({c.x - sw * 0.9f, c.y - shieldH * 0.1f}, sw * 1.9f) &
-         Circle({c.x + sw * 0.9f, c.y - shieldH * 0.1f}, sw * 1.9f))) &
-       Box({c.x - sw, top.y, c.x + sw, c.y + shieldH * 0.62f}))
-          .Grown(2)
-          .Baked();
+  const Shape shield = ((Box({c.x - sw, top.y, c.x + sw, c.y}) |
+                         (Circle({c.x - sw * 0.9f, c.y - shieldH * 0.1f}, sw * 1.9f) &
+                          Circle({c.x + sw * 0.9f, c.y - shieldH * 0.1f}, sw * 1.9f))) &
+                        Box({c.x - sw, top.y, c.x + sw, c.y + shieldH * 0.62f}))
+                           .Grown(2)
+                           .Baked();
   PaintMetal(cv, shield, kSilver, 4.5f, 0);
   const Shape field = shield.Grown(-12);
   PaintEnamel(cv, field, Color::Hex(0x2347B8));
   if (grand) {
     const Vec2 b = c + Vec2{0, shieldH * 0.5f + 40};
     const Shape banner = RoundRect({b.x - 170, b.y - 22, b.x + 170, b.y + 22}, 6) |
-                         Polygon({{b.x - 210, b.y - 12}, {b.x - 160, b.y - 12}, {b.x - 160, b.y + 30},
-                                  {b.x - 210, b.y + 30}, {b.x - 192, b.y + 9}}) |
-                         Polygon({{b.x + 210, b.y - 12}, {b.x + 160, b.y - 12}, {b.x + 160, b.y + 30},
-                                  {b.x + 210, b.y + 30}, {b.x + 192, b.y + 9}});
+                         Polygon({{b.x - 210, b.y - 12},
+                                  {b.x - 160, b.y - 12},
+                                  {b.x - 160, b.y + 30},
+                                  {b.x - 210, b.y + 30},
+                                  {b.x - 192, b.y + 9}}) |
+                         Polygon({{b.x + 210, b.y - 12},
+                                  {b.x + 160, b.y - 12},
+                                  {b.x + 160, b.y + 30},
+                                  {b.x + 210, b.y + 30},
+                                  {b.x + 192, b.y + 9}});
     cv.Fill(banner.Grown(4), kOutline);
     cv.Fill(banner, Paint::Linear({0, b.y - 22}, {0, b.y + 30}, Color::Hex(0x3E6BE8),
                                   Color::Hex(0x18307A)));
@@ -587,8 +601,8 @@ Image MakeRank7() {
   Canvas cv(512, 512);
   const Vec2 c{256, 240};
   PaintRadiance(cv, c, 250, 16, Color::Hex(0xFFD86A, 0.55f), Color::Hex(0xFFE9A0, 0.2f));
-  PaintMetal(cv, RibbonTails(c + Vec2{0, 120}, 70, 130, 60), Metal{Color::Hex(0x7FA8FF),
-             Color::Hex(0x2E5BD8), Color::Hex(0x10246A)}, 4, 0);
+  PaintMetal(cv, RibbonTails(c + Vec2{0, 120}, 70, 130, 60),
+             Metal{Color::Hex(0x7FA8FF), Color::Hex(0x2E5BD8), Color::Hex(0x10246A)}, 4, 0);
   const Shape rim = Circle(c, 168);
   PaintMetal(cv, rim, kGold, 5, 12);
   Shape beads;
@@ -658,8 +672,7 @@ Image MakeRank10() {
   const Color light = Color::Hex(0xD9A8FF, 0.75f);
   PaintRadiance(cv, c, 248, 12, Color::Hex(0xFFE6A0, 0.9f), light);
   PaintRadiance(cv, c, 210, 24, Color::Hex(0xC890FF, 0.45f), kTransparent);
-  for (float side : {-1.f, 1.f})
-    PaintWing(cv, c + Vec2{side * 100, -44}, side, 148, 6, 40, kGold);
+  for (float side : {-1.f, 1.f}) PaintWing(cv, c + Vec2{side * 100, -44}, side, 148, 6, 40, kGold);
   const Shape ring = Circle(c, 128);
   PaintMetal(cv, ring, kGold, 5, 10);
   cv.Fill(Circle(c, 108).Grown(3), kOutline);
@@ -715,6 +728,229 @@ Image MakeRankBadge(int rank) {
   }
 }
 
+// ---- Help pages: an opaque panel with a diagram; the scene writes the words under it. The
+// ship and the run's sprites come from the library, so the pages show what the run shows ----
+
+constexpr int kPageW = 900, kPageH = 1100;
+constexpr float kLaneLeft = 90, kLaneWidth = 240, kLaneTop = 56, kLaneBottom = 830;
+
+float LaneX(int lane) { return kLaneLeft + kLaneWidth * (float(lane) + 0.5f); }
+
+float RoundRectDistance(Vec2 p, const Rect& box, float r) {
+  const float qx = std::fabs(p.x - box.Center().x) - box.Width() / 2 + r;
+  const float qy = std::fabs(p.y - box.Center().y) - box.Height() / 2 + r;
+  return Hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
+}
+
+// The panel with the run's three lanes on it, computed per pixel (big fills one shape at a
+// time would cost several times as much): a deep blue gradient with a faint dust of stars,
+// lane strips with dashed dividers, opaque inside the rounded edge; then a light border.
+Canvas HelpPanel() {
+  Canvas cv(kPageW, kPageH);
+  const Rect box{6, 6, float(kPageW) - 6, float(kPageH) - 6};
+  const Color top = Color::Hex(0x1A2A66), bottom = Color::Hex(0x0A1134);
+  const Color lane = Color::Hex(0x3A5AB0), dash = Color::Hex(0xA8C4FF);
+  auto lerp = [](Color a, Color b, float t) {
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+  };
+  // The gradient down and the darkening towards the sides are separable: tabulate them.
+  std::vector<Color> rows(kPageH);
+  for (int y = 0; y < kPageH; ++y) rows[size_t(y)] = lerp(top, bottom, (float(y) + 0.5f) / kPageH);
+  std::vector<float> shade(kPageW);
+  for (int x = 0; x < kPageW; ++x) {
+    const float side = ((float(x) + 0.5f) / kPageW - 0.5f) * 2;
+    shade[size_t(x)] = 1 - 0.25f * side * side;
+  }
+  GenerateParallel(cv, [&](int x, int y) {
+    const Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
+    const float cover = std::clamp(0.5f - RoundRectDistance(p, box, 64), 0.f, 1.f);
+    if (cover <= 0) return kTransparent;
+    const Color& row = rows[size_t(y)];
+    const float k = shade[size_t(x)];
+    Color c{row.r * k, row.g * k, row.b * k, 1};
+    // Sparse stars from a hash of the pixel: one in a few hundred, of varied brightness.
+    std::uint32_t h = std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u;
+    h = (h ^ (h >> 13)) * 0x5bd1e995u;
+    h ^= h >> 15;
+    if (h % 509u == 0) c = lerp(c, kWhite, 0.25f + 0.5f * float((h >> 12) % 100u) / 100.f);
+    if (p.y < kLaneTop || p.y > kLaneBottom) return c.WithAlpha(cover);
+    const float u = (p.x - kLaneLeft) / kLaneWidth;
+    const int i = int(std::floor(u));
+    if (i >= 0 && i < 3) {
+      const float x0 = kLaneLeft + kLaneWidth * float(i);
+      const float d =
+          RoundRectDistance(p, {x0 + 8, kLaneTop, x0 + kLaneWidth - 8, kLaneBottom}, 26);
+      const float t = (p.y - kLaneTop) / (kLaneBottom - kLaneTop);
+      c = lerp(c, lane, std::clamp(0.5f - d, 0.f, 1.f) * (0.05f + 0.23f * t));
+    }
+    // Dashes on the two dividers: 30 long every 64, 6 wide with round ends.
+    const float divider = std::round(u);
+    const float edge = std::fabs(u - divider) * kLaneWidth;
+    if (divider >= 1 && divider <= 2 && edge < 5 && p.y > kLaneTop + 16 && p.y < kLaneBottom - 16) {
+      const float along = std::fmod(p.y - kLaneTop - 20, 64.f);
+      const float dy = std::max(0.f, std::max(-along, along - 30));
+      const float dd = Hypot(edge, std::min(dy, 64 - along)) - 3;
+      c = lerp(c, dash, std::clamp(0.5f - dd, 0.f, 1.f) * 0.35f);
+    }
+    return c.WithAlpha(cover);
+  });
+  const Shape panel = RoundRect(box, 64);
+  cv.InnerShade(panel, 26, Color::Hex(0x4A6AC0, 0.35f), Blend::Atop);
+  cv.Fill(panel.Outline(6) & panel, Color::Hex(0x7FA2E8));
+  cv.Fill(panel.Grown(-6).Outline(1.5f), Color::Hex(0x05081A, 0.7f));
+  return cv;
+}
+
+// A library picture drawn centred at `at`, `w` by `h`, turned by `angle`.
+void Paste(Canvas& cv, const char* name, Vec2 at, float w, float h, float opacity = 1,
+           float angle = 0, Blend blend = Blend::Over) {
+  const Image* im = FindPicture(name);
+  if (!im || im->width == 0) return;
+  const Canvas src = Canvas::FromImage(*im);
+  const Affine m = Affine::Translate(at) * Affine::Rotate(angle) *
+                   Affine::Scale(w / float(im->width), h / float(im->height)) *
+                   Affine::Translate({-float(im->width) / 2, -float(im->height) / 2});
+  cv.DrawTransformed(src, m, blend, opacity);
+}
+
+// A glossy arrow: a shaft with a head at `to` (and at `from` when `both`).
+void PaintArrow(Canvas& cv, Vec2 from, Vec2 to, float width, Color col, bool both) {
+  const Vec2 dir = (to - from) / Length(to - from), n{-dir.y, dir.x};
+  const float head = width * 2.4f;
+  auto headAt = [&](Vec2 tip, Vec2 d) {
+    const Vec2 m{-d.y, d.x};
+    return Polygon({tip, tip - d * head + m * head * 0.8f, tip - d * head - m * head * 0.8f})
+        .Grown(width * 0.2f);
+  };
+  Shape arrow = Capsule(both ? from + dir * head * 0.8f : from, to - dir * head * 0.8f, width) |
+                headAt(to, dir);
+  if (both) arrow = arrow | headAt(from, -dir);
+  arrow = arrow.Baked();
+  cv.Glow(arrow, col.WithAlpha(0.45f), width * 1.4f, Blend::Add, false);
+  cv.Fill(arrow.Grown(4), kOutline);
+  cv.Fill(arrow, Paint::Linear(from - n * width, from + n * width, col.Lighter(0.6f), col));
+  cv.Bevel(arrow, width * 0.3f, kToLight, kWhite.WithAlpha(0.6f), kBlack.WithAlpha(0.25f));
+}
+
+// A hand with the index finger out, fingertip at `tip`, as if touching the screen.
+void PaintHand(Canvas& cv, Vec2 tip, float k) {
+  auto P = [&](float x, float y) { return tip + Vec2{x, y} * k; };
+  const Shape finger = Capsule(P(0, 0), P(0, 86), 40 * k);
+  const Shape palm = RoundRect({P(-22, 70).x, P(-22, 70).y, P(74, 170).x, P(74, 170).y}, 30 * k);
+  Shape folded;
+  for (int i = 0; i < 3; ++i)
+    folded = folded | Capsule(P(24 + 24 * float(i), 80), P(24 + 24 * float(i), 104), 30 * k);
+  const Shape thumb = Capsule(P(-16, 132), P(-52, 96), 32 * k);
+  const Shape hand = (finger | palm.SmoothUnion(folded, 6 * k) | thumb).Baked();
+  const Shape cuff = RoundRect({P(-18, 166).x, P(-18, 166).y, P(72, 206).x, P(72, 206).y}, 8 * k);
+  // The touch: rings spreading from the fingertip.
+  for (int i = 0; i < 2; ++i)
+    cv.Fill(Ring(tip, (26 + 22 * float(i)) * k, 5 * k), Color::Hex(0x9FE8FF), Blend::Over,
+            0.55f - 0.25f * float(i));
+  cv.Fill((hand | cuff).Grown(4.5f), kOutline);
+  cv.Fill(cuff, Paint::Linear(P(-18, 0), P(72, 0), Color::Hex(0x5A86E8), Color::Hex(0x2A4AA8)));
+  cv.Fill(hand, Paint::Linear(P(-40, 0), P(80, 0), Color::Hex(0xFFF4EC), Color::Hex(0xD8C4BC)));
+  cv.Bevel(hand, 8 * k, kToLight, kWhite.WithAlpha(0.7f), Color::Hex(0x6A4A44, 0.4f));
+  // Creases between the folded fingers and a fingernail.
+  for (int i = 0; i < 2; ++i)
+    cv.Fill(Capsule(P(36 + 24 * float(i), 72), P(36 + 24 * float(i), 96), 2.5f * k),
+            Color::Hex(0x8A6A64, 0.6f));
+  cv.Fill(RoundRect({P(-10, 4).x, P(-10, 4).y, P(10, 26).x, P(10, 26).y}, 8 * k),
+          kWhite.WithAlpha(0.55f));
+}
+
+// A round hold button in a bottom corner, its chevron pointing `side`.
+void PaintHoldCircle(Canvas& cv, Vec2 c, float r, float side, bool pressed) {
+  const Shape plate = Circle(c, r);
+  if (pressed) cv.Glow(plate, Color::Hex(0x7FD8FF, 0.6f), 26, Blend::Add, false);
+  cv.Fill(Circle(c + Vec2{0, 8}, r).Grown(4) | plate.Grown(4), kOutline);
+  cv.Fill(Circle(c + Vec2{0, 8}, r), Color::Hex(0x1B2348));
+  cv.Fill(plate,
+          Paint::Linear(c - Vec2{0, r}, c + Vec2{0, r}, Color::Hex(pressed ? 0x4E6CC8 : 0x3C4C8C),
+                        Color::Hex(pressed ? 0x243A8A : 0x1D2650)));
+  cv.Bevel(plate, 8, {0, -1}, Color::Hex(0xA8C4FF, 0.4f), kBlack.WithAlpha(0.2f));
+  cv.Fill(plate.Outline(4) & plate, Color::Hex(pressed ? 0xBFE8FF : 0x7FA2E8));
+  const Vec2 tip = c + Vec2{side * r * 0.32f, 0};
+  const Shape chevron = Capsule(tip, tip + Vec2{-side * r * 0.42f, -r * 0.44f}, r * 0.2f) |
+                        Capsule(tip, tip + Vec2{-side * r * 0.42f, r * 0.44f}, r * 0.2f);
+  cv.Fill(chevron.Grown(3.5f), kOutline);
+  cv.Fill(chevron, Paint::Linear(c - Vec2{0, r * 0.5f}, c + Vec2{0, r * 0.5f}, kWhite,
+                                 Color::Hex(0xB8C8F0)));
+}
+
+Image MakeHelpMove() {
+  Canvas cv = HelpPanel();
+  const float size = 220;
+  const float shipY = 430;
+  // Where a swipe takes it: faint ships on the side lanes, arrows pointing to them.
+  for (int lane : {0, 2}) Paste(cv, "ship_default", {LaneX(lane), shipY}, size, size, 0.28f);
+  cv.Fill(Ellipse({LaneX(1), shipY + 20}, 150, 130),
+          Paint::Radial({LaneX(1), shipY + 20}, 150, Bell(Color::Hex(0x5FB8FF, 0.35f), 2.5f)),
+          Blend::Add);
+  Paste(cv, "ship_default", {LaneX(1), shipY}, size, size);
+  for (float side : {-1.f, 1.f})
+    PaintArrow(cv, {LaneX(1) + side * 122, shipY + 150}, {LaneX(1) + side * 206, shipY + 150}, 22,
+               Color::Hex(0x6FE3FF), false);
+  // The gesture: a finger swiping left and right.
+  const Vec2 tip{450, 842};
+  PaintArrow(cv, tip + Vec2{-170, -6}, tip + Vec2{170, -6}, 24, Color::Hex(0xFFD24A), true);
+  PaintHand(cv, tip, 0.95f);
+  // The hold buttons, the other way to steer; one held down.
+  PaintHoldCircle(cv, {150, 958}, 86, -1, true);
+  PaintHoldCircle(cv, {750, 958}, 86, 1, false);
+  return cv.ToImage(true);
+}
+
+Image MakeHelpShoot() {
+  Canvas cv = HelpPanel();
+  // A row of obstacles coming down; the middle one is being shot.
+  const float rowY = 190;
+  Paste(cv, "asteroid", {LaneX(0), rowY}, 190, 190);
+  Paste(cv, "zubor", {LaneX(2), rowY}, 180, 180);
+  Paste(cv, "enemy", {LaneX(1), rowY}, 200, 200);
+  Paste(cv, "explosion", {LaneX(1), rowY + 70}, 170, 170, 0.9f, 0.4f);
+  Paste(cv, "spark", {LaneX(1) - 40, rowY + 50}, 70, 70, 1, 0, Blend::Add);
+  Paste(cv, "spark", {LaneX(1) + 46, rowY + 84}, 54, 54, 1, 0, Blend::Add);
+  // A barrier with one gap, over the middle lane: the way through.
+  const float barY = 500, barH = 74;
+  for (const auto& [x0, x1] : {std::pair{kLaneLeft - 10, LaneX(1) - 96},
+                               std::pair{LaneX(1) + 96, kLaneLeft + 3 * kLaneWidth + 10}}) {
+    Paste(cv, "bar", {(x0 + x1) / 2, barY}, x1 - x0, barH);
+    for (float x : {x0, x1}) {
+      const Shape cap = RoundRect({x - 14, barY - barH / 2 - 8, x + 14, barY + barH / 2 + 8}, 8);
+      PaintMetal(cv, cap, kSilver, 3.5f, 0);
+      cv.Glow(Circle({x, barY}, 3), Color::Hex(0xFF5A2A, 0.9f), 10, Blend::Add);
+    }
+  }
+  // Shots on their way up, through the gap.
+  for (int i = 0; i < 4; ++i)
+    Paste(cv, "projectile", {LaneX(1), 690 - 150 * float(i)}, 44, 118, 1 - 0.12f * float(i), 0,
+          Blend::Add);
+  Paste(cv, "ship_default", {LaneX(1), 860}, 230, 230);
+  // The muzzle flash at the nose.
+  cv.Glow(Circle({LaneX(1), 752}, 8), Color::Hex(0x9FF0FF, 0.9f), 34, Blend::Add);
+  return cv.ToImage(true);
+}
+
+Image MakeHelpPowerups() {
+  Canvas cv = HelpPanel();
+  // The three pickups, glowing above.
+  const char* orbs[] = {"powerup_rocket", "powerup_shield", "powerup_shockwave"};
+  for (int i = 0; i < 3; ++i) Paste(cv, orbs[i], {LaneX(i), 170}, 180, 180);
+  const Vec2 c{450, 660};
+  // The shockwave: a ring of light spreading from the ship.
+  const Color wave = Color::Hex(0xB45CFF);
+  cv.Glow(Ring(c, 300, 12), wave.WithAlpha(0.6f), 36, Blend::Add);
+  cv.Fill(Ring(c, 300, 10), Color::Hex(0xE6D4FF), Blend::Add, 0.8f);
+  cv.Glow(Ring(c, 246, 6), wave.WithAlpha(0.35f), 20, Blend::Add);
+  // A rocket launched up the left lane.
+  Paste(cv, "trail", {LaneX(0) + 10, 590}, 70, 260, 0.7f, 0, Blend::Add);
+  Paste(cv, "rocket", {LaneX(0) + 10, 420}, 110, 220);
+  Paste(cv, "ship_default", c, 230, 230);
+  Paste(cv, "shield", c, 330, 330);
+  return cv.ToImage(true);
+}
+
 }  // namespace
 
 void AddMenuPictures(std::vector<PictureRecipe>& list) {
@@ -742,6 +978,9 @@ void AddMenuPictures(std::vector<PictureRecipe>& list) {
       {"icon_next", [] { return MakeGlyph([](const Grid& g) { return ArrowGlyph(g, -1); }); }},
   };
   list.insert(list.end(), menu.begin(), menu.end());
+  list.push_back({"help_page_move", MakeHelpMove});
+  list.push_back({"help_page_shoot", MakeHelpShoot});
+  list.push_back({"help_page_powerups", MakeHelpPowerups});
   for (int rank = 0; rank <= 10; ++rank)
     list.push_back({"rank_badge_" + std::to_string(rank), [rank] { return MakeRankBadge(rank); }});
 }

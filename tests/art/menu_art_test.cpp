@@ -40,6 +40,9 @@ const std::vector<Want>& MenuPictures() {
         {"ranked_button_open", 700, 230, Kind::Sprite},
         {"ranked_button_locked", 700, 230, Kind::Sprite},
         {"easter_egg", 300, 360, Kind::Sprite},
+        {"help_page_move", 900, 1100, Kind::Page},
+        {"help_page_shoot", 900, 1100, Kind::Page},
+        {"help_page_powerups", 900, 1100, Kind::Page},
     };
     for (int rank = 0; rank < int(std::size(kBadgeSizes)); ++rank)
       out.push_back({"rank_badge_" + std::to_string(rank), kBadgeSizes[rank][0],
@@ -90,12 +93,18 @@ TEST(ArtMenu, PicturesHaveTheirProportionsAndContent) {
     ASSERT_GT(im.width, 0);
     EXPECT_LE(std::max(im.width, im.height), want.kind == Kind::Page ? 1100 : 512);
     EXPECT_NEAR(double(im.width) / im.height / (want.w / want.h), 1.0, 0.02);
-    const double share = OpaqueShare(im);
-    EXPECT_GT(share, want.kind == Kind::Page ? 0.85 : 0.08);
-    if (want.kind == Kind::Page) continue;
+    EXPECT_GT(OpaqueShare(im), want.kind == Kind::Page ? 0.85 : 0.08);
+    // Rounded: even the pages' panels leave their corners clear.
     const int w = im.width - 1, h = im.height - 1;
     for (const auto& c : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}})
       EXPECT_EQ(Px(im, c.first, c.second)[3], 0);
+    if (want.kind == Kind::Page) {
+      // A dark blue panel, solid behind the diagram.
+      const std::uint8_t* p = Px(im, im.width / 20, im.height / 2);
+      EXPECT_EQ(p[3], 255);
+      EXPECT_GT(p[2], p[0] + 20);
+      EXPECT_LT(p[0] + p[1] + p[2], 3 * 128);
+    }
     if (want.kind != Kind::Glyph) continue;
     for (size_t i = 0; i < im.rgba.size(); i += 4) {
       if (im.rgba[i + 3] == 0) continue;
