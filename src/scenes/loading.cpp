@@ -3,8 +3,8 @@
 // merged the start menu loads behind the transition.
 //
 // Layout (UI units of the 1080 x 1920 canvas, y up from each anchor):
-//   title glow and "Orbelia"   top edge, 400 below it (where the start menu has its title)
-//   spinner and "Loading"      bottom edge, 360 above it
+//   title glow and "Orbelia"   top edge, 250 below it (where the start menu has its title)
+//   spinner and "Loading"      centre, 520 and 640 below it (the spinner turns about its centre)
 //   no-internet notice          centre, 180 below it, 900 x 330, hidden unless offline
 //   version label               bottom edge, 60 above it
 // The title stays in view for at least 1.2 s before the fade (the loader's hold).
@@ -46,32 +46,32 @@ void BuildLoading(engine::Scene& scene) {
   shell::LevelLoaderScript& loader = MakeLevelLoader(scene, kTitleHold);
 
   auto& canvas = kit::MakeCanvas(scene, "Canvas");
-  auto& glow = kit::UiElement(scene, "TitleGlow", canvas, Anchor::Top, {0, -330}, {1100, 420});
+  auto& glow = kit::UiElement(scene, "TitleGlow", canvas, Anchor::Top, {0, -210}, {1000, 360});
   kit::AddImage(glow, "title_glow", Color(0.55f, 0.75f, 1, 0.9f));
-  auto& title = kit::UiElement(scene, "Title", canvas, Anchor::Top, {0, -400}, {1000, 280});
-  auto& titleText = kit::AddLabel(title, "Orbelia", 200, Color(0.92f, 0.97f, 1, 1), true);
+  auto& title = kit::UiElement(scene, "Title", canvas, Anchor::Top, {0, -250}, {900, 220});
+  auto& titleText = kit::AddLabel(title, "Orbelia", 160, Color(0.92f, 0.97f, 1, 1), true);
   titleText.outline = 5;
   titleText.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
   titleText.shadow = true;
 
-  auto& spinner = kit::UiElement(scene, "Spinner", canvas, Anchor::Bottom, {0, 430}, {110, 110});
+  auto& spinner = kit::UiElement(scene, "Spinner", canvas, Anchor::Center, {0, -520}, {110, 110});
   kit::AddImage(spinner, "ring", Color(0.55f, 0.8f, 1, 0.9f));
   auto& dot = kit::UiElement(scene, "SpinnerDot", spinner, Anchor::Top, {0, -6}, {30, 30});
   kit::AddImage(dot, "circle", Color::White());
   spinner.AddComponent<Spin>();
-  auto& loading = kit::UiElement(scene, "LoadingText", canvas, Anchor::Bottom, {0, 300}, {800, 80});
+  auto& loading = kit::UiElement(scene, "LoadingText", canvas, Anchor::Center, {0, -640}, {800, 80});
   kit::AddLabel(loading, "Loading", 52, Color(0.8f, 0.87f, 1, 0.9f), true);
 
   auto& version = kit::UiElement(scene, "Version", canvas, Anchor::Bottom, {0, 60}, {600, 60});
   kit::AddLabel(version, "v" ORBELIA_SCENES_VERSION, 34, Color(0.7f, 0.75f, 0.9f, 0.7f));
 
   // The notice of a device without internet: the game goes on with the data on this device.
-  auto& warning = kit::UiElement(scene, "InternetWarning", canvas, Anchor::Center, {0, -180}, {900, 330});
+  auto& warning = kit::UiElement(scene, "InternetWarning", canvas, Anchor::Center, {0, -180}, {920, 340});
   kit::AddImage(warning, "panel", Color(0.2f, 0.12f, 0.22f, 0.92f));
-  auto& head = kit::UiElement(scene, "Title", warning, Anchor::Top, {0, -50}, {840, 90});
+  auto& head = kit::UiElement(scene, "Title", warning, Anchor::Top, {0, -40}, {860, 90});
   kit::AddLabel(head, "No internet connection", 58, Color::Rgba255(255, 170, 120), true);
-  auto& body = kit::UiElement(scene, "Text", warning, Anchor::Bottom, {0, 70}, {820, 150});
-  kit::AddLabel(body, "You can play on. Your progress is kept on this\ndevice and synced when you are back online.", 38,
+  auto& body = kit::UiElement(scene, "Text", warning, Anchor::Bottom, {0, 45}, {860, 170});
+  kit::AddLabel(body, "You can play on. Your progress is kept on this device and synced when you are back online.", 40,
                 Color(0.9f, 0.92f, 1, 0.95f));
   warning.SetActive(false);
 
