@@ -1,10 +1,37 @@
-// After a ranked run, until the full result screen exists: the best and the last score, a button
-// into the next run and one back to the title. The back key leads to the title too.
+// The ranked run's result screen: scene "GameOver".
+//
+// Layout (UI units of the 1080 x 1920 canvas, y up from each anchor; a top-anchored element's
+// offset is its top edge, a bottom-anchored one's its bottom edge):
+//   "Game Over" heading      top edge, 90 below it
+//   rank badge, "Rank N"     centre, 560 above it (badge box 360 x 300), the name 370 above it
+//   result panel             centre, 75 above it, 920 x 470: "Score" big, "High Score" in gold
+//   [experience ring]        later: the free band between the result panel and the play button
+//   play button              bottom edge, 330 above it, 700 x 200; "Rank Up" / "Deranked" on a
+//                            ribbon over its top edge
+//   share and home buttons   bottom edge, 120 above it, round, 200 left and right of the centre,
+//                            each with its caption under it
+//   [quest list button]      later: the top-left corner
+//   [coin counter]           later: the top-right corner, where the coin claim's coins fly to
+//   [coin claim]             later: the claim and skip buttons take the play button's place (the
+//                            skip button shows the play button again); the run's coins as a row
+//                            at the foot of the result panel
+//   [crate panel]            later: a popup on the popup canvas, over everything but the fade
+//   rank warning             popup canvas: a dim over the screen and a card in the middle, hidden
+// On a taller phone the heading and the buttons keep to their edges and the badge and result stay
+// in the middle, so the extra room is shared above and below them.
+// World: the menu sky without the planet.
+#include <string>
+
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "run/high_score.h"
+#include "run/play_button_script.h"
+#include "run/ranking_system.h"
+#include "scenes/backdrop.h"
 #include "scenes/kit.h"
 #include "scenes/scenes.h"
+#include "services/share_social_media.h"
+#include "shell/android_controller_game_over.h"
 #include "shell/level_loader_script.h"
 #include "shell/sfx_player.h"
 
@@ -13,67 +40,163 @@ namespace {
 
 using engine::Anchor;
 using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
 
-class GameOverController final : public engine::Behaviour<GameOverController> {
+constexpr Color kPanelTint = Color::Rgba255(30, 38, 84, 240);
+constexpr Color kGold = Color::Rgba255(255, 222, 120);
+constexpr Color kBody = Color::Rgba255(214, 222, 255);
+constexpr Color kDim = Color(0, 0, 0.03f, 0.7f);
+// The largest badge is 707.7 x 577.3; at this scale every badge fits its 360 x 300 box.
+constexpr float kBadgeScale = 0.5f;
+
+// The rank's number under the badge, once the badge has matched it.
+class RankCaption final : public engine::Behaviour<RankCaption> {
  public:
-  shell::LevelLoaderScript* loader = nullptr;
-  shell::SFXPlayer* sfx = nullptr;
+  run::RankingSystem* badge = nullptr;
+  engine::Text* caption = nullptr;
   void Update() override {
-    if (world().Input().BackKeyDown()) Home();
+    if (badge && caption) caption->text = "Rank " + std::to_string(badge->rankindex);
   }
-  void PlayAgain() { Go("Game"); }
-  void Home() { Go("StartMenu"); }
   void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(loader);
-    map.Remap(sfx);
+    badge = map(badge);
+    caption = map(caption);
   }
-
- private:
-  void Go(const char* scene) {
-    if (leaving_) return;
-    leaving_ = true;
-    if (sfx) sfx->PlayButtonSFX();
-    if (loader) loader->LoadNextLevel(scene, 0);
-  }
-  bool leaving_ = false;
 };
+
+engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor, Vec2 offset,
+                    Vec2 size, const std::string& text, float fontSize, Color color, bool bold = false) {
+  GameObject& o = kit::UiElement(scene, name, parent, anchor, offset, size);
+  return kit::AddLabel(o, text, fontSize, color, bold);
+}
+
+// A round button with a white glyph and a caption under it.
+engine::Button& IconButton(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 offset,
+                           float size, const std::string& icon, const std::string& caption, Color tint) {
+  auto& button = kit::MakeButton(scene, name, parent, Anchor::Bottom, offset, {size, size}, "", "button_round", 0,
+                                 tint);
+  GameObject& glyph =
+      kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Center, {0, 0}, {size * 0.54f, size * 0.54f});
+  kit::AddImage(glyph, icon);
+  auto& text = Label(scene, "Caption", button.gameObject(), Anchor::Bottom, {0, -64}, {size + 80, 56}, caption, 40,
+                     kBody, true);
+  text.shadow = true;
+  return button;
+}
+
+// Every press is heard: the sound goes first, then the button's own operation.
+void WithClick(engine::Button& button, shell::SFXPlayer& sfx) {
+  button.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+}
 
 }  // namespace
 
 void BuildGameOver(engine::Scene& scene) {
-  auto& camObj = scene.Create("Main Camera");
-  camObj.tag = "MainCamera";
-  camObj.transform.localPosition = {0, 0, -10};
-  auto& cam = camObj.AddComponent<engine::Camera>();
-  cam.orthographicSize = 16;
-  cam.backgroundColor = Color(0.02f, 0.02f, 0.06f, 1);
-  kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {20, 40}, -10);
-
-  auto& sfx = scene.Create("SFXPlayer").AddComponent<shell::SFXPlayer>();
-  sfx.buttonSFX = "button";
+  MakeMenuBackdrop(scene, false);
+  shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
   shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
 
-  auto& canvas = kit::MakeCanvas(scene, "Canvas");
-  auto& panel = kit::UiElement(scene, "ResultPanel", canvas, Anchor::Center, {0, 220}, {860, 760});
-  kit::AddImage(panel, "panel", Color(0.85f, 0.9f, 1, 0.95f));
-  auto& best = kit::UiElement(scene, "HighScore", panel, Anchor::Top, {0, -90}, {760, 260});
-  auto& bestText = kit::AddLabel(best, "High Score\n0", 84, Color::Rgba255(255, 222, 120), true);
-  bestText.shadow = true;
-  auto& last = kit::UiElement(scene, "ObtainedScore", panel, Anchor::Bottom, {0, 110}, {760, 260});
-  auto& lastText = kit::AddLabel(last, "Score\n0", 84, Color::White(), true);
-  lastText.shadow = true;
-  auto& hs = panel.AddComponent<run::HighScore>();
-  hs.highScoreText = &bestText;
-  hs.obtainedScoreText = &lastText;
+  GameObject& canvas = kit::MakeCanvas(scene, "Canvas");
+  {
+    auto& heading = Label(scene, "Heading", canvas, Anchor::Top, {0, -90}, {1000, 150}, "Game Over", 112,
+                          Color(0.92f, 0.97f, 1, 1), true);
+    heading.outline = 5;
+    heading.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
+    heading.shadow = true;
+  }
 
-  auto& controller = scene.Create("GameOverController").AddComponent<GameOverController>();
-  controller.loader = &loader;
-  controller.sfx = &sfx;
-  auto& play = kit::MakeButton(scene, "PlayButton", canvas, Anchor::Bottom, {0, 520}, {620, 190}, "Play again",
-                               "button", 76, kit::kButtonGreen);
-  play.Bind(controller.gameObject(), &GameOverController::PlayAgain);
-  auto& home = kit::MakeButton(scene, "HomeButton", canvas, Anchor::Bottom, {0, 300}, {460, 150}, "Home");
-  home.Bind(controller.gameObject(), &GameOverController::Home);
+  // ---- the rank badge ----
+  GameObject& badgeBox = kit::UiElement(scene, "RankBadge", canvas, Anchor::Center, {0, 560}, {360, 300});
+  GameObject& glow = kit::UiElement(scene, "Glow", badgeBox, Anchor::Center, {0, 0}, {560, 420});
+  kit::AddImage(glow, "title_glow", Color(0.55f, 0.75f, 1, 0.55f));
+  GameObject& badgeImage = kit::UiElement(scene, "RankImage", badgeBox, Anchor::Center, {0, 0}, {165, 425});
+  badgeImage.transform.localScale = {kBadgeScale, kBadgeScale, 1};
+  auto& rankImage = kit::AddImage(badgeImage, "rank_badge_0");
+  auto& ranking = badgeBox.AddComponent<run::RankingSystem>();
+  ranking.RankImage = &rankImage;
+  for (int rank = 0; rank <= 10; ++rank) ranking.ranks.push_back("rank_badge_" + std::to_string(rank));
+  {
+    auto& name = Label(scene, "RankName", canvas, Anchor::Center, {0, 370}, {600, 70}, "Rank 0", 50, kGold, true);
+    name.shadow = true;
+    auto& caption = badgeBox.AddComponent<RankCaption>();
+    caption.badge = &ranking;
+    caption.caption = &name;
+  }
+
+  // ---- the result ----
+  GameObject& panel = kit::UiElement(scene, "ResultPanel", canvas, Anchor::Center, {0, 75}, {920, 470});
+  kit::AddImage(panel, "panel", kPanelTint);
+  auto& last = Label(scene, "ObtainedScore", panel, Anchor::Top, {0, -30}, {860, 250}, "Score\n0", 104,
+                     Color::White(), true);
+  last.shadow = true;
+  GameObject& rule = kit::UiElement(scene, "Divider", panel, Anchor::Top, {0, -292}, {700, 4});
+  kit::AddImage(rule, "", Color(0.55f, 0.65f, 1, 0.35f));
+  GameObject& trophy = kit::UiElement(scene, "Trophy", panel, Anchor::Bottom, {-250, 58}, {96, 96});
+  kit::AddImage(trophy, "icon_trophy", kGold);
+  auto& best = Label(scene, "HighScore", panel, Anchor::Bottom, {30, 26}, {560, 150}, "High Score\n0", 58, kGold,
+                     true);
+  best.shadow = true;
+  auto& result = panel.AddComponent<run::HighScore>();
+  result.highScoreText = &best;
+  result.obtainedScoreText = &last;
+
+  // ---- the rank warning: ranked play opens with the career ----
+  GameObject& popups = kit::MakeCanvas(scene, "PopupCanvas", 30);
+  GameObject& warning = kit::UiElement(scene, "RankWarningPanel", popups, Anchor::Stretch, {0, 0}, {0, 0});
+  kit::AddImage(warning, "", kDim, true);  // takes the pointer, so nothing under it is pressed
+  GameObject& card = kit::UiElement(scene, "Card", warning, Anchor::Center, {0, 60}, {900, 720});
+  kit::AddImage(card, "panel", kPanelTint, true);
+  GameObject& lock = kit::UiElement(scene, "Lock", card, Anchor::Top, {0, -70}, {150, 150});
+  kit::AddImage(lock, "icon_lock", kGold);
+  Label(scene, "Title", card, Anchor::Top, {0, -240}, {820, 100}, "Ranked is locked", 70, kGold, true).shadow = true;
+  Label(scene, "Text", card, Anchor::Top, {0, -345}, {800, 150},
+        "Ranked mode opens at career level 5.\nPlay the career to unlock it.", 44, kBody);
+  auto& gotIt = kit::MakeButton(scene, "OkayButton", card, Anchor::Bottom, {0, 60}, {420, 140}, "Got it", "button",
+                                60, kit::kButtonBlue);
+  auto& close = kit::MakeButton(scene, "CloseButton", card, Anchor::TopRight, {-24, -24}, {120, 120}, "",
+                                "button_round", 0, kit::kButtonRed);
+  kit::AddImage(kit::UiElement(scene, "Icon", close.gameObject(), Anchor::Center, {0, 0}, {62, 62}), "icon_close");
+  warning.SetActive(false);
+
+  // ---- play again ----
+  auto& play = kit::MakeButton(scene, "PlayButton", canvas, Anchor::Bottom, {0, 330}, {700, 200}, "Play again",
+                               "button", 80, kit::kButtonGreen);
+  // The label's own object carries the ribbon's plate, so the script shows and hides both.
+  GameObject& ribbon = kit::UiElement(scene, "RankUpText", play.gameObject(), Anchor::Top, {0, 60}, {440, 96});
+  // A light plate: the script's green and rose read best on it.
+  kit::AddImage(ribbon, "button", Color::Rgba255(246, 248, 255));
+  kit::AddLabel(ribbon, "Rank Up", 60, Color::Rgba255(45, 166, 61, 255), true);
+  ribbon.SetActive(false);
+  auto& playScript = play.gameObject().AddComponent<run::PlayButtonScript>();
+  playScript.RankUpText = ribbon.GetComponent<engine::Text>();
+  playScript.SFXPlayer = &sfx.gameObject();
+  playScript.RankWarningPanel = &warning;
+  playScript.LevelLoader = &loader.gameObject();
+  WithClick(play, sfx);
+  play.Bind(play.gameObject(), &run::PlayButtonScript::LoadGameScene);
+  WithClick(gotIt, sfx);
+  gotIt.Bind(play.gameObject(), &run::PlayButtonScript::CloseRankWarning);
+  WithClick(close, sfx);
+  close.Bind(play.gameObject(), &run::PlayButtonScript::CloseRankWarning);
+
+  // ---- share and home ----
+  GameObject& shareObj = scene.Create("ShareSocialMedia");
+  auto& share = shareObj.AddComponent<services::ShareSocialMedia>();
+  share.LevelLoader = &loader.gameObject();
+  share.SFXPlayer = &sfx.gameObject();
+  auto& shareButton = IconButton(scene, "ShareButton", canvas, {-200, 120}, 170, "icon_share", "Share",
+                                 kit::kButtonBlue);
+  WithClick(shareButton, sfx);
+  shareButton.Bind(shareObj, &services::ShareSocialMedia::ShareScore);
+  // ReturnHome plays the button sound itself.
+  auto& homeButton = IconButton(scene, "HomeButton", canvas, {200, 120}, 170, "icon_home", "Home",
+                                Color::Rgba255(70, 84, 140));
+  homeButton.Bind(shareObj, &services::ShareSocialMedia::ReturnHome);
+
+  // ---- the back key ----
+  // No claim button, crate panel or quest list yet: with none of them the back key goes home at
+  // once. A skip button belongs to the coin claim and comes with it.
+  scene.Create("AndroidController").AddComponent<shell::AndroidControllerGameOver>();
 }
 
 }  // namespace scenes

@@ -1,0 +1,191 @@
+// The result screen after a ranked run, driven as a player would: taps on the drawn buttons and
+// the back key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "platform/share_sheet.h"
+#include "player_data/local_settings.h"
+#include "player_data/synced_variables.h"
+#include "scenes/scenes.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using player_data::Settings;
+using player_data::SyncedVariables;
+namespace keys = player_data::keys;
+
+class RecordingShareSheet final : public platform::ShareSheet {
+ public:
+  void Share(const platform::ShareRequest& r) override { shares.push_back(r); }
+  std::vector<platform::ShareRequest> shares;
+};
+
+class GameOverScene : public testsupport::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    world_->Screen() = {540, 960};
+    platform::Current().cacheDir = (dir_ / "cache").string();
+    platform::Current().shareSheet = &sheet_;
+    SyncedVariables::CareerLevel = 5;
+    scenes::RegisterAll(*world_);
+  }
+  void Open() {
+    world_->LoadScene("GameOver");
+    Frames(2);
+  }
+  std::string Active() const { return world_->ActiveScene() ? world_->ActiveScene()->name() : ""; }
+  bool Shown(const std::string& name) const {
+    engine::GameObject* o = world_->Find(name);
+    return o && o->activeInHierarchy();
+  }
+  bool Drawn(const std::string& text) const {
+    for (const auto& cmd : render_.last.commands)
+      if (cmd.kind == engine::DrawCommand::Kind::Text && cmd.text == text) return true;
+    return false;
+  }
+  int Shots(const std::string& clip) const {
+    int n = 0;
+    for (const auto& s : audio_.shots) n += s.clip == clip;
+    return n;
+  }
+  // A tap on the middle of a drawn element, in input pixels (y up).
+  void Tap(const std::string& name) {
+    engine::GameObject* o = world_->Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    engine::Vec2 c[4];
+    ASSERT_TRUE(world_->Ui().ScreenCorners(*o, c)) << name;
+    const engine::Vec2 at{(c[0].x + c[2].x) / 2, world_->Screen().height - (c[0].y + c[2].y) / 2};
+    world_->Input().BeginFrame();
+    world_->Input().PointerPressed(at);
+    world_->Step(kFrame);
+    world_->Input().BeginFrame();
+    world_->Input().PointerReleased(at);
+    world_->Step(kFrame);
+  }
+  void Back() {
+    world_->Input().BeginFrame();
+    world_->Input().KeyPressed(engine::Key::Escape);
+    world_->Step(kFrame);
+  }
+
+  RecordingShareSheet sheet_;
+};
+
+TEST_F(GameOverScene, ShowsTheStoredBestAndLastScoreAndTheRankBadge) {
+  SyncedVariables::highScore = 1234;
+  SyncedVariables::EloLevel = 60;
+  Settings().SetFloat(keys::ObtainedScore, 987.6f);
+  Open();
+  EXPECT_TRUE(Drawn("High Score\n1234"));
+  EXPECT_TRUE(Drawn("Score\n987"));
+  EXPECT_TRUE(Drawn("Rank 3"));
+  auto* badge = world_->Find("RankImage");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->GetComponent<engine::Image>()->picture, "rank_badge_3");
+  // Scaled into its box: the badge never runs over the heading or the result.
+  engine::Vec2 c[4];
+  ASSERT_TRUE(world_->Ui().ScreenCorners(*badge, c));
+  EXPECT_LE(c[2].y - c[0].y, 300 * 0.5f + 1);  // the 540 x 960 window is half the canvas
+  EXPECT_FALSE(Shown("RankWarningPanel"));
+}
+
+TEST_F(GameOverScene, TheLastRankChangeIsAnnouncedOnThePlayButton) {
+  struct Case {
+    int rankUp;
+    const char* text;  // empty: nothing shown
+    engine::Color color;
+    const char* sound;
+  };
+  const Case cases[] = {
+      {1, "Rank Up", engine::Color::Rgba255(45, 166, 61, 255), "rank_up"},
+      {2, "Deranked", engine::Color::Rgba255(166, 61, 89, 255), "rank_down"},
+      {0, "", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rankUp);
+    audio_.shots.clear();
+    Settings().SetInt(keys::RankUp, c.rankUp);
+    Open();
+    ASSERT_EQ(Shown("RankUpText"), *c.text != '\0');
+    if (*c.text == '\0') {
+      EXPECT_EQ(Shots("rank_up") + Shots("rank_down"), 0);
+      continue;
+    }
+    const auto* label = world_->Find("RankUpText")->GetComponent<engine::Text>();
+    EXPECT_EQ(label->text, c.text);
+    EXPECT_EQ(label->color, c.color);
+    EXPECT_TRUE(Drawn(c.text));
+    EXPECT_EQ(Shots(c.sound), 1);
+  }
+}
+
+TEST_F(GameOverScene, PlayAgainAndHomeLeaveAfterTheFadeWithOneClick) {
+  struct Case {
+    const char* button;
+    const char* scene;
+    int roundsAfter;  // "RoundsPlayed" from 3
+  };
+  for (const Case& c : {Case{"PlayButton", "Game", 4}, Case{"HomeButton", "StartMenu", 3}}) {
+    SCOPED_TRACE(c.button);
+    Settings().SetInt(keys::RoundsPlayed, 3);
+    Settings().SetInt(keys::TutorialPlayed, 1);
+    Open();
+    audio_.shots.clear();
+    Tap(c.button);
+    EXPECT_EQ(Shots("button"), 1);
+    EXPECT_EQ(Settings().GetInt(keys::RoundsPlayed), c.roundsAfter);
+    Frames(52);  // the fade closes over a second
+    EXPECT_EQ(Active(), "GameOver");
+    Frames(10);
+    EXPECT_EQ(Active(), c.scene);
+  }
+}
+
+TEST_F(GameOverScene, BelowCareerLevelFiveTheWarningOpensAndItsButtonsCloseIt) {
+  SyncedVariables::CareerLevel = 4;
+  Open();
+  for (const char* close : {"OkayButton", "CloseButton"}) {
+    SCOPED_TRACE(close);
+    audio_.shots.clear();
+    Tap("PlayButton");
+    ASSERT_TRUE(Shown("RankWarningPanel"));
+    EXPECT_TRUE(Drawn("Ranked mode opens at career level 5.\nPlay the career to unlock it."));
+    Tap("PlayButton");  // under the warning's dim: nothing happens
+    Tap(close);
+    EXPECT_FALSE(Shown("RankWarningPanel"));
+    EXPECT_EQ(Shots("button"), 2);
+  }
+  Frames(90);
+  EXPECT_EQ(Active(), "GameOver");
+  EXPECT_EQ(Settings().GetInt(keys::RoundsPlayed), 0);
+}
+
+TEST_F(GameOverScene, TheBackKeyGoesHomeAtOnce) {
+  Open();
+  Back();
+  Frames(1);
+  EXPECT_EQ(Active(), "StartMenu");
+}
+
+TEST_F(GameOverScene, ShareHandsTheSheetThePictureOfTheScreenAndTheBestScore) {
+  SyncedVariables::highScore = 250;
+  Open();
+  audio_.shots.clear();
+  Tap("ShareButton");
+  EXPECT_EQ(Shots("button"), 1);
+  Frames(1);
+  const std::string picture = (dir_ / "cache" / "sharedImage.png").string();
+  // The null backend is asked for the picture and cannot make one: the text goes alone.
+  EXPECT_EQ(render_.captures, std::vector<std::string>{picture});
+  ASSERT_EQ(sheet_.shares.size(), 1u);
+  EXPECT_EQ(sheet_.shares[0].text, "My highscore on Orbelia is 250");
+  EXPECT_EQ(Active(), "GameOver");
+}
+
+}  // namespace
