@@ -13,6 +13,7 @@
 #include "run/spaceship.h"
 #include "scenes/events.h"
 #include "scenes/game_layout.h"
+#include "tutorial/tutorial.h"
 
 namespace scenes {
 namespace {
@@ -111,6 +112,10 @@ void Autopilot::Update() {
       if (spawner->prevEvent != lastPrevEvent_ && spawner->prevEvent >= 0) ++stats.eventsSpawned;
       lastPrevEvent_ = spawner->prevEvent;
     }
+    // A first play opens the help pages, which hold the run: confirm them as a player would.
+    if (auto* pages = world().FindObjectOfType<tutorial::Tutorial>();
+        pages && pages->gameObject().activeInHierarchy())
+      pages->Okay();
     // Skip an open offer once: after a skip its panel is down and the run is ending.
     if (auto* offer = world().FindObjectOfType<ads::ReviveRanked>();
         offer && offer->HeartFill && offer->HeartFill->gameObject().activeInHierarchy())

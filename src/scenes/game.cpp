@@ -4,9 +4,17 @@
 // CameraController, the scrolling star field behind everything, the ship on its lane line with
 // its shield, engine trail and near-miss sensor, the spawner above the tallest view, the event
 // remover below it and the projectile remover at the top edge.
-// UI (1080 x 1920 canvas): score at the top centre, the power-up indicator top left, the near-miss
-// badge under the score, the hold buttons in the bottom corners (hold mode only), the revive offer
-// in the middle, and the transition fade over everything.
+// UI (1080 x 1920 canvas, y up from each anchor): score at the top centre, the power-up indicator
+// top left, the near-miss badge under the score, the hold buttons in the bottom corners (hold mode
+// only), the revive offer in the middle (canvas 10); the pause button top right and its overlay
+// (canvas 20); the help pages (canvas 30): a dim over the screen, "How to play" over a 800 x 978
+// page picture 70 above the centre, its page dots and caption under it, the previous and next
+// buttons left and right under the caption with Okay between them on the last page, and a close
+// button on the page's top-right corner; the transition fade over everything (canvas 100).
+// The run begins with the slow start ("EventSystem"); on a first play the help pages hold it
+// until they close.
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -39,7 +47,9 @@
 #include "scenes/kit.h"
 #include "scenes/run_parts.h"
 #include "scenes/scenes.h"
+#include "shell/application_set.h"
 #include "shell/camera_controller.h"
+#include "shell/delay_controller.h"
 #include "shell/game_scaler.h"
 #include "shell/level_loader_script.h"
 #include "shell/pause_button.h"
@@ -47,6 +57,7 @@
 #include "shell/random_soundtrack.h"
 #include "shell/sfx_player.h"
 #include "shop/catalogue.h"
+#include "tutorial/tutorial.h"
 
 namespace scenes {
 namespace {
@@ -148,6 +159,166 @@ engine::Button& HoldButton(engine::Scene& scene, GameObject& canvas, const std::
   h.SetActive(false);
   o.SetActive(false);
   return button;
+}
+
+// ---- the help pages ----
+
+constexpr Color kHelpDim = Color(0, 0, 0.03f, 0.78f);
+constexpr Color kHelpText = Color::Rgba255(214, 222, 255);
+constexpr Color kHelpGold = Color::Rgba255(255, 222, 120);
+
+// What each page shows, in words under the picture.
+constexpr std::array<const char*, 3> kHelpCaptions = {
+    "Swipe left or right to change lanes.\nIn hold mode, hold the corner buttons instead.",
+    "Your ship fires on its own.\nShoot enemies and birds for coins,\ndodge the bars and asteroids.",
+    "Fly into power-ups: a faster gun, a shield,\na shockwave dash or a volley of rockets,\neach for a few seconds.",
+};
+
+// Shows its partner while its own object is shown: the pages' dim is drawn under the page and
+// so cannot be its child, yet must come and go with it in the same frame.
+class ShowWhileShown final : public engine::Behaviour<ShowWhileShown> {
+ public:
+  engine::Ref<GameObject> partner;
+  void OnEnable() override {
+    if (partner) partner->SetActive(true);
+  }
+  void OnDisable() override {
+    if (partner) partner->SetActive(false);
+  }
+};
+
+// The caption and the page dots follow the page the help pages show.
+class HelpCaption final : public engine::Behaviour<HelpCaption> {
+ public:
+  engine::Text* caption = nullptr;
+  std::array<engine::Image*, 3> dots{};
+  void Update() override {
+    const size_t page = size_t(std::clamp(tutorial::Tutorial::thisPage, 0, 2));
+    if (caption) caption->text = kHelpCaptions[page];
+    for (size_t i = 0; i < dots.size(); ++i)
+      if (dots[i]) dots[i]->color = i == page ? kHelpGold : Color(1, 1, 1, 0.3f);
+  }
+  void RemapReferences(const engine::ObjectMap& map) override {
+    caption = map(caption);
+    for (auto*& d : dots) d = map(d);
+  }
+};
+
+// Asks for the help pages when the run starts. In Start, not when created: every component of
+// the scene exists by then, so the pages' hold of time comes after the slow start that the
+// DelayController began on creation, and after the ship's start, which puts time back to 1.
+// While the pages are shown the pause button and the run's back key stand aside (a pause taken
+// under the pages would be left behind them when they close), the back key closes the pages as
+// their close button does, and the transition's opening fade runs in real time: it waits on
+// scaled time, which the pages hold at 0, and would otherwise hide them. Nothing can start the
+// closing fade while they are shown.
+class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
+ public:
+  shell::ApplicationSet* applicationSet = nullptr;
+  tutorial::Tutorial* pages = nullptr;
+  GameObject* pauseButton = nullptr;
+  GameObject* pauseController = nullptr;
+  engine::Animator* transition = nullptr;
+
+  void Start() override {
+    if (applicationSet) applicationSet->CheckIfTutorialPlayed();
+    if (!Showing()) return;
+    Time().timeScale = 0;
+    SetHeld(true);
+  }
+  void Update() override {
+    if (!Showing()) {
+      if (held_) SetHeld(false);
+      return;
+    }
+    if (world().Input().BackKeyDown()) pages->QuitTutorial();
+  }
+  void RemapReferences(const engine::ObjectMap& map) override {
+    applicationSet = map(applicationSet);
+    pages = map(pages);
+    map.Remap(pauseButton);
+    map.Remap(pauseController);
+    transition = map(transition);
+  }
+
+ private:
+  bool Showing() const { return pages && pages->gameObject().activeInHierarchy(); }
+  void SetHeld(bool held) {
+    held_ = held;
+    if (pauseButton) pauseButton->SetActive(!held);
+    if (pauseController) pauseController->SetActive(!held);
+    if (transition) transition->useUnscaledTime = held;
+  }
+  bool held_ = false;
+};
+
+// A round button with a white glyph.
+engine::Button& RoundIconButton(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
+                                Vec2 offset, float size, const std::string& icon, Color tint) {
+  auto& button = kit::MakeButton(scene, name, parent, anchor, offset, {size, size}, "", "button_round", 0, tint);
+  GameObject& glyph =
+      kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Center, {0, 0}, {size * 0.54f, size * 0.54f});
+  kit::AddImage(glyph, icon);
+  return button;
+}
+
+// The help pages over the run, hidden until the first-play check shows them.
+tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem, shell::SFXPlayer& sfx) {
+  GameObject& canvas = kit::MakeCanvas(scene, "HelpCanvas", 30);
+  // Over the pause button, and it takes the pointer: nothing of the run under it can be pressed.
+  GameObject& dim = kit::UiElement(scene, "HelpDim", canvas, Anchor::Stretch, {0, 0}, {0, 0});
+  kit::AddImage(dim, "", kHelpDim, true);
+  dim.SetActive(false);
+
+  GameObject& overlay = kit::UiElement(scene, "HelpPages", canvas, Anchor::Center, {0, 70}, {800, 978});
+  kit::AddImage(overlay, "help_page_move", Color::White(), true);
+  overlay.AddComponent<ShowWhileShown>().partner = &dim;
+  auto& pages = overlay.AddComponent<tutorial::Tutorial>();
+  pages.pages = {"help_page_move", "help_page_shoot", "help_page_powerups"};
+  pages.eventSystem = &eventSystem;
+
+  {
+    GameObject& title = kit::UiElement(scene, "Heading", overlay, Anchor::Top, {0, 130}, {900, 110});
+    auto& t = kit::AddLabel(title, "How to play", 84, Color(0.92f, 0.97f, 1, 1), true);
+    t.outline = 4;
+    t.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
+    t.shadow = true;
+  }
+  auto& caption = overlay.AddComponent<HelpCaption>();
+  for (int i = 0; i < 3; ++i) {
+    GameObject& dot = kit::UiElement(scene, "Dot" + std::to_string(i), overlay, Anchor::Bottom,
+                                     {float(i - 1) * 56, -56}, {28, 28});
+    caption.dots[size_t(i)] = &kit::AddImage(dot, "circle");
+  }
+  {
+    GameObject& text = kit::UiElement(scene, "Caption", overlay, Anchor::Bottom, {0, -250}, {980, 170});
+    auto& t = kit::AddLabel(text, kHelpCaptions[0], 44, kHelpText, true);
+    t.shadow = true;
+    caption.caption = &t;
+  }
+
+  auto& previous = RoundIconButton(scene, "PreviousPage", overlay, Anchor::Bottom, {-330, -450}, 160, "icon_back",
+                                   kit::kButtonBlue);
+  auto& next = RoundIconButton(scene, "NextPage", overlay, Anchor::Bottom, {330, -450}, 160, "icon_next",
+                               kit::kButtonBlue);
+  auto& okay = kit::MakeButton(scene, "OkayButton", overlay, Anchor::Bottom, {0, -445}, {420, 150}, "Okay", "button",
+                               64, kit::kButtonGreen);
+  auto& quit = RoundIconButton(scene, "QuitButton", overlay, Anchor::TopRight, {40, 40}, 120, "icon_close",
+                               kit::kButtonRed);
+  // The controls' own operations make no sound; each press is heard first.
+  for (engine::Button* b : {&previous, &next, &okay, &quit})
+    b->Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  previous.Bind(overlay, &tutorial::Tutorial::PreviousPage);
+  next.Bind(overlay, &tutorial::Tutorial::NextPage);
+  okay.Bind(overlay, &tutorial::Tutorial::Okay);
+  quit.Bind(overlay, &tutorial::Tutorial::QuitTutorial);
+  previous.gameObject().SetActive(false);
+  okay.gameObject().SetActive(false);
+  pages.nextPage = &next.gameObject();
+  pages.previousPage = &previous.gameObject();
+  pages.okayButton = &okay.gameObject();
+  overlay.SetActive(false);
+  return pages;
 }
 
 }  // namespace
@@ -503,6 +674,19 @@ void BuildGame(engine::Scene& scene) {
   s.ZuborExplosion = &zuborExplosion;
   s.ZuborVerdeExplosion = &zuborVerdeExplosion;
   s.BarExplosion = &barExplosion;
+
+  // ---- the slow start and the first-play help pages ----
+  GameObject& eventSystem = scene.Create("EventSystem");
+  eventSystem.AddComponent<shell::DelayController>().eventSpawner = &spawnerObj;
+  auto& applicationSet = eventSystem.AddComponent<shell::ApplicationSet>();
+  tutorial::Tutorial& pages = BuildHelpPages(scene, eventSystem, sfx);
+  applicationSet.tutorial = &pages.gameObject();
+  auto& check = eventSystem.AddComponent<HelpPagesOnStart>();
+  check.applicationSet = &applicationSet;
+  check.pages = &pages;
+  check.pauseButton = &pauseButton.gameObject();
+  check.pauseController = &pauseObj;
+  check.transition = loader.transition;
 }
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 #include "ads/revive_ranked.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "player_data/local_settings.h"
 #include "run/event_spawner.h"
 #include "run/move.h"
 #include "run/score_script.h"
@@ -18,6 +19,12 @@ namespace {
 
 class GameScene : public testsupport::GameTest {
  protected:
+  // The first-play help pages hold the run; these runs are not a first play.
+  void SetUp() override {
+    GameTest::SetUp();
+    player_data::Settings().SetInt(player_data::keys::TutorialPlayed, 1);
+    settings_->Write();  // also for the runs that open the stores again
+  }
   void Load(const char* scene = "Game") {
     RegisterAll(*world_);
     world_->Screen() = {540, 960};
