@@ -3,7 +3,7 @@
 // Layout (UI units of the 1080 x 1920 canvas, y up from each anchor; a top-anchored element's
 // offset is its top edge, a bottom-anchored one's its bottom edge):
 //   "Game Over" heading      top edge, 90 below it
-//   rank badge, "Rank N"     centre, 560 above it (badge box 360 x 300), the name 370 above it
+//   rank badge, its name     centre, 560 above it (badge box 360 x 300), the name 370 above it
 //   result panel             centre, 75 above it, 920 x 470: "Score" big, "High Score" in gold
 //   [experience ring]        later: the free band between the result panel and the play button
 //   play button              bottom edge, 330 above it, 700 x 200; "Rank Up" / "Deranked" on a
@@ -29,6 +29,7 @@
 #include "run/ranking_system.h"
 #include "scenes/backdrop.h"
 #include "scenes/kit.h"
+#include "scenes/ranks.h"
 #include "scenes/scenes.h"
 #include "services/share_social_media.h"
 #include "shell/android_controller_game_over.h"
@@ -50,20 +51,6 @@ constexpr Color kDim = Color(0, 0, 0.03f, 0.8f);
 constexpr float kPanelCorner = 64;  // UI units of the panel picture's nine-slice corners
 // The largest badge is 707.7 x 577.3; at this scale every badge fits its 360 x 300 box.
 constexpr float kBadgeScale = 0.5f;
-
-// The rank's number under the badge, once the badge has matched it.
-class RankCaption final : public engine::Behaviour<RankCaption> {
- public:
-  run::RankingSystem* badge = nullptr;
-  engine::Text* caption = nullptr;
-  void Update() override {
-    if (badge && caption) caption->text = "Rank " + std::to_string(badge->rankindex);
-  }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    badge = map(badge);
-    caption = map(caption);
-  }
-};
 
 engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor, Vec2 offset,
                     Vec2 size, const std::string& text, float fontSize, Color color, bool bold = false) {
@@ -117,7 +104,7 @@ void BuildGameOver(engine::Scene& scene) {
   ranking.RankImage = &rankImage;
   for (int rank = 0; rank <= 10; ++rank) ranking.ranks.push_back("rank_badge_" + std::to_string(rank));
   {
-    auto& name = Label(scene, "RankName", canvas, Anchor::Center, {0, 370}, {600, 70}, "Rank 0", 50, kGold, true);
+    auto& name = Label(scene, "RankName", canvas, Anchor::Center, {0, 370}, {600, 70}, RankName(0), 50, kGold, true);
     name.shadow = true;
     auto& caption = badgeBox.AddComponent<RankCaption>();
     caption.badge = &ranking;

@@ -17,7 +17,7 @@
 // ("ranksPanelAnimation", "fbPanelAnimation" and their closing clips, 0.35 s).
 // World: 18 units across; the ship idles at y = -4.3 between the score and the play button.
 //
-// The rank names are this screen's own (the store keeps only the rank number): kRankNames.
+// The rank names are in ranks.h.
 #include <array>
 #include <string>
 
@@ -34,6 +34,7 @@
 #include "run/ranks_panel.h"
 #include "scenes/backdrop.h"
 #include "scenes/kit.h"
+#include "scenes/ranks.h"
 #include "scenes/run_parts.h"
 #include "scenes/scenes.h"
 #include "services/facebook_panel.h"
@@ -56,9 +57,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr std::array<const char*, 11> kRankNames = {
-    "Recruit", "Cadet",   "Ensign",    "Pilot",   "Lieutenant", "Major",
-    "Commander", "Captain", "Commodore", "Admiral", "Star Marshal"};
 constexpr int kPointsPerRank = 20;
 
 constexpr Color kPanelTint = Color::Rgba255(30, 38, 84, 245);
@@ -69,18 +67,6 @@ constexpr Color kGrey = Color::Rgba255(110, 118, 150);
 constexpr float kSlide = 1400;  // off-screen to the right of any 9:16..9:21 canvas
 
 std::string RankPicture(int rank) { return "rank_badge_" + std::to_string(rank); }
-
-// The rank's name under the badge, and the score that wins a run at this rank.
-class RankLabel final : public engine::Behaviour<RankLabel> {
- public:
-  engine::Text* nameText = nullptr;
-  void Start() override {
-    int rank = player_data::SyncedVariables::EloLevel / kPointsPerRank;
-    rank = rank < 0 ? 0 : rank > 10 ? 10 : rank;
-    if (nameText) nameText->text = kRankNames[size_t(rank)];
-  }
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(nameText); }
-};
 
 // A round icon button: a tinted plate with a white glyph.
 engine::Button& IconButton(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
@@ -166,7 +152,7 @@ void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer&
     const Vec2 size = run::RankingSystem::BadgeSize(rank);
     image.preserveAspect = true;
     image.pictureAspect = size.x / size.y;
-    Label(scene, "Name", cell, Anchor::Bottom, {0, 50}, {kCellW, 50}, kRankNames[size_t(rank)], 30, Color::White(),
+    Label(scene, "Name", cell, Anchor::Bottom, {0, 50}, {kCellW, 50}, RankName(rank), 30, Color::White(),
           true);
     Label(scene, "Score", cell, Anchor::Bottom, {0, 10}, {kCellW, 40},
           rank == 0 ? "start" : "beat " + std::to_string(rank * kPointsPerRank), 28, kBody);
@@ -385,7 +371,9 @@ void BuildStartMenu(engine::Scene& scene) {
   for (int rank = 0; rank <= 10; ++rank) ranking.ranks.push_back(RankPicture(rank));
   auto& rankName = Label(scene, "RankName", canvas, Anchor::Top, {0, -790}, {800, 80}, "", 58, Color::White(), true);
   rankName.shadow = true;
-  rankName.gameObject().AddComponent<RankLabel>().nameText = &rankName;
+  auto& caption = rankName.gameObject().AddComponent<RankCaption>();
+  caption.badge = &ranking;
+  caption.caption = &rankName;
   auto& info = kit::UiElement(scene, "RankInfo", rankArea, Anchor::TopRight, {40, 10}, {70, 70});
   kit::AddImage(info, "icon_info", Color(0.8f, 0.87f, 1, 0.85f));
 

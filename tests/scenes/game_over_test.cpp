@@ -84,7 +84,7 @@ TEST_F(GameOverScene, ShowsTheStoredBestAndLastScoreAndTheRankBadge) {
   Open();
   EXPECT_TRUE(Drawn("High Score\n1234"));
   EXPECT_TRUE(Drawn("Score\n987"));
-  EXPECT_TRUE(Drawn("Rank 3"));
+  EXPECT_TRUE(Drawn("Pilot"));
   auto* badge = world_->Find("RankImage");
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(badge->GetComponent<engine::Image>()->picture, "rank_badge_3");
