@@ -21,17 +21,6 @@ float Smoothstep(float a, float b, float x) {
   return t * t * (3 - 2 * t);
 }
 
-std::vector<Stop> Bell(Color c, float sharpness = 3.f, int count = 12) {
-  std::vector<Stop> stops;
-  const float tail = std::exp(-sharpness);
-  for (int i = 0; i <= count; ++i) {
-    const float t = float(i) / float(count);
-    const float a = (std::exp(-sharpness * t * t) - tail) / (1 - tail);
-    stops.push_back({t, c.WithAlpha(c.a * std::max(0.f, a))});
-  }
-  return stops;
-}
-
 // A glossy ball: outline, shading offset towards the light, rim shade and a highlight cap.
 void PaintOrb(Canvas& cv, Vec2 c, float r, Color base, float s) {
   const Shape ball = Circle(c, r);
@@ -329,7 +318,7 @@ Image MakePowerup(Power p) {
   const float s = float(N) / 192.f;
   const Vec2 c{96, 96};
   const Color col = PowerColor(p);
-  cv.Fill(Circle(c, 92), Paint::Radial(c, 92, Bell(col.Lighter(0.3f).WithAlpha(0.7f), 2.5f)),
+  cv.Fill(Circle(c, 92), Paint::Radial(c, 92, BellStops(col.Lighter(0.3f).WithAlpha(0.7f), 2.5f)),
           Blend::Add);
   const Shape ring = Ring(c, 70, 10);
   PaintOrb(cv, c, 66, col.Darker(0.25f), s);
@@ -462,7 +451,7 @@ Image MakeSpark() {
   const int N = 64;
   Canvas cv(N, N);
   const Vec2 c{32, 32};
-  cv.FillAll(Paint::Radial(c, 30, Bell(Color::Hex(0xFFE8A8, 0.8f), 4)));
+  cv.FillAll(Paint::Radial(c, 30, BellStops(Color::Hex(0xFFE8A8, 0.8f), 4)));
   for (int k = 0; k < 4; ++k) {
     const Vec2 dir = Polar(float(k) * kPi / 2 - kPi / 2);
     cv.Fill(Taper(c, c + dir * (k % 2 ? 20.f : 29.f), 3, 0.4f),
@@ -505,7 +494,7 @@ Image MakeTeleport() {
   Canvas cv(N, N);
   const Vec2 c{128, 128};
   const Color violet = Color::Hex(0xA05CFF), pink = Color::Hex(0xFF8AF0);
-  cv.FillAll(Paint::Radial(c, 126, Bell(violet.WithAlpha(0.55f), 3)), Blend::Add);
+  cv.FillAll(Paint::Radial(c, 126, BellStops(violet.WithAlpha(0.55f), 3)), Blend::Add);
   cv.Glow(Ring(c, 84, 8), violet.WithAlpha(0.8f), 26, Blend::Add);
   cv.Fill(Ring(c, 84, 7), Paint::Linear(c + Vec2{-84, -84}, c + Vec2{84, 84}, pink, violet));
   cv.Fill(Ring(c, 84, 2.5f), kWhite, Blend::Add, 0.8f);
@@ -689,7 +678,7 @@ Image MakeShockwaveMaterial(int style) {
       for (int i = 0; i < 11; ++i) {
         const Vec2 p = c + Polar(rng.Range(0, 2 * kPi), std::sqrt(rng.Uniform()) * 40);
         const float r = rng.Range(6, 13);
-        cv.Fill(Circle(p, r + 6), Paint::Radial(p, r + 6, Bell(kWhite.WithAlpha(0.9f), 2.5f)),
+        cv.Fill(Circle(p, r + 6), Paint::Radial(p, r + 6, BellStops(kWhite.WithAlpha(0.9f), 2.5f)),
                 Blend::Screen);
         cv.Fill(Circle(p, r * 0.45f), Color{0.92f, 0.92f, 0.92f, 1}, Blend::Screen);
       }

@@ -19,17 +19,6 @@ namespace {
 constexpr Color kOutline = Color::Hex(0x141A33);
 const Vec2 kToLight{-0.6f, -0.8f};
 
-std::vector<Stop> Bell(Color c, float sharpness = 3.f, int count = 12) {
-  std::vector<Stop> stops;
-  const float tail = std::exp(-sharpness);
-  for (int i = 0; i <= count; ++i) {
-    const float t = float(i) / float(count);
-    const float a = (std::exp(-sharpness * t * t) - tail) / (1 - tail);
-    stops.push_back({t, c.WithAlpha(c.a * std::max(0.f, a))});
-  }
-  return stops;
-}
-
 // ---- Glyphs: shapes on a 128 grid, scaled by `k` and moved by `at` so plates can reuse them ----
 
 struct Grid {
@@ -254,7 +243,7 @@ Image MakeEasterEgg() {
               gold = Color::Hex(0xFFD24A);
   // A halo behind: the egg gives off its own light.
   cv.Glow(egg.Grown(4), Color::Hex(0xB07CFF, 0.75f), 44, Blend::Add, false);
-  cv.Fill(egg.Grown(4), Paint::Oval(c, 150, 180, Bell(Color::Hex(0xFFE6A0, 0.5f), 2.5f)),
+  cv.Fill(egg.Grown(4), Paint::Oval(c, 150, 180, BellStops(Color::Hex(0xFFE6A0, 0.5f), 2.5f)),
           Blend::Add);
   cv.Fill(egg.Grown(4), kOutline);
   cv.Fill(egg, Paint::Linear(c + Vec2{-60, -130}, c + Vec2{70, 110},
@@ -262,9 +251,9 @@ Image MakeEasterEgg() {
                               {0.5f, Color::Hex(0x2A1466)},
                               {1, Color::Hex(0x120A3A)}}));
   // A nebula swirl and a dusting of stars inside the shell.
-  cv.Fill(egg, Paint::Oval(c + Vec2{-30, -40}, 90, 70, Bell(violet.WithAlpha(0.8f), 2.5f)),
+  cv.Fill(egg, Paint::Oval(c + Vec2{-30, -40}, 90, 70, BellStops(violet.WithAlpha(0.8f), 2.5f)),
           Blend::Screen);
-  cv.Fill(egg, Paint::Oval(c + Vec2{40, 50}, 80, 60, Bell(teal.WithAlpha(0.55f), 2.5f)),
+  cv.Fill(egg, Paint::Oval(c + Vec2{40, 50}, 80, 60, BellStops(teal.WithAlpha(0.55f), 2.5f)),
           Blend::Screen);
   Rng rng(42);
   for (int i = 0; i < 26; ++i) {
@@ -885,7 +874,7 @@ Image MakeHelpMove() {
   // Where a swipe takes it: faint ships on the side lanes, arrows pointing to them.
   for (int lane : {0, 2}) Paste(cv, "ship_default", {LaneX(lane), shipY}, size, size, 0.28f);
   cv.Fill(Ellipse({LaneX(1), shipY + 20}, 150, 130),
-          Paint::Radial({LaneX(1), shipY + 20}, 150, Bell(Color::Hex(0x5FB8FF, 0.35f), 2.5f)),
+          Paint::Radial({LaneX(1), shipY + 20}, 150, BellStops(Color::Hex(0x5FB8FF, 0.35f), 2.5f)),
           Blend::Add);
   Paste(cv, "ship_default", {LaneX(1), shipY}, size, size);
   for (float side : {-1.f, 1.f})

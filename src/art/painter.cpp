@@ -5,6 +5,17 @@
 #include <utility>
 
 namespace art {
+
+std::vector<Stop> BellStops(Color c, float sharpness, int count) {
+  std::vector<Stop> stops;
+  const float tail = std::exp(-sharpness);
+  for (int i = 0; i <= count; ++i) {
+    const float t = float(i) / float(count);
+    const float a = (std::exp(-sharpness * t * t) - tail) / (1 - tail);
+    stops.push_back({t, c.WithAlpha(c.a * std::max(0.f, a))});
+  }
+  return stops;
+}
 namespace {
 
 constexpr int kRampSize = 1024;

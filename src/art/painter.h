@@ -21,6 +21,10 @@ struct Stop {
   Color color;
 };
 
+// Stops of a bell-shaped falloff from the alpha of `c` at the centre to nothing at the edge: the
+// soft glows.
+std::vector<Stop> BellStops(Color c, float sharpness = 3.f, int count = 12);
+
 // What a shape is filled with: a colour, a gradient or any function of the canvas position.
 class Paint {
  public:

@@ -17,18 +17,6 @@ float Smoothstep(float a, float b, float x) {
   return t * t * (3 - 2 * t);
 }
 
-// Stops of a bell-shaped falloff from the alpha of `c` at the centre to nothing at the edge.
-std::vector<Stop> SoftStops(Color c, float sharpness = 3.f, int count = 12) {
-  std::vector<Stop> stops;
-  const float tail = std::exp(-sharpness);
-  for (int i = 0; i <= count; ++i) {
-    const float t = float(i) / float(count);
-    const float a = (std::exp(-sharpness * t * t) - tail) / (1 - tail);
-    stops.push_back({t, c.WithAlpha(c.a * std::max(0.f, a))});
-  }
-  return stops;
-}
-
 // A coarse grid of values sampled bilinearly with wrap-around: the nebula is smooth, so it is
 // computed at a fraction of the resolution.
 struct WrapGrid {
@@ -300,7 +288,7 @@ Image MakePanel(int size) {
 Image MakeParticle(int size) {
   Canvas cv(size, size);
   const Vec2 c{float(size) / 2, float(size) / 2};
-  cv.FillAll(Paint::Radial(c, float(size) / 2, SoftStops(kWhite, 3.5f)));
+  cv.FillAll(Paint::Radial(c, float(size) / 2, BellStops(kWhite, 3.5f)));
   return cv.ToImage(true);
 }
 

@@ -49,4 +49,14 @@ engine::GameObject& MakeMenuBackdrop(engine::Scene& scene, bool withPlanet) {
   return camObj;
 }
 
+void MakeGameTitle(engine::Scene& scene, engine::GameObject& canvas) {
+  auto& glow = kit::UiElement(scene, "TitleGlow", canvas, engine::Anchor::Top, {0, -210}, {1000, 360});
+  kit::AddImage(glow, "title_glow", engine::Color(0.55f, 0.75f, 1, 0.88f));
+  auto& title = kit::UiElement(scene, "Title", canvas, engine::Anchor::Top, {0, -250}, {900, 220});
+  auto& text = kit::AddLabel(title, "Orbelia", 160, engine::Color(0.92f, 0.97f, 1, 1), true);
+  text.outline = 5;
+  text.outlineColor = engine::Color(0.18f, 0.32f, 0.85f, 1);
+  text.shadow = true;
+}
+
 }  // namespace scenes

@@ -37,4 +37,8 @@ class Bob final : public engine::Behaviour<Bob> {
 // the left under the title.
 engine::GameObject& MakeMenuBackdrop(engine::Scene& scene, bool withPlanet = true);
 
+// The game's name in its glow, 250 UI units below the canvas's top edge: where the loading screen
+// and the start menu both show it, so the title stays put across the fade.
+void MakeGameTitle(engine::Scene& scene, engine::GameObject& canvas);
+
 }  // namespace scenes

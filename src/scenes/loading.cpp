@@ -46,13 +46,7 @@ void BuildLoading(engine::Scene& scene) {
   shell::LevelLoaderScript& loader = MakeLevelLoader(scene, kTitleHold);
 
   auto& canvas = kit::MakeCanvas(scene, "Canvas");
-  auto& glow = kit::UiElement(scene, "TitleGlow", canvas, Anchor::Top, {0, -210}, {1000, 360});
-  kit::AddImage(glow, "title_glow", Color(0.55f, 0.75f, 1, 0.9f));
-  auto& title = kit::UiElement(scene, "Title", canvas, Anchor::Top, {0, -250}, {900, 220});
-  auto& titleText = kit::AddLabel(title, "Orbelia", 160, Color(0.92f, 0.97f, 1, 1), true);
-  titleText.outline = 5;
-  titleText.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
-  titleText.shadow = true;
+  MakeGameTitle(scene, canvas);
 
   auto& spinner = kit::UiElement(scene, "Spinner", canvas, Anchor::Center, {0, -520}, {110, 110});
   kit::AddImage(spinner, "ring", Color(0.55f, 0.8f, 1, 0.9f));

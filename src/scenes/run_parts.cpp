@@ -55,8 +55,13 @@ PlayerShip BuildPlayerShip(engine::Scene& scene) {
   deathRight->Add("", AnimProperty::PositionY, {{0, L::kShipY}, {1.2f, L::kShipY - 7}});
   for (auto& c : {left, right, death, deathRight}) anim.AddClip(c);
 
+  AddEngineTrail(scene, ship, -1.4f);
+  return {&ship, &anim};
+}
+
+engine::ParticleSystem& AddEngineTrail(engine::Scene& scene, engine::GameObject& ship, float y) {
   engine::GameObject& trailObj = scene.Create("EngineTrail", &ship);
-  trailObj.transform.localPosition = {0, -1.4f, 0};
+  trailObj.transform.localPosition = {0, y, 0};
   auto& trail = trailObj.AddComponent<engine::ParticleSystem>();
   trail.emissionRate = 70;
   trail.startLifetime = {0.25f, 0.45f};
@@ -69,7 +74,7 @@ PlayerShip BuildPlayerShip(engine::Scene& scene) {
   trail.spread = 12;
   trail.shapeRadius = 0.15f;
   trail.sortingOrder = 4;
-  return {&ship, &anim};
+  return trail;
 }
 
 }  // namespace scenes::parts

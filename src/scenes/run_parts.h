@@ -5,6 +5,7 @@
 
 #include "engine/animation.h"
 #include "engine/object.h"
+#include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/world.h"
 
@@ -23,5 +24,8 @@ struct PlayerShip {
 // trigger and its solid hull, the four clips and the engine trail. The ship component of the
 // screen is added by its builder.
 PlayerShip BuildPlayerShip(engine::Scene& scene);
+
+// The ship's engine flame: a particle stream below it, `y` world units under its centre.
+engine::ParticleSystem& AddEngineTrail(engine::Scene& scene, engine::GameObject& ship, float y);
 
 }  // namespace scenes::parts

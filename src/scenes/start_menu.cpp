@@ -308,20 +308,7 @@ void BuildStartMenu(engine::Scene& scene) {
   auto& ship = kit::MakeSprite(scene, "Ship", shop::kDefaultSkin, {0, -4.3f, 0}, {3.2f, 3.2f}, 5);
   auto& shipBob = ship.gameObject().AddComponent<Bob>();
   shipBob.tilt = 3;
-  GameObject& trailObj = scene.Create("EngineTrail", &ship.gameObject());
-  trailObj.transform.localPosition = {0, -1.3f, 0};
-  auto& trail = trailObj.AddComponent<engine::ParticleSystem>();
-  trail.emissionRate = 70;
-  trail.startLifetime = {0.35f, 0.6f};
-  trail.startSpeed = {5, 8};
-  trail.startSize = {0.35f, 0.6f};
-  trail.endSizeScale = 0.2f;
-  trail.startColor = Color(0.45f, 0.85f, 1, 0.9f);
-  trail.endColor = Color(1, 0.45f, 0.9f, 0);
-  trail.direction = -90;
-  trail.spread = 14;
-  trail.shapeRadius = 0.15f;
-  trail.sortingOrder = 4;
+  parts::AddEngineTrail(scene, ship.gameObject(), -1.3f);
 
   shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
   shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
@@ -336,13 +323,7 @@ void BuildStartMenu(engine::Scene& scene) {
 
   // ---- the menu ----
   GameObject& canvas = kit::MakeCanvas(scene, "Canvas");
-  auto& glow = kit::UiElement(scene, "TitleGlow", canvas, Anchor::Top, {0, -210}, {1000, 360});
-  kit::AddImage(glow, "title_glow", Color(0.55f, 0.75f, 1, 0.85f));
-  auto& title = kit::UiElement(scene, "Title", canvas, Anchor::Top, {0, -250}, {900, 220});
-  auto& titleText = kit::AddLabel(title, "Orbelia", 160, Color(0.92f, 0.97f, 1, 1), true);
-  titleText.outline = 5;
-  titleText.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
-  titleText.shadow = true;
+  MakeGameTitle(scene, canvas);
 
   auto& settingsButton = IconButton(scene, "SettingsButton", canvas, Anchor::TopLeft, {40, -40}, 150, "icon_settings",
                                     Color::Rgba255(70, 84, 140));

@@ -39,40 +39,6 @@ class GameOverScene : public testsupport::GameTest {
     world_->LoadScene("GameOver");
     Frames(2);
   }
-  std::string Active() const { return world_->ActiveScene() ? world_->ActiveScene()->name() : ""; }
-  bool Shown(const std::string& name) const {
-    engine::GameObject* o = world_->Find(name);
-    return o && o->activeInHierarchy();
-  }
-  bool Drawn(const std::string& text) const {
-    for (const auto& cmd : render_.last.commands)
-      if (cmd.kind == engine::DrawCommand::Kind::Text && cmd.text == text) return true;
-    return false;
-  }
-  int Shots(const std::string& clip) const {
-    int n = 0;
-    for (const auto& s : audio_.shots) n += s.clip == clip;
-    return n;
-  }
-  // A tap on the middle of a drawn element, in input pixels (y up).
-  void Tap(const std::string& name) {
-    engine::GameObject* o = world_->Find(name);
-    ASSERT_NE(o, nullptr) << name;
-    engine::Vec2 c[4];
-    ASSERT_TRUE(world_->Ui().ScreenCorners(*o, c)) << name;
-    const engine::Vec2 at{(c[0].x + c[2].x) / 2, world_->Screen().height - (c[0].y + c[2].y) / 2};
-    world_->Input().BeginFrame();
-    world_->Input().PointerPressed(at);
-    world_->Step(kFrame);
-    world_->Input().BeginFrame();
-    world_->Input().PointerReleased(at);
-    world_->Step(kFrame);
-  }
-  void Back() {
-    world_->Input().BeginFrame();
-    world_->Input().KeyPressed(engine::Key::Escape);
-    world_->Step(kFrame);
-  }
 
   RecordingShareSheet sheet_;
 };
@@ -168,7 +134,7 @@ TEST_F(GameOverScene, BelowCareerLevelFiveTheWarningOpensAndItsButtonsCloseIt) {
 
 TEST_F(GameOverScene, TheBackKeyGoesHomeAtOnce) {
   Open();
-  Back();
+  BackKey();
   Frames(1);
   EXPECT_EQ(Active(), "StartMenu");
 }

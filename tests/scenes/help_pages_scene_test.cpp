@@ -32,32 +32,6 @@ class HelpPagesScene : public testsupport::GameTest {
     world_->LoadScene("Game");
     Frames(2);
   }
-  bool Shown(const std::string& name) const {
-    engine::GameObject* o = world_->Find(name);
-    return o && o->activeInHierarchy();
-  }
-  bool Drawn(const std::string& text) const {
-    for (const auto& cmd : render_.last.commands)
-      if (cmd.kind == engine::DrawCommand::Kind::Text && cmd.text == text) return true;
-    return false;
-  }
-  // A tap at the middle of a drawn element, in input pixels (y up), whatever lies over it.
-  void TapAt(const engine::GameObject& o) {
-    engine::Vec2 c[4];
-    ASSERT_TRUE(world_->Ui().ScreenCorners(o, c)) << o.name;
-    const engine::Vec2 at{(c[0].x + c[2].x) / 2, world_->Screen().height - (c[0].y + c[2].y) / 2};
-    world_->Input().BeginFrame();
-    world_->Input().PointerPressed(at);
-    world_->Step(kFrame);
-    world_->Input().BeginFrame();
-    world_->Input().PointerReleased(at);
-    world_->Step(kFrame);
-  }
-  void Tap(const std::string& name) {
-    engine::GameObject* o = world_->Find(name);
-    ASSERT_NE(o, nullptr) << name;
-    TapAt(*o);
-  }
   // Events falling towards the ship: spawned copies with a body, other than the ship's shots.
   int EventsFalling() const {
     int n = 0;
@@ -157,9 +131,7 @@ TEST_F(HelpPagesScene, CloseAndTheBackKeyLeaveThePagesUnrememberedAndTheRunUnpau
     ASSERT_TRUE(Shown("HelpPages"));
     Tap("NextPage");
     if (backKey) {
-      world_->Input().BeginFrame();
-      world_->Input().KeyPressed(engine::Key::Escape);
-      world_->Step(kFrame);
+      BackKey();
     } else {
       Tap("QuitButton");
     }

@@ -62,54 +62,18 @@ class MenuScenes : public testsupport::GameTest {
     world_->LoadScene(scene);
     Frames(2);
   }
-  std::string Active() const { return world_->ActiveScene() ? world_->ActiveScene()->name() : ""; }
   engine::GameObject& Find(const std::string& name) {
     engine::GameObject* o = world_->Find(name);
     if (!o) throw std::runtime_error("no shown object " + name);
     return *o;
   }
-  bool Shown(const std::string& name) {
-    engine::GameObject* o = world_->Find(name);
-    return o && o->activeInHierarchy();
-  }
-  // A tap on the middle of a drawn element, in input pixels (y up), as the mouse gives it.
-  void Tap(engine::GameObject& o) {
-    engine::Vec2 c[4];
-    ASSERT_TRUE(world_->Ui().ScreenCorners(o, c)) << o.name;
-    const engine::Vec2 at{(c[0].x + c[2].x) / 2, world_->Screen().height - (c[0].y + c[2].y) / 2};
-    world_->Input().BeginFrame();
-    world_->Input().PointerPressed(at);
-    world_->Step(kFrame);
-    world_->Input().BeginFrame();
-    world_->Input().PointerReleased(at);
-    world_->Step(kFrame);
-  }
-  void Tap(const std::string& name) { Tap(Find(name)); }
   // A button by its caption inside a named panel.
   void TapIn(const std::string& panel, const std::string& button) {
     engine::GameObject* p = world_->Find(panel);
     ASSERT_NE(p, nullptr) << panel;
     engine::GameObject* b = Below(*p, button);
     ASSERT_NE(b, nullptr) << panel << "/" << button;
-    Tap(*b);
-  }
-  void Back() {
-    world_->Input().BeginFrame();
-    world_->Input().KeyPressed(engine::Key::Escape);
-    world_->Step(kFrame);
-    world_->Input().BeginFrame();
-    world_->Input().KeyReleased(engine::Key::Escape);
-    world_->Step(kFrame);
-  }
-  bool Drawn(const std::string& text) const {
-    for (const auto& cmd : render_.last.commands)
-      if (cmd.kind == engine::DrawCommand::Kind::Text && cmd.text == text) return true;
-    return false;
-  }
-  int Shots(const std::string& clip) const {
-    int n = 0;
-    for (const auto& s : audio_.shots) n += s.clip == clip;
-    return n;
+    TapAt(*b);
   }
   // As after quitting and starting the program again: the stores read back from their files.
   void Restart() {
@@ -211,10 +175,10 @@ TEST_F(MenuScenes, RankedPlayIsLockedBelowCareerLevelFive) {
 
 TEST_F(MenuScenes, BackKeyOpensTheExitDialogOnlyWhenNothingElseIsOpen) {
   Open("StartMenu");
-  Back();
+  BackKey();
   ASSERT_TRUE(Shown("ExitDialog"));
   EXPECT_FALSE(Shown("RankedButton"));
-  Back();
+  BackKey();
   EXPECT_TRUE(Shown("ExitDialog")) << "a second press does nothing";
   TapIn("ExitDialog", "StayButton");
   EXPECT_FALSE(Shown("ExitDialog"));
@@ -223,7 +187,7 @@ TEST_F(MenuScenes, BackKeyOpensTheExitDialogOnlyWhenNothingElseIsOpen) {
   // Each open panel takes the press and closes itself; the dialog stays away.
   Tap("SettingsButton");
   ASSERT_TRUE(Shown("SettingsPanel"));
-  Back();
+  BackKey();
   EXPECT_FALSE(Shown("SettingsPanel"));
   EXPECT_FALSE(Shown("ExitDialog"));
 
@@ -231,13 +195,13 @@ TEST_F(MenuScenes, BackKeyOpensTheExitDialogOnlyWhenNothingElseIsOpen) {
   Frames(30);
   engine::GameObject& card = *Below(Find("RanksPanel"), "Card");
   EXPECT_FLOAT_EQ(card.transform.localPosition.x, 0) << "slid in";
-  Back();
+  BackKey();
   Frames(30);
   EXPECT_GT(card.transform.localPosition.x, 1000) << "slid out";
   EXPECT_FALSE(Shown("ExitDialog"));
   Frames(60);  // the panel's flag clears a second after it closed
 
-  Back();
+  BackKey();
   ASSERT_TRUE(Shown("ExitDialog"));
   TapIn("ExitDialog", "QuitButton");
   EXPECT_EQ(quit_.quits, 1);
@@ -280,7 +244,7 @@ TEST_F(MenuScenes, SocialLinksPayOnceAndTheCheckMarkStays) {
   Tap("SocialButton");
   Frames(30);
   engine::GameObject& row = *Below(Find("SocialPanel"), "RateUsGoogle");
-  Tap(*row.Find("LinkButton"));
+  TapAt(*row.Find("LinkButton"));
   EXPECT_EQ(SyncedVariables::CoinWallet, 300);
   ASSERT_EQ(links_.opened.size(), 1u);
   Frames(70);

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "backend/null/null_backend.h"
+#include "engine/draw_list.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/game_services.h"
 #include "platform/local_settings.h"
@@ -88,6 +91,50 @@ class GameTest : public ::testing::Test {
     return world_->CreateObject(name);
   }
   long Saves() const { return synced_->saveCount(); }
+
+  // What a player sees and does on a whole screen.
+  std::string Active() const { return world_->ActiveScene() ? world_->ActiveScene()->name() : ""; }
+  bool Shown(const std::string& name) const {
+    engine::GameObject* o = world_->Find(name);
+    return o && o->activeInHierarchy();
+  }
+  // The text was drawn in the last frame.
+  bool Drawn(const std::string& text) const {
+    for (const auto& cmd : render_.last.commands)
+      if (cmd.kind == engine::DrawCommand::Kind::Text && cmd.text == text) return true;
+    return false;
+  }
+  int Shots(const std::string& clip) const {
+    int n = 0;
+    for (const auto& s : audio_.shots) n += s.clip == clip;
+    return n;
+  }
+  // A tap at the middle of a drawn element, in input pixels (y up) as the mouse gives them,
+  // whatever lies over it: press in one frame, release in the next.
+  void TapAt(const engine::GameObject& o) {
+    engine::Vec2 c[4];
+    ASSERT_TRUE(world_->Ui().ScreenCorners(o, c)) << o.name;
+    const engine::Vec2 at{(c[0].x + c[2].x) / 2, world_->Screen().height - (c[0].y + c[2].y) / 2};
+    world_->Input().BeginFrame();
+    world_->Input().PointerPressed(at);
+    world_->Step(kFrame);
+    world_->Input().BeginFrame();
+    world_->Input().PointerReleased(at);
+    world_->Step(kFrame);
+  }
+  void Tap(const std::string& name) {
+    engine::GameObject* o = world_->Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    TapAt(*o);
+  }
+  // The back key goes down in one frame; it is let go before the next.
+  void BackKey() {
+    world_->Input().BeginFrame();
+    world_->Input().KeyPressed(engine::Key::Escape);
+    world_->Step(kFrame);
+    world_->Input().BeginFrame();
+    world_->Input().KeyReleased(engine::Key::Escape);
+  }
 
   std::filesystem::path dir_;
   std::vector<std::string> log_;
