@@ -48,7 +48,6 @@ constexpr Color kPanelTint = Color::Rgba255(30, 38, 84, 240);
 constexpr Color kGold = Color::Rgba255(255, 222, 120);
 constexpr Color kBody = Color::Rgba255(214, 222, 255);
 constexpr Color kDim = Color(0, 0, 0.03f, 0.8f);
-constexpr float kPanelCorner = 64;  // UI units of the panel picture's nine-slice corners
 // The largest badge is 707.7 x 577.3; at this scale every badge fits its 360 x 300 box.
 constexpr float kBadgeScale = 0.5f;
 
@@ -113,7 +112,7 @@ void BuildGameOver(engine::Scene& scene) {
 
   // ---- the result ----
   GameObject& panel = kit::UiElement(scene, "ResultPanel", canvas, Anchor::Center, {0, 75}, {920, 470});
-  kit::AddImage(panel, "panel", kPanelTint).sliceUnits = kPanelCorner;
+  kit::AddImage(panel, "panel", kPanelTint).sliceUnits = kit::kPanelCorner;
   auto& last = Label(scene, "ObtainedScore", panel, Anchor::Top, {0, -30}, {860, 250}, "Score\n0", 104,
                      Color::White(), true);
   last.shadow = true;
@@ -133,10 +132,7 @@ void BuildGameOver(engine::Scene& scene) {
   GameObject& warning = kit::UiElement(scene, "RankWarningPanel", popups, Anchor::Stretch, {0, 0}, {0, 0});
   kit::AddImage(warning, "", kDim, true);  // takes the pointer, so nothing under it is pressed
   GameObject& card = kit::UiElement(scene, "Card", warning, Anchor::Center, {0, 60}, {900, 720});
-  kit::AddImage(card, "panel", kPanelTint, true).sliceUnits = kPanelCorner;
-  // The panel picture is see-through; a second layer keeps the result from showing through.
-  kit::AddImage(kit::UiElement(scene, "Fill", card, Anchor::Stretch, {0, 0}, {0, 0}), "panel", kPanelTint)
-      .sliceUnits = kPanelCorner;
+  kit::AddCard(scene, card, kPanelTint);
   GameObject& lock = kit::UiElement(scene, "Lock", card, Anchor::Top, {0, -70}, {150, 150});
   kit::AddImage(lock, "icon_lock", kGold);
   Label(scene, "Title", card, Anchor::Top, {0, -240}, {820, 100}, "Ranked is locked", 70, kGold, true).shadow = true;

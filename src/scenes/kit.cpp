@@ -41,6 +41,13 @@ engine::Text& AddLabel(GameObject& o, const std::string& text, float fontSize, e
   return t;
 }
 
+engine::Image& AddCard(engine::Scene& scene, GameObject& o, engine::Color tint) {
+  engine::Image& card = AddImage(o, "panel", tint, true);
+  card.sliceUnits = kPanelCorner;
+  AddImage(UiElement(scene, "Fill", o, Anchor::Stretch, {0, 0}, {0, 0}), "panel", tint).sliceUnits = kPanelCorner;
+  return card;
+}
+
 engine::Button& MakeButton(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
                            Vec2 offset, Vec2 size, const std::string& caption, const std::string& picture,
                            float fontSize, engine::Color tint) {

@@ -31,6 +31,12 @@ engine::Text& AddLabel(engine::GameObject& o, const std::string& text, float fon
                        engine::Color color = engine::Color::White(), bool bold = false,
                        engine::TextAlign align = engine::TextAlign::Center);
 
+// A card on the "panel" picture: nine-sliced so its corners keep their shape at any size, and
+// doubled by a first child ("Fill"), since the picture alone lets what is under it show through.
+// The card takes the pointer.
+engine::Image& AddCard(engine::Scene& scene, engine::GameObject& o, engine::Color tint);
+inline constexpr float kPanelCorner = 64;  // UI units of the panel picture's nine-slice corners
+
 // The house colours of buttons: the plate pictures are white and take their colour from the tint.
 inline constexpr engine::Color kButtonBlue = engine::Color::Rgba255(86, 110, 255);
 inline constexpr engine::Color kButtonRed = engine::Color::Rgba255(236, 78, 112);

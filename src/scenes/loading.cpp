@@ -61,7 +61,7 @@ void BuildLoading(engine::Scene& scene) {
 
   // The notice of a device without internet: the game goes on with the data on this device.
   auto& warning = kit::UiElement(scene, "InternetWarning", canvas, Anchor::Center, {0, -180}, {920, 340});
-  kit::AddImage(warning, "panel", Color(0.2f, 0.12f, 0.22f, 0.92f));
+  kit::AddImage(warning, "panel", Color(0.2f, 0.12f, 0.22f, 0.92f)).sliceUnits = kit::kPanelCorner;
   auto& head = kit::UiElement(scene, "Title", warning, Anchor::Top, {0, -40}, {860, 90});
   kit::AddLabel(head, "No internet connection", 58, Color::Rgba255(255, 170, 120), true);
   auto& body = kit::UiElement(scene, "Text", warning, Anchor::Bottom, {0, 45}, {860, 170});

@@ -59,7 +59,7 @@ using engine::Vec2;
 
 constexpr int kPointsPerRank = 20;
 
-constexpr Color kPanelTint = Color::Rgba255(30, 38, 84, 245);
+constexpr Color kPanelTint = Color::Rgba255(46, 58, 118, 250);
 constexpr Color kHeading = Color::Rgba255(255, 222, 120);
 constexpr Color kBody = Color(0.88f, 0.91f, 1, 1);
 constexpr Color kDim = Color(0, 0, 0.04f, 0.62f);
@@ -88,7 +88,7 @@ GameObject& Dim(engine::Scene& scene, GameObject& parent) {
 // A card with a heading, in the middle of its parent.
 GameObject& Card(engine::Scene& scene, GameObject& parent, Vec2 offset, Vec2 size, const std::string& heading) {
   GameObject& card = kit::UiElement(scene, "Card", parent, Anchor::Center, offset, size);
-  kit::AddImage(card, "panel", kPanelTint, true);
+  kit::AddCard(scene, card, kPanelTint);
   GameObject& title = kit::UiElement(scene, "Heading", card, Anchor::Top, {0, -90}, {size.x - 80, 110});
   auto& t = kit::AddLabel(title, heading, 76, kHeading, true);
   t.shadow = true;
@@ -390,13 +390,13 @@ void BuildStartMenu(engine::Scene& scene) {
   BuildSettingsPanel(scene, panels, sfx, loader, settingsButton);
 
   GameObject& warning = Dialog(scene, panels, "RankWarningPanel", "Ranked is locked",
-                               "Complete career level 5 to play ranked runs against your rank.", 560);
-  auto& warningOk = kit::MakeButton(scene, "OkayButton", *warning.Find("Card"), Anchor::Bottom, {0, 100}, {380, 140},
+                               "Complete career level 5 to play ranked runs against your rank.", 600);
+  auto& warningOk = kit::MakeButton(scene, "OkayButton", *warning.Find("Card"), Anchor::Bottom, {0, 70}, {380, 140},
                                     "OK", "button", 60, kit::kButtonGreen);
-  GameObject& exit = Dialog(scene, panels, "ExitDialog", "Leave Orbelia?", "Your progress is saved.", 560);
-  auto& quit = kit::MakeButton(scene, "QuitButton", *exit.Find("Card"), Anchor::Bottom, {-200, 100}, {340, 140},
+  GameObject& exit = Dialog(scene, panels, "ExitDialog", "Leave Orbelia?", "Your progress is saved.", 600);
+  auto& quit = kit::MakeButton(scene, "QuitButton", *exit.Find("Card"), Anchor::Bottom, {-200, 70}, {340, 140},
                                "Quit", "button", 58, kit::kButtonRed);
-  auto& stay = kit::MakeButton(scene, "StayButton", *exit.Find("Card"), Anchor::Bottom, {200, 100}, {340, 140},
+  auto& stay = kit::MakeButton(scene, "StayButton", *exit.Find("Card"), Anchor::Bottom, {200, 70}, {340, 140},
                                "Stay", "button", 58, kit::kButtonGreen);
 
   // ---- the menu's components ----
