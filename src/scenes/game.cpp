@@ -215,6 +215,7 @@ class HelpCaption final : public engine::Behaviour<HelpCaption> {
 class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
  public:
   shell::ApplicationSet* applicationSet = nullptr;
+  shell::DelayController* slowStart = nullptr;
   tutorial::Tutorial* pages = nullptr;
   GameObject* pauseButton = nullptr;
   GameObject* pauseController = nullptr;
@@ -222,7 +223,12 @@ class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
 
   void Start() override {
     if (applicationSet) applicationSet->CheckIfTutorialPlayed();
-    if (!Showing()) return;
+    if (!Showing()) {
+      // The ship's start put time back to full speed (with the slow phase's physics step) after
+      // the slow start began: begin it again, now that every start has run.
+      if (slowStart) slowStart->Delay();
+      return;
+    }
     Time().timeScale = 0;
     SetHeld(true);
   }
@@ -235,6 +241,7 @@ class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
   }
   void RemapReferences(const engine::ObjectMap& map) override {
     applicationSet = map(applicationSet);
+    slowStart = map(slowStart);
     pages = map(pages);
     map.Remap(pauseButton);
     map.Remap(pauseController);
@@ -677,12 +684,14 @@ void BuildGame(engine::Scene& scene) {
 
   // ---- the slow start and the first-play help pages ----
   GameObject& eventSystem = scene.Create("EventSystem");
-  eventSystem.AddComponent<shell::DelayController>().eventSpawner = &spawnerObj;
+  auto& slowStart = eventSystem.AddComponent<shell::DelayController>();
+  slowStart.eventSpawner = &spawnerObj;
   auto& applicationSet = eventSystem.AddComponent<shell::ApplicationSet>();
   tutorial::Tutorial& pages = BuildHelpPages(scene, eventSystem, sfx);
   applicationSet.tutorial = &pages.gameObject();
   auto& check = eventSystem.AddComponent<HelpPagesOnStart>();
   check.applicationSet = &applicationSet;
+  check.slowStart = &slowStart;
   check.pages = &pages;
   check.pauseButton = &pauseButton.gameObject();
   check.pauseController = &pauseObj;

@@ -36,6 +36,9 @@ class GameOverScene : public testsupport::GameTest {
     scenes::RegisterAll(*world_);
   }
   void Open() {
+    // As a run leaves for this screen: time at full speed.
+    world_->Time().timeScale = 1;
+    world_->Time().fixedDeltaTime = 0.02;
     world_->LoadScene("GameOver");
     Frames(2);
   }

@@ -44,7 +44,7 @@ TEST_F(GameScene, ARunStartsFiresAndSpawnsFromTheFirstFrame) {
   ASSERT_NE(ship, nullptr);
   EXPECT_FLOAT_EQ(ship->gameObject().Position().y, layout::kShipY);
   EXPECT_GE(Count("rocket"), 1) << "the first shot leaves at once";
-  Frames(60);
+  Frames(90);  // a second at half speed, then half a second at full speed
   EXPECT_GE(Count("rocket"), 3);
   // The first event is on its way down at 15 units a second.
   bool falling = false;

@@ -105,20 +105,21 @@ TEST_F(HelpPagesScene, AFirstPlayWaitsOnThePagesThenStartsSlowly) {
   EXPECT_GE(EventsFalling(), 1);
 }
 
-TEST_F(HelpPagesScene, AfterTheFirstPlayTheEventsWaitHalfASecondWithoutThem) {
+TEST_F(HelpPagesScene, AfterTheFirstPlayTheRunStartsSlowlyWithoutThem) {
   Settings().SetInt(keys::TutorialPlayed, 1);
   Open();
   EXPECT_FALSE(Shown("HelpPages"));
   EXPECT_FALSE(Shown("HelpDim"));
   EXPECT_TRUE(Shown("PauseButton"));
-  // The ship's start puts time back to full speed after the slow start began; the events still
-  // wait for its end.
-  EXPECT_EQ(Scale(), 1.0);
+  // Half speed for half a second of game time (a second of real time), without events.
+  EXPECT_EQ(Scale(), 0.5);
   EXPECT_DOUBLE_EQ(world_->Time().fixedDeltaTime, 0.01);
-  Frames(24);
+  Frames(55);
   EXPECT_FALSE(Shown("EventSpawner"));
+  EXPECT_EQ(Scale(), 0.5);
   Frames(10);
   EXPECT_TRUE(Shown("EventSpawner"));
+  EXPECT_EQ(Scale(), 1.0);
   EXPECT_DOUBLE_EQ(world_->Time().fixedDeltaTime, 0.02);
   Frames(30);
   EXPECT_GE(EventsFalling(), 1);
