@@ -18,6 +18,7 @@
 #include "platform/desktop_ads.h"
 #include "platform/save_report.h"
 #include "player_data/synced_variables.h"
+#include "run/play_checks.h"
 #include "scenes/autopilot.h"
 #include "scenes/scenes.h"
 
@@ -107,6 +108,7 @@ int Run(const CommandLine& cl) {
 
   const double fixedFrame = 1.0 / 60.0;
   const bool soak = cl.autoplay && cl.headless && cl.fast;
+  run::PlayChecks::Enable(cl.check || soak);
   const auto started = Clock::now();
   double elapsed = 0;  // seconds of frames run, for --seconds
   bool drewFrame = false;
@@ -172,6 +174,10 @@ int Run(const CommandLine& cl) {
                 st.runs, st.bestScore, static_cast<long long>(st.totalScore), static_cast<long long>(st.eventsSpawned),
                 real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), atOneMinute);
     std::fflush(stdout);
+  }
+  if (run::PlayChecks::Breaches() > 0) {
+    std::cerr << "orbelia: " << run::PlayChecks::Breaches() << " play-check breaches (the lines starting with 'check:')\n";
+    return 4;
   }
   if (!cl.screenshot.empty()) {
     if (!drewFrame) {

@@ -103,6 +103,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (flag == "--screenshot") {
       if (!takeValue() || value.empty()) return fail("--screenshot needs a file name");
       cl.screenshot = value;
+    } else if (flag == "--check") {
+      if (!noValue()) return fail(flag + " takes no value");
+      cl.check = true;
     } else if (flag == "--autoplay") {
       if (!noValue()) return fail(flag + " takes no value");
       cl.autoplay = true;
@@ -143,6 +146,8 @@ std::string UsageText() {
          "  --scene NAME       start in the named scene\n"
          "  --services-db PATH the game-services database (default: services.db in the data folder);\n"
          "                     two data folders sharing one are two devices of one account\n"
+         "  --check            check the rules of a run every frame; a breach is a line, and the exit\n"
+         "                     status is 4 (always on with --autoplay --headless --fast)\n"
          "  --autoplay         the built-in pilot plays ranked runs; prints a summary at the end\n"
          "  --print-save       print the player's data (synced variables merged with the cloud\n"
          "                     copy, and the settings) as JSON and exit; writes nothing\n"

@@ -8,11 +8,11 @@ namespace engine {
 
 // ---------------------------------------------------------------- Affine
 
-Affine Affine::FromTransform(const Transform& t) {
+Affine Affine::FromTransform(const Transform& t, bool fold) {
   const float rz = t.localEulerAngles.z * kDegToRad;
   // Turning about y or x folds the object edge-on.
-  const float sx = t.localScale.x * std::cos(t.localEulerAngles.y * kDegToRad);
-  const float sy = t.localScale.y * std::cos(t.localEulerAngles.x * kDegToRad);
+  const float sx = t.localScale.x * (fold ? std::cos(t.localEulerAngles.y * kDegToRad) : 1.f);
+  const float sy = t.localScale.y * (fold ? std::cos(t.localEulerAngles.x * kDegToRad) : 1.f);
   const float cs = std::cos(rz), sn = std::sin(rz);
   Affine m;
   m.a = cs * sx; m.b = sn * sx;
@@ -141,6 +141,11 @@ GameObject& GameObject::Root() {
 Affine GameObject::LocalToWorld() const {
   const Affine local = Affine::FromTransform(transform);
   return parent_ ? parent_->LocalToWorld().Then(local) : local;
+}
+
+Affine GameObject::PlanarToWorld() const {
+  const Affine local = Affine::FromTransform(transform, /*fold=*/false);
+  return parent_ ? parent_->PlanarToWorld().Then(local) : local;
 }
 
 Vec3 GameObject::Position() const {

@@ -30,7 +30,8 @@ struct Affine {
   Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   Affine Then(const Affine& local) const;  // this ∘ local
   Affine Inverse() const;
-  static Affine FromTransform(const Transform& t);
+  // Without `fold`, turns about x and y are left out (see GameObject::PlanarToWorld).
+  static Affine FromTransform(const Transform& t, bool fold = true);
 };
 
 class GameObject {
@@ -67,6 +68,9 @@ class GameObject {
 
   // World-space pose.
   Affine LocalToWorld() const;
+  // The pose without the folds of turns about x and y: what colliders follow. A flip about y
+  // mirrors a picture; the shape that meets other shapes stays as it is.
+  Affine PlanarToWorld() const;
   Vec3 Position() const;
   void SetPosition(Vec3 worldPosition);
   Vec3 LossyScale() const;

@@ -15,38 +15,12 @@ namespace {
 // Nothing in the game is pushed by physics: contacts are reported, never resolved.
 class Listener final : public b2ContactListener {
  public:
-  struct Event {
-    enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
-    Collider* a;
-    AliveWatch aw;
-    Collider* b;
-    AliveWatch bw;
-  };
-  std::vector<Event> events;
-
-  void BeginContact(b2Contact* contact) override { Queue(contact, true); }
-  void EndContact(b2Contact* contact) override { Queue(contact, false); }
   void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
-
- private:
-  void Queue(b2Contact* contact, bool begin) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    auto* a = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
-    auto* b = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
-    if (!a || !b) return;
-    const bool trigger = fa->IsSensor() || fb->IsSensor();
-    Event::Kind kind;
-    if (trigger) kind = begin ? Event::TriggerEnter : Event::TriggerExit;
-    else if (begin) kind = Event::CollisionEnter;
-    else return;
-    events.push_back({kind, a, a->Watch(), b, b->Watch()});
-  }
 };
 
 // Pose of an object without its scale: what a body follows.
 Affine Frame(const GameObject& o) {
-  const Affine m = o.LocalToWorld();
+  const Affine m = o.PlanarToWorld();
   const float angle = std::atan2(m.b, m.a);
   Affine f;
   f.a = std::cos(angle); f.b = std::sin(angle);
@@ -59,12 +33,33 @@ float AngleOf(const Affine& m) { return std::atan2(m.b, m.a); }
 
 }  // namespace
 
+// Two colliders whose fixtures touch, keyed by their registration numbers: the order the calls
+// go out in depends on the scene's history only, never on where objects sit in memory.
+struct PhysicsWorld::Pair {
+  std::uint64_t idA, idB;  // idA < idB
+  Collider* a;
+  AliveWatch aw;
+  Collider* b;
+  AliveWatch bw;
+  bool trigger;
+  bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+  bool SameAs(const Pair& o) const { return idA == o.idA && idB == o.idB; }
+};
+
 struct PhysicsWorld::Impl {
   World* world;
   b2World b2{b2Vec2(0, 0)};
   Listener listener;
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
+  std::uint64_t nextColliderId = 1;
+  // What touched after the last step, sorted; the calls are the difference to the step before.
+  std::vector<Pair> touching;
+  struct Event {
+    enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+    Pair pair;
+  };
+  std::vector<Event> events;
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) {
@@ -107,6 +102,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 void PhysicsWorld::Register(Collider& c) {
   if (c.registered_) return;
   c.registered_ = true;
+  c.id_ = impl_->nextColliderId++;
   impl_->colliders.push_back(&c);
 }
 
@@ -120,7 +116,7 @@ void PhysicsWorld::Unregister(Collider& c) {
 void PhysicsWorld::DestroyFixture(Collider& c) {
   if (c.fixture_) {
     auto* f = static_cast<b2Fixture*>(c.fixture_);
-    f->GetBody()->DestroyFixture(f);  // reports the end of its overlaps
+    f->GetBody()->DestroyFixture(f);  // its overlaps end only if the next step finds them gone
     c.fixture_ = nullptr;
   }
   if (c.ownBody_) {
@@ -172,7 +168,7 @@ void PhysicsWorld::SyncColliders() {
     if (!want) { DestroyFixture(*c); continue; }
 
     // The shape in the frame of the body it hangs on.
-    const Affine world = o.LocalToWorld();
+    const Affine world = o.PlanarToWorld();
     const Affine frame = rb ? Frame(rb->gameObject()) : Frame(o);
     const Affine rel = frame.Inverse().Then(world);
     const float sx = std::sqrt(rel.a * rel.a + rel.b * rel.b);
@@ -185,8 +181,8 @@ void PhysicsWorld::SyncColliders() {
 
     b2Body* body = rb ? static_cast<b2Body*>(rb->body_) : static_cast<b2Body*>(c->ownBody_);
     // The relative pose is recomputed from world poses each step, so it wobbles in the last bits
-    // as the body moves; only a real change rebuilds the fixture (a rebuild ends and restarts
-    // every overlap the fixture is in).
+    // as the body moves; only a real change rebuilds the fixture. (A rebuild costs a new contact
+    // search, but ends no overlap that still holds: the calls come from what touches.)
     const auto close = [](float a, float b) { return std::abs(a - b) <= 1e-4f * std::max({1.f, std::abs(a), std::abs(b)}); };
     const bool same = c->fixture_ && c->attachedTo_ == rb && std::equal(key, key + 8, c->shapeKey_, close);
     if (!rb && c->ownBody_ && c->fixture_ && same) {
@@ -243,27 +239,69 @@ void PhysicsWorld::Step(float dt) {
     rb->velocity_ = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
     rb->writtenPosition_ = {p.x, p.y};
   }
+  FindChangedPairs();
+}
+
+// An overlap is a state: it begins when a pair first touches after a step and ends when a step
+// finds it no longer touching. Box2D's own begin and end follow fixtures, which a shape change
+// rebuilds, so they are not used.
+void PhysicsWorld::FindChangedPairs() {
+  std::vector<Pair> now;
+  for (b2Contact* ct = impl_->b2.GetContactList(); ct; ct = ct->GetNext()) {
+    if (!ct->IsTouching()) continue;
+    b2Fixture* fa = ct->GetFixtureA();
+    b2Fixture* fb = ct->GetFixtureB();
+    auto* a = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
+    auto* b = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
+    if (!a || !b) continue;
+    if (b->id_ < a->id_) std::swap(a, b);
+    now.push_back({a->id_, b->id_, a, a->Watch(), b, b->Watch(), fa->IsSensor() || fb->IsSensor()});
+  }
+  std::sort(now.begin(), now.end());
+
+  using Event = Impl::Event;
+  const std::vector<Pair>& before = impl_->touching;
+  size_t i = 0, j = 0;
+  while (i < before.size() || j < now.size()) {
+    if (j == now.size() || (i < before.size() && before[i] < now[j])) {
+      const Pair& gone = before[i++];
+      if (gone.trigger) impl_->events.push_back({Event::TriggerExit, gone});
+    } else if (i == before.size() || now[j] < before[i]) {
+      const Pair& met = now[j++];
+      impl_->events.push_back({met.trigger ? Event::TriggerEnter : Event::CollisionEnter, met});
+    } else {
+      // Still touching; a trigger that turned solid (or back) in between begins anew.
+      if (before[i].trigger != now[j].trigger) {
+        if (before[i].trigger) impl_->events.push_back({Event::TriggerExit, before[i]});
+        impl_->events.push_back({now[j].trigger ? Event::TriggerEnter : Event::CollisionEnter, now[j]});
+      }
+      ++i;
+      ++j;
+    }
+  }
+  impl_->touching = std::move(now);
 }
 
 void PhysicsWorld::DispatchEvents() {
-  auto events = std::move(impl_->listener.events);
-  impl_->listener.events.clear();
+  auto events = std::move(impl_->events);
+  impl_->events.clear();
+  using Kind = Impl::Event::Kind;
   // The collider's own object hears it, and so does the body's object above it.
-  auto send = [](Collider* self, GameObject& other, Listener::Event::Kind kind) {
+  auto send = [](Collider* self, GameObject& other, Kind kind) {
     GameObject& own = self->gameObject();
     GameObject* bodyObject = self->attachedTo_ ? &self->attachedTo_->gameObject() : nullptr;
     auto deliver = [&](GameObject& target) {
       // A hidden object hears no more; the end of an overlap it left by hiding goes to the other.
-      if (kind == Listener::Event::TriggerExit && !target.activeInHierarchy()) return;
+      if (kind == Kind::TriggerExit && !target.activeInHierarchy()) return;
       auto watch = target.Watch();
       for (size_t i = 0; i < target.components().size(); ++i) {
         if (watch.expired()) return;
         Component* comp = target.components()[i].get();
         if (comp->IsDestroyed()) continue;
         switch (kind) {
-          case Listener::Event::TriggerEnter: comp->OnTriggerEnter(other); break;
-          case Listener::Event::TriggerExit: comp->OnTriggerExit(other); break;
-          case Listener::Event::CollisionEnter: comp->OnCollisionEnter(other); break;
+          case Kind::TriggerEnter: comp->OnTriggerEnter(other); break;
+          case Kind::TriggerExit: comp->OnTriggerExit(other); break;
+          case Kind::CollisionEnter: comp->OnCollisionEnter(other); break;
         }
       }
     };
@@ -271,12 +309,13 @@ void PhysicsWorld::DispatchEvents() {
     if (bodyObject && bodyObject != &own && own.IsChildOf(*bodyObject)) deliver(*bodyObject);
   };
   for (auto& e : events) {
-    if (e.aw.expired() || e.bw.expired()) continue;
-    GameObject& ao = e.a->gameObject();
-    GameObject& bo = e.b->gameObject();
-    send(e.a, bo, e.kind);
-    if (e.aw.expired() || e.bw.expired()) continue;
-    send(e.b, ao, e.kind);
+    Pair& p = e.pair;
+    if (p.aw.expired() || p.bw.expired()) continue;
+    GameObject& ao = p.a->gameObject();
+    GameObject& bo = p.b->gameObject();
+    send(p.a, bo, e.kind);
+    if (p.aw.expired() || p.bw.expired()) continue;
+    send(p.b, ao, e.kind);
   }
 }
 

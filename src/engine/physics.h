@@ -61,6 +61,7 @@ class Collider : public Component {
   void* ownBody_ = nullptr;      // b2Body of a collider without a rigid body
   Rigidbody* attachedTo_ = nullptr;
   float shapeKey_[8] = {};       // what the fixture was built from
+  std::uint64_t id_ = 0;         // registration number: the order of the overlap calls
   bool registered_ = false;
 };
 
@@ -88,7 +89,8 @@ class PhysicsWorld {
   // One step: bodies follow the objects, the world steps, objects follow the bodies, and the
   // overlaps and contacts found are queued.
   void Step(float dt);
-  // Sends the queued overlap and contact calls.
+  // Sends the overlap and contact calls of the last step: an overlap that goes on is one overlap,
+  // whatever happens to the fixtures' shapes meanwhile.
   void DispatchEvents();
 
   int bodyCount() const;
@@ -98,6 +100,8 @@ class PhysicsWorld {
   friend class Rigidbody;
   friend class Collider;
   struct Impl;
+  struct Pair;
+  void FindChangedPairs();
   void Register(Rigidbody& rb);
   void Unregister(Rigidbody& rb);
   void Register(Collider& c);

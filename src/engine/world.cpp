@@ -59,7 +59,8 @@ std::vector<GameObject*> Scene::roots() const {
 // ---------------------------------------------------------------- World
 
 World::World(std::uint64_t seed)
-    : rng_(seed),
+    : seed_(seed),
+      rng_(seed),
       effectsRng_(seed ^ 0x5EEDF00Dull),
       physics_(std::make_unique<PhysicsWorld>(*this)),
       ui_(std::make_unique<UiSystem>(*this)) {

@@ -124,6 +124,7 @@ class World {
   ScreenInfo& Screen() { return screen_; }
   AudioSystem& Audio() { return audio_; }
   engine::Random& Rng() { return rng_; }
+  std::uint64_t seed() const { return seed_; }  // what the generators were seeded with
   engine::Random& EffectsRng() { return effectsRng_; }  // particles: never perturbs the game's draws
   PhysicsWorld& Physics() { return *physics_; }
   UiSystem& Ui() { return *ui_; }
@@ -138,6 +139,8 @@ class World {
   // Every live component, in creation order.
   const std::vector<Component*>& AllComponents() const { return components_; }
   long physicsStepCount() const { return physicsSteps_; }
+  // Objects alive or waiting for the end of the frame, templates included.
+  size_t objectCount() const { return objects_.size(); }
 
  private:
   friend class GameObject;
@@ -179,6 +182,7 @@ class World {
   RoutineId StartRoutineFor(Component& owner, Routine routine);
   void StopRoutineFor(Component& owner, RoutineId id);
 
+  std::uint64_t seed_;
   TimeState time_;
   InputState input_;
   ScreenInfo screen_;

@@ -3,6 +3,7 @@
 #include "engine/world.h"
 #include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
+#include "run/play_checks.h"
 #include "run/play_enemy_flash.h"
 #include "shell/sfx_player.h"
 
@@ -35,6 +36,7 @@ void Rocket::OnTriggerEnter(engine::GameObject& other) {
     Explode(EnemyExplosion, other.Position(), false);
     PlayEnemyFlash::PlayEnemyAnimation();
     player_data::CoinScript::AddCoin(4);
+    PlayChecks::CoinsPaid(4, &other);
     CountSlain(player_data::keys::SlayedEnemies);
     w.Destroy(other);
     w.Destroy(gameObject());
@@ -55,6 +57,7 @@ void Rocket::OnTriggerEnter(engine::GameObject& other) {
     Explode(BirdExplosion, other.Position(), true);
     PlayEnemyFlash::PlayEnemyAnimation();
     player_data::CoinScript::AddCoin(4);
+    PlayChecks::CoinsPaid(4, &other);
     CountSlain(player_data::keys::SlayedBirds);
     w.Destroy(other);
     w.Destroy(gameObject());

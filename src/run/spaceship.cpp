@@ -13,6 +13,7 @@
 #include "player_data/synced_variables.h"
 #include "run/event_spawner.h"
 #include "run/move.h"
+#include "run/play_checks.h"
 #include "run/rank_rating.h"
 #include "run/score_script.h"
 #include "shell/level_loader_script.h"
@@ -236,6 +237,7 @@ void Spaceship::Start() {
   projectileFiringPeriod = 0.36f;
   ProjectileFirePeriod = 0.28f;
   player_data::CoinScript::coin_amount = 0;
+  PlayChecks::RunStarted();
 
   UpdateSpaceShipImage();
 
@@ -365,7 +367,9 @@ void Spaceship::OnTriggerEnter(engine::GameObject& other) {
     PickUp(other);
   } else if (other.tag == "ScoreCollider") {
     const int points = other.parent() ? EventPoints(other.parent()->tag) : 0;
-    if (!dead) ScoreScript::AddScore(points);
+    if (dead) return;
+    ScoreScript::AddScore(points);
+    if (other.parent()) PlayChecks::Scored(*other.parent());
   }
 }
 
@@ -377,6 +381,7 @@ void Spaceship::OnCollisionEnter(engine::GameObject& other) {
     if (ShieldObject) ShieldObject->SetActive(false);
     shieldActivated = false;
     player_data::CoinScript::AddCoin(1);
+    PlayChecks::CoinsPaid(1, &other);
     deactivateNearMissTemporary = true;
     Invoke(&Spaceship::ReactivateNearMiss, 1.0);
   } else {

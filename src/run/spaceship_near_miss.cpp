@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "player_data/coin_wallet.h"
+#include "run/play_checks.h"
 #include "run/spaceship.h"
 #include "shell/sfx_player.h"
 
@@ -32,6 +33,7 @@ bool SpaceshipNearMiss::ShipMayEarn(bool alsoSuspension) const {
 
 void SpaceshipNearMiss::OnTriggerExit(engine::GameObject& other) {
   if (other.tag != "NearMiss" || !ShipMayEarn(true)) return;
+  PlayChecks::NearMissLeft(other);
   Invoke(&SpaceshipNearMiss::CheckNearMissSurvival, 0.3);
 }
 
@@ -39,6 +41,7 @@ void SpaceshipNearMiss::CheckNearMissSurvival() {
   if (!ShipMayEarn(false)) return;
   if (nearMissAnim) nearMissAnim->Play("NearMissAnimation");
   player_data::CoinScript::AddCoin(1);
+  PlayChecks::CoinsPaid(1, nullptr);
   if (SFXPlayerScript) SFXPlayerScript->PlayNearMissSFX();
 }
 

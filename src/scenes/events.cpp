@@ -61,6 +61,32 @@ const char* TagOf(Kind kind) {
 
 bool IsCreature(Kind kind) { return kind != K::BarLeft && kind != K::BarRight && kind != K::SpecialBar; }
 
+namespace {
+// Half the drawn height of a piece: creatures by their picture, bars by their glow.
+float DrawnHalfHeight(Kind kind) {
+  if (IsCreature(kind)) return LookOf(kind).spriteH / 2;
+  return (kind == K::SpecialBar ? kSpecialBarHeight : kBarHeight) * kBarGlow / 2;
+}
+}  // namespace
+
+float DrawnHeight(const EventDesign& design) {
+  float low = 0, high = 0;
+  bool any = false;
+  for (const Piece& p : design.pieces) {
+    const float h = DrawnHalfHeight(p.kind);
+    low = any ? std::min(low, p.y - h) : p.y - h;
+    high = any ? std::max(high, p.y + h) : p.y + h;
+    any = true;
+  }
+  return high - low;
+}
+
+float TallestDrawnHeight() {
+  float tallest = 0;
+  for (const EventDesign& d : Designs()) tallest = std::max(tallest, DrawnHeight(d));
+  return tallest;
+}
+
 const std::vector<EventDesign>& Designs() {
   // Gap lanes are what is left free in each row. Transitions that need a glide (towards a side
   // lane) get rows 12 or more apart and never appear in the fast patterns, which only ask the ship
@@ -170,7 +196,7 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
       bar.transform.localPosition = {(left + right) / 2, p.y, 0};
       auto& sprite = bar.AddComponent<engine::SpriteRenderer>();
       sprite.picture = p.kind == K::SpecialBar ? "special_bar" : "bar";
-      sprite.size = {right - left, h * 1.6f};
+      sprite.size = {right - left, h * kBarGlow};
       sprite.sortingOrder = 1;
       auto& box = bar.AddComponent<engine::BoxCollider>();
       box.size = {right - left, h};

@@ -36,10 +36,16 @@ const std::vector<EventDesign>& Designs();
 inline constexpr float kLaneX[3] = {-5, 0, 5};
 inline constexpr float kBarHeight = 1.2f;
 inline constexpr float kSpecialBarHeight = 1.4f;
+inline constexpr float kBarGlow = 1.6f;  // a bar's picture is this much taller than its collider
 inline constexpr float kScoreColliderGap = 3;  // above the top row
 
 const char* TagOf(Kind kind);
 bool IsCreature(Kind kind);
+
+// From the lowest to the highest drawn edge of a pattern, in the layout's units; the tallest of
+// all 30 decides how far below the view the event remover must sit.
+float DrawnHeight(const EventDesign& design);
+float TallestDrawnHeight();
 
 // Builds template i under `scene` (never shown; Instantiate copies it).
 engine::GameObject& BuildTemplate(engine::Scene& scene, int index);

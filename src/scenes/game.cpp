@@ -32,6 +32,7 @@
 #include "run/event_spawner.h"
 #include "run/move.h"
 #include "run/movement_controller.h"
+#include "run/play_checks.h"
 #include "run/play_enemy_flash.h"
 #include "run/player_controller.h"
 #include "run/power_up_collison_script.h"
@@ -571,22 +572,25 @@ void BuildGame(engine::Scene& scene) {
   scheme.MoveManager = &moveManager;
 
   // ---- spawning and removers ----
+  const engine::ScreenInfo& screen = scene.world().Screen();
+  const float halfView = L::HalfViewHeight(screen.width, screen.height);
   GameObject& spawnerObj = scene.Create("EventSpawner");
-  spawnerObj.transform.localPosition = {0, L::kSpawnerY, 0};
+  spawnerObj.transform.localPosition = {0, L::SpawnerY(halfView), 0};
   auto& spawner = spawnerObj.AddComponent<run::EventSpawner>();
   spawner.Events = events::BuildTemplates(scene);
   spawner.PowerUps = powerUps;
   spawnerObj.AddComponent<run::CandySpawner>().candy = &candy;
 
   GameObject& eventShredder = scene.Create("EventShredder");
-  eventShredder.transform.localPosition = {0, L::kEventShredderY, 0};
+  eventShredder.transform.localPosition = {0, L::EventShredderY(halfView, events::TallestDrawnHeight()), 0};
   {
     auto& box = eventShredder.AddComponent<engine::BoxCollider>();
-    box.size = {40, 4};
+    box.size = {40, L::kEventShredderH};
     box.isTrigger = true;
     Filtered(box, L::kCatRemover, L::kMaskEventShredder);
     eventShredder.AddComponent<run::EventShredder>();
   }
+  scene.Create("PlayChecks").AddComponent<run::PlayCheckMonitor>();
   GameObject& bulletShredder = scene.Create("BulletShredder");
   bulletShredder.tag = "BulletShredder";
   bulletShredder.transform.localPosition = {0, L::kBulletShredderY, 0};

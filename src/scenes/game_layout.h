@@ -12,6 +12,26 @@ inline constexpr float kSpawnerY = 24;          // above the tallest view (21)
 inline constexpr float kEventShredderY = -27;   // below the tallest view (-21)
 inline constexpr float kBulletShredderY = 23;   // where the projectiles leave the view at the top
 inline constexpr float kViewWidth = 18;
+inline constexpr float kLayoutHeight = 36;      // the events are built for an 18 x 36 view
+inline constexpr float kEventShredderH = 4;
+
+// Half the height the camera shows on a screen of w x h pixels (it shows kViewWidth across).
+inline float HalfViewHeight(int w, int h) { return w > 0 && h > 0 ? 0.5f * kViewWidth * h / w : kLayoutHeight / 2; }
+
+// The event remover's height for the run's view: an event `drawnHeight` tall in the layout (the
+// spawner stretches it to the view) has left the view whole when its lowest part reaches the
+// remover, with a unit to spare.
+inline float SpawnerY(float halfView) {
+  // The lowest edge of a stretched event hangs about 2 layout units below its root.
+  const float y = halfView + 2 * (2 * halfView / kLayoutHeight);
+  return y > kSpawnerY ? y : kSpawnerY;
+}
+
+inline float EventShredderY(float halfView, float drawnHeight) {
+  const float stretch = 2 * halfView / kLayoutHeight;
+  const float y = -halfView - drawnHeight * stretch - kEventShredderH / 2 - 1;
+  return y < kEventShredderY ? y : kEventShredderY;
+}
 
 // Collision filter: each collider meets only the kinds some component reacts to, which keeps the
 // broad phase small in a busy run.

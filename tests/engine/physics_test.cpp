@@ -111,6 +111,50 @@ INSTANTIATE_TEST_SUITE_P(Engine, PairTest,
                                            PairCase{"SolidOnMovingSolid", false, false, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A flip, a growth or any rebuild of a fixture leaves an overlap that still holds alone: the ship
+// that flips while inside a scoring strip enters it once.
+struct ShapeChangeCase {
+  const char* name;
+  // Called before each of 40 steps with the step number; the mover sits inside the zone.
+  void (*change)(GameObject& mover, GameObject& probe, int step);
+  int enters, exits;
+};
+
+class ShapeChangeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeChangeCase> {};
+
+TEST_P(ShapeChangeTest, AnOverlapThatGoesOnIsOneOverlap) {
+  const ShapeChangeCase& c = GetParam();
+  Fixed("Zone", {0, 0}, true);
+  GameObject& mover = Tagged("Mover", {0.2f, 0});
+  mover.AddComponent<Rigidbody>();
+  GameObject& probe = Tagged("Probe", {0, 0}, &mover);
+  probe.AddComponent<BoxCollider>().isTrigger = true;
+  Record(probe);
+  for (int step = 0; step < 40; ++step) {
+    c.change(mover, probe, step);
+    StepFrames(1);
+  }
+  EXPECT_EQ(Count(log, "Probe.TriggerEnter:Zone"), c.enters);
+  EXPECT_EQ(Count(log, "Probe.TriggerExit:Zone"), c.exits);
+  EXPECT_EQ(Count(log, "Zone.TriggerEnter:Probe"), c.enters);
+  EXPECT_EQ(Count(log, "Zone.TriggerExit:Probe"), c.exits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, ShapeChangeTest,
+    ::testing::Values(
+        // A turn about y only mirrors the picture: the collider keeps its width, even edge-on.
+        ShapeChangeCase{"BodyFlipsAboutY", [](GameObject& m, GameObject&, int s) { m.transform.localEulerAngles.y = 9.f * s; }, 1, 0},
+        ShapeChangeCase{"ColliderObjectFlipsAboutX", [](GameObject&, GameObject& p, int s) { p.transform.localEulerAngles.x = 9.f * s; }, 1, 0},
+        // A real change of shape rebuilds the fixture every step; the overlap still goes on.
+        ShapeChangeCase{"ColliderGrows", [](GameObject&, GameObject& p, int s) { p.GetComponent<BoxCollider>()->size = {1.f + 0.05f * s, 1.f}; }, 1, 0},
+        ShapeChangeCase{"ColliderTurns", [](GameObject&, GameObject& p, int s) { p.transform.localEulerAngles.z = 7.f * s; }, 1, 0},
+        // Rebuilt away from the zone and back: two overlaps, each begun and ended once.
+        ShapeChangeCase{"ColliderMovesOutAndBack", [](GameObject&, GameObject& p, int s) {
+          p.GetComponent<BoxCollider>()->offset = {s >= 10 && s < 20 ? 5.f : 0.f, 0};
+        }, 2, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, VelocityMovesABodyWithoutGravityOrLoss) {
   GameObject& fast = Mover("Fast", {0, 0}, true);
   GameObject& still = Mover("Still", {20, 20}, true);

@@ -20,6 +20,7 @@
 #include "platform/services.h"
 #include "platform/synced_store.h"
 #include "player_data/synced_variables.h"
+#include "run/play_checks.h"
 
 namespace testsupport {
 
@@ -51,6 +52,8 @@ class GameTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    run::PlayChecks::Reset();
+    run::PlayChecks::Enable(true);
     previousLog_ = engine::SetLogSink([this](std::string_view line) { log_.emplace_back(line); });
     OpenStores();
     world_ = std::make_unique<engine::World>(7);
@@ -64,6 +67,12 @@ class GameTest : public ::testing::Test {
   }
   void TearDown() override {
     world_.reset();
+    // Every test plays by the rules of a run; a breach is a line in the log.
+    std::string breaches;
+    for (const std::string& line : log_)
+      if (line.rfind("check:", 0) == 0) breaches += line + "\n";
+    EXPECT_EQ(run::PlayChecks::Breaches(), 0) << breaches;
+    run::PlayChecks::Enable(false);
     platform::Current() = {};
     engine::SetLogSink(previousLog_);
     std::filesystem::remove_all(dir_);

@@ -1,0 +1,59 @@
+#pragma once
+// Rules of a run as it is played, which tests of single components cannot see: an event scores
+// once, a near-miss strip pays once, a remover takes nothing still in view, the objects stay few,
+// every coin of the run has a payer. When checks are on (`--check`, every test, soak runs) the game
+// reports each breach as one log line with the frame, the seed and the objects involved; the
+// program then exits non-zero. When they are off every call returns at once.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/component.h"
+#include "engine/object.h"
+
+namespace run {
+
+class PlayChecks {
+ public:
+  // More live objects than this in a run means something is never removed: a busy late run with
+  // the rocket power-up holds about a fifth of it.
+  static constexpr size_t kMaxLiveObjects = 4000;
+
+  static void Enable(bool on);
+  static bool Enabled() { return enabled_; }
+  static int Breaches() { return breaches_; }
+  // Forgets what was seen and the breach count (a new test, a new program).
+  static void Reset();
+
+  // ---- calls from the game, at the moments the rules speak of ----
+  // A run begins: its coins start from 0, and what it scores and pays is counted afresh.
+  static void RunStarted();
+  static void Scored(const engine::GameObject& eventRoot);
+  static void NearMissLeft(const engine::GameObject& strip);
+  // Run coins paid, and what paid them (null where nothing is left to name, as a near miss).
+  static void CoinsPaid(int amount, const engine::GameObject* source);
+  // A remover is about to take `root` and everything under it.
+  static void Removing(const engine::GameObject& root);
+  // After each frame of a run.
+  static void FrameEnded(engine::World& world);
+
+ private:
+  static void Breach(engine::World& world, const std::string& what);
+  // Seen once already: objects by id (ids are never reused within a world).
+  static bool SeenBefore(std::unordered_map<unsigned long, int>& seen, const engine::GameObject& o);
+
+  static inline bool enabled_ = false;
+  static inline int breaches_ = 0;
+  static inline std::unordered_map<unsigned long, int> scored_;
+  static inline std::unordered_map<unsigned long, int> nearMisses_;
+  static inline std::unordered_map<unsigned long, int> payers_;
+  static inline std::int64_t coinsPaid_ = 0;
+};
+
+// Calls PlayChecks::FrameEnded after every frame of the scene it sits in.
+class PlayCheckMonitor final : public engine::Behaviour<PlayCheckMonitor> {
+ public:
+  void LateUpdate() override;
+};
+
+}  // namespace run
