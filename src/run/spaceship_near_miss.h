@@ -1,5 +1,8 @@
 #pragma once
-// The ship's near-miss sensor: a close pass pays a coin if the ship is still up 0.3 s later.
+// The ship's near-miss sensor: a close pass pays a coin if the ship is still up 0.3 s later. Each
+// strip is one close pass, however often the ship slips out of it and back while it goes by.
+#include <unordered_set>
+
 #include "engine/animation.h"
 #include "engine/component.h"
 #include "engine/math.h"
@@ -30,6 +33,7 @@ class SpaceshipNearMiss final : public engine::Behaviour<SpaceshipNearMiss> {
  private:
   // The ship of the current scene is up and near misses are not suspended.
   bool ShipMayEarn(bool alsoSuspension) const;
+  std::unordered_set<unsigned long> passed_;  // strips whose check was scheduled, by object id
 };
 
 }  // namespace run

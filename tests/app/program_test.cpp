@@ -145,6 +145,24 @@ TEST_F(Program, AutoplayWithOneSeedPlaysTheSameRunsTwice) {
   EXPECT_EQ(a, b);
 }
 
+// The rules of a run as played (an event scores once, a strip pays once, nothing in view is
+// removed, the objects stay few, every coin has a payer), over a few minutes of the pilot's play
+// on both screen shapes. A breach is a "check:" line and exit status 4.
+TEST_F(Program, AutoplayedRunsKeepThePlayChecksOnBothScreenShapes) {
+  struct Soak {
+    const char* window;
+    int seed;
+  };
+  for (const Soak& soak : {Soak{"540x960", 7}, Soak{"360x840", 7}, Soak{"540x960", 21}, Soak{"360x840", 33}}) {
+    const std::string data = (dir_ / ("soak-" + std::string(soak.window) + "-" + std::to_string(soak.seed))).string();
+    const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --check --seconds 75 --seed " +
+                                            std::to_string(soak.seed) + " --window " + soak.window +
+                                            " --data-dir '" + data + "'");
+    EXPECT_EQ(r.exitCode, 0) << soak.window << " seed " << soak.seed << ":\n" << r.output;
+    EXPECT_NE(r.output.find("autoplay: "), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
   const fs::path blocker = dir_ / "file";
   std::FILE* f = std::fopen(blocker.c_str(), "w");

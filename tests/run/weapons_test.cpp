@@ -307,6 +307,26 @@ TEST_F(NearMissTest, AClosePassPaysACoin0Point3SecondsLater) {
   EXPECT_EQ(CoinScript::coin_amount, 1);
 }
 
+TEST_F(NearMissTest, AStripPaysOnceHoweverOftenTheShipSlipsOutAndBack) {
+  Build("Game");
+  Pass();
+  GameObject* zone = world_->Find("Zone");
+  ASSERT_NE(zone, nullptr);
+  // The ship slides back beside the same strip and out again: still one pass.
+  exitAt_ = -1;
+  zone->SetPosition({0, -13.5f, 0});
+  for (int i = 0; i < 60 && exitAt_ < 0; ++i) Frames(1);
+  ASSERT_GT(exitAt_, 0) << "the zone never left the sensor again";
+  RunUntil(1);
+  EXPECT_EQ(CoinScript::coin_amount, 1);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"nearMiss"});
+  // Another strip is another pass.
+  exitAt_ = -1;
+  Pass();
+  RunUntil(1);
+  EXPECT_EQ(CoinScript::coin_amount, 2);
+}
+
 TEST_F(NearMissTest, AFatalHitWithinTheWaitPaysNothing) {
   Build("Game");
   Pass();

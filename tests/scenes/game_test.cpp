@@ -7,6 +7,7 @@
 #include "player_data/local_settings.h"
 #include "run/event_spawner.h"
 #include "run/move.h"
+#include "run/play_checks.h"
 #include "run/score_script.h"
 #include "run/spaceship.h"
 #include "scenes/autopilot.h"
@@ -76,6 +77,44 @@ TEST_F(GameScene, AnEventPassedScoresItsPointsOnceOnEveryScreenShape) {
     EXPECT_GE(first, 1) << screen.width << "x" << screen.height;
     EXPECT_LE(first, 3) << screen.width << "x" << screen.height;
     EXPECT_EQ(run::ScoreScript::score, first) << screen.width << "x" << screen.height << ": scored again";
+  }
+}
+
+TEST_F(GameScene, EveryEventLeavesTheViewWholeBeforeTheRemoverTakesIt) {
+  // The play checks (on in every test) report a removal while any part is drawn in view.
+  for (engine::ScreenInfo screen : {engine::ScreenInfo{540, 960}, engine::ScreenInfo{1080, 2340},
+                                    engine::ScreenInfo{400, 1300}}) {
+    world_.reset();
+    world_ = std::make_unique<engine::World>(3);
+    world_->SetRenderPort(&render_);
+    world_->Audio().SetPort(&audio_);
+    platform::Current().world = world_.get();
+    RegisterAll(*world_);
+    world_->Screen() = screen;
+    world_->LoadScene("Game");
+    run::EventSpawner* spawner = nullptr;
+    for (int f = 0; f < 600 && !spawner; ++f) {  // the slow start holds the spawner back
+      Frames(1);
+      spawner = world_->FindObjectOfType<run::EventSpawner>();
+    }
+    auto* ship = world_->FindObjectOfType<run::Spaceship>();
+    ASSERT_TRUE(spawner && ship);
+    spawner->ActiveSpawner = false;
+    ship->gameObject().SetActive(false);  // nothing stops the events on their way down
+    const int before = run::PlayChecks::Breaches();
+    for (int i = 0; i < 30; ++i) {
+      engine::GameObject& event = *spawner->Events[size_t(i)];
+      // Stretched and sent down as the spawner does, at the slowest and the fastest fall.
+      for (float fall : {14.f, 55.f}) {
+        event.transform.localScale = {spawner->Screenwidth / 18, spawner->Screenheight / 36, 1};
+        engine::GameObject& copy = world_->Instantiate(event, {0, spawner->gameObject().Position().y, 0});
+        copy.GetComponent<engine::Rigidbody>()->SetVelocity({0, -fall});
+        const engine::AliveWatch alive = copy.Watch();
+        for (int f = 0; f < 60 * 12 && !alive.expired(); ++f) Frames(1);
+        EXPECT_TRUE(alive.expired()) << "event " << i << " was never removed at " << screen.width << "x" << screen.height;
+      }
+    }
+    EXPECT_EQ(run::PlayChecks::Breaches(), before) << screen.width << "x" << screen.height;
   }
 }
 
