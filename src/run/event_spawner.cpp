@@ -74,9 +74,13 @@ void EventSpawner::SpawnCycle() {
   }
 
   int index = Rng().Range(startEventCounter, eventcounter);
-  // A window of one index could never give another one.
-  while (index == prevEvent && eventcounter - startEventCounter > 1)
-    index = Rng().Range(startEventCounter, eventcounter);
+  // Drawn again until it differs from the last one and may follow it, as long as the window
+  // holds such an index at all.
+  auto fits = [&](int i) { return i != prevEvent && (!MayFollow || prevEvent < 0 || MayFollow(prevEvent, i)); };
+  bool anyFits = false;
+  for (int i = startEventCounter; i < eventcounter && !anyFits; ++i) anyFits = fits(i);
+  if (anyFits)
+    while (!fits(index)) index = Rng().Range(startEventCounter, eventcounter);
   prevEvent = index;
 
   if (IsFastEvent(index)) {

@@ -18,6 +18,10 @@ class EventSpawner final : public engine::Behaviour<EventSpawner> {
 
   std::vector<engine::GameObject*> Events;    // the 30 event templates; scene
   std::vector<engine::GameObject*> PowerUps;  // the 4 power-up templates; scene
+  // Whether template `next` may come right after `previous`; null lets every one follow. Spawned
+  // 1.8 s apart, a fast or a short pattern can reach the ship while a tall one is still passing,
+  // and some such pairs leave no way through. Scene data, with the templates.
+  bool (*MayFollow)(int previous, int next) = nullptr;
   int startEventCounter = 0;
   int eventcounter = 9;
   int scorecheck = 0;

@@ -69,6 +69,21 @@ float DrawnHalfHeight(Kind kind) {
 }
 }  // namespace
 
+namespace {
+// previous, next
+constexpr int kCannotFollow[][2] = {
+    {11, 5},  {11, 22}, {11, 26}, {14, 5},  {14, 26}, {16, 5},  {16, 7},  {16, 12}, {16, 17}, {16, 22}, {16, 26},
+    {18, 8},  {21, 8},  {23, 7},  {23, 12}, {23, 17}, {23, 22}, {25, 17}, {25, 20}, {28, 6},  {28, 12}, {28, 17},
+    {28, 20}, {28, 22}, {28, 26}, {28, 27}, {29, 8},  {29, 12}, {29, 17}, {29, 20}, {29, 22}, {29, 27},
+};
+}  // namespace
+
+bool MayFollow(int previous, int next) {
+  for (const auto& pair : kCannotFollow)
+    if (pair[0] == previous && pair[1] == next) return false;
+  return true;
+}
+
 float DrawnHeight(const EventDesign& design) {
   float low = 0, high = 0;
   bool any = false;

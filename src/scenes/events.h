@@ -42,6 +42,13 @@ inline constexpr float kScoreColliderGap = 3;  // above the top row
 const char* TagOf(Kind kind);
 bool IsCreature(Kind kind);
 
+// Whether template `next` may be spawned right after `previous`. A pattern spawned 1.8 s after a
+// tall one can reach the ship before the tall one's last row has passed it (a fast one catches it
+// up, a short one follows it closely); these pairs leave no way through at the slowest fall a run
+// can have when both are in the spawner's window, so they never follow each other. The search of
+// tests/scenes/events_test.cpp finds them; it keeps this list exact.
+bool MayFollow(int previous, int next);
+
 // From the lowest to the highest drawn edge of a pattern, in the layout's units; the tallest of
 // all 30 decides how far below the view the event remover must sit.
 float DrawnHeight(const EventDesign& design);

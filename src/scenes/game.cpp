@@ -578,6 +578,7 @@ void BuildGame(engine::Scene& scene) {
   spawnerObj.transform.localPosition = {0, L::SpawnerY(halfView), 0};
   auto& spawner = spawnerObj.AddComponent<run::EventSpawner>();
   spawner.Events = events::BuildTemplates(scene);
+  spawner.MayFollow = events::MayFollow;
   spawner.PowerUps = powerUps;
   spawnerObj.AddComponent<run::CandySpawner>().candy = &candy;
 

@@ -105,6 +105,26 @@ class SpawnerTest : public testsupport::GameTest {
   std::vector<Spawned> spawned_;
 };
 
+TEST_F(SpawnerTest, APatternThatMayNotFollowTheLastIsDrawnAgain) {
+  spawner_->MayFollow = [](int previous, int next) { return next != previous + 1; };
+  const auto events = Cycles(300);
+  ASSERT_EQ(events.size(), 300u);
+  std::set<int> used;
+  for (size_t i = 1; i < events.size(); ++i) {
+    EXPECT_NE(events[i].index, events[i - 1].index + 1) << "spawn " << i;
+    used.insert(events[i].index);
+  }
+  EXPECT_EQ(used.size(), 9u) << "every index still comes, after others";
+}
+
+TEST_F(SpawnerTest, AWindowWithNothingThatMayFollowStillSpawns) {
+  spawner_->startEventCounter = 3;
+  spawner_->eventcounter = 5;  // {3, 4}, and neither may follow the other
+  spawner_->MayFollow = [](int, int) { return false; };
+  const auto events = Cycles(20);
+  EXPECT_EQ(events.size(), 20u);
+}
+
 TEST_F(SpawnerTest, WithNoScoreOnlyTheFirstNineComeAndNeverTheSameTwiceInARow) {
   auto events = Cycles(210);
   ASSERT_EQ(events.size(), 210u);

@@ -106,29 +106,41 @@ struct Outcome {
   std::string why;
 };
 
-// Searches every hold sequence, frame by frame, for one that gets the ship through untouched.
-Outcome Passable(const std::vector<Shape>& shapes, float fall, float glide) {
+// One pattern on its way down: its shapes, its fall speed and where its root starts.
+struct Falling {
+  const std::vector<Shape>* shapes;
+  float fall;
+  float rootY;
+};
+
+struct ShipState {
+  float x;
+  Hold hold;
+};
+
+// Searches every hold sequence, frame by frame, for one that gets the ship through all the
+// patterns untouched, starting from `start`.
+Outcome PassableAll(std::vector<Falling> falling, float glide, ShipState start = {0, Hold::None}) {
   constexpr float dt = 1.0f / 60;
-  float lowest = 1e9f, highest = -1e9f;
-  for (const Shape& s : shapes) {
-    lowest = std::min(lowest, s.y - s.hh);
-    highest = std::max(highest, s.y + s.hh);
-  }
   const float shipTop = layout::kShipY + layout::kShipColliderH / 2;
   const float shipBottom = layout::kShipY - layout::kShipColliderH / 2;
-  // Start with the pattern's lowest edge just above the view, the ship resting in the middle.
-  float rootY = 21 - lowest;
-  struct State {
-    float x;
-    Hold hold;
+  auto highest = [](const Falling& f) {
+    float h = -1e9f;
+    for (const Shape& s : *f.shapes) h = std::max(h, f.rootY + s.y + s.hh);
+    return h;
   };
-  std::vector<State> states = {{0, Hold::None}};
-  auto key = [](const State& s) { return std::make_pair(int(std::lround(s.x * 100)), int(s.hold)); };
-  while (rootY + highest > shipBottom - 0.5f) {
-    rootY -= fall * dt;
+  std::vector<ShipState> states = {start};
+  auto key = [](const ShipState& s) { return std::make_pair(int(std::lround(s.x * 100)), int(s.hold)); };
+  auto above = [&] {
+    for (const Falling& f : falling)
+      if (highest(f) > shipBottom - 0.5f) return true;
+    return false;
+  };
+  while (above()) {
+    for (Falling& f : falling) f.rootY -= f.fall * dt;
     std::set<std::pair<int, int>> seen;
-    std::vector<State> next;
-    for (const State& s : states) {
+    std::vector<ShipState> next;
+    for (const ShipState& s : states) {
       for (Hold h : {Hold::None, Hold::Left, Hold::Right}) {
         float x = s.x;
         // Letting go of a side, or switching sides, drops the ship to the middle first.
@@ -136,22 +148,32 @@ Outcome Passable(const std::vector<Shape>& shapes, float fall, float glide) {
         if (h == Hold::Left) x = std::max(-5.f, x - glide * dt);
         if (h == Hold::Right) x = std::min(5.f, x + glide * dt);
         bool hit = false;
-        for (const Shape& sh : shapes) {
-          const float y = rootY + sh.y;
-          if (kPassedBelow.count(sh.tag) && y <= -13.8f) continue;
-          if (std::abs(x - sh.x) < layout::kShipColliderW / 2 + sh.hw && y - sh.hh < shipTop && y + sh.hh > shipBottom) {
-            hit = true;
-            break;
+        for (const Falling& f : falling) {
+          for (const Shape& sh : *f.shapes) {
+            const float y = f.rootY + sh.y;
+            if (kPassedBelow.count(sh.tag) && y <= -13.8f) continue;
+            if (std::abs(x - sh.x) < layout::kShipColliderW / 2 + sh.hw && y - sh.hh < shipTop && y + sh.hh > shipBottom) {
+              hit = true;
+              break;
+            }
           }
+          if (hit) break;
         }
-        const State n{x, h};
+        const ShipState n{x, h};
         if (!hit && seen.insert(key(n)).second) next.push_back(n);
       }
     }
     states = std::move(next);
-    if (states.empty()) return {false, "no way past at root y " + std::to_string(rootY)};
+    if (states.empty()) return {false, "no way past at root y " + std::to_string(falling.front().rootY)};
   }
   return {true, ""};
+}
+
+// One pattern, its lowest edge starting just above the tallest view.
+Outcome Passable(const std::vector<Shape>& shapes, float fall, float glide, ShipState start = {0, Hold::None}) {
+  float lowest = 1e9f;
+  for (const Shape& s : shapes) lowest = std::min(lowest, s.y - s.hh);
+  return PassableAll({{&shapes, fall, 21 - lowest}}, glide, start);
 }
 
 TEST_F(Templates, EveryPatternCanBePassedAtEverySpeedOfARun) {
@@ -164,12 +186,96 @@ TEST_F(Templates, EveryPatternCanBePassedAtEverySpeedOfARun) {
       for (float fall = 14; fall <= 40.001f; fall += 1) {
         const float v = fall + (fast.count(i) ? 15 : 0);
         for (float glide : {30.f, 32.4f, 46.f, 90.f, 200.f}) {
-          const Outcome o = Passable(shapes, v, glide);
-          EXPECT_TRUE(o.passed) << "event " << i << " (" << templates_[i]->tag << ") at fall " << v << ", glide "
-                                << glide << ", view scale " << scaleY << ": " << o.why;
-          if (!o.passed) break;
+          // The event before may have left the ship in any lane, held there.
+          const std::vector<ShipState> starts =
+              glide == 30.f ? std::vector<ShipState>{{-5, Hold::Left}, {0, Hold::None}, {5, Hold::Right}}
+                            : std::vector<ShipState>{{0, Hold::None}};
+          for (ShipState start : starts) {
+            const Outcome o = Passable(shapes, v, glide, start);
+            EXPECT_TRUE(o.passed) << "event " << i << " (" << templates_[i]->tag << ") at fall " << v << ", glide "
+                                  << glide << ", view scale " << scaleY << ", from x " << start.x << ": " << o.why;
+            if (!o.passed) return;
+          }
         }
       }
+    }
+  }
+}
+
+// The slowest fall a run can have once the spawner's window reaches `index`. The window grows by
+// five every 20 points; an event pays at most 3 and one comes every 1.8 s, so a score of s takes
+// at least 0.6 s seconds, while the fall starts at 15 and gains 1 every 9 s of real time (which
+// the slow start and pauses only make pass sooner).
+float SlowestRunFor(int index) {
+  const int score = index < 9 ? 0 : 20 * ((index - 9) / 5 + 1);
+  return std::min(22.f, 15.f + std::floor(0.6f * score / 9));
+}
+
+TEST_F(Templates, EveryTwoPatternsSpawnedBackToBackCanBePassedTogether) {
+  // A pattern spawned 1.8 s after another may catch it up (a fast one falls 15 faster) or hang
+  // over it (a tall one on a slow run): where the two can be at the ship together, the search
+  // flies through both at once. Everything else is the single proof from any lane.
+  const std::set<int> fast = {6, 7, 8, 12, 17, 20, 22, 26, 27};
+  const float spawnY = layout::kSpawnerY, gap = 1.8f;
+  const float shipTop = layout::kShipY + layout::kShipColliderH / 2;
+  const float shipBottom = layout::kShipY - layout::kShipColliderH / 2;
+  int together = 0;
+  std::set<std::pair<int, int>> forbidden;
+  for (float scaleY : {32.f / 36, 42.f / 36}) {
+    std::vector<std::vector<Shape>> shapes;
+    for (int i = 0; i < 30; ++i) shapes.push_back(HarmfulShapes(*templates_[i], scaleY));
+    auto span = [](const std::vector<Shape>& sh, float* low, float* high) {
+      *low = 1e9f, *high = -1e9f;
+      for (const Shape& s : sh) *low = std::min(*low, s.y - s.hh), *high = std::max(*high, s.y + s.hh);
+    };
+    for (float later : {0.f, 27.f, 40.f}) {
+      for (int a = 0; a < 30; ++a) {
+        for (int b = 0; b < 30; ++b) {
+          if (a == b) continue;  // two cycles in a row never give the same index
+          if (!MayFollow(a, b)) {
+            forbidden.insert({a, b});
+            continue;
+          }
+          const float run = std::max(later, SlowestRunFor(std::max(a, b)));
+          const float va = run + (fast.count(a) ? 15 : 0), vb = run + (fast.count(b) ? 15 : 0);
+          float lowA, highA, lowB, highB;
+          span(shapes[a], &lowA, &highA);
+          span(shapes[b], &lowB, &highB);
+          // When A's top has passed the ship, and when B's bottom reaches it.
+          const float aGone = (spawnY + highA - shipBottom) / va;
+          const float bHere = gap + (spawnY + lowB - shipTop) / vb;
+          if (bHere > aGone) continue;
+          ++together;
+          for (float glide : {30.f, 46.f}) {
+            const Outcome o = PassableAll({{&shapes[a], va, spawnY}, {&shapes[b], vb, spawnY + gap * vb}}, glide);
+            EXPECT_TRUE(o.passed) << "events " << a << " then " << b << " at fall " << va << "/" << vb << ", glide "
+                                  << glide << ", view scale " << scaleY << ": " << o.why;
+            if (!o.passed) break;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(together, 0) << "no two patterns ever meet the ship together: the proof proves nothing";
+  EXPECT_FALSE(forbidden.empty());
+}
+
+TEST_F(Templates, EveryPairThatMayNotFollowIsImpassableSomewhere) {
+  // The list forbids no more than it must: each pair fails the search at the slowest fall a run
+  // can have with both in its window, on one of the two screen shapes.
+  const std::set<int> fast = {6, 7, 8, 12, 17, 20, 22, 26, 27};
+  for (int a = 0; a < 30; ++a) {
+    for (int b = 0; b < 30; ++b) {
+      if (MayFollow(a, b)) continue;
+      bool fails = false;
+      for (float scaleY : {32.f / 36, 42.f / 36}) {
+        const auto sa = HarmfulShapes(*templates_[a], scaleY), sb = HarmfulShapes(*templates_[b], scaleY);
+        const float run = SlowestRunFor(std::max(a, b));
+        const float va = run + (fast.count(a) ? 15 : 0), vb = run + (fast.count(b) ? 15 : 0);
+        const float spawnY = layout::kSpawnerY;
+        fails = fails || !PassableAll({{&sa, va, spawnY}, {&sb, vb, spawnY + 1.8f * vb}}, 30).passed;
+      }
+      EXPECT_TRUE(fails) << b << " may follow " << a << " after all";
     }
   }
 }
@@ -183,6 +289,10 @@ TEST_F(Templates, TheProofFindsAWallThatCannotBePassed) {
   const std::vector<Shape> tight = {{"BarLeft", -3.5f, 0, 6, 0.6f}, {"BarRight", 3.5f, 3.5f, 6, 0.6f}};
   EXPECT_FALSE(Passable(tight, 40, 30).passed);
   EXPECT_TRUE(Passable({{"BarLeft", -3.5f, 0, 6, 0.6f}}, 40, 30).passed);
+  // Each passable alone, impassable together: a left bar meeting a right bar at the ship.
+  const std::vector<Shape> left = {{"BarLeft", -3.5f, 0, 6, 0.6f}}, right = {{"BarRight", 3.5f, 0, 6, 0.6f}};
+  EXPECT_FALSE(PassableAll({{&left, 20, 20}, {&right, 20, 20.5f}}, 30).passed);
+  EXPECT_TRUE(PassableAll({{&left, 20, 20}, {&right, 20, 40}}, 200).passed);
 }
 
 }  // namespace
