@@ -148,20 +148,28 @@ TEST_F(Program, AutoplayWithOneSeedPlaysTheSameRunsTwice) {
 // The rules of a run as played (an event scores once, a strip pays once, nothing in view is
 // removed, the objects stay few, every coin has a payer), over a few minutes of the pilot's play
 // on both screen shapes. A breach is a "check:" line and exit status 4.
-TEST_F(Program, AutoplayedRunsKeepThePlayChecksOnBothScreenShapes) {
-  struct Soak {
-    const char* window;
-    int seed;
-  };
-  for (const Soak& soak : {Soak{"540x960", 7}, Soak{"360x840", 7}, Soak{"540x960", 21}, Soak{"360x840", 33}}) {
-    const std::string data = (dir_ / ("soak-" + std::string(soak.window) + "-" + std::to_string(soak.seed))).string();
-    const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --check --seconds 75 --seed " +
-                                            std::to_string(soak.seed) + " --window " + soak.window +
-                                            " --data-dir '" + data + "'");
-    EXPECT_EQ(r.exitCode, 0) << soak.window << " seed " << soak.seed << ":\n" << r.output;
-    EXPECT_NE(r.output.find("autoplay: "), std::string::npos) << r.output;
-  }
+struct Soak {
+  const char* name;
+  const char* window;
+  int seed;
+};
+
+class PlayChecks : public Program, public ::testing::WithParamInterface<Soak> {};
+
+TEST_P(PlayChecks, AutoplayedRunsKeepThem) {
+  const Soak& soak = GetParam();
+  const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --check --seconds 75 --seed " +
+                                          std::to_string(soak.seed) + " --window " + soak.window + " --data-dir '" +
+                                          (dir_ / "data").string() + "'");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("autoplay: "), std::string::npos) << r.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Soaks, PlayChecks,
+                         ::testing::Values(Soak{"NineBySixteenSeed7", "540x960", 7}, Soak{"NineByTwentyOneSeed7", "360x840", 7},
+                                           Soak{"NineBySixteenSeed21", "540x960", 21},
+                                           Soak{"NineByTwentyOneSeed33", "360x840", 33}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
   const fs::path blocker = dir_ / "file";
