@@ -300,6 +300,7 @@ void Platform::SetSuspendedFlags(bool minimized, bool focused, bool background, 
   background_ = background;
   const bool now = Suspended();
   if (now && !was) input.ReleaseAll();
+  if (was && !now) input.AppResumedNow();
   if (mixer_ && now != was) mixer_->SetSuspended(now);
 }
 
