@@ -227,7 +227,12 @@ TEST_F(MenuScenes, BackKeyOpensTheExitDialogOnlyWhenNothingElseIsOpen) {
   ASSERT_TRUE(Shown("ExitDialog"));
   EXPECT_FALSE(Shown("RankedButton"));
   BackKey();
-  EXPECT_TRUE(Shown("ExitDialog")) << "a second press does nothing";
+  EXPECT_FALSE(Shown("ExitDialog")) << "the back key on the dialog means stay";
+  EXPECT_TRUE(Shown("RankedButton"));
+  EXPECT_EQ(quit_.quits, 0);
+  Frames(1);
+  BackKey();
+  ASSERT_TRUE(Shown("ExitDialog"));
   TapIn("ExitDialog", "StayButton");
   EXPECT_FALSE(Shown("ExitDialog"));
   EXPECT_TRUE(Shown("RankedButton"));
