@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "art/library.h"
 #include "engine/audio.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -170,6 +171,26 @@ TEST_F(MenuScenes, EveryShownControlAnswersOnAllItDraws) {
       }
     }
     EXPECT_GT(checked, 12);
+  }
+}
+
+// A dialog's dim may be translucent, its card may not: nothing of the menu shows through.
+TEST_F(MenuScenes, DialogCardsAreOpaque) {
+  for (const char* scene : {"StartMenu"}) {
+    Open(scene);
+    BackKey();  // the exit dialog, over the sliding panels' cards
+    Frames(1);
+    int cards = 0;
+    for (engine::Image* image : world_->FindObjectsOfType<engine::Image>()) {
+      if (image->gameObject().name != "Card") continue;
+      ++cards;
+      const art::Image* picture = art::FindPicture(image->picture);
+      ASSERT_NE(picture, nullptr) << scene << ": " << image->picture;
+      const size_t middle = (size_t(picture->height / 2) * size_t(picture->width) + size_t(picture->width / 2)) * 4;
+      EXPECT_EQ(picture->rgba[middle + 3], 255) << scene << ": the card's picture shows through";
+      EXPECT_EQ(image->color.a, 1.f) << scene << ": the card's tint shows through";
+    }
+    EXPECT_GE(cards, 1) << scene;
   }
 }
 
