@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ad_mob.h"
+#include "engine/animation.h"
 #include "engine/world.h"
 #include "run/event_spawner.h"
 #include "run/player_controller.h"
@@ -84,6 +85,9 @@ void ReviveRanked::GiveReward() {
     if (lanes) lanes->desiredLane = 1;
   }
   if (spaceShip) {
+    // The fall may still be playing: the card stops the game mid-fall, and the clip would go on
+    // moving the revived ship off the screen.
+    if (auto* fall = spaceShip->GetComponent<engine::Animation>()) fall->Stop();
     spaceShip->SetPosition({0, DefaultSpaceshipY, 0});
     spaceShip->transform.localEulerAngles = {};
   }

@@ -55,10 +55,10 @@ int Run(const CommandLine& cl) {
     std::cerr << "orbelia: " << error << "\n";
     return 1;
   }
-  const std::string cacheDir = CacheFolder();
+  const std::string cacheDir = CacheFolder(cl.dataDir);
   std::string cacheError;
   const bool haveCache = EnsureFolder(cacheDir, &cacheError);
-  if (!haveCache) engine::Log("orbelia: no cache folder, going on without one: " + cacheError);
+  if (!haveCache) engine::Log("no cache folder, going on without one: " + cacheError);
 
   backend::sdl::Options options;
   options.width = cl.windowWidth;
@@ -124,8 +124,9 @@ int Run(const CommandLine& cl) {
     if (input.GetKeyDown(engine::Key::F11)) platform->ToggleFullscreen();
     if (input.GetKeyDown(engine::Key::F12)) {
       const std::string path = dataDir + "/screenshots/" + TimestampName();
-      world.CaptureScreenshot(path, [path](bool ok) {
-        engine::Log(ok ? "orbelia: screenshot saved to " + path : "orbelia: could not save " + path);
+      world.CaptureScreenshot(path, [path, &world](bool ok) {
+        engine::Log(ok ? "screenshot saved to " + path : "could not save " + path);
+        world.ShowNotice(ok ? "Screenshot saved" : "The screenshot could not be saved");
       });
     }
 

@@ -20,7 +20,11 @@ std::string DataFolder(const std::string& override) {
   return override.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : override;
 }
 
-std::string CacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
+std::string CacheFolder(const std::string& dataDirFlag) {
+  // A folder given on the command line holds everything the program writes.
+  if (!dataDirFlag.empty()) return dataDirFlag + "/cache";
+  return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
 
 bool EnsureFolder(const std::string& path, std::string* error) {
   std::error_code ec;

@@ -29,6 +29,8 @@ Image MakeTitleGlow(int width = 512, int height = 256);
 Image MakeButton(int width = 512, int height = 160);
 Image MakeRoundButton(int size = 256);
 Image MakePanel(int size = 256);
+// The panel's shape filled without any show-through: the base of a card.
+Image MakePanelSolid(int size = 256);
 Image MakeParticle(int size = 64);
 Image MakeDisc(int size = 128);
 Image MakeRingPicture(int size = 128);

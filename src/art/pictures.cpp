@@ -285,6 +285,14 @@ Image MakePanel(int size) {
   return cv.ToImage(true);
 }
 
+Image MakePanelSolid(int size) {
+  Canvas cv(size, size);
+  const float s = float(size) / 256.f;
+  const Rect box{3 * s, 3 * s, float(size) - 3 * s, float(size) - 3 * s};
+  cv.Fill(RoundRect(box, 40 * s), Color::Hex(0x0C1330, 1));
+  return cv.ToImage(true);
+}
+
 Image MakeParticle(int size) {
   Canvas cv(size, size);
   const Vec2 c{float(size) / 2, float(size) / 2};
@@ -520,6 +528,7 @@ const std::vector<PictureRecipe>& BuiltinPictures() {
       {"button", [] { return MakeButton(); }},
       {"button_round", [] { return MakeRoundButton(); }},
       {"panel", [] { return MakePanel(); }},
+      {"panel_solid", [] { return MakePanelSolid(); }},
       {"particle", [] { return MakeParticle(); }},
       {"circle", [] { return MakeDisc(); }},
       {"ring", [] { return MakeRingPicture(); }},

@@ -12,6 +12,7 @@ bool InputState::BackKeyDown() const {
 
 void InputState::BeginFrame() {
   pointerDown_ = pointerUp_ = false;
+  appResumed_ = false;
   std::fill(std::begin(keysDown_), std::end(keysDown_), false);
   std::fill(std::begin(keysUp_), std::end(keysUp_), false);
   // Ended touches leave; the others are stationary until the backend says they moved.

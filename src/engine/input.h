@@ -43,6 +43,9 @@ class InputState {
   void KeyReleased(Key k);
   void TouchEvent(long id, Vec2 px, TouchPhase phase);
   void ReleaseAll();  // focus lost: nothing stays held
+  // The program came back from the background (focus regained, restored) this frame.
+  void AppResumedNow() { appResumed_ = true; }
+  bool AppResumed() const { return appResumed_; }
 
   // ---- used by the frame loop ----
   void SetInPhysicsStep(bool in) { inPhysics_ = in; }
@@ -56,6 +59,7 @@ class InputState {
   bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
   bool keysDown_[kKeys] = {}, keysUp_[kKeys] = {}, keysHeld_[kKeys] = {};
   bool backPendingForPhysics_ = false;
+  bool appResumed_ = false;
   bool inPhysics_ = false;
 };
 

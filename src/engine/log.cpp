@@ -9,10 +9,18 @@ std::mutex g_mutex;
 std::function<void(std::string_view)> g_sink;
 }  // namespace
 
+constexpr std::string_view kPrefix = "orbelia: ";
+
+std::string LogLine(std::string_view line) {
+  while (line.starts_with(kPrefix)) line.remove_prefix(kPrefix.size());
+  return std::string(kPrefix) + std::string(line);
+}
+
 void Log(std::string_view line) {
   std::lock_guard lock(g_mutex);
   if (g_sink) { g_sink(line); return; }
-  std::fprintf(stderr, "orbelia: %.*s\n", static_cast<int>(line.size()), line.data());
+  const std::string out = LogLine(line);
+  std::fprintf(stderr, "%s\n", out.c_str());
 }
 
 std::function<void(std::string_view)> SetLogSink(std::function<void(std::string_view)> sink) {

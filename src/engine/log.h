@@ -7,6 +7,9 @@
 namespace engine {
 
 void Log(std::string_view line);
+// The line as stderr shows it: the program's name once in front, whether or not the caller
+// already wrote it.
+std::string LogLine(std::string_view line);
 // Replaces where lines go; an empty function restores stderr. Returns the previous sink.
 std::function<void(std::string_view)> SetLogSink(std::function<void(std::string_view)> sink);
 

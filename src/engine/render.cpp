@@ -96,7 +96,26 @@ const DrawList& World::BuildDrawList() {
     }
   }
   ui_->Draw(drawList_);
+  if (!notice_.empty() && time_.realtimeSinceStartup >= noticeUntil_) notice_.clear();
+  if (!notice_.empty() && sw > 0 && sh > 0) {
+    // A dark band low on the screen, in the size of the UI canvas's text.
+    const float unit = std::min(sw / 1080.f, sh / 1920.f);
+    const float w = std::min(float(sw) - 40 * unit, 940 * unit), h = 130 * unit;
+    const float x = (sw - w) * 0.5f, y = sh - 220 * unit - h;
+    const Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    drawList_.AddQuad("", BlendMode::Alpha, corners, Color(0.02f, 0.03f, 0.1f, 0.92f));
+    TextStyle style;
+    style.size = 44 * unit;
+    style.bold = true;
+    style.color = Color::White();
+    drawList_.AddText(notice_, style, x + 20 * unit, y, w - 40 * unit, h);
+  }
   return drawList_;
+}
+
+void World::ShowNotice(std::string text, double seconds) {
+  notice_ = std::move(text);
+  noticeUntil_ = time_.realtimeSinceStartup + seconds;
 }
 
 }  // namespace engine

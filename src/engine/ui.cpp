@@ -249,6 +249,22 @@ void Walk(const GameObject& o, const Frame& f, Visit& visit) {
 
 }  // namespace
 
+namespace {
+// The nearest enabled button at or above an element: the control that element is drawn for.
+const Button* OwningButton(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (auto* b = p->GetComponent<Button>(); b && b->enabled) return b;
+  return nullptr;
+}
+// A button's own rectangle, grown about its centre to the smallest touch target.
+Rect TouchRect(Rect r) {
+  const float minSide = Button::kMinTouchUnits;
+  if (r.w < minSide) { r.x -= (minSide - r.w) * 0.5f; r.w = minSide; }
+  if (r.h < minSide) { r.y -= (minSide - r.h) * 0.5f; r.h = minSide; }
+  return r;
+}
+}  // namespace
+
 void UiSystem::Collect(std::vector<Target>* targets, DrawList* list) const {
   const ScreenInfo& screen = world_->Screen();
   for (Canvas* canvas : SortedCanvases(*world_)) {
@@ -262,7 +278,14 @@ void UiSystem::Collect(std::vector<Target>* targets, DrawList* list) const {
             const auto* button = o.GetComponent<Button>();
             EmitImage(*list, *img, f, px, button && button->enabled ? button->StateTint() : Color::White());
           }
-          if (targets && img->raycastTarget && f.blocks) targets->push_back({const_cast<GameObject*>(&o), f.m.Inverse(), f.rect});
+          if (targets && f.blocks) {
+            // A control answers on all it draws: a glyph or badge that reaches past its button's
+            // plate is part of the button, and so is a touch target's minimum size.
+            const bool ownButton = o.GetComponent<Button>() && o.GetComponent<Button>()->enabled;
+            const bool drawnForButton = img->color.a * f.alpha > 0 && OwningButton(o);
+            if (img->raycastTarget || drawnForButton)
+              targets->push_back({const_cast<GameObject*>(&o), f.m.Inverse(), ownButton ? TouchRect(f.rect) : f.rect});
+          }
         } else if (auto* txt = dynamic_cast<Text*>(c.get())) {
           if (list) EmitText(*list, *txt, f, px);
           if (targets && txt->raycastTarget && f.blocks) targets->push_back({const_cast<GameObject*>(&o), f.m.Inverse(), f.rect});

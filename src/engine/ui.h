@@ -94,6 +94,9 @@ class Text final : public Graphic {
 // A button: clicked when the pointer goes down and up on it; tints its image by state.
 class Button final : public Component {
  public:
+  // The smallest side of a touch target, in UI units: the 48-point target phones recommend on a
+  // 1080-unit-wide portrait screen about 390 points across.
+  static constexpr float kMinTouchUnits = 132;
   bool interactable = true;
   Color normalColor = Color::White();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};

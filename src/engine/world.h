@@ -114,6 +114,10 @@ class World {
   void Post(std::function<void()> call);
   // Asks for a PNG of this frame once it is drawn (needs a render port).
   void CaptureScreenshot(std::string path, std::function<void(bool)> done = {});
+  // A short line for the player over everything (a screenshot taken, a link that cannot open),
+  // for `seconds` of real time; a new one replaces the last.
+  void ShowNotice(std::string text, double seconds = 2.5);
+  const std::string& Notice() const { return notice_; }
   // Asks the frame loop to end after this frame (the program then exits cleanly).
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -215,6 +219,8 @@ class World {
   unsigned long waitSeq_ = 0;
 
   bool quitRequested_ = false;
+  std::string notice_;
+  double noticeUntil_ = 0;  // realtimeSinceStartup
   double physicsAccumulator_ = 0;
   long physicsSteps_ = 0;
 

@@ -46,6 +46,7 @@ struct DesktopAds::Core {
   unsigned long cardsShown = 0;
 
   unsigned long pokes = 0;    // Settle requests
+  unsigned long changes = 0;  // loads queued and cards opened: the worker's deadlines moved
   unsigned long settledAt = 0;  // the last request a whole pass of the worker has answered
   bool stopping = false;
 
@@ -53,15 +54,9 @@ struct DesktopAds::Core {
 
   double Now() const { return config.clock(); }
 
-  void Run();
-};
-
-void DesktopAds::Core::Run() {
-  std::unique_lock lock(mutex);
-  while (true) {
-    const unsigned long answering = pokes;
-    const double now = Now();
-
+  // Loads whose time has come are loaded (or failed). Both threads call it, under the lock, so a
+  // load is over when its time is, however late the worker wakes.
+  void FinishDueLoads(double now) {
     for (auto it = loads.begin(); it != loads.end();) {
       if (it->due > now) {
         ++it;
@@ -72,6 +67,18 @@ void DesktopAds::Core::Run() {
         it->slot->state = config.mode == AdsMode::None ? AdState::Failed : AdState::Loaded;
       it = loads.erase(it);
     }
+  }
+  void Run();
+};
+
+void DesktopAds::Core::Run() {
+  std::unique_lock lock(mutex);
+  while (true) {
+    const unsigned long answering = pokes;
+    const unsigned long seenChanges = changes;
+    const double now = Now();
+
+    FinishDueLoads(now);
     if (card.CompleteIfDue(now)) events.push_back({Kind::Reward, cardAd});
 
     // Hand the events over outside the lock: the poster takes locks of its own.
@@ -99,7 +106,8 @@ void DesktopAds::Core::Run() {
     double next = std::numeric_limits<double>::infinity();
     for (const PendingLoad& l : loads) next = std::min(next, l.due);
     if (card.Showing() && !card.RewardEarned()) next = std::min(next, card.EndTime());
-    auto woken = [&] { return stopping || pokes != answering || !events.empty(); };
+    // A new load or card brings a deadline the wait above did not know of.
+    auto woken = [&] { return stopping || pokes != answering || !events.empty() || changes != seenChanges; };
     if (next == std::numeric_limits<double>::infinity()) {
       wake.wait(lock, woken);
     } else {
@@ -122,6 +130,7 @@ class DesktopAds::Ad final : public RewardedAd {
       if (slot_->state == AdState::Loading || slot_->state == AdState::Loaded) return;
       slot_->state = AdState::Loading;
       core->loads.push_back({core->Now() + core->config.loadSeconds, slot_});
+      ++core->changes;
     }
     core->wake.notify_all();
   }
@@ -130,6 +139,7 @@ class DesktopAds::Ad final : public RewardedAd {
     auto core = core_.lock();
     if (!core) return false;
     std::lock_guard lock(core->mutex);
+    core->FinishDueLoads(core->Now());
     return slot_->state == AdState::Loaded;
   }
 
@@ -138,11 +148,13 @@ class DesktopAds::Ad final : public RewardedAd {
     if (!core) return;
     {
       std::lock_guard lock(core->mutex);
+      core->FinishDueLoads(core->Now());
       // One card at a time, and each video plays once.
       if (slot_->state != AdState::Loaded || core->card.Showing()) return;
       slot_->state = AdState::Shown;
       core->card.Open(core->Now(), SponsorMessage(core->cardsShown++));
       core->cardAd = slot_->ad;
+      ++core->changes;
     }
     core->wake.notify_all();
   }
@@ -151,6 +163,7 @@ class DesktopAds::Ad final : public RewardedAd {
     auto core = core_.lock();
     if (!core) return slot_->state;
     std::lock_guard lock(core->mutex);
+    core->FinishDueLoads(core->Now());
     return slot_->state;
   }
 

@@ -654,6 +654,7 @@ void BuildGame(engine::Scene& scene) {
   pause.pauseButton = &pauseButton;
   pause.tapToContinue = &overlay;
   pause.LevelLoader = &loader.gameObject();
+  pause.revivePanel = &revive;
   pauseButton.Bind(pauseObj, &shell::PauseButton::PauseGame);
   tapAnywhere.Bind(pauseObj, &shell::PauseButton::ResumeGame);
   menu.Bind(pauseObj, &shell::PauseButton::QuitGame);

@@ -42,7 +42,9 @@ engine::Text& AddLabel(GameObject& o, const std::string& text, float fontSize, e
 }
 
 engine::Image& AddCard(engine::Scene& scene, GameObject& o, engine::Color tint) {
-  engine::Image& card = AddImage(o, "panel", tint, true);
+  // An opaque base of the panel's shape, then the panel's own picture (its border and glow) over
+  // it: the picture alone, even doubled, lets text under the card show through.
+  engine::Image& card = AddImage(o, "panel_solid", engine::Color(tint.r, tint.g, tint.b, 1), true);
   card.sliceUnits = kPanelCorner;
   AddImage(UiElement(scene, "Fill", o, Anchor::Stretch, {0, 0}, {0, 0}), "panel", tint).sliceUnits = kPanelCorner;
   return card;

@@ -31,9 +31,9 @@ engine::Text& AddLabel(engine::GameObject& o, const std::string& text, float fon
                        engine::Color color = engine::Color::White(), bool bold = false,
                        engine::TextAlign align = engine::TextAlign::Center);
 
-// A card on the "panel" picture: nine-sliced so its corners keep their shape at any size, and
-// doubled by a first child ("Fill"), since the picture alone lets what is under it show through.
-// The card takes the pointer.
+// A card: an opaque base of the panel's shape, nine-sliced so its corners keep their shape at any
+// size, under a first child ("Fill") with the "panel" picture's border and glow. The card takes
+// the pointer.
 engine::Image& AddCard(engine::Scene& scene, engine::GameObject& o, engine::Color tint);
 inline constexpr float kPanelCorner = 64;  // UI units of the panel picture's nine-slice corners
 

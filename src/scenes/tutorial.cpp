@@ -252,6 +252,7 @@ void BuildTutorial(engine::Scene& scene) {
   manager.rightHi = &rightHi;
   manager.LevelLoader = &loader.gameObject();
   manager.TutorialPanel = &text;
+  managerObj.AddComponent<tutorial::TutorialBackKey>().TutorialManager = &managerObj;
 
   GameObject& shredderObj = scene.Create("EventShredder");
   shredderObj.transform.localPosition = {0, L::kEventShredderY, 0};

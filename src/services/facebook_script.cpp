@@ -1,6 +1,7 @@
 #include "services/facebook_script.h"
 
 #include "engine/log.h"
+#include "engine/world.h"
 #include "platform/installed_apps.h"
 #include "platform/links.h"
 #include "platform/services.h"
@@ -14,12 +15,16 @@ using player_data::SyncedVariables;
 
 void FacebookScript::OpenLink(const std::string& url) {
   platform::Links* links = platform::Current().links;
+  engine::World* world = platform::Current().world;
   if (!links) {
     engine::Log("cannot open " + url + ": no link opener on this device");
+    if (world) world->ShowNotice("This link could not be opened here: no web browser was found");
     return;
   }
-  // A refused link has been logged by the opener; the caller goes on either way.
-  links->OpenURL(url);
+  // A refused link has been logged by the opener; the player hears of it too, and the caller
+  // goes on either way.
+  if (!links->OpenURL(url) && world)
+    world->ShowNotice("This link could not be opened here: no web browser was found");
 }
 
 void FacebookScript::Awake() {

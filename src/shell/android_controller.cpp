@@ -39,7 +39,12 @@ void AndroidController::Awake() {
 void AndroidController::Update() {
   if (!world().Input().BackKeyDown()) return;
   if (tutorial::InfoButton::backKeyCloseFrame == Time().frameCount) return;  // the press closed the settings
-  if (!ExitObject || ExitObject->activeSelf() || AnyPanelOpen()) return;
+  if (!ExitObject || AnyPanelOpen()) return;
+  // On the open dialog the back key means "stay", as it does on a phone's dialogs.
+  if (ExitObject->activeSelf()) {
+    ResumeGame();
+    return;
+  }
   ExitObject->SetActive(true);
   if (careerButton) careerButton->gameObject().SetActive(false);
   if (rankedButton) rankedButton->gameObject().SetActive(false);

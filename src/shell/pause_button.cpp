@@ -24,9 +24,23 @@ void LoadWithTransition(engine::GameObject* levelLoader, const std::string& scen
     loader->LoadNextLevel(scene, 0);
 }
 
-void PauseButton::PauseGame() { PauseRun(world(), tapToContinue, pauseButton); }
+bool RunPaused(const engine::GameObject* tapToContinue) { return tapToContinue && tapToContinue->activeSelf(); }
+
+void PauseButton::PauseGame() {
+  if (RunPaused(tapToContinue)) return;
+  offerPutAway_ = revivePanel && revivePanel->activeSelf();
+  if (offerPutAway_) revivePanel->SetActive(false);
+  PauseRun(world(), tapToContinue, pauseButton);
+}
+
+void PauseButton::Update() {
+  // Only a run still in play: the pause button is away once the run has ended.
+  if (world().Input().AppResumed() && pauseButton && pauseButton->gameObject().activeInHierarchy()) PauseGame();
+}
 
 void PauseButton::ResumeGame() {
+  if (offerPutAway_ && revivePanel) revivePanel->SetActive(true);
+  offerPutAway_ = false;
   ResumeAudio(world());
   Time().timeScale = 1;
   if (tapToContinue) tapToContinue->SetActive(false);
@@ -44,6 +58,7 @@ void PauseButton::RemapReferences(const engine::ObjectMap& map) {
   map.Remap(pauseButton);
   map.Remap(tapToContinue);
   map.Remap(LevelLoader);
+  map.Remap(revivePanel);
 }
 
 }  // namespace shell

@@ -14,6 +14,8 @@ namespace shell {
 
 // All audio paused, time stopped, the overlay up and the pause button away.
 void PauseRun(engine::World& world, engine::GameObject* tapToContinue, engine::Button* pauseButton);
+// The run was paused: by this component's button or the back key, or on return from the background.
+bool RunPaused(const engine::GameObject* tapToContinue);
 // Audio comes back only while the sound setting is on ("SoundSettings" 0): a player who switched
 // sound off stays silent after a pause.
 void ResumeAudio(engine::World& world);
@@ -25,11 +27,19 @@ class PauseButton final : public engine::Behaviour<PauseButton> {
   engine::Button* pauseButton = nullptr;        // scene
   engine::GameObject* tapToContinue = nullptr;  // scene: the pause overlay
   engine::GameObject* LevelLoader = nullptr;    // scene
+  // The revive offer: one overlay at a time, so a pause puts it away (its heart stops with it)
+  // and the resume brings it back as it was.
+  engine::GameObject* revivePanel = nullptr;    // scene
 
   void PauseGame();
   void ResumeGame();
   void QuitGame();
+  // A run that the player left for another window comes back paused, as a phone game does.
+  void Update() override;
   void RemapReferences(const engine::ObjectMap& map) override;
+
+ private:
+  bool offerPutAway_ = false;
 };
 
 }  // namespace shell

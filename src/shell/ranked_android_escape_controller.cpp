@@ -8,6 +8,13 @@ namespace shell {
 
 void RankedAndroidEscapeController::Update() {
   if (!world().Input().BackKeyDown()) return;
+  // With the pause button's component beside it, its pause and resume are the ones: they also
+  // put the revive offer away and bring it back.
+  if (auto* pause = gameObject().GetComponent<PauseButton>()) {
+    if (RunPaused(tapToContinue)) pause->ResumeGame();
+    else pause->PauseGame();
+    return;
+  }
   if (!tapToContinue || !tapToContinue->activeSelf()) {
     PauseRun(world(), tapToContinue, pauseButton);
     return;

@@ -1,5 +1,6 @@
 #include "tutorial/tutorial_manager.h"
 
+#include "engine/world.h"
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 #include "shell/level_loader_script.h"
@@ -83,6 +84,17 @@ void TutorialManager::UpdateMessage(int i) {
 void TutorialManager::LoadStartMenu() {
   if (!LevelLoader) return;
   if (auto* loader = LevelLoader->GetComponent<shell::LevelLoaderScript>()) loader->LoadNextLevel("StartMenu", 0);
+}
+
+void TutorialBackKey::Update() {
+  if (leaving_ || !world().Input().BackKeyDown() || !TutorialManager) return;
+  auto* manager = TutorialManager->GetComponent<tutorial::TutorialManager>();
+  if (!manager) return;
+  leaving_ = true;
+  // A crash may have slowed time; the transition waits in scaled time.
+  Time().timeScale = 1;
+  Time().fixedDeltaTime = 0.02;
+  manager->LoadStartMenu();
 }
 
 void TutorialManager::RemapReferences(const engine::ObjectMap& map) {

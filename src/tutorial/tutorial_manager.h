@@ -32,4 +32,15 @@ class TutorialManager final : public engine::Behaviour<TutorialManager> {
   void SetText(const char* text);
 };
 
+// The back key leaves the tutorial for the menu it was opened from, through the transition.
+class TutorialBackKey final : public engine::Behaviour<TutorialBackKey> {
+ public:
+  engine::GameObject* TutorialManager = nullptr;  // scene
+  void Update() override;
+  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(TutorialManager); }
+
+ private:
+  bool leaving_ = false;
+};
+
 }  // namespace tutorial

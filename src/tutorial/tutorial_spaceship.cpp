@@ -94,6 +94,8 @@ void TutorialSpaceship::DeactivateSpaceshipLoadScene() {
   Time().timeScale = 1;
   Time().fixedDeltaTime = 0.02;
   gameObject().SetActive(false);
+  // The notice outlives the reload, so the player knows why the step starts over.
+  world().ShowNotice("You were hit: the tutorial starts again", 3.0);
   world().LoadScene("Tutorial", engine::LoadType::AtOnceReplace);
 }
 

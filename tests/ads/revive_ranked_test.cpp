@@ -7,6 +7,7 @@
 #include "ads/ad_mob.h"
 #include "ads/ads_fixture.h"
 #include "ads/revive_ranked.h"
+#include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -197,6 +198,33 @@ TEST_F(ReviveTest, AVideoWatchedToTheEndBringsTheShipBackInTheMiddle) {
   EXPECT_EQ(VideoState(), AdState::Loading);
   RunFor(10);
   EXPECT_FALSE(RunEnded());
+}
+
+// The card suspends the game, so a video watched at once ends while the fall is still playing.
+TEST_F(ReviveTest, AShipRevivedMidFallStaysWhereTheRevivePutsIt) {
+  Build();
+  auto& fall = ship_->gameObject().AddComponent<engine::Animation>();
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->name = "SpaceShipDeath";
+  clip->Add("", engine::AnimProperty::RotationZ, {{0, 0}, {1.2f, 420}});
+  clip->Add("", engine::AnimProperty::PositionY, {{0, kShipY}, {1.2f, kShipY - 7}});
+  fall.AddClip(clip);
+  auto right = std::make_shared<engine::AnimationClip>(*clip);
+  right->name = "SpaceShipDeathRight";
+  fall.AddClip(right);
+  ship_->Animation = &fall;
+  FatalHit();
+  RunFor(0.2);
+  ASSERT_TRUE(fall.isPlaying());
+  revive_->WatchAD();
+  ASSERT_TRUE(CardShown());
+  AdTime(5);
+  Frames(1);
+  ASSERT_TRUE(ReviveRanked::Revive);
+  CloseCard();
+  RunFor(1.5);
+  EXPECT_NEAR(ship_->gameObject().Position().y, kShipY, 1e-4);
+  EXPECT_NEAR(ship_->gameObject().transform.localEulerAngles.z, 0, 1e-4);
 }
 
 TEST_F(ReviveTest, AfterARevivalASecondFatalHitOpensTheOfferWithAFullHeart) {

@@ -109,6 +109,23 @@ TEST_F(Program, NoDisplayWithoutHeadlessIsOneClearLine) {
   EXPECT_NE(r.output.find("no display available (run with --headless)"), std::string::npos) << r.output;
 }
 
+TEST_F(Program, NoDisplayOnABareConsoleIsOurLineAlone) {
+  // No X, no Wayland and no runtime folder, as on a console or over a bare ssh.
+  const Outcome r =
+      RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " + Env(), "--seconds 1");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output, "orbelia: no display available (run with --headless)\n");
+}
+
+TEST_F(Program, AGivenDataFolderHoldsEveryFileWritten) {
+  const fs::path data = dir_ / "given";
+  const Outcome r = RunProgram(Env(), "--headless --fast --seconds 1 --data-dir '" + data.string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(fs::is_directory(data / "cache")) << r.output;
+  EXPECT_FALSE(fs::exists(dir_ / "cache" / "orbelia")) << "the cache went outside the folder it was given";
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "orbelia"));
+}
+
 TEST_F(Program, PrintSaveShowsAFreshPlayersDefaultsAndWritesNothing) {
   const fs::path data = dir_ / "player";
   const Outcome r = RunProgram(Env(), "--print-save --data-dir '" + data.string() + "'");

@@ -71,7 +71,7 @@ TEST(ArtLibrary, PicturesHaveTheirDesignedSizes) {
 // Pictures that sit over the background keep their corners clear; the solid ones are opaque.
 TEST(ArtLibrary, SpritesHaveTransparentCornersAndFillsAreOpaque) {
   for (const char* name : {"planet", "asteroid", "ship_default", "particle", "circle", "ring",
-                           "title_glow", "button", "button_round", "panel"}) {
+                           "title_glow", "button", "button_round", "panel", "panel_solid"}) {
     SCOPED_TRACE(name);
     const art::Image* im = art::FindPicture(name);
     ASSERT_NE(im, nullptr);
@@ -85,6 +85,18 @@ TEST(ArtLibrary, SpritesHaveTransparentCornersAndFillsAreOpaque) {
     for (size_t i = 3; i < im->rgba.size(); i += 4)
       ASSERT_EQ(im->rgba[i], 255) << "pixel " << i / 4;
   }
+}
+
+// A card's base hides what is under it: opaque everywhere inside its rounded corners.
+TEST(ArtLibrary, SolidPanelIsOpaqueInsideItsCorners) {
+  const art::Image* im = art::FindPicture("panel_solid");
+  ASSERT_NE(im, nullptr);
+  const int w = im->width, h = im->height, inset = w * 15 / 100;
+  for (int y = inset; y < h - inset; ++y)
+    for (int x = inset; x < w - inset; ++x)
+      ASSERT_EQ(im->rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3], 255) << x << "," << y;
+  for (int y = 6; y < h - 6; ++y)  // the edges' middles too, where no corner rounds them
+    ASSERT_EQ(im->rgba[(size_t(y) * size_t(w) + size_t(w / 2)) * 4 + 3], 255) << y;
 }
 
 TEST(ArtLibrary, StarfieldTilesVertically) {

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -361,6 +364,41 @@ TEST_F(DesktopAdsTest, InitializeRecordsTheAppId) {
   auto ads = Make();
   ads->Initialize("app-1");
   EXPECT_EQ(ads->appId(), "app-1");
+}
+
+// The program never calls Settle: its worker must take up each new load and card by itself.
+TEST(DesktopAdsUnsettled, LoadsAndRewardsWithNobodyPokingTheWorker) {
+  std::atomic<double> now{100};
+  std::mutex mutex;
+  std::condition_variable posted;
+  std::vector<std::function<void()>> calls;
+  DesktopAds::Config config;
+  config.loadSeconds = 1.5;
+  config.countdownSeconds = 0;  // the reward is due the moment the card opens
+  config.clock = [&] { return now.load(); };
+  DesktopAds ads(config, [&](std::function<void()> call) {
+    std::lock_guard lock(mutex);
+    calls.push_back(std::move(call));
+    posted.notify_all();
+  });
+
+  auto ad = ads.CreateRewardedAd("unit");
+  ad->Load();
+  now = now.load() + 1.5;
+  EXPECT_TRUE(ad->IsLoaded());
+
+  int rewards = 0;
+  auto sub = ad->OnUserEarnedReward.Add([&] { ++rewards; });
+  ad->Show();
+  ASSERT_TRUE(ads.ShownCard());
+  {
+    // Bounded only so that a broken worker fails the test instead of hanging it.
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(posted.wait_for(lock, std::chrono::seconds(20), [&] { return !calls.empty(); }))
+        << "the worker never handed over the reward";
+  }
+  for (auto& call : calls) call();
+  EXPECT_EQ(rewards, 1);
 }
 
 }  // namespace

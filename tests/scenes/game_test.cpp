@@ -163,6 +163,52 @@ TEST_F(GameScene, PauseStopsTheRunAndATapOrTheBackKeyResumesIt) {
   EXPECT_EQ(world_->ActiveScene()->name(), "StartMenu");
 }
 
+// One overlay at a time: the pause puts the revive offer away, its heart stops, and the resume
+// brings it back to count down the rest.
+TEST_F(GameScene, PausingDuringTheReviveOfferPutsItAwayAndBringsItBack) {
+  Load();
+  for (int i = 0; i < 60 * 60 && !Shown("RevivePanel"); ++i) Frames(1);
+  ASSERT_TRUE(Shown("RevivePanel"));
+  Frames(30);
+  auto* heart = world_->Find("HeartFill")->GetComponent<engine::Image>();
+  float left = 0;
+  for (int how = 0; how < 2; ++how) {
+    if (how == 0) BackKey();
+    else Tap("PauseButton");
+    Frames(1);
+    left = heart->fillAmount;
+    ASSERT_GT(left, 0.5f);
+    EXPECT_TRUE(Shown("TapToContinue")) << how;
+    EXPECT_FALSE(Shown("RevivePanel")) << how << ": two overlays at once";
+    Frames(60 * 10);
+    EXPECT_EQ(Active(), "Game") << how;
+    EXPECT_FLOAT_EQ(heart->fillAmount, left) << how;
+    if (how == 0) BackKey();
+    else Tap("TapToContinue");
+    Frames(1);
+    EXPECT_FALSE(Shown("TapToContinue")) << how;
+    EXPECT_TRUE(Shown("RevivePanel")) << how;
+    EXPECT_EQ(Active(), "Game") << how;
+  }
+  int frames = 0;
+  while (heart->fillAmount > 0 && frames < 60 * 10) Frames(1), ++frames;
+  EXPECT_NEAR(frames / 60.0, left * 5, 0.3) << "the heart goes on from where it stopped";
+}
+
+// Back from another window, a run in play waits for the player; an ended one does not pause.
+TEST_F(GameScene, ARunComesBackFromTheBackgroundPaused) {
+  Load();
+  Frames(60);
+  world_->Input().BeginFrame();
+  world_->Input().AppResumedNow();
+  world_->Step(kFrame);
+  EXPECT_TRUE(Shown("TapToContinue"));
+  EXPECT_EQ(world_->Time().timeScale, 0.0);
+  Tap("TapToContinue");
+  EXPECT_FALSE(Shown("TapToContinue"));
+  EXPECT_EQ(world_->Time().timeScale, 1.0);
+}
+
 TEST_F(GameScene, WithNobodyAtTheControlsTheRunEndsInTheResultScreen) {
   Load();
   bool offered = false;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "art/library.h"
 #include "engine/audio.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -125,6 +126,74 @@ TEST_F(MenuScenes, LoadingOfflineShowsTheNoticeForSixSecondsBeforeTheStartUp) {
 
 // ---- the start menu ----
 
+// Every drawn part of a control answers a tap at its corners, the glyph on the badge's corner
+// included, and no control is smaller than a finger.
+TEST_F(MenuScenes, EveryShownControlAnswersOnAllItDraws) {
+  for (engine::ScreenInfo screen : {engine::ScreenInfo{540, 960}, engine::ScreenInfo{1080, 2340}}) {
+    world_->Screen() = screen;
+    Open("StartMenu");
+    int checked = 0;
+    for (engine::Button* button : world_->FindObjectsOfType<engine::Button>()) {
+      const engine::GameObject& control = button->gameObject();
+      if (!control.activeInHierarchy()) continue;
+      std::vector<const engine::GameObject*> parts{&control};
+      for (size_t i = 0; i < parts.size(); ++i)
+        for (engine::GameObject* child : parts[i]->children())
+          if (child->activeInHierarchy()) parts.push_back(child);
+      for (const engine::GameObject* part : parts) {
+        const auto* image = part->GetComponent<engine::Image>();
+        if (!image || image->color.a <= 0) continue;
+        engine::Vec2 c[4];
+        ASSERT_TRUE(world_->Ui().ScreenCorners(*part, c));
+        const engine::Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+        if (mid.x < 0 || mid.x > screen.width || mid.y < 0 || mid.y > screen.height) continue;  // slid away
+        for (const engine::Vec2& corner : c) {
+          const engine::Vec2 at = corner + (mid - corner) * 0.06f;  // just inside the corner
+          const engine::GameObject* hit = world_->Ui().RaycastTop({at.x, float(screen.height) - at.y});
+          while (hit && !hit->GetComponent<engine::Button>()) hit = hit->parent();
+          EXPECT_EQ(hit, &control) << control.name << "/" << part->name << " at " << at.x << "," << at.y << " on "
+                                   << screen.width << "x" << screen.height;
+          ++checked;
+        }
+      }
+      engine::Vec2 c[4];
+      ASSERT_TRUE(world_->Ui().ScreenCorners(control, c));
+      if (c[0].x > screen.width) continue;
+      const float unitsPerPixel = 1 / std::min(screen.width / 1080.f, screen.height / 1920.f);
+      const float side = std::min(c[2].x - c[0].x, c[2].y - c[0].y) * unitsPerPixel;
+      if (side < engine::Button::kMinTouchUnits) {
+        // Smaller than a finger: it still answers a finger's width from its centre.
+        const float reach = engine::Button::kMinTouchUnits / unitsPerPixel * 0.45f;
+        const engine::Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+        const engine::GameObject* hit = world_->Ui().RaycastTop({mid.x + reach, float(screen.height) - mid.y});
+        while (hit && !hit->GetComponent<engine::Button>()) hit = hit->parent();
+        EXPECT_EQ(hit, &control) << control.name << " is smaller than a finger";
+      }
+    }
+    EXPECT_GT(checked, 12);
+  }
+}
+
+// A dialog's dim may be translucent, its card may not: nothing of the menu shows through.
+TEST_F(MenuScenes, DialogCardsAreOpaque) {
+  for (const char* scene : {"StartMenu"}) {
+    Open(scene);
+    BackKey();  // the exit dialog, over the sliding panels' cards
+    Frames(1);
+    int cards = 0;
+    for (engine::Image* image : world_->FindObjectsOfType<engine::Image>()) {
+      if (image->gameObject().name != "Card") continue;
+      ++cards;
+      const art::Image* picture = art::FindPicture(image->picture);
+      ASSERT_NE(picture, nullptr) << scene << ": " << image->picture;
+      const size_t middle = (size_t(picture->height / 2) * size_t(picture->width) + size_t(picture->width / 2)) * 4;
+      EXPECT_EQ(picture->rgba[middle + 3], 255) << scene << ": the card's picture shows through";
+      EXPECT_EQ(image->color.a, 1.f) << scene << ": the card's tint shows through";
+    }
+    EXPECT_GE(cards, 1) << scene;
+  }
+}
+
 TEST_F(MenuScenes, MenuShowsRankBestScoreAndCoins) {
   struct Case {
     int elo;
@@ -179,7 +248,12 @@ TEST_F(MenuScenes, BackKeyOpensTheExitDialogOnlyWhenNothingElseIsOpen) {
   ASSERT_TRUE(Shown("ExitDialog"));
   EXPECT_FALSE(Shown("RankedButton"));
   BackKey();
-  EXPECT_TRUE(Shown("ExitDialog")) << "a second press does nothing";
+  EXPECT_FALSE(Shown("ExitDialog")) << "the back key on the dialog means stay";
+  EXPECT_TRUE(Shown("RankedButton"));
+  EXPECT_EQ(quit_.quits, 0);
+  Frames(1);
+  BackKey();
+  ASSERT_TRUE(Shown("ExitDialog"));
   TapIn("ExitDialog", "StayButton");
   EXPECT_FALSE(Shown("ExitDialog"));
   EXPECT_TRUE(Shown("RankedButton"));

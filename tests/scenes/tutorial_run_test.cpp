@@ -105,6 +105,25 @@ class TutorialRun : public testsupport::GameTest {
   }
 };
 
+// The back key leads out to the menu; a crash says why the tutorial starts over.
+TEST_F(TutorialRun, TheBackKeyLeavesAndACrashSaysWhyItRestarts) {
+  Load(0);
+  Frames(60);
+  ASSERT_NE(Ship(), nullptr);
+  Ship()->Death();  // as a bar does
+  Frames(120);
+  ASSERT_NE(Ship(), nullptr) << "reloaded";
+  EXPECT_FALSE(Ship()->dead);
+  EXPECT_NE(world_->Notice().find("starts again"), std::string::npos) << world_->Notice();
+  world_->Input().BeginFrame();
+  world_->Input().KeyPressed(engine::Key::Escape);
+  world_->Step(kFrame);
+  world_->Input().BeginFrame();
+  world_->Input().KeyReleased(engine::Key::Escape);
+  Frames(120);
+  EXPECT_TRUE(Shown("StartMenuMarker"));
+}
+
 TEST_F(TutorialRun, DrawsTheSkyTheShipOnItsLaneAndTheInstructionOnScreen) {
   Load(0);
   bool sky = false, ship = false, marker = false;

@@ -33,9 +33,10 @@ class RecordingLinks final : public platform::Links {
  public:
   bool OpenURL(const std::string& url) override {
     opened.push_back(url);
-    return true;
+    return opens;
   }
   std::vector<std::string> opened;
+  bool opens = true;  // false: a desktop without a file opener
 };
 
 class ListedApps final : public platform::InstalledApps {
@@ -172,6 +173,14 @@ TEST_F(SocialLinksTest, WithNoOpenerOrAppListTheWebLinkIsLoggedAndTheRewardStill
   for (const auto& line : log_)
     logged |= line.find(std::string("open ") + settings::kSocialPageWebLink) != std::string::npos;
   EXPECT_TRUE(logged);
+}
+
+TEST_F(SocialLinksTest, ALinkThatCannotOpenIsToldToThePlayer) {
+  Script("RateUsGoogle").RateGooglePlay();
+  EXPECT_TRUE(world_->Notice().empty()) << "an opened link says nothing";
+  links_.opens = false;
+  Script("LikeFacebook").FaceBookLike();
+  EXPECT_NE(world_->Notice().find("could not be opened"), std::string::npos) << world_->Notice();
 }
 
 TEST_F(SocialLinksTest, RatingRequestPaysOnceOpensTheStoreAndShowsTheLevelPanel) {

@@ -81,7 +81,7 @@ TEST_F(NavigationTest, StartMenuBackKeyOpensTheExitDialogOnlyWhenNothingElseHasT
   };
   const Case cases[] = {
       {"nothing open", false, nullptr, true},
-      {"exit dialog already up", true, nullptr, true},
+      {"exit dialog already up: the key means stay", true, nullptr, false},
       {"ranks panel open", false, &run::RanksPanel::ranksPanelActive, false},
       {"social panel open", false, &services::FacebookPanel::facebookPanelActive, false},
       {"settings panel open", false, &tutorial::InfoButton::settingsPanel, false},

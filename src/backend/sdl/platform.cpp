@@ -98,6 +98,9 @@ void SetHints(const Options& o) {
     for (const char* h : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION,
                           SDL_HINT_AUDIODRIVER})
       SDL_ResetHint(h);
+    // Without a Wayland session SDL's Wayland probe only prints its library's complaint before
+    // our own line; an SDL_VIDEODRIVER in the environment still wins over this hint.
+    if (!std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   }
   // A touch is a touch: the mouse events SDL would make from it would press the pointer twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -300,6 +303,7 @@ void Platform::SetSuspendedFlags(bool minimized, bool focused, bool background, 
   background_ = background;
   const bool now = Suspended();
   if (now && !was) input.ReleaseAll();
+  if (was && !now) input.AppResumedNow();
   if (mixer_ && now != was) mixer_->SetSuspended(now);
 }
 
