@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/save_report.h"
 #include "temp_dir.h"
 
 namespace platform {
@@ -355,6 +356,38 @@ TEST_F(EmbeddedServices, ADamagedDatabaseIsSetAsideAndRebuiltWithTheLocalCopy) {
     d.Pump();
     EXPECT_EQ(d.services->Achievements().size(), 1u) << c.name;
   }
+}
+
+// The report reads the database as the game would: one it would set aside is not shown as merged,
+// and the reason stays on one line.
+TEST_F(EmbeddedServices, TheSaveReportNamesADamagedDatabase) {
+  const std::string db = Path("services.db");
+  {
+    Device d(Path("phone"), db);
+    d.Start();
+    for (int i = 0; i < 50; ++i) d.services->SubmitScore("board" + std::to_string(i), i);
+    d.Pump();
+  }
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+  int root = 0;
+  sqlite3_exec(h, "SELECT rootpage FROM sqlite_master WHERE name = 'leaderboard'", [](void* r, int, char** v, char**) {
+    *static_cast<int*>(r) = std::atoi(v[0]);
+    return 0;
+  }, &root, nullptr);
+  sqlite3_close(h);
+  {
+    std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(root - 1) * 4096);
+    f << std::string(4096, '\x5a');
+  }
+  const std::string report = SaveReport(TestSchema(), Path("phone/synced.json"), Path("phone/settings.json"), db);
+  const auto at = report.find("\"cloud\": ");
+  ASSERT_NE(at, std::string::npos) << report;
+  const std::string cloud = report.substr(at, report.find('\n', at) - at);
+  EXPECT_NE(cloud.find("damaged database"), std::string::npos) << cloud;
+  EXPECT_EQ(cloud.find("merged\""), std::string::npos) << cloud;
+  EXPECT_EQ(cloud.find("\\n"), std::string::npos) << "one line: " << cloud;
 }
 
 // An empty file is a valid empty database: the local copy goes up at the start, not only after
