@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -11,6 +12,8 @@
 #include "app/environment.h"
 #include "art/library.h"
 #include "app/paths.h"
+#include "app/save_notice.h"
+#include "app/signals.h"
 #include "app/sponsor_card.h"
 #include "backend/sdl/platform.h"
 #include "engine/log.h"
@@ -82,7 +85,9 @@ int Run(const CommandLine& cl) {
     Environment& e;
     ~Detach() { e.DetachWorld(); }
   } detach{environment};
-  world.SetRenderPort(platform.get());
+  // The notice that progress cannot be saved is drawn over whatever the World draws.
+  SaveNotice saveNotice(platform.get());
+  world.SetRenderPort(&saveNotice);
   world.Audio().SetPort(platform.get());
   scenes::RegisterAll(world);
   const std::string first = cl.scene.empty() ? scenes::kFirstScene : cl.scene;
@@ -113,7 +118,9 @@ int Run(const CommandLine& cl) {
   double elapsed = 0;  // seconds of frames run, for --seconds
   bool drewFrame = false;
   auto last = Clock::now();
+  CatchHangUp();
   while (platform->PollEvents(world.Input())) {
+    if (HangUpReceived()) break;
     if (platform->Suspended()) {
       // As a phone app in the background: no frames, no sound, and no catch-up on return.
       platform->WaitForEvents(100);
@@ -138,10 +145,11 @@ int Run(const CommandLine& cl) {
     // A soak run draws one frame in sixty (and the last): the game is what it measures.
     if (soak) {
       const bool last = cl.seconds > 0 && elapsed + dt >= cl.seconds;
-      world.SetRenderPort(last || world.Time().frameCount % 60 == 0 ? platform.get() : nullptr);
+      world.SetRenderPort(last || world.Time().frameCount % 60 == 0 ? &saveNotice : nullptr);
     }
     // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn
     // instead of the World, which is not stepped and so gets no catch-up afterwards.
+    saveNotice.Frame(dt, platform->PixelWidth(), platform->PixelHeight());
     if (!sponsorCard.Frame()) {
       world.Step(dt);
       if (const engine::Scene* active = world.ActiveScene(); active && active->name() != shownScene) {
@@ -185,10 +193,8 @@ int Run(const CommandLine& cl) {
       std::cerr << "orbelia: no frame was drawn, so there is no screenshot\n";
       return 1;
     }
-    if (!platform->CapturePng(cl.screenshot)) {
-      std::cerr << "orbelia: could not write the screenshot '" << cl.screenshot << "'\n";
-      return 1;
-    }
+    // The backend has said why, in one line.
+    if (!platform->CapturePng(cl.screenshot)) return 1;
   }
   return 0;
 }
@@ -214,6 +220,14 @@ int Main(int argc, char** argv) {
   try {
     if (cl->printSave) {
       const std::string dataDir = DataFolder(cl->dataDir);
+      std::error_code ec;
+      const auto status = std::filesystem::status(dataDir, ec);
+      if (!std::filesystem::is_directory(status)) {
+        std::cerr << "orbelia: --print-save: " << (std::filesystem::exists(status) ? "'" + dataDir + "' is not a folder"
+                                                                                  : "there is no data folder at '" + dataDir + "'")
+                  << "\n";
+        return 1;
+      }
       std::cout << platform::SaveReport(player_data::SyncedSchema(), Environment::SyncedPath(dataDir),
                                         Environment::SettingsPath(dataDir),
                                         cl->servicesDb.empty() ? Environment::DefaultDatabase(dataDir) : cl->servicesDb);

@@ -11,6 +11,7 @@
 #include "platform/local_settings.h"
 #include "platform/notifications.h"
 #include "platform/reachability.h"
+#include "platform/safe_file.h"
 #include "platform/services.h"
 #include "platform/share_sheet.h"
 #include "platform/synced_store.h"
@@ -19,6 +20,9 @@
 namespace app {
 
 Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads) {
+  // What a process killed in the middle of a write left behind; nothing of ours is writing yet.
+  for (const std::string& folder : {paths.dataDir, paths.dataDir + "/screenshots"})
+    platform::RemoveStaleTemporaryFiles(folder);
   synced_ = std::make_unique<platform::SyncedStore>(player_data::SyncedSchema(), SyncedPath(paths.dataDir));
   synced_->Load();
   settings_ = std::make_unique<platform::LocalSettings>(SettingsPath(paths.dataDir));

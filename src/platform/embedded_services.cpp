@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <future>
 
 #include "engine/log.h"
+#include "platform/safe_file.h"
 
 namespace platform {
 namespace {
@@ -70,6 +72,23 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
   int rc_ = SQLITE_ERROR;
 };
+
+// SQLite's integrity reports run over several lines; the log takes one line per event.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool Damage(int code) {
+  code &= 0xff;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+bool Locked(int code) {
+  code &= 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
 
 bool Exec(sqlite3* db, const char* sql, std::string* error) {
   char* msg = nullptr;
@@ -140,28 +159,104 @@ void EmbeddedGameServices::Fail(const std::string& what, const std::string& erro
     sqlite3_close(db_);
     db_ = nullptr;
   }
-  engine::Log("game services: " + what + " (" + error + "); playing on local data");
+  engine::Log("game services: " + what + " (" + OneLine(error) + "); playing on local data");
 }
 
-bool EmbeddedGameServices::OpenDatabase(std::string* error) {
+EmbeddedGameServices::Opened EmbeddedGameServices::OpenDatabase(std::string* error) {
+  namespace fs = std::filesystem;
+  if (db_) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
   std::error_code ec;
-  const std::filesystem::path path(config_.databasePath);
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  const fs::path path(config_.databasePath);
+  // Only a regular file is opened: a pipe or a device in its place would block the start.
+  const fs::file_status status = fs::status(path, ec);
+  if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+    *error = fs::is_directory(status) ? "it is a folder" : "not a regular file";
+    return Opened::Failed;
+  }
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   if (sqlite3_open_v2(config_.databasePath.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     *error = db_ ? sqlite3_errmsg(db_) : "cannot open";
-    return false;
+    return Opened::Failed;
   }
   sqlite3_busy_timeout(db_, config_.busyTimeoutMs);
+  auto failed = [&](std::string why) {
+    *error = OneLine(std::move(why));
+    const int code = sqlite3_errcode(db_);
+    return Damage(code) ? Opened::Damaged : Locked(code) ? Opened::Busy : Opened::Failed;
+  };
   // A damaged file opens fine and fails at its first read; quick_check finds it at once.
   {
     Statement check(db_, "PRAGMA quick_check");
-    if (check.Step() != SQLITE_ROW || check.Text(0) != "ok") {
-      *error = check.ok() ? (check.Text(0).empty() ? check.Error() : check.Text(0)) : check.Error();
-      return false;
+    if (check.Step() != SQLITE_ROW) return failed(check.Error());
+    if (check.Text(0) != "ok") {
+      *error = OneLine(check.Text(0));
+      return Opened::Damaged;
     }
   }  // finished here: an open statement would hold a read transaction
-  return Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) && Exec(db_, kSchemaSql, error);
+  std::string why;
+  if (!Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &why) || !Exec(db_, kSchemaSql, &why))
+    return failed(why);
+  return Opened::Ok;
+}
+
+bool EmbeddedGameServices::SetDatabaseAside(const std::string& why) {
+  if (db_) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  const std::string& db = config_.databasePath;
+  const std::string aside = SetAside(db);
+  if (aside.empty()) {
+    Fail(db + " is damaged and cannot be moved aside", why);
+    return false;
+  }
+  // Its journals belong to it: a new database must never replay them.
+  for (const char* journal : {"-wal", "-journal"}) ::rename((db + journal).c_str(), (aside + journal).c_str());
+  std::remove((db + "-shm").c_str());
+  engine::Log("game services: " + db + " is damaged (" + OneLine(why) + "); kept as " + aside +
+              ", starting a new one with the local copy");
+  return true;
+}
+
+EmbeddedGameServices::Connection EmbeddedGameServices::Connect() {
+  Connection c;
+  std::string error;
+  Opened opened = OpenDatabase(&error);
+  if (opened == Opened::Damaged) {
+    if (!SetDatabaseAside(error)) return c;
+    opened = OpenDatabase(&error);
+  }
+  auto notNow = [&](Opened why, const std::string& what) {
+    if (why != Opened::Busy) return Fail(what, error);
+    if (db_) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+    }
+    c.busy = true;
+    if (!toldBusy_) engine::Log("game services: " + config_.databasePath + " is locked by another program (" +
+                                OneLine(error) + "); trying again later");
+    toldBusy_ = true;
+  };
+  if (opened != Opened::Ok) {
+    notNow(opened, "cannot open " + config_.databasePath);
+    return c;
+  }
+  if (!options_.autoSignIn) return c;
+  if (!SignInLocalAccount(&error)) {
+    notNow(Locked(sqlite3_errcode(db_)) ? Opened::Busy : Opened::Failed, "sign-in failed");
+    return c;
+  }
+  c.signedIn = true;
+  c.achievements = ReadAchievements(&error);
+  if (options_.autoCloudLoad) {
+    c.haveSlot = ReadSlot(&c.slot, &error);
+    if (!c.haveSlot) engine::Log("game services: cloud load failed (" + OneLine(error) + ")");
+  }
+  return c;
 }
 
 bool EmbeddedGameServices::SignInLocalAccount(std::string* error) {
@@ -250,15 +345,22 @@ void EmbeddedGameServices::Start(const StartOptions& options) {
   options_ = options;
   if (!store_.loaded()) store_.Load();
   store_.SetUploader([this](const VariableSet& local) {
-    if (!signedIn_ || !options_.cloudSaving) return false;
+    if (!signedIn_) {
+      RetryIfDue();
+      return false;
+    }
+    if (!options_.cloudSaving) return false;
     std::string json = local.ToJson();
     Enqueue([this, json = std::move(json)] {
       if (!db_) return;
       std::string error;
       if (UploadMerged(json, &error)) {
+        uploadFailing_ = false;
         Post([this] { ++uploads_; });
       } else {
-        engine::Log("game services: upload failed (" + error + ")");
+        // Said once, not at every save, until an upload goes through again.
+        if (!uploadFailing_) engine::Log("game services: upload failed (" + OneLine(error) + "); trying again at each save");
+        uploadFailing_ = true;
         Post([this] { store_.MarkChanged(); });  // try again at the next save
       }
     });
@@ -266,42 +368,49 @@ void EmbeddedGameServices::Start(const StartOptions& options) {
   });
 
   Enqueue([this] {
-    std::string error;
-    const bool open = OpenDatabase(&error);
-    if (!open) Fail("cannot open " + config_.databasePath, error);
-    bool signedIn = false;
-    std::vector<AchievementState> achievements;
-    if (open && options_.autoSignIn) {
-      signedIn = SignInLocalAccount(&error);
-      if (signedIn) achievements = ReadAchievements(&error);
-      else Fail("sign-in failed", error);
-    }
-    std::string slot;
-    bool haveSlot = false;
-    if (signedIn && options_.autoCloudLoad) {
-      haveSlot = ReadSlot(&slot, &error);
-      if (!haveSlot) engine::Log("game services: cloud load failed (" + error + ")");
-    }
-    Post([this, signedIn, achievements = std::move(achievements), slot = std::move(slot), haveSlot] {
+    Connection c = Connect();
+    Post([this, c = std::move(c)] {
       initialized_ = true;
       OnInitializeComplete.Raise();
-      if (signedIn) {
-        signedIn_ = true;
-        achievements_ = achievements;
-        OnSignedInChanged.Raise(true);
-      }
-      if (!options_.autoCloudLoad) return;
-      if (haveSlot && !slot.empty()) {
-        VariableSet cloud(store_.values().schema(), "");
-        if (cloud.FromJson(slot))
-          store_.MergeFromCloud(cloud);
-        else
-          engine::Log("game services: the cloud save slot is damaged; keeping the local copy");
-      }
-      // What the cloud lacks goes up now rather than at the next change.
-      if (signedIn_ && store_.changedSinceUpload()) store_.Save();
-      OnCloudLoadComplete.Raise();
+      Connected(c);
+      if (options_.autoCloudLoad) OnCloudLoadComplete.Raise();
     });
+  });
+}
+
+void EmbeddedGameServices::Connected(const Connection& c) {
+  if (c.busy) {
+    waitingForDatabase_ = true;
+    retryAtMs_ = config_.clock() + config_.retryAfterMs;
+    store_.MarkChanged();  // so that the next save asks again, and then uploads
+  }
+  if (c.signedIn) {
+    signedIn_ = true;
+    achievements_ = c.achievements;
+    OnSignedInChanged.Raise(true);
+  }
+  if (!options_.autoCloudLoad || !c.haveSlot) return;
+  if (c.slot.empty()) {
+    store_.MarkChanged();  // a new or empty database gets the local copy now, not at the next change
+  } else {
+    VariableSet cloud(store_.values().schema(), "");
+    if (cloud.FromJson(c.slot)) {
+      store_.MergeFromCloud(cloud);
+    } else {
+      engine::Log("game services: the cloud save slot is damaged; keeping the local copy");
+      store_.MarkChanged();
+    }
+  }
+  // What the cloud lacks goes up now rather than at the next change.
+  if (signedIn_ && store_.changedSinceUpload()) store_.Save();
+}
+
+void EmbeddedGameServices::RetryIfDue() {
+  if (!waitingForDatabase_ || config_.clock() < retryAtMs_) return;
+  waitingForDatabase_ = false;
+  Enqueue([this] {
+    Connection c = Connect();
+    Post([this, c = std::move(c)] { Connected(c); });
   });
 }
 

@@ -27,6 +27,10 @@ class EmbeddedGameServices final : public GameServicesPlatform {
     std::string databasePath;
     int busyTimeoutMs = 3000;  // longer than this behind another process's write counts as a failure
     std::string playerName = "Player";
+    // A database locked by another program at the start is tried again at the first save at
+    // least this long after the last try.
+    int retryAfterMs = 30000;
+    MillisClock clock = WallClockMillis;
   };
   EmbeddedGameServices(SyncedStore& store, Config config, Poster toMainThread);
   // Finishes every queued request (a last upload included), then closes the database.
@@ -44,6 +48,8 @@ class EmbeddedGameServices final : public GameServicesPlatform {
   // the main thread to run them.
   void Flush();
   long uploads() const { return uploads_; }
+  // True while the database was locked at the start and is to be tried again.
+  bool WaitingForDatabase() const { return waitingForDatabase_; }
 
   // Reads of the database for tools and tests; they run on the worker and wait.
   std::optional<std::int64_t> BestScore(const std::string& leaderboardPlatformId);
@@ -55,12 +61,27 @@ class EmbeddedGameServices final : public GameServicesPlatform {
   void WorkerLoop();
   void Post(std::function<void()> call);
   // Worker side.
-  bool OpenDatabase(std::string* error);
+  enum class Opened { Ok, Damaged, Busy, Failed };
+  Opened OpenDatabase(std::string* error);
+  // What the worker found when it opened the database and signed in, for the main thread.
+  struct Connection {
+    bool signedIn = false;
+    bool busy = false;
+    std::vector<AchievementState> achievements;
+    std::string slot;
+    bool haveSlot = false;
+  };
+  Connection Connect();
+  // Moves a damaged database (and its journal files) aside; false when it could not.
+  bool SetDatabaseAside(const std::string& why);
   bool SignInLocalAccount(std::string* error);
   bool ReadSlot(std::string* data, std::string* error);
   bool UploadMerged(const std::string& localJson, std::string* error);
   std::vector<AchievementState> ReadAchievements(std::string* error);
   void Fail(const std::string& what, const std::string& error);
+  // Main side: a connection's results.
+  void Connected(const Connection& c);
+  void RetryIfDue();
 
   SyncedStore& store_;
   Config config_;
@@ -73,11 +94,15 @@ class EmbeddedGameServices final : public GameServicesPlatform {
   bool signedIn_ = false;
   std::vector<AchievementState> achievements_;
   long uploads_ = 0;
+  bool waitingForDatabase_ = false;
+  std::int64_t retryAtMs_ = 0;
 
   // Worker thread.
   sqlite3* db_ = nullptr;
   std::string accountId_;
   bool dbFailed_ = false;
+  bool toldBusy_ = false;
+  bool uploadFailing_ = false;
 
   std::mutex mutex_;
   std::condition_variable wake_;

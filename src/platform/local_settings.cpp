@@ -21,6 +21,7 @@ void LocalSettings::Load() {
 }
 
 bool LocalSettings::Parse(const std::string& text) {
+  if (text.size() > kMaxSaveFileBytes) return false;
   const Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("format") || doc["format"] != kFormat ||
       !doc.contains("values") || !doc["values"].is_object())
@@ -30,12 +31,17 @@ bool LocalSettings::Parse(const std::string& text) {
     if (!e.is_object() || !e.contains("type") || !e.contains("value") || !e["type"].is_string()) return false;
     const std::string type = e["type"].get<std::string>();
     const Json& v = e["value"];
-    if (type == "int" && v.is_number_integer()) {
+    // Out of its type's range is damage: no read value is ever narrowed into something else.
+    if (type == "int" && v.is_number_integer() && !v.is_number_unsigned()) {
       const auto n = v.get<long long>();
       if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
       values[key] = static_cast<int>(n);
-    } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>())) {
-      values[key] = v.get<float>();
+    } else if (type == "int" && v.is_number_unsigned()) {
+      if (v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return false;
+      values[key] = static_cast<int>(v.get<unsigned long long>());
+    } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>()) &&
+               std::fabs(v.get<double>()) <= double(std::numeric_limits<float>::max())) {
+      values[key] = static_cast<float>(v.get<double>());
     } else if (type == "string" && v.is_string()) {
       values[key] = v.get<std::string>();
     } else {

@@ -36,21 +36,36 @@ Json ChannelToJson(const NotificationChannel& c) {
   return j;
 }
 
+// A whole number in [lo, hi], read without any conversion that could go out of range; anything
+// else throws, which the caller treats as damage.
+std::int64_t Whole(const Json& j, std::int64_t lo, std::int64_t hi, const char* what) {
+  if (j.is_number_unsigned() && j.get<std::uint64_t>() <= std::uint64_t(hi) && hi >= 0) return std::int64_t(j.get<std::uint64_t>());
+  if (!j.is_number_integer() || j.is_number_unsigned()) throw std::out_of_range(what);
+  const std::int64_t v = j.get<std::int64_t>();
+  if (v < lo || v > hi) throw std::out_of_range(what);
+  return v;
+}
+// Milliseconds that still fit the clock's own (nanosecond) count.
+constexpr std::int64_t kMaxMillis = 9'000'000'000'000;
+
 // Throws nlohmann's exceptions on a wrong type or a missing key; the caller treats that as damage.
 NotificationChannel ChannelFromJson(const Json& j) {
   NotificationChannel c;
   c.id = j.at("id").get<std::string>();
   c.name = j.at("name").get<std::string>();
   c.description = j.at("description").get<std::string>();
-  c.importance = j.at("importance").get<int>();
+  c.importance = static_cast<int>(Whole(j.at("importance"), -1000, 1000, "importance"));
   c.canBypassDnd = j.at("canBypassDnd").get<bool>();
   c.canShowBadge = j.at("canShowBadge").get<bool>();
   c.enableLights = j.at("enableLights").get<bool>();
   c.enableVibration = j.at("enableVibration").get<bool>();
-  if (j.contains("vibrationPattern")) c.vibrationPattern = j.at("vibrationPattern").get<std::vector<std::int64_t>>();
+  if (j.contains("vibrationPattern")) {
+    std::vector<std::int64_t> pattern;
+    for (const Json& v : j.at("vibrationPattern")) pattern.push_back(Whole(v, 0, kMaxMillis, "vibrationPattern"));
+    c.vibrationPattern = std::move(pattern);
+  }
   if (j.contains("lockScreenVisibility")) {
-    const int v = j.at("lockScreenVisibility").get<int>();
-    if (v < -1 || v > 1) throw std::out_of_range("lockScreenVisibility");
+    const int v = static_cast<int>(Whole(j.at("lockScreenVisibility"), -1, 1, "lockScreenVisibility"));
     c.lockScreenVisibility = static_cast<LockScreenVisibility>(v);
   }
   if (c.id.empty()) throw std::out_of_range("channel id");
@@ -71,14 +86,11 @@ ScheduledNotification NotificationFromJson(const Json& j) {
   ScheduledNotification n;
   n.title = j.at("title").get<std::string>();
   n.text = j.at("text").get<std::string>();
-  n.fireTime = NotificationClock::time_point(Millis(j.at("fireTimeMs").get<std::int64_t>()));
-  const auto repeat = j.at("repeatMs").get<std::int64_t>();
-  if (repeat < 0) throw std::out_of_range("repeatMs");
-  n.repeatInterval = Millis(repeat);
-  const auto rgba = j.at("accentColor").get<std::vector<int>>();
+  n.fireTime = NotificationClock::time_point(Millis(Whole(j.at("fireTimeMs"), -kMaxMillis, kMaxMillis, "fireTimeMs")));
+  n.repeatInterval = Millis(Whole(j.at("repeatMs"), 0, kMaxMillis, "repeatMs"));
+  std::vector<std::int64_t> rgba;
+  for (const Json& v : j.at("accentColor")) rgba.push_back(Whole(v, 0, 255, "accentColor"));
   if (rgba.size() != 4) throw std::out_of_range("accentColor");
-  for (int v : rgba)
-    if (v < 0 || v > 255) throw std::out_of_range("accentColor");
   n.accentColor = {static_cast<std::uint8_t>(rgba[0]), static_cast<std::uint8_t>(rgba[1]),
                    static_cast<std::uint8_t>(rgba[2]), static_cast<std::uint8_t>(rgba[3])};
   n.channelId = j.at("channelId").get<std::string>();
@@ -98,7 +110,7 @@ DesktopNotifications::DesktopNotifications(std::string dataDir, Clock clock)
 bool DesktopNotifications::Parse(const std::string& text) {
   try {
     const Json j = Json::parse(text);
-    if (j.at("version").get<int>() != 1) return false;
+    if (!j.at("version").is_number_integer() || j.at("version").get<std::int64_t>() != 1) return false;
     std::vector<NotificationChannel> channels;
     for (const auto& c : j.at("channels")) channels.push_back(ChannelFromJson(c));
     std::vector<ScheduledNotification> scheduled;

@@ -1,14 +1,15 @@
 #include "platform/safe_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <mutex>
 
 #include "engine/log.h"
 
@@ -39,7 +40,49 @@ void SyncFolder(const fs::path& folder) {
   }
 }
 
+std::mutex g_failuresMutex;
+SaveFailures g_failures;
+
+void RecordSaveFailure(const std::string& path, const std::string& error) {
+  std::lock_guard lock(g_failuresMutex);
+  ++g_failures.count;
+  g_failures.path = path;
+  g_failures.error = error;
+}
+
+// The pid of "<anything>.tmp-<pid>", or 0.
+pid_t TemporaryOwner(const std::string& name) {
+  const auto at = name.rfind(".tmp-");
+  if (at == std::string::npos || at + 5 >= name.size() || name.size() - at - 5 > 9) return 0;
+  pid_t pid = 0;
+  for (size_t i = at + 5; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
 }  // namespace
+
+std::string TemporaryName(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const pid_t owner = TemporaryOwner(it->path().filename().string());
+    if (owner <= 0 || !it->is_regular_file(ec)) continue;
+    // kill(pid, 0) fails with ESRCH only when no such process exists.
+    const bool gone = owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH);
+    if (gone && ::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+SaveFailures SaveFailuresSoFar() {
+  std::lock_guard lock(g_failuresMutex);
+  return g_failures;
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
   auto fail = [&](std::string why) {
@@ -53,7 +96,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     if (ec) return fail("cannot create " + target.parent_path().string() + ": " + ec.message());
   }
   // One temporary name per process, so two processes never write into the same temporary file.
-  const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+  const std::string tmp = TemporaryName(path);
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(Errno("cannot write " + tmp));
   const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
@@ -72,20 +115,47 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
   return true;
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string* contents, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT || !fs::exists(path)) return ReadStatus::Missing;
-    if (error) *error = Errno("cannot read " + path);
-    return ReadStatus::Failed;
+ReadStatus ReadWholeFile(const std::string& path, std::string* contents, std::string* error, std::size_t maxBytes) {
+  auto fail = [&](ReadStatus status, std::string why) {
+    if (error) *error = std::move(why);
+    return status;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return ReadStatus::Missing;
+    return fail(ReadStatus::Failed, Errno("cannot read " + path));
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "cannot read " + path;
-    return ReadStatus::Failed;
+  // A folder is nothing a save can be read from, but it is no damaged file either: it stays.
+  if (S_ISDIR(st.st_mode)) return fail(ReadStatus::Failed, "cannot read " + path + ": it is a folder");
+  if (!S_ISREG(st.st_mode)) return fail(ReadStatus::Damaged, path + " is not a regular file");
+  // Non-blocking, so that whatever was swapped in between the check and the open (a pipe, a
+  // device) cannot hang the start; the check is then repeated on what was opened.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadStatus::Missing;
+    return fail(ReadStatus::Failed, Errno("cannot read " + path));
   }
-  *contents = ss.str();
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &st) != 0) return fail(ReadStatus::Failed, Errno("cannot read " + path));
+  if (!S_ISREG(st.st_mode)) return fail(ReadStatus::Damaged, path + " is not a regular file");
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+    return fail(ReadStatus::Damaged, path + " is too large (" + std::to_string(st.st_size) + " bytes)");
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(ReadStatus::Failed, Errno("cannot read " + path));
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+    if (text.size() > maxBytes) return fail(ReadStatus::Damaged, path + " is too large");  // grew while read
+  }
+  *contents = std::move(text);
   return ReadStatus::Ok;
 }
 
@@ -112,9 +182,11 @@ SafeFile::Loaded SafeFile::Load(const std::function<bool(const std::string&)>& p
       engine::Log(error + "; trying the other copy");
       continue;
     }
-    if (parse(text)) return which;
+    if (status == ReadStatus::Ok && parse(text)) return which;
     const std::string aside = SetAside(file);
-    engine::Log(file + " is damaged; kept as " + (aside.empty() ? std::string("is (could not be moved)") : aside));
+    const std::string why = status == ReadStatus::Damaged ? " (" + error + ")" : "";
+    engine::Log(file + " is damaged" + why + "; kept as " +
+                (aside.empty() ? std::string("is (could not be moved)") : aside));
   }
   return Loaded::Fresh;
 }
@@ -122,9 +194,14 @@ SafeFile::Loaded SafeFile::Load(const std::function<bool(const std::string&)>& p
 bool SafeFile::Save(std::string_view contents) {
   std::string error;
   if (!WriteFileAtomically(path_, contents, &error)) {
-    engine::Log("could not save: " + error);
+    RecordSaveFailure(path_, error);
+    // Saves come every second or so; the log says it once, and the program tells the player.
+    if (!failing_) engine::Log("could not save: " + error);
+    failing_ = true;
     return false;
   }
+  if (failing_) engine::Log("saving to " + path_ + " works again");
+  failing_ = false;
   if (!WriteFileAtomically(backupPath(), contents, &error)) engine::Log("could not write the second copy: " + error);
   return true;
 }

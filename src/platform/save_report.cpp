@@ -25,14 +25,51 @@ bool ReadCopy(const std::string& path, const std::function<bool(const std::strin
   return false;
 }
 
-bool ReadCloudSlot(const std::string& databasePath, std::string* slot, std::string* error) {
-  if (!std::filesystem::exists(databasePath)) {
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+// The first row of `sql` as text; false with SQLite's reason when there is none.
+bool FirstText(sqlite3* db, const char* sql, std::string* text, std::string* error) {
+  sqlite3_stmt* st = nullptr;
+  bool ok = false;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    const auto* p = sqlite3_column_text(st, 0);
+    *text = p ? reinterpret_cast<const char*>(p) : "";
+    ok = true;
+  }
+  if (!ok) *error = sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  return ok;
+}
+
+// The same test the game makes before it uses the database, so the report never shows as merged a
+// database that the game would set aside.
+bool ReadCloudSlot(const std::string& databasePath, std::string* slot, std::string* error, bool* damaged) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(databasePath, ec);
+  if (ec || !std::filesystem::exists(status)) {
     *error = "no services database at " + databasePath;
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    *error = databasePath + " is not a regular file";
     return false;
   }
   sqlite3* db = nullptr;
   bool ok = false;
   if (sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    std::string check;
+    if (!FirstText(db, "PRAGMA quick_check", &check, error) || check != "ok") {
+      const int code = sqlite3_errcode(db) & 0xff;
+      *damaged = check.empty() ? code == SQLITE_CORRUPT || code == SQLITE_NOTADB : true;
+      if (!check.empty()) *error = check;
+      *error = OneLine(*error);
+      sqlite3_close(db);
+      return false;
+    }
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT data FROM cloud_save WHERE id = 1", -1, &st, nullptr) == SQLITE_OK) {
       const int rc = sqlite3_step(st);
@@ -45,7 +82,7 @@ bool ReadCloudSlot(const std::string& databasePath, std::string* slot, std::stri
         ok = true;
       }
     }
-    if (!ok) *error = sqlite3_errmsg(db);
+    if (!ok) *error = OneLine(sqlite3_errmsg(db));
     sqlite3_finalize(st);
   } else {
     *error = db ? sqlite3_errmsg(db) : "cannot open";
@@ -65,8 +102,10 @@ std::string SaveReport(const Schema& schema, const std::string& syncedPath, cons
 
   std::string slot, error;
   std::string cloud = "merged";
-  if (!ReadCloudSlot(databasePath, &slot, &error)) {
-    cloud = "not read (" + error + ")";
+  bool damaged = false;
+  if (!ReadCloudSlot(databasePath, &slot, &error, &damaged)) {
+    cloud = damaged ? "damaged database, not merged (the game sets it aside and starts a new one): " + error
+                    : "not read (" + error + ")";
   } else if (slot.empty()) {
     cloud = "empty";
   } else {

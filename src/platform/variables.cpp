@@ -11,7 +11,43 @@ namespace {
 using Json = nlohmann::json;
 constexpr int kFormat = 1;
 
+// A change time: a whole number of milliseconds, never negative.
+bool ReadStamp(const Json& j, std::int64_t* out) {
+  if (j.is_number_unsigned()) {
+    if (j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return false;
+    *out = static_cast<std::int64_t>(j.get<std::uint64_t>());
+    return true;
+  }
+  if (!j.is_number_integer() || j.get<std::int64_t>() < 0) return false;
+  *out = j.get<std::int64_t>();
+  return true;
+}
+
+bool FiniteNumber(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+
+// A stored value that its variable can hold as it is: no conversion of it may go out of range.
+bool ValidValue(const VariableDef& def, double v) {
+  if (v < def.minimum || v > def.maximum) return false;
+  switch (def.type) {
+    case VariableType::Int:
+      return v == std::trunc(v) && v >= double(std::numeric_limits<std::int32_t>::min()) &&
+             v <= double(std::numeric_limits<std::int32_t>::max());
+    case VariableType::Float: return std::fabs(v) <= double(std::numeric_limits<float>::max());
+    case VariableType::Bool: return v == 0 || v == 1;
+    case VariableType::Currency: return false;  // lives in the ledger, not among the values
+  }
+  return false;
+}
+
 }  // namespace
+
+bool ValidDeviceId(const std::string& id) {
+  if (id.empty() || id.size() > 64) return false;
+  for (const char c : id)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_'))
+      return false;
+  return true;
+}
 
 Schema::Schema(std::vector<VariableDef> defs) : defs_(std::move(defs)) {
   for (size_t i = 0; i < defs_.size(); ++i) index_[defs_[i].key] = i;
@@ -27,13 +63,17 @@ VariableSet::VariableSet(const Schema& schema, std::string deviceId)
 
 double VariableSet::Normalise(const VariableDef& def, double value) const {
   if (!std::isfinite(value)) value = 0;
+  value = std::clamp(value, def.minimum, def.maximum);
   switch (def.type) {
     case VariableType::Int: {
       const double t = std::trunc(value);
       return std::clamp(t, double(std::numeric_limits<std::int32_t>::min()),
                         double(std::numeric_limits<std::int32_t>::max()));
     }
-    case VariableType::Float: return double(static_cast<float>(value));
+    case VariableType::Float: {
+      const double limit = std::numeric_limits<float>::max();
+      return double(static_cast<float>(std::clamp(value, -limit, limit)));
+    }
     case VariableType::Bool: return value != 0 ? 1.0 : 0.0;
     case VariableType::Currency: return value;
   }
@@ -49,8 +89,11 @@ double VariableSet::LedgerTotal(const std::string& key) const {
 }
 
 std::int64_t VariableSet::Currency(const std::string& key) const {
+  // Every entry is within kMaxLedgerAmount; the bound keeps even a sum of thousands of devices a
+  // number that converts to a 64-bit integer.
   const double total = std::trunc(LedgerTotal(key));
-  return total <= 0 ? 0 : static_cast<std::int64_t>(total);
+  if (!(total > 0)) return 0;
+  return static_cast<std::int64_t>(std::min(total, kMaxLedgerAmount));
 }
 
 double VariableSet::Get(const std::string& key) const {
@@ -75,12 +118,14 @@ bool VariableSet::Set(const std::string& key, double value, std::int64_t stampMs
   if (!def) return false;
   if (def->type == VariableType::Currency) {
     if (!std::isfinite(value) || value < 0) value = 0;
+    value = std::min(value, kMaxLedgerAmount);
     const double diff = std::trunc(value) - double(Currency(key));
     LedgerEntry& mine = ledgers_[key][deviceId_];
+    // Kept within the range a copy may hold, so that no save is refused as damaged on its load.
     if (diff > 0)
-      mine.additions += diff;
+      mine.additions = std::min(mine.additions + diff, kMaxLedgerAmount);
     else
-      mine.subtractions += diff;
+      mine.subtractions = std::max(mine.subtractions + diff, -kMaxLedgerAmount);
     ledgerStamps_[key] = stampMs;
     return true;
   }
@@ -94,7 +139,8 @@ bool VariableSet::SettleNegativeCurrency(std::int64_t stampMs) {
     if (def.type != VariableType::Currency) continue;
     const double total = LedgerTotal(def.key);
     if (total < 0) {
-      ledgers_[def.key][deviceId_].additions += -total;
+      double& additions = ledgers_[def.key][deviceId_].additions;
+      additions = std::min(additions - total, kMaxLedgerAmount);
       ledgerStamps_[def.key] = stampMs;
       settled = true;
     }
@@ -160,45 +206,61 @@ std::string VariableSet::ToJson() const {
 }
 
 bool VariableSet::FromJson(const std::string& text) {
+  if (text.size() > kMaxCopyBytes) return false;
   const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) return false;
-  auto number = [](const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); };
-  if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<int>() != kFormat)
+  if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<std::int64_t>() != kFormat)
     return false;
-  if (!doc.contains("device") || !doc["device"].is_string()) return false;
+  if (!doc.contains("device") || !doc["device"].is_string() || !ValidDeviceId(doc["device"].get<std::string>()))
+    return false;
   if (!doc.contains("values") || !doc["values"].is_object()) return false;
   if (!doc.contains("currency") || !doc["currency"].is_object()) return false;
 
+  long unknown = 0;
   std::map<std::string, Entry> entries;
   for (const auto& [key, e] : doc["values"].items()) {
-    if (!e.is_object() || !e.contains("v") || !e.contains("t") || !number(e["v"]) || !e["t"].is_number_integer())
-      return false;
-    double v = e["v"].get<double>();
-    if (const VariableDef* def = schema_->Find(key)) {
-      if (def->type == VariableType::Currency) return false;
-      v = Normalise(*def, v);
+    const VariableDef* def = schema_->Find(key);
+    if (!def) {
+      ++unknown;
+      continue;
     }
-    entries[key] = {v, e["t"].get<std::int64_t>()};
+    std::int64_t stamp = 0;
+    if (!e.is_object() || !e.contains("v") || !e.contains("t") || !FiniteNumber(e["v"]) || !ReadStamp(e["t"], &stamp))
+      return false;
+    const double v = e["v"].get<double>();
+    if (!ValidValue(*def, v)) return false;
+    entries[key] = {v, stamp};
   }
   std::map<std::string, std::map<std::string, LedgerEntry>> ledgers;
   std::map<std::string, std::int64_t> stamps;
   for (const auto& [key, l] : doc["currency"].items()) {
+    const VariableDef* def = schema_->Find(key);
+    if (!def) {
+      ++unknown;
+      continue;
+    }
+    if (def->type != VariableType::Currency) return false;
+    std::int64_t stamp = 0;
     if (!l.is_object() || !l.contains("devices") || !l["devices"].is_object() || !l.contains("t") ||
-        !l["t"].is_number_integer())
+        !ReadStamp(l["t"], &stamp))
       return false;
     for (const auto& [device, e] : l["devices"].items()) {
-      if (!e.is_object() || !e.contains("add") || !e.contains("sub") || !number(e["add"]) || !number(e["sub"]))
+      if (!ValidDeviceId(device)) return false;
+      if (!e.is_object() || !e.contains("add") || !e.contains("sub") || !FiniteNumber(e["add"]) || !FiniteNumber(e["sub"]))
         return false;
       const double add = e["add"].get<double>(), sub = e["sub"].get<double>();
-      if (add < 0 || sub > 0) return false;
+      if (add < 0 || add > kMaxLedgerAmount || sub > 0 || sub < -kMaxLedgerAmount) return false;
       ledgers[key][device] = {add, sub};
     }
-    stamps[key] = l["t"].get<std::int64_t>();
+    stamps[key] = stamp;
   }
+  for (const auto& [key, value] : doc.items())
+    if (key != "format" && key != "device" && key != "values" && key != "currency") ++unknown;
   deviceId_ = doc["device"].get<std::string>();
   entries_ = std::move(entries);
   ledgers_ = std::move(ledgers);
   ledgerStamps_ = std::move(stamps);
+  droppedUnknown_ = unknown;
   return true;
 }
 

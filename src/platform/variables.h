@@ -2,6 +2,7 @@
 // Typed variables with merge policies and a per-device currency: the model of a cloud save slot.
 // One VariableSet is a device's local copy or the cloud's copy; Merge brings one into the other.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,7 +23,20 @@ struct VariableDef {
   VariableType type = VariableType::Int;
   MergePolicy policy = MergePolicy::Latest;
   double defaultValue = 0;
+  // The values the variable can take (within its type's own range): a set value is clamped into
+  // them, and a copy holding one outside them is damaged.
+  double minimum = -std::numeric_limits<double>::infinity();
+  double maximum = std::numeric_limits<double>::infinity();
 };
+
+// The largest per-device addition or subtraction of a currency: doubles hold every whole number
+// up to here, and any sum of a copy's devices stays far inside a 64-bit integer.
+inline constexpr double kMaxLedgerAmount = 9007199254740992.0;  // 2^53
+// A copy's text is never longer than this; longer text is damage.
+inline constexpr std::size_t kMaxCopyBytes = 1 << 20;
+
+// A device or account id: 1 to 64 letters, digits, '-' or '_'.
+bool ValidDeviceId(const std::string& id);
 
 class Schema {
  public:
@@ -68,10 +82,13 @@ class VariableSet {
   bool SettleNegativeCurrency(std::int64_t stampMs);
 
   // The whole copy as JSON text, and back. Parse is strict: false (and nothing changed) for text
-  // that is not a copy of this format. Variables outside the schema are kept as they were read,
-  // so a copy written by a newer game loses nothing when an older one saves it.
+  // that is not a copy of this format or breaks the schema's rules (a bad device id, a value of the
+  // wrong type or out of its range, a negative stamp, text over kMaxCopyBytes). Variables outside
+  // the schema are dropped, and counted in droppedUnknown().
   std::string ToJson() const;
   bool FromJson(const std::string& text);
+  // The keys outside the schema that the last FromJson dropped.
+  long droppedUnknown() const { return droppedUnknown_; }
 
   struct Entry {
     double value = 0;
@@ -89,6 +106,7 @@ class VariableSet {
   std::map<std::string, Entry> entries_;                               // plain variables that were set
   std::map<std::string, std::map<std::string, LedgerEntry>> ledgers_;  // currency key -> device -> entry
   std::map<std::string, std::int64_t> ledgerStamps_;                   // currency key -> last change
+  long droppedUnknown_ = 0;
 };
 
 }  // namespace platform

@@ -50,6 +50,10 @@ std::vector<VariableDef> BuildDefs() {
     defs.push_back({key, T::Int, P::Highest, owned ? 1.0 : 0.0});
   }
   for (const std::string& key : ShockwaveFlagKeys()) defs.push_back({key, T::Int, P::Highest, 0});
+  // No count, level, rating, flag or duration of the game is ever below 0; a copy holding one is
+  // damaged. (WinRate, the momentum, does go below 0.)
+  for (VariableDef& def : defs)
+    if (def.type == T::Int || (def.type == T::Float && def.key != "WinRate")) def.minimum = 0;
   return defs;
 }
 

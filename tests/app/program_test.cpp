@@ -1,6 +1,7 @@
 // Runs the real program as a player's shell would, headless.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -126,14 +128,32 @@ TEST_F(Program, AGivenDataFolderHoldsEveryFileWritten) {
   EXPECT_FALSE(fs::exists(dir_ / "data" / "orbelia"));
 }
 
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
 TEST_F(Program, PrintSaveShowsAFreshPlayersDefaultsAndWritesNothing) {
   const fs::path data = dir_ / "player";
+  fs::create_directories(data);
   const Outcome r = RunProgram(Env(), "--print-save --data-dir '" + data.string() + "'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (const char* expected : {"\"ScoreToGet\": 100", "\"WinRate\": 3.0", "\"CoinWallet\": 0", "\"Roadster\": 1",
                                "\"Santa\": 0", "\"settings\": {}"})
     EXPECT_NE(r.output.find(expected), std::string::npos) << expected << " in\n" << r.output;
-  EXPECT_FALSE(fs::exists(data)) << "printing the save creates nothing";
+  EXPECT_TRUE(fs::is_empty(data)) << "printing the save creates nothing";
+}
+
+TEST_F(Program, PrintSaveOfAMissingFolderOrAFileSaysSoAndFails) {
+  std::ofstream(dir_ / "plain") << "not a folder";
+  struct Case {
+    fs::path where;
+    const char* says;
+  } cases[] = {{dir_ / "nobody", "there is no data folder"}, {dir_ / "plain", "is not a folder"}};
+  for (const Case& c : cases) {
+    const Outcome r = RunProgram(Env(), "--print-save --data-dir '" + c.where.string() + "'");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(Lines(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "nobody"));
 }
 
 TEST_F(Program, PrintSaveShowsWhatARunSaved) {
@@ -144,7 +164,7 @@ TEST_F(Program, PrintSaveShowsWhatARunSaved) {
   EXPECT_TRUE(fs::exists(db)) << "the services database is where --services-db says";
   const Outcome r = RunProgram(Env(), "--print-save" + where);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("\"cloud\": \"empty\""), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\"cloud\": \"merged\""), std::string::npos) << "the first start uploads the local copy: " << r.output;
 }
 
 TEST_F(Program, AutoplayWithOneSeedPlaysTheSameRunsTwice) {
@@ -196,7 +216,104 @@ TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
   // A folder cannot be made below a plain file.
   const Outcome r = RunProgram(Env(), "--headless --fast --seconds 0.1 --screenshot '" + (blocker / "x.png").string() + "'");
   EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(Lines(r.output), 1) << r.output;
+  EXPECT_NE(r.output.find("x.png"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(blocker / "x.png"));
+}
+
+TEST_F(Program, AWarningCarriesThePrefixOnce) {
+  std::ofstream(dir_ / "cachefile") << "x";
+  // The cache folder cannot be made below a plain file.
+  const Outcome r = RunProgram("XDG_DATA_HOME='" + (dir_ / "data").string() + "' XDG_CACHE_HOME='" +
+                                   (dir_ / "cachefile").string() + "'",
+                               "--headless --fast --seconds 0.1");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("orbelia: no cache folder"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("orbelia: orbelia:"), std::string::npos) << r.output;
+}
+
+// Starts the program in the background; its pid is the program's own (the shell execs it).
+pid_t Start(const std::string& env, const std::string& args, const fs::path& log) {
+  const std::string cmd = "exec env " + env + " '" + Binary() + "' " + args + " >'" + log.string() + "' 2>&1";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Waits (bounded) until `file` exists: the program has reached its frame loop.
+bool AppearsWithin(const fs::path& file, int tenthsOfASecond) {
+  for (int i = 0; i < tenthsOfASecond && !fs::exists(file); ++i) ::usleep(100000);
+  return fs::exists(file);
+}
+
+TEST_F(Program, HangUpEndsThePlayLikeInterruptAndTerminate) {
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
+    const fs::path data = dir_ / ("data" + std::to_string(sig));
+    const pid_t pid = Start(Env(), "--headless --seconds 120 --data-dir '" + data.string() + "'", dir_ / "log");
+    ASSERT_GT(pid, 0);
+    // The first upload saves the device's copy once the loading screen has run its services.
+    ASSERT_TRUE(AppearsWithin(data / "synced.json", 300)) << sig;
+    ::kill(pid, sig);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "signal " << sig << " killed the program instead of ending it";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << sig;
+  }
+}
+
+TEST_F(Program, TheStartRemovesTemporaryFilesOfKilledSaves) {
+  const fs::path data = dir_ / "player";
+  fs::create_directories(data / "screenshots");
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string suffix = ".tmp-" + std::to_string(dead);
+  for (const fs::path& p : {data / ("synced.json" + suffix), data / ("settings.json.bak" + suffix),
+                            data / "screenshots" / ("orbelia-1.png" + suffix)})
+    std::ofstream(p) << "half written";
+  const Outcome r = RunProgram(Env(), "--headless --fast --seconds 0.2 --data-dir '" + data.string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const auto& e : fs::recursive_directory_iterator(data))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// Mean brightness difference of two pictures over the rows [y0, y1).
+double BandDifference(const fs::path& a, const fs::path& b, double y0, double y1) {
+  int w = 0, h = 0, n = 0, w2 = 0, h2 = 0;
+  unsigned char* pa = stbi_load(a.c_str(), &w, &h, &n, 3);
+  unsigned char* pb = stbi_load(b.c_str(), &w2, &h2, &n, 3);
+  double diff = -1;
+  if (pa && pb && w == w2 && h == h2) {
+    double sum = 0;
+    long count = 0;
+    for (int y = int(y0 * h); y < int(y1 * h); ++y)
+      for (int x = 0; x < w * 3; ++x, ++count) sum += std::abs(int(pa[y * w * 3 + x]) - int(pb[y * w * 3 + x]));
+    diff = count ? sum / count : 0;
+  }
+  stbi_image_free(pa);
+  stbi_image_free(pb);
+  return diff;
+}
+
+// As root no permission stops a write, so the save is made to fail by a folder standing where
+// synced.json goes: every save of it fails, and the player is told once, on screen.
+TEST_F(Program, AProgressThatCannotBeSavedIsToldOnceOnScreen) {
+  const fs::path good = dir_ / "good", bad = dir_ / "bad";
+  fs::create_directories(good);
+  fs::create_directories(bad / "synced.json" / "in-the-way");
+  const std::string run = "--headless --fast --seconds 3 --seed 5 --scene StartMenu";
+  const Outcome ok = RunProgram(Env(), run + " --data-dir '" + good.string() + "' --screenshot '" + (dir_ / "good.png").string() + "'");
+  ASSERT_EQ(ok.exitCode, 0) << ok.output;
+  const Outcome r = RunProgram(Env(), run + " --data-dir '" + bad.string() + "' --screenshot '" + (dir_ / "bad.png").string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << "the game plays on: " << r.output;
+  size_t said = 0;
+  for (auto at = r.output.find("could not save"); at != std::string::npos; at = r.output.find("could not save", at + 1)) ++said;
+  EXPECT_EQ(said, 1u) << r.output;
+  EXPECT_GT(BandDifference(dir_ / "good.png", dir_ / "bad.png", 0.0, 0.2), 8.0) << "a notice at the top";
+  EXPECT_LT(BandDifference(dir_ / "good.png", dir_ / "bad.png", 0.3, 1.0), 1.0) << "the rest of the screen is the game's";
 }
 
 }  // namespace

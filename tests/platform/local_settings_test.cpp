@@ -57,6 +57,27 @@ TEST_F(Settings, ADamagedFileIsKeptAsideAndTheSecondCopyUsed) {
   EXPECT_TRUE(fresh.Write());
 }
 
+// A number no setting can hold is damage, never narrowed into some other value.
+TEST_F(Settings, NumbersOutOfTheirTypesRangeAreDamage) {
+  {
+    LocalSettings s(Path("settings.json"));
+    s.SetInt("RoundsPlayed", 7);
+    ASSERT_TRUE(s.Write());
+  }
+  const char* damaged[] = {
+      R"({"format": 1, "values": {"RoundsPlayed": {"type": "int", "value": 18446744073709551615}}})",
+      R"({"format": 1, "values": {"RoundsPlayed": {"type": "int", "value": 4294967296}}})",
+      R"({"format": 1, "values": {"ObtainedScore": {"type": "float", "value": 1e300}}})",
+  };
+  for (const char* text : damaged) {
+    std::ofstream(Path("settings.json")) << text;
+    log_.clear();
+    LocalSettings s(Path("settings.json"));
+    EXPECT_EQ(s.GetInt("RoundsPlayed"), 7) << text;
+    EXPECT_TRUE(Logged("damaged")) << text;
+  }
+}
+
 TEST_F(Settings, StringsWithAnyCharactersSurvive) {
   const std::string odd = "quote\" back\\slash \n newline \xC3\xA9 \x01";
   const std::string invalidUtf8 = "\xFF\xFE name";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,6 +161,66 @@ TEST_F(SafeFileTest, KillsDuringSavesNeverLoseOrCorruptTheFile) {
     lastSeen = value;
   }
   EXPECT_EQ(BadCopies(), 0);
+  // Each kill mid-write left a temporary file; the next start's clean-up leaves none.
+  RemoveStaleTemporaryFiles(dir_.string());
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// A temporary file is left by every process killed mid-save; the start removes those of processes
+// that are gone (and its own pid's, from a process before a restart), never a live writer's.
+TEST_F(SafeFileTest, StaleTemporaryFilesOfDeadProcessesAreRemoved) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string save = (dir_ / "synced.json").string();
+  Put(save, "value=1\n");
+  Put(save + ".tmp-" + std::to_string(dead), "half a save");
+  Put(save + ".bak.tmp-" + std::to_string(dead), "half a save");
+  Put(TemporaryName(save), "from a process with this pid before a restart");
+  Put(save + ".tmp-" + std::to_string(::getppid()), "a live writer's");
+  Put((dir_ / "notes.tmp-abc").string(), "not ours");
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir_.string()), 3);
+  EXPECT_FALSE(fs::exists(save + ".tmp-" + std::to_string(dead)));
+  EXPECT_FALSE(fs::exists(TemporaryName(save)));
+  EXPECT_TRUE(fs::exists(save + ".tmp-" + std::to_string(::getppid())));
+  EXPECT_TRUE(fs::exists(dir_ / "notes.tmp-abc"));
+  EXPECT_EQ(Get(save), "value=1\n");
+  EXPECT_EQ(RemoveStaleTemporaryFiles((dir_ / "missing").string()), 0);
+}
+
+// With the folder unusable every save fails: the log says so once, each failure is counted for
+// the player's notice, and the log says when saving works again.
+TEST_F(SafeFileTest, AFailingSaveIsLoggedOnceAndCounted) {
+  Put(dir_ / "blocker", "a file where the folder should be");
+  SafeFile file((dir_ / "blocker" / "synced.json").string());
+  const long before = SaveFailuresSoFar().count;
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(file.Save("value=1\n"));
+  EXPECT_EQ(SaveFailuresSoFar().count - before, 5);
+  EXPECT_EQ(SaveFailuresSoFar().path, file.path());
+  EXPECT_NE(SaveFailuresSoFar().error.find("Not a directory"), std::string::npos) << SaveFailuresSoFar().error;
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("could not save"), std::string::npos) << log_[0];
+  fs::remove(dir_ / "blocker");
+  EXPECT_TRUE(file.Save("value=2\n"));
+  ASSERT_EQ(log_.size(), 2u);
+  EXPECT_NE(log_[1].find("works again"), std::string::npos) << log_[1];
+}
+
+TEST_F(SafeFileTest, OnlyRegularFilesOfASaneSizeAreRead) {
+  const fs::path pipe = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string text, error;
+  EXPECT_EQ(ReadWholeFile(pipe.string(), &text, &error), ReadStatus::Damaged);  // returns at once
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  fs::create_directories(dir_ / "folder");
+  EXPECT_EQ(ReadWholeFile((dir_ / "folder").string(), &text, &error), ReadStatus::Failed);
+  Put(dir_ / "big", std::string(kMaxSaveFileBytes + 1, 'x'));
+  EXPECT_EQ(ReadWholeFile((dir_ / "big").string(), &text, &error), ReadStatus::Damaged);
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  Put(dir_ / "fits", std::string(kMaxSaveFileBytes, 'x'));
+  EXPECT_EQ(ReadWholeFile((dir_ / "fits").string(), &text, &error), ReadStatus::Ok);
+  EXPECT_EQ(text.size(), kMaxSaveFileBytes);
 }
 
 }  // namespace

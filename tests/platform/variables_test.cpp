@@ -114,7 +114,7 @@ TEST(Variables, CoinsNeverGoBelowZero) {
   EXPECT_FALSE(a.SettleNegativeCurrency(5));
 }
 
-TEST(Variables, JsonRoundTripKeepsValuesStampsLedgerAndUnknownKeys) {
+TEST(Variables, JsonRoundTripKeepsValuesStampsAndLedgerAndDropsUnknownKeys) {
   VariableSet v(TestSchema(), "dev-1");
   v.Set("best", 42, 100);
   v.Set("rating", 60, 200);
@@ -128,13 +128,18 @@ TEST(Variables, JsonRoundTripKeepsValuesStampsLedgerAndUnknownKeys) {
   EXPECT_EQ(read.Currency("coins"), 70);
   EXPECT_DOUBLE_EQ(read.ledgers().at("coins").at("dev-1").subtractions, -5);
 
-  // A key from a newer game survives being read and written by this one.
+  EXPECT_EQ(read.droppedUnknown(), 0);
+
+  // Keys outside the schema are dropped on load and counted, so they are never written again.
   std::string text = v.ToJson();
   text.replace(text.find("\"values\": {"), 11, "\"values\": {\"fromTheFuture\": {\"v\": 3, \"t\": 9},");
+  text.replace(text.find("\"currency\": {"), 13, "\"currency\": {\"gems\": {\"devices\": {}, \"t\": 1},");
   ASSERT_TRUE(read.FromJson(text)) << text;
-  VariableSet again(TestSchema(), "");
-  ASSERT_TRUE(again.FromJson(read.ToJson()));
-  EXPECT_EQ(again.Get("fromTheFuture"), 3);
+  EXPECT_EQ(read.droppedUnknown(), 2);
+  EXPECT_FALSE(read.Has("fromTheFuture"));
+  EXPECT_EQ(read.ToJson().find("fromTheFuture"), std::string::npos);
+  EXPECT_EQ(read.ToJson().find("gems"), std::string::npos);
+  EXPECT_EQ(read.GetInt("best"), 42);
 }
 
 TEST(Variables, DamagedTextIsRefusedAndChangesNothing) {
@@ -152,6 +157,22 @@ TEST(Variables, DamagedTextIsRefusedAndChangesNothing) {
       R"({"format": 1, "device": "d", "values": {"best": {"v": 9}}, "currency": {}})",
       R"({"format": 1, "device": "d", "values": {}, "currency": {"coins": {"devices": {"d": {"add": -1, "sub": 0}}, "t": 1}}})",
       R"({"format": 1, "device": "d", "values": {"coins": {"v": 9, "t": 1}}, "currency": {}})",
+      // Parses, but breaks the schema's rules.
+      R"({"format": 1, "device": "", "values": {}, "currency": {}})",
+      R"({"format": 1, "device": "two words", "values": {}, "currency": {}})",
+      R"({"format": 1, "device": "d", "values": {"best": {"v": 2.5, "t": 1}}, "currency": {}})",
+      R"({"format": 1, "device": "d", "values": {"best": {"v": 1e10, "t": 1}}, "currency": {}})",
+      R"({"format": 1, "device": "d", "values": {"best": {"v": 9, "t": -1}}, "currency": {}})",
+      R"({"format": 1, "device": "d", "values": {"best": {"v": 9, "t": 18446744073709551615}}, "currency": {}})",
+      R"({"format": 1, "device": "d", "values": {"claimed": {"v": 2, "t": 1}}, "currency": {}})",
+      R"({"format": 1, "device": "d", "values": {"momentum": {"v": 1e39, "t": 1}}, "currency": {}})",
+      R"({"format": 1, "device": "d", "values": {}, "currency": {"best": {"devices": {}, "t": 1}}})",
+      R"({"format": 1, "device": "d", "values": {}, "currency": {"coins": {"devices": {"": {"add": 1, "sub": 0}}, "t": 1}}})",
+      R"({"format": 1, "device": "d", "values": {}, "currency": {"coins": {"devices": {"d": {"add": 1e19, "sub": 0}}, "t": 1}}})",
+      R"({"format": 1, "device": "d", "values": {}, "currency": {"coins": {"devices": {"d": {"add": 1e300, "sub": 0}}, "t": 1}}})",
+      R"({"format": 1, "device": "d", "values": {}, "currency": {"coins": {"devices": {"d": {"add": 0, "sub": -1e19}}, "t": 1}}})",
+      R"({"format": 1, "device": "d", "values": {}, "currency": {"coins": {"devices": {"d": {"add": 0, "sub": 0}}, "t": -5}}})",
+      std::string(kMaxCopyBytes + 1, ' ') + text,
   };
   for (const std::string& t : damaged) {
     VariableSet v(TestSchema(), "dev");
@@ -159,6 +180,25 @@ TEST(Variables, DamagedTextIsRefusedAndChangesNothing) {
     EXPECT_FALSE(v.FromJson(t)) << t;
     EXPECT_EQ(v.GetInt("best"), 9) << t;
   }
+}
+
+// Even a total no copy can hold (every device at the largest amount) reads as a 64-bit integer
+// without overflow, and a set amount beyond that range is held at it.
+TEST(Variables, CoinTotalsStayWithinTheIntegerRange) {
+  VariableSet many(TestSchema(), "d0");
+  std::string text = R"({"format": 1, "device": "d0", "values": {}, "currency": {"coins": {"t": 1, "devices": {)";
+  for (int i = 0; i < 2000; ++i)
+    text += (i ? "," : "") + std::string("\"d") + std::to_string(i) + "\": {\"add\": 9007199254740992, \"sub\": 0}";
+  text += "}}}}";
+  ASSERT_TRUE(many.FromJson(text));
+  EXPECT_GT(many.Currency("coins"), 0);
+  EXPECT_LE(many.Currency("coins"), std::int64_t(kMaxLedgerAmount));
+
+  VariableSet v(TestSchema(), "dev");
+  v.Set("coins", 1e300, 1);
+  EXPECT_EQ(v.Currency("coins"), std::int64_t(kMaxLedgerAmount));
+  VariableSet read(TestSchema(), "");
+  EXPECT_TRUE(read.FromJson(v.ToJson())) << "what the game writes, it can read back";
 }
 
 }  // namespace

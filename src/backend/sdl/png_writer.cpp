@@ -1,5 +1,7 @@
 #include "backend/sdl/png_writer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,7 +44,9 @@ bool WritePngRgb(const std::string& path, int w, int h, const std::uint8_t* rgb,
     std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) return fail("cannot create " + target.parent_path().string() + ": " + ec.message());
   }
-  const std::string temp = path + ".tmp";
+  // One temporary name per process, as the save files have, so that the start's clean-up can tell a
+  // killed writer's leftover from a live one's.
+  const std::string temp = path + ".tmp-" + std::to_string(::getpid());
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return fail("cannot open " + temp + ": " + std::strerror(errno));
   const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;

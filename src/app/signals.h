@@ -1,0 +1,9 @@
+#pragma once
+// The hang-up signal ends the program the way SIGINT and SIGTERM do (SDL turns those into a quit
+// event): the frame loop stops and the exit saves run.
+namespace app {
+
+void CatchHangUp();
+bool HangUpReceived();
+
+}  // namespace app
