@@ -168,11 +168,13 @@ constexpr Color kHelpDim = Color(0, 0, 0.03f, 0.78f);
 constexpr Color kHelpText = Color::Rgba255(214, 222, 255);
 constexpr Color kHelpGold = Color::Rgba255(255, 222, 120);
 
-// What each page shows, in words under the picture.
+// What each page shows, in words under the picture. No hard line breaks: the renderer wraps each
+// caption to even lines for the screen at hand.
 constexpr std::array<const char*, 3> kHelpCaptions = {
-    "Swipe left or right to change lanes.\nIn hold mode, hold the corner buttons instead.",
-    "Your ship fires on its own.\nShoot enemies and birds for coins,\ndodge the bars and asteroids.",
-    "Fly into power-ups: a faster gun, a shield,\na shockwave dash or a volley of rockets,\neach for a few seconds.",
+    "Swipe left or right to change lanes. In hold mode, hold a side of the screen instead.",
+    "Your ship fires on its own. Shoot enemies and birds for coins, dodge the bars and asteroids.",
+    "Fly into power-ups for a few seconds of a faster gun, a shield, a shockwave dash or rockets. "
+    "The slot at the top left shows the one you carry.",
 };
 
 // Shows its partner while its own object is shown: the pages' dim is drawn under the page and
@@ -299,7 +301,8 @@ tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem
     caption.dots[size_t(i)] = &kit::AddImage(dot, "circle");
   }
   {
-    GameObject& text = kit::UiElement(scene, "Caption", overlay, Anchor::Bottom, {0, -250}, {980, 170});
+    // Between the page dots (down to 56 under the page) and the buttons (up to 290 under it).
+    GameObject& text = kit::UiElement(scene, "Caption", overlay, Anchor::Bottom, {0, -288}, {960, 216});
     auto& t = kit::AddLabel(text, kHelpCaptions[0], 44, kHelpText, true);
     t.shadow = true;
     caption.caption = &t;

@@ -229,10 +229,11 @@ void BuildTutorial(engine::Scene& scene) {
 
   // ---- UI ----
   GameObject& canvas = kit::MakeCanvas(scene, "Canvas", 10);
-  GameObject& panel = kit::UiElement(scene, "TutorialPanel", canvas, Anchor::Top, {0, -180}, {980, 340});
+  // Tall enough for the longest message, the last, on four lines.
+  GameObject& panel = kit::UiElement(scene, "TutorialPanel", canvas, Anchor::Top, {0, -180}, {980, 360});
   kit::AddImage(panel, "panel", Color(0.85f, 0.9f, 1, 0.9f));
   GameObject& label = kit::UiElement(scene, "Text", panel, Anchor::Stretch, {0, 0}, {-80, -60});
-  auto& text = kit::AddLabel(label, "", 64, Color::White(), true);
+  auto& text = kit::AddLabel(label, "", 60, Color::White(), true);
   text.shadow = true;
 
   engine::Button& leftButton = HoldButton(scene, canvas, "ButtonLeft", true);
