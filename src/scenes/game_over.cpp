@@ -16,7 +16,7 @@
 //                            skip button shows the play button again); the run's coins as a row
 //                            at the foot of the result panel
 //   [crate panel]            later: a popup on the popup canvas, over everything but the fade
-//   rank warning             popup canvas: a dim over the screen and a card in the middle, hidden
+//   rank warning             popup canvas: the menu's one dialog (ranks.h), hidden
 // On a taller phone the heading and the buttons keep to their edges and the badge and result stay
 // in the middle, so the extra room is shared above and below them.
 // World: the menu sky without the planet.
@@ -47,7 +47,6 @@ using engine::Vec2;
 constexpr Color kPanelTint = Color::Rgba255(30, 38, 84, 240);
 constexpr Color kGold = Color::Rgba255(255, 222, 120);
 constexpr Color kBody = Color::Rgba255(214, 222, 255);
-constexpr Color kDim = Color(0, 0, 0.03f, 0.8f);
 // The largest badge is 707.7 x 577.3; at this scale every badge fits its 360 x 300 box.
 constexpr float kBadgeScale = 0.5f;
 
@@ -129,21 +128,7 @@ void BuildGameOver(engine::Scene& scene) {
 
   // ---- the rank warning: ranked play opens with the career ----
   GameObject& popups = kit::MakeCanvas(scene, "PopupCanvas", 30);
-  GameObject& warning = kit::UiElement(scene, "RankWarningPanel", popups, Anchor::Stretch, {0, 0}, {0, 0});
-  kit::AddImage(warning, "", kDim, true);  // takes the pointer, so nothing under it is pressed
-  GameObject& card = kit::UiElement(scene, "Card", warning, Anchor::Center, {0, 60}, {900, 720});
-  kit::AddCard(scene, card, kPanelTint);
-  GameObject& lock = kit::UiElement(scene, "Lock", card, Anchor::Top, {0, -70}, {150, 150});
-  kit::AddImage(lock, "icon_lock", kGold);
-  Label(scene, "Title", card, Anchor::Top, {0, -240}, {820, 100}, "Ranked is locked", 70, kGold, true).shadow = true;
-  Label(scene, "Text", card, Anchor::Top, {0, -345}, {860, 150},
-        "Ranked mode opens at career level 5.\nPlay the career to unlock it.", 40, kBody);
-  auto& gotIt = kit::MakeButton(scene, "OkayButton", card, Anchor::Bottom, {0, 60}, {420, 140}, "Got it", "button",
-                                60, kit::kButtonBlue);
-  auto& close = kit::MakeButton(scene, "CloseButton", card, Anchor::TopRight, {-24, -24}, {120, 120}, "",
-                                "button_round", 0, kit::kButtonRed);
-  kit::AddImage(kit::UiElement(scene, "Icon", close.gameObject(), Anchor::Center, {0, 0}, {62, 62}), "icon_close");
-  warning.SetActive(false);
+  const RankWarning warning = BuildRankWarning(scene, popups);
 
   // ---- play again ----
   auto& play = kit::MakeButton(scene, "PlayButton", canvas, Anchor::Bottom, {0, 330}, {700, 200}, "Play again",
@@ -157,14 +142,14 @@ void BuildGameOver(engine::Scene& scene) {
   auto& playScript = play.gameObject().AddComponent<run::PlayButtonScript>();
   playScript.RankUpText = ribbon.GetComponent<engine::Text>();
   playScript.SFXPlayer = &sfx.gameObject();
-  playScript.RankWarningPanel = &warning;
+  playScript.RankWarningPanel = warning.panel;
   playScript.LevelLoader = &loader.gameObject();
   WithClick(play, sfx);
   play.Bind(play.gameObject(), &run::PlayButtonScript::LoadGameScene);
-  WithClick(gotIt, sfx);
-  gotIt.Bind(play.gameObject(), &run::PlayButtonScript::CloseRankWarning);
-  WithClick(close, sfx);
-  close.Bind(play.gameObject(), &run::PlayButtonScript::CloseRankWarning);
+  for (engine::Button* b : {warning.okay, warning.close}) {
+    WithClick(*b, sfx);
+    b->Bind(play.gameObject(), &run::PlayButtonScript::CloseRankWarning);
+  }
 
   // ---- share and home ----
   GameObject& shareObj = scene.Create("ShareSocialMedia");

@@ -389,10 +389,7 @@ void BuildStartMenu(engine::Scene& scene) {
   BuildSocialPanel(scene, panels, sfx, socialButton);
   BuildSettingsPanel(scene, panels, sfx, loader, settingsButton);
 
-  GameObject& warning = Dialog(scene, panels, "RankWarningPanel", "Ranked is locked",
-                               "Complete career level 5 to play ranked runs against your rank.", 600);
-  auto& warningOk = kit::MakeButton(scene, "OkayButton", *warning.Find("Card"), Anchor::Bottom, {0, 70}, {380, 140},
-                                    "OK", "button", 60, kit::kButtonGreen);
+  const RankWarning warning = BuildRankWarning(scene, panels);
   GameObject& exit = Dialog(scene, panels, "ExitDialog", "Leave Orbelia?", "Your progress is saved.", 600);
   auto& quit = kit::MakeButton(scene, "QuitButton", *exit.Find("Card"), Anchor::Bottom, {-200, 70}, {340, 140},
                                "Quit", "button", 58, kit::kButtonRed);
@@ -403,12 +400,14 @@ void BuildStartMenu(engine::Scene& scene) {
   GameObject& menu = scene.Create("StartMenu");
   auto& play = menu.AddComponent<run::PlayButtonScript>();
   play.SFXPlayer = &sfx.gameObject();
-  play.RankWarningPanel = &warning;
+  play.RankWarningPanel = warning.panel;
   play.LevelLoader = &loader.gameObject();
   rankedButton.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
   rankedButton.Bind(menu, &run::PlayButtonScript::LoadGameScene);
-  warningOk.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
-  warningOk.Bind(menu, &run::PlayButtonScript::CloseRankWarning);
+  for (engine::Button* b : {warning.okay, warning.close}) {
+    b->Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+    b->Bind(menu, &run::PlayButtonScript::CloseRankWarning);
+  }
 
   auto& settings = menu.AddComponent<shell::StartMenuSettings>();
   settings.rankButtonImages = {"ranked_button_open", "ranked_button_locked"};

@@ -2,8 +2,10 @@
 // back key, and the game-services events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "art/library.h"
 #include "engine/audio.h"
@@ -215,6 +217,39 @@ TEST_F(MenuScenes, MenuShowsRankBestScoreAndCoins) {
   bool theme = false;
   for (const auto& [id, clip] : audio_.playing) theme |= clip == "title_theme";
   EXPECT_TRUE(theme);
+}
+
+// What a dialog shows: its texts and its buttons' names, in drawing order.
+std::vector<std::string> Contents(const engine::GameObject& root) {
+  std::vector<std::string> out;
+  for (engine::GameObject* child : root.children()) {
+    if (auto* t = child->GetComponent<engine::Text>()) out.push_back("text " + t->text);
+    if (child->GetComponent<engine::Button>()) out.push_back("button " + child->name);
+    if (auto* i = child->GetComponent<engine::Image>(); i && !i->picture.empty()) out.push_back("picture " + i->picture);
+    for (auto& s : Contents(*child)) out.push_back(s);
+  }
+  return out;
+}
+
+TEST_F(MenuScenes, TheMenuAndTheResultScreenShowOneLockedDialog) {
+  SyncedVariables::CareerLevel = 4;
+  std::vector<std::string> seen[2];
+  const char* scenes[] = {"StartMenu", "GameOver"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(scenes[i]);
+    Open(scenes[i]);
+    Frames(60);
+    Tap(i == 0 ? "RankedButton" : "PlayButton");
+    ASSERT_TRUE(Shown("RankWarningPanel"));
+    seen[i] = Contents(Find("RankWarningPanel"));
+    for (const char* close : {"OkayButton", "CloseButton"}) {
+      if (!Shown("RankWarningPanel")) Tap(i == 0 ? "RankedButton" : "PlayButton");
+      TapIn("RankWarningPanel", close);
+      EXPECT_FALSE(Shown("RankWarningPanel")) << close;
+    }
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_NE(std::find(seen[0].begin(), seen[0].end(), "text Ranked is locked"), seen[0].end());
 }
 
 TEST_F(MenuScenes, RankedPlayIsLockedBelowCareerLevelFive) {
