@@ -3,11 +3,12 @@
 // Layout (UI units of the 1080 x 1920 canvas, y up from each anchor; a top-anchored element's
 // offset is its top edge, a bottom-anchored one's its bottom edge):
 //   "Game Over" heading      top edge, 90 below it
-//   rank badge, its name     centre, 560 above it (badge box 360 x 300), the name 370 above it
+//   rank badge, its name     centre, 560 above it (badge box 360 x 300, the badge on its foot), the
+//                            name 370 above it
 //   result panel             centre, 75 above it, 920 x 470: "Score" big, "High Score" in gold
 //   [experience ring]        later: the free band between the result panel and the play button
 //   play button              bottom edge, 330 above it, 700 x 200; "Rank Up" / "Deranked" on a
-//                            ribbon over its top edge
+//                            ribbon 24 over its top edge, and above that the reason for the change
 //   share and home buttons   bottom edge, 120 above it, round, 200 left and right of the centre,
 //                            each with its caption under it
 //   [quest list button]      later: the top-left corner
@@ -24,6 +25,7 @@
 
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "player_data/local_settings.h"
 #include "run/high_score.h"
 #include "run/play_button_script.h"
 #include "run/ranking_system.h"
@@ -70,6 +72,21 @@ engine::Button& IconButton(engine::Scene& scene, const std::string& name, GameOb
   return button;
 }
 
+// Says why the rank changed, under the result, when the run moved it.
+class RankChangeReason final : public engine::Behaviour<RankChangeReason> {
+ public:
+  engine::Text* reason = nullptr;
+  void Start() override {
+    if (!reason) return;
+    const int change = player_data::Settings().GetInt(player_data::keys::RankUp);
+    reason->text = change == 1   ? "Your runs scored above your rank's mark, so you moved up a rank."
+                   : change == 2 ? "Your runs scored below your rank's mark, so you moved down a rank."
+                                 : "";
+    reason->gameObject().SetActive(change == 1 || change == 2);
+  }
+  void RemapReferences(const engine::ObjectMap& map) override { reason = map(reason); }
+};
+
 // Every press is heard: the sound goes first, then the button's own operation.
 void WithClick(engine::Button& button, shell::SFXPlayer& sfx) {
   button.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
@@ -95,7 +112,8 @@ void BuildGameOver(engine::Scene& scene) {
   GameObject& badgeBox = kit::UiElement(scene, "RankBadge", canvas, Anchor::Center, {0, 560}, {360, 300});
   GameObject& glow = kit::UiElement(scene, "Glow", badgeBox, Anchor::Center, {0, 0}, {560, 420});
   kit::AddImage(glow, "title_glow", Color(0.55f, 0.75f, 1, 0.55f));
-  GameObject& badgeImage = kit::UiElement(scene, "RankImage", badgeBox, Anchor::Center, {0, 0}, {165, 425});
+  // Standing on the box's foot, so that every badge, whatever its height, sits just over its name.
+  GameObject& badgeImage = kit::UiElement(scene, "RankImage", badgeBox, Anchor::Bottom, {0, 0}, {165, 425});
   badgeImage.transform.localScale = {kBadgeScale, kBadgeScale, 1};
   auto& rankImage = kit::AddImage(badgeImage, "rank_badge_0");
   auto& ranking = badgeBox.AddComponent<run::RankingSystem>();
@@ -134,11 +152,17 @@ void BuildGameOver(engine::Scene& scene) {
   auto& play = kit::MakeButton(scene, "PlayButton", canvas, Anchor::Bottom, {0, 330}, {700, 200}, "Play again",
                                "button", 80, kit::kButtonGreen);
   // The label's own object carries the ribbon's plate, so the script shows and hides both.
-  GameObject& ribbon = kit::UiElement(scene, "RankUpText", play.gameObject(), Anchor::Top, {0, 60}, {440, 96});
+  // Over the button, clear of its top edge; the reason for the change stands over the ribbon.
+  GameObject& ribbon = kit::UiElement(scene, "RankUpText", play.gameObject(), Anchor::Top, {0, 120}, {440, 96});
   // A light plate: the script's green and rose read best on it.
   kit::AddImage(ribbon, "button", Color::Rgba255(246, 248, 255));
   kit::AddLabel(ribbon, "Rank Up", 60, Color::Rgba255(45, 166, 61, 255), true);
   ribbon.SetActive(false);
+  {
+    auto& reason = Label(scene, "RankReason", play.gameObject(), Anchor::Top, {0, 250}, {900, 110}, "", 38, kBody);
+    reason.shadow = true;
+    play.gameObject().AddComponent<RankChangeReason>().reason = &reason;
+  }
   auto& playScript = play.gameObject().AddComponent<run::PlayButtonScript>();
   playScript.RankUpText = ribbon.GetComponent<engine::Text>();
   playScript.SFXPlayer = &sfx.gameObject();
