@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -335,6 +336,35 @@ TEST_F(MenuScenes, SoundAndControlSchemeHoldAfterARestart) {
   engine::GameObject& settings = Find("SettingsPanel");
   EXPECT_TRUE(Below(settings, "HoldButton")->Find("Check")->activeSelf());
   EXPECT_FALSE(Below(settings, "SwipeButton")->Find("Check")->activeSelf());
+}
+
+TEST_F(MenuScenes, TheSettingsLineUpAndLightTheChosenScheme) {
+  Open("StartMenu");
+  Tap("SettingsButton");
+  engine::GameObject& settings = Find("SettingsPanel");
+  const auto rect = [this](const engine::GameObject& o) {
+    engine::Vec2 c[4];
+    EXPECT_TRUE(world_->Ui().ScreenCorners(o, c)) << o.name;
+    return std::array<float, 4>{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                                std::max(c[0].y, c[2].y)};
+  };
+  const auto sound = rect(*Below(settings, "SoundLabel")), toggle = rect(*Below(settings, "SoundButton"));
+  EXPECT_NEAR((sound[1] + sound[3]) / 2, (toggle[1] + toggle[3]) / 2, 1.0f) << "Sound stands level with its switch";
+
+  for (const char* chosen : {"HoldButton", "SwipeButton"}) {
+    SCOPED_TRACE(chosen);
+    TapIn("SettingsPanel", chosen);
+    Frames(1);
+    engine::GameObject& b = *Below(settings, chosen);
+    ASSERT_TRUE(b.Find("Check")->activeInHierarchy());
+    const auto tick = rect(*b.Find("Check")), caption = rect(*b.Find("Text"));
+    const bool apart = tick[2] <= caption[0] || caption[2] <= tick[0] || tick[3] <= caption[1] || caption[3] <= tick[1];
+    EXPECT_TRUE(apart) << "the tick lies on the caption";
+    const engine::Color lit = Below(settings, chosen)->GetComponent<engine::Image>()->color;
+    const engine::Color other =
+        Below(settings, std::string(chosen) == "HoldButton" ? "SwipeButton" : "HoldButton")->GetComponent<engine::Image>()->color;
+    EXPECT_GT(lit.r + lit.g + lit.b, other.r + other.g + other.b + 0.2f) << "the chosen plate is lit";
+  }
 }
 
 TEST_F(MenuScenes, HowToPlayLeadsToTheTutorialThroughTheTransition) {
