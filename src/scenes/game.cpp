@@ -5,8 +5,8 @@
 // its shield, engine trail and near-miss sensor, the spawner above the tallest view, the event
 // remover below it and the projectile remover at the top edge.
 // UI (1080 x 1920 canvas, y up from each anchor): score at the top centre, the power-up indicator
-// top left, the near-miss badge under the score, the hold buttons in the bottom corners (hold mode
-// only), the revive offer in the middle (canvas 10); the pause button top right and its overlay
+// top left, the near-miss badge under the score, the hold buttons over the screen's halves with
+// their arrows in the bottom corners under the lane line (hold mode only), the revive offer in the middle (canvas 10); the pause button top right and its overlay
 // (canvas 20); the help pages (canvas 30): a dim over the screen, "How to play" over a 800 x 978
 // page picture 70 above the centre, its page dots and caption under it, the previous and next
 // buttons left and right under the caption with Okay between them on the last page, and a close
@@ -147,20 +147,6 @@ GameObject& PowerUp(engine::Scene& scene, const std::string& tag, const std::str
   return o;
 }
 
-
-// A hold button in a bottom corner, with its highlight, hidden until hold mode shows it.
-engine::Button& HoldButton(engine::Scene& scene, GameObject& canvas, const std::string& name, bool left,
-                           engine::Image** highlight) {
-  GameObject& o = kit::UiElement(scene, name, canvas, left ? Anchor::BottomLeft : Anchor::BottomRight,
-                                 {left ? 40.f : -40.f, 60}, {420, 420});
-  kit::AddImage(o, left ? "hold_left" : "hold_right", Color(1, 1, 1, 0.85f), true);
-  auto& button = o.AddComponent<engine::Button>();
-  GameObject& h = kit::UiElement(scene, "Highlight", o, Anchor::Stretch, {0, 0}, {0, 0});
-  *highlight = &kit::AddImage(h, "hold_highlight", Color(0.6f, 0.9f, 1, 0.9f));
-  h.SetActive(false);
-  o.SetActive(false);
-  return button;
-}
 
 // ---- the help pages ----
 
@@ -547,8 +533,8 @@ void BuildGame(engine::Scene& scene) {
   // ---- lanes and input ----
   engine::Image* highlightLeft = nullptr;
   engine::Image* highlightRight = nullptr;
-  engine::Button& leftButton = HoldButton(scene, canvas, "ButtonLeft", true, &highlightLeft);
-  engine::Button& rightButton = HoldButton(scene, canvas, "ButtonRight", false, &highlightRight);
+  engine::Button& leftButton = parts::HoldButton(scene, canvas, "ButtonLeft", true, &highlightLeft);
+  engine::Button& rightButton = parts::HoldButton(scene, canvas, "ButtonRight", false, &highlightRight);
 
   // Move stays on an object that hold mode keeps shown: its glide runs every frame in both schemes.
   GameObject& mover = scene.Create("Mover");
