@@ -248,6 +248,59 @@ class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
   bool held_ = false;
 };
 
+// The revive offer's entrance: a fatal hit first shows the ship blow up and fall, with the offer
+// not yet drawn and its heart not yet draining, and then fades the offer in over it. In game
+// time, so a pause holds it. A return from the pause (time stopped then) shows the offer at once.
+class ReviveEntrance final : public engine::Behaviour<ReviveEntrance> {
+ public:
+  ads::ReviveRanked* offer = nullptr;
+  engine::CanvasGroup* group = nullptr;
+  GameObject* ship = nullptr;
+  GameObject* explosion = nullptr;
+  static constexpr float kSeconds = 0.9f, kFade = 0.25f;
+
+  void OnEnable() override {
+    if (Time().timeScale <= 0) {
+      Finish();
+      return;
+    }
+    entering_ = true;
+    left_ = kSeconds;
+    if (offer) offer->enabled = false;
+    Draw(0, false);
+    if (ship && explosion) world().Instantiate(*explosion, ship->Position());
+  }
+  void OnDisable() override {
+    if (entering_) Finish();
+  }
+  void Update() override {
+    if (!entering_) return;
+    left_ -= float(Time().deltaTime);
+    if (left_ <= 0) Finish();
+    else Draw(left_ < kFade ? 1 - left_ / kFade : 0, false);
+  }
+  void RemapReferences(const engine::ObjectMap& map) override {
+    offer = map(offer);
+    group = map(group);
+    map.Remap(ship);
+    map.Remap(explosion);
+  }
+
+ private:
+  void Draw(float alpha, bool takesPointer) {
+    if (!group) return;
+    group->alpha = alpha;
+    group->blocksRaycasts = takesPointer;
+  }
+  void Finish() {
+    entering_ = false;
+    if (offer) offer->enabled = true;
+    Draw(1, true);
+  }
+  bool entering_ = false;
+  float left_ = 0;
+};
+
 // A round button with a white glyph.
 engine::Button& RoundIconButton(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
                                 Vec2 offset, float size, const std::string& icon, Color tint) {
@@ -392,6 +445,7 @@ void BuildGame(engine::Scene& scene) {
   GameObject& zuborVerdeExplosion = Explosion(scene, "ZuborVerdeExplosion", Color::Rgba255(110, 255, 120));
   GameObject& barExplosion = Explosion(scene, "BarExplosion", Color::Rgba255(120, 200, 255));
   GameObject& birdExplosion = Explosion(scene, "BirdExplosion", Color::Rgba255(255, 230, 120));
+  GameObject& shipExplosion = Explosion(scene, "ShipExplosion", Color::Rgba255(255, 180, 90));
   GameObject& rocketExplosion = Burst(scene, "RocketExplosion", "spark", Color::Rgba255(255, 220, 160),
                                       Color(1, 0.5f, 0.2f, 0), 10, {3, 8}, {0.15f, 0.35f}, {0.15f, 0.3f},
                                       engine::BlendMode::Additive);
@@ -619,6 +673,11 @@ void BuildGame(engine::Scene& scene) {
     auto& skip = kit::MakeButton(scene, "SkipButton", frame, Anchor::Bottom, {0, 50}, {380, 120}, "No thanks",
                                  "button", 48, Color::Rgba255(120, 124, 150));
     skip.Bind(revive, &ads::ReviveRanked::Skip);
+    auto& entrance = revive.AddComponent<ReviveEntrance>();
+    entrance.offer = &offer;
+    entrance.group = &revive.AddComponent<engine::CanvasGroup>();
+    entrance.ship = &ship;
+    entrance.explosion = &shipExplosion;
   }
   revive.SetActive(false);
   move.revivePanel = &revive;
