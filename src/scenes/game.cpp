@@ -1,7 +1,7 @@
 // The ranked run: scene "Game".
 //
 // World (units of a view 18 across; see game_layout.h for the lines): the camera fitted by
-// CameraController, the scrolling star field behind everything, the ship on its lane line with
+// CameraController, the scrolling star field behind everything, a faint line between the lanes, the ship on its lane line with
 // its shield, engine trail and near-miss sensor, the spawner above the tallest view, the event
 // remover below it and the projectile remover at the top edge.
 // UI (1080 x 1920 canvas, y up from each anchor): score at the top centre, the power-up indicator
@@ -73,6 +73,8 @@ namespace L = layout;
 
 using parts::Clip;
 using parts::Filtered;
+
+constexpr float kLaneGuideWidth = 0.08f, kLaneGuideAlpha = 0.12f;
 
 // A one-shot burst of particles that removes itself when its particles are gone.
 GameObject& Burst(engine::Scene& scene, const std::string& name, const std::string& picture, Color start,
@@ -427,6 +429,13 @@ void BuildGame(engine::Scene& scene) {
   auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {18, 36}, -10);
   stars.gameObject().AddComponent<shell::GameScalerStatic>();
   stars.gameObject().AddComponent<run::ScrollBackground>().speed = 0.08f;
+
+  // A faint guide between the lanes (at -5, 0 and +5), over the sky and under everything else,
+  // tall enough for any window.
+  for (float x : {-2.5f, 2.5f}) {
+    auto& guide = kit::MakeSprite(scene, "LaneGuide", "", {x, 0, 4}, {kLaneGuideWidth, 400}, -9);
+    guide.color = Color(0.7f, 0.8f, 1, kLaneGuideAlpha);
+  }
 
   shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
   shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
