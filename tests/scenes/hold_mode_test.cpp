@@ -84,7 +84,9 @@ TEST_F(HoldMode, TheShipStaysInPlainViewInEveryLane) {
 }
 
 TEST_F(HoldMode, APressAnywhereOnASideHoldsThatSide) {
-  Open("Game", 540, 960);
+  for (const char* scene : {"Game", "Tutorial"}) {
+  SCOPED_TRACE(scene);
+  Open(scene, 540, 960);
   const struct {
     float x, y;  // input pixels, y up
     float lane;
@@ -101,6 +103,7 @@ TEST_F(HoldMode, APressAnywhereOnASideHoldsThatSide) {
     world_->Step(kFrame);
     Frames(2);
     EXPECT_NEAR(ShipX(), 0, 0.01f);
+  }
   }
 }
 
