@@ -369,9 +369,11 @@ void BuildStartMenu(engine::Scene& scene) {
   GameObject& rankArea = kit::UiElement(scene, "RankArea", canvas, Anchor::Top, {0, -590}, {320, 280});
   auto& badgeButton = rankArea.AddComponent<engine::Button>();
   kit::AddImage(rankArea, "", Color(0, 0, 0, 0), true);  // the whole area takes the tap
-  GameObject& badgeFrame = kit::UiElement(scene, "BadgeFrame", rankArea, Anchor::Center, {0, 0}, {1, 1});
+  // The badge stands on a point just over its name (whose top is 790 under the canvas's top), so
+  // a badge of any height meets it.
+  GameObject& badgeFrame = kit::UiElement(scene, "BadgeFrame", rankArea, Anchor::Center, {0, -56}, {1, 1});
   badgeFrame.transform.localScale = {0.5f, 0.5f, 1};  // the badges are drawn up to 708 wide
-  GameObject& badge = kit::UiElement(scene, "RankBadge", badgeFrame, Anchor::Center, {0, 0}, {165, 425});
+  GameObject& badge = kit::UiElement(scene, "RankBadge", badgeFrame, Anchor::Bottom, {0, 0}, {165, 425});
   auto& rankImage = kit::AddImage(badge, RankPicture(0));
   auto& ranking = badge.AddComponent<run::RankingSystem>();
   ranking.RankImage = &rankImage;

@@ -253,6 +253,25 @@ TEST_F(MenuScenes, TheMenuAndTheResultScreenShowOneLockedDialog) {
   EXPECT_NE(std::find(seen[0].begin(), seen[0].end(), "text Ranked is locked"), seen[0].end());
 }
 
+TEST_F(MenuScenes, EveryRankBadgeSitsJustOverItsName) {
+  const auto rect = [this](const std::string& name) {
+    engine::Vec2 c[4];
+    EXPECT_TRUE(world_->Ui().ScreenCorners(Find(name), c)) << name;
+    return std::array<float, 4>{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                                std::max(c[0].y, c[2].y)};
+  };
+  for (int rank = 0; rank <= 10; ++rank) {
+    SCOPED_TRACE(rank);
+    SyncedVariables::EloLevel = rank * 20;
+    Open("StartMenu");
+    const auto badge = rect("RankBadge"), name = rect("RankName"), title = rect("Title");
+    // At 540 x 960 a pixel is two canvas units.
+    EXPECT_GE(name[1] - badge[3], 0.f) << "the badge runs into its name";
+    EXPECT_LE(name[1] - badge[3], 6.f) << "the badge floats over its name";
+    EXPECT_GE(badge[1], title[3]) << "the badge runs into the title";
+  }
+}
+
 TEST_F(MenuScenes, RankedPlayIsLockedBelowCareerLevelFive) {
   SyncedVariables::CareerLevel = 4;
   Open("StartMenu");
