@@ -228,6 +228,25 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer
   close.Bind(social.gameObject(), &services::FacebookPanel::ClosePanel);
 }
 
+// The back key on the open "Ranked is locked" dialog closes it, as on a phone's dialog. Its open
+// flag, which the menu's back key reads, changes only after every frame's updates: the press that
+// closes the dialog does not also open the exit dialog, whichever of the two runs first.
+class RankWarningBackKey final : public engine::Behaviour<RankWarningBackKey> {
+ public:
+  GameObject* panel = nullptr;
+  static inline bool open = false;
+  void Awake() override {
+    open = false;
+    shell::AndroidController::AddOpenPanelFlag(&open);
+  }
+  void Update() override {
+    if (panel && panel->activeSelf() && world().Input().BackKeyDown()) panel->SetActive(false);
+  }
+  void LateUpdate() override { open = panel && panel->activeSelf(); }
+  void OnDestroy() override { open = false; }
+  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(panel); }
+};
+
 // Lights the plate of the ticked choice; the sound controller shows and hides the ticks.
 class ChoiceHighlight final : public engine::Behaviour<ChoiceHighlight> {
  public:
@@ -444,6 +463,7 @@ void BuildStartMenu(engine::Scene& scene) {
   eggButton.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayAwardBoxSFX);
   eggButton.Bind(menu, &shell::StartMenuSettings::ClaimEasterEgg);
 
+  menu.AddComponent<RankWarningBackKey>().panel = warning.panel;
   auto& back = menu.AddComponent<shell::AndroidController>();
   back.rankedButton = &rankedButton;
   back.ExitObject = &exit;

@@ -253,6 +253,21 @@ TEST_F(MenuScenes, TheMenuAndTheResultScreenShowOneLockedDialog) {
   EXPECT_NE(std::find(seen[0].begin(), seen[0].end(), "text Ranked is locked"), seen[0].end());
 }
 
+TEST_F(MenuScenes, TheBackKeyClosesTheLockedDialogAndOpensNothingElse) {
+  SyncedVariables::CareerLevel = 4;
+  Open("StartMenu");
+  Frames(60);
+  Tap("RankedButton");
+  ASSERT_TRUE(Shown("RankWarningPanel"));
+  BackKey();
+  Frames(1);
+  EXPECT_FALSE(Shown("RankWarningPanel"));
+  EXPECT_FALSE(Shown("ExitDialog")) << "one press, one dialog closed";
+  BackKey();  // now the menu's own: the exit dialog
+  Frames(1);
+  EXPECT_TRUE(Shown("ExitDialog"));
+}
+
 TEST_F(MenuScenes, EveryRankBadgeSitsJustOverItsName) {
   const auto rect = [this](const std::string& name) {
     engine::Vec2 c[4];
