@@ -478,7 +478,9 @@ Image MakeChevronBadge(int w, int h, int count, const Metal& m, bool star) {
   const float hw = W / 2 - 12, drop = hw * 0.82f, t = hw * 0.5f, pitch = t + hw * 0.26f;
   const float starR = star ? hw * 0.5f : 0;
   const float stack = drop + t + pitch * float(count - 1) + (star ? starR * 2 + 14 : 0);
-  const float y0 = (H - stack) / 2;
+  // Standing on the picture's foot, as the other badges do: a screen places a badge by its
+  // rectangle, and the name under it should meet the metal, not empty picture.
+  const float y0 = H - stack - 14;
   if (star) PaintMetal(cv, FiveStar({W / 2, y0 + starR}, starR), m, 4, 0);
   PaintChevrons(cv, {W / 2, y0 + (star ? starR * 2 + 14 : 0)}, count, hw, drop, t, pitch, m);
   if (m.hi == kBronze.hi) Sparkle(cv, {W / 2 - hw * 0.45f, y0 + hw * 0.5f}, hw * 0.3f);
@@ -536,7 +538,8 @@ Image MakeWingedBadge(bool grand) {
   const int w = 512, h = grand ? 346 : 460;
   Canvas cv(w, h);
   const float W = float(w), H = float(h);
-  const Vec2 c{W / 2, grand ? H * 0.46f : H * 0.45f};
+  // Low in the picture, so that the badge stands on its foot over the name a screen puts under it.
+  const Vec2 c{W / 2, grand ? H * 0.46f + 44 : H * 0.45f + 104};
   const float shieldW = grand ? 86 : 100, shieldH = grand ? 112 : 140;
   for (float side : {-1.f, 1.f}) {
     const Vec2 root = c + Vec2{side * shieldW * 0.5f, grand ? -62.f : -60.f};

@@ -6,11 +6,22 @@
 #include "scenes/kit.h"
 
 namespace scenes {
+namespace {
+constexpr float kSkyTileW = 20, kSkyTileH = 40;  // world units one star-field picture covers
+}  // namespace
 
 void FitCameraWidth::LateUpdate() {
   auto* cam = gameObject().GetComponent<engine::Camera>();
   const auto& screen = world().Screen();
-  if (cam && screen.width > 0) cam->orthographicSize = viewWidth * 0.5f * screen.height / screen.width;
+  if (!cam || screen.width <= 0 || screen.height <= 0) return;
+  cam->orthographicSize = viewWidth * 0.5f * screen.height / screen.width;
+  if (!sky) return;
+  // A unit to spare on each side; centred on the camera.
+  const engine::Vec2 size{viewWidth + 2, 2 * cam->orthographicSize + 2};
+  sky->size = size;
+  sky->textureScale = {size.x / kSkyTileW, size.y / kSkyTileH};
+  const engine::Vec3 at = gameObject().transform.localPosition;
+  sky->gameObject().transform.localPosition = {at.x, at.y, sky->gameObject().transform.localPosition.z};
 }
 
 void StarScroll::Update() {
@@ -36,9 +47,10 @@ engine::GameObject& MakeMenuBackdrop(engine::Scene& scene, bool withPlanet) {
   cam.backgroundColor = engine::Color(0.02f, 0.02f, 0.06f, 1);
   camObj.AddComponent<FitCameraWidth>();
 
-  // Tall enough for a 9:21 phone; the picture tiles vertically, so scrolling shows no seam.
-  auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {20, 40}, -10);
+  // The camera's fit sizes it to the view; the picture tiles, so scrolling shows no seam.
+  auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {kSkyTileW, kSkyTileH}, -10);
   stars.gameObject().AddComponent<StarScroll>();
+  camObj.GetComponent<FitCameraWidth>()->sky = &stars;
 
   if (withPlanet) {
     auto& planet = kit::MakeSprite(scene, "Planet", "planet", {-5.3f, 0.6f, 4}, {4.6f, 4.6f}, -5);

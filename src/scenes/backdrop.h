@@ -4,15 +4,20 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/render.h"
 #include "engine/world.h"
 
 namespace scenes {
 
-// Keeps `viewWidth` world units across the screen, so a taller phone shows more sky, not less width.
+// Keeps `viewWidth` world units across the screen, so a taller phone shows more sky, not less width,
+// and stretches `sky` over all the camera shows, whatever the window's shape, at the picture's own
+// density (one picture per 20 x 40 units).
 class FitCameraWidth final : public engine::Behaviour<FitCameraWidth> {
  public:
   float viewWidth = 18;
+  engine::SpriteRenderer* sky = nullptr;
   void LateUpdate() override;
+  void RemapReferences(const engine::ObjectMap& map) override { sky = map(sky); }
 };
 
 // Scrolls the sprite's texture downwards, as if the ship were flying up.

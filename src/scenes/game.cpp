@@ -1,12 +1,12 @@
 // The ranked run: scene "Game".
 //
 // World (units of a view 18 across; see game_layout.h for the lines): the camera fitted by
-// CameraController, the scrolling star field behind everything, the ship on its lane line with
+// CameraController, the scrolling star field behind everything, a faint line between the lanes, the ship on its lane line with
 // its shield, engine trail and near-miss sensor, the spawner above the tallest view, the event
 // remover below it and the projectile remover at the top edge.
 // UI (1080 x 1920 canvas, y up from each anchor): score at the top centre, the power-up indicator
-// top left, the near-miss badge under the score, the hold buttons in the bottom corners (hold mode
-// only), the revive offer in the middle (canvas 10); the pause button top right and its overlay
+// top left, the near-miss badge under the score, the hold buttons over the screen's halves with
+// their arrows in the bottom corners under the lane line (hold mode only), the revive offer in the middle (canvas 10); the pause button top right and its overlay
 // (canvas 20); the help pages (canvas 30): a dim over the screen, "How to play" over a 800 x 978
 // page picture 70 above the centre, its page dots and caption under it, the previous and next
 // buttons left and right under the caption with Okay between them on the last page, and a close
@@ -73,6 +73,8 @@ namespace L = layout;
 
 using parts::Clip;
 using parts::Filtered;
+
+constexpr float kLaneGuideWidth = 0.08f, kLaneGuideAlpha = 0.12f;
 
 // A one-shot burst of particles that removes itself when its particles are gone.
 GameObject& Burst(engine::Scene& scene, const std::string& name, const std::string& picture, Color start,
@@ -148,31 +150,19 @@ GameObject& PowerUp(engine::Scene& scene, const std::string& tag, const std::str
 }
 
 
-// A hold button in a bottom corner, with its highlight, hidden until hold mode shows it.
-engine::Button& HoldButton(engine::Scene& scene, GameObject& canvas, const std::string& name, bool left,
-                           engine::Image** highlight) {
-  GameObject& o = kit::UiElement(scene, name, canvas, left ? Anchor::BottomLeft : Anchor::BottomRight,
-                                 {left ? 40.f : -40.f, 60}, {420, 420});
-  kit::AddImage(o, left ? "hold_left" : "hold_right", Color(1, 1, 1, 0.85f), true);
-  auto& button = o.AddComponent<engine::Button>();
-  GameObject& h = kit::UiElement(scene, "Highlight", o, Anchor::Stretch, {0, 0}, {0, 0});
-  *highlight = &kit::AddImage(h, "hold_highlight", Color(0.6f, 0.9f, 1, 0.9f));
-  h.SetActive(false);
-  o.SetActive(false);
-  return button;
-}
-
 // ---- the help pages ----
 
 constexpr Color kHelpDim = Color(0, 0, 0.03f, 0.78f);
 constexpr Color kHelpText = Color::Rgba255(214, 222, 255);
 constexpr Color kHelpGold = Color::Rgba255(255, 222, 120);
 
-// What each page shows, in words under the picture.
+// What each page shows, in words under the picture. No hard line breaks: the renderer wraps each
+// caption to even lines for the screen at hand.
 constexpr std::array<const char*, 3> kHelpCaptions = {
-    "Swipe left or right to change lanes.\nIn hold mode, hold the corner buttons instead.",
-    "Your ship fires on its own.\nShoot enemies and birds for coins,\ndodge the bars and asteroids.",
-    "Fly into power-ups: a faster gun, a shield,\na shockwave dash or a volley of rockets,\neach for a few seconds.",
+    "Swipe left or right to change lanes. In hold mode, hold a side of the screen instead.",
+    "Your ship fires on its own. Shoot enemies and birds for coins, dodge the bars and asteroids.",
+    "Fly into power-ups for a few seconds of a faster gun, a shield, a shockwave dash or rockets. "
+    "The slot at the top left shows the one you carry.",
 };
 
 // Shows its partner while its own object is shown: the pages' dim is drawn under the page and
@@ -260,6 +250,59 @@ class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
   bool held_ = false;
 };
 
+// The revive offer's entrance: a fatal hit first shows the ship blow up and fall, with the offer
+// not yet drawn and its heart not yet draining, and then fades the offer in over it. In game
+// time, so a pause holds it. A return from the pause (time stopped then) shows the offer at once.
+class ReviveEntrance final : public engine::Behaviour<ReviveEntrance> {
+ public:
+  ads::ReviveRanked* offer = nullptr;
+  engine::CanvasGroup* group = nullptr;
+  GameObject* ship = nullptr;
+  GameObject* explosion = nullptr;
+  static constexpr float kSeconds = 0.9f, kFade = 0.25f;
+
+  void OnEnable() override {
+    if (Time().timeScale <= 0) {
+      Finish();
+      return;
+    }
+    entering_ = true;
+    left_ = kSeconds;
+    if (offer) offer->enabled = false;
+    Draw(0, false);
+    if (ship && explosion) world().Instantiate(*explosion, ship->Position());
+  }
+  void OnDisable() override {
+    if (entering_) Finish();
+  }
+  void Update() override {
+    if (!entering_) return;
+    left_ -= float(Time().deltaTime);
+    if (left_ <= 0) Finish();
+    else Draw(left_ < kFade ? 1 - left_ / kFade : 0, false);
+  }
+  void RemapReferences(const engine::ObjectMap& map) override {
+    offer = map(offer);
+    group = map(group);
+    map.Remap(ship);
+    map.Remap(explosion);
+  }
+
+ private:
+  void Draw(float alpha, bool takesPointer) {
+    if (!group) return;
+    group->alpha = alpha;
+    group->blocksRaycasts = takesPointer;
+  }
+  void Finish() {
+    entering_ = false;
+    if (offer) offer->enabled = true;
+    Draw(1, true);
+  }
+  bool entering_ = false;
+  float left_ = 0;
+};
+
 // A round button with a white glyph.
 engine::Button& RoundIconButton(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
                                 Vec2 offset, float size, const std::string& icon, Color tint) {
@@ -299,7 +342,8 @@ tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem
     caption.dots[size_t(i)] = &kit::AddImage(dot, "circle");
   }
   {
-    GameObject& text = kit::UiElement(scene, "Caption", overlay, Anchor::Bottom, {0, -250}, {980, 170});
+    // Between the page dots (down to 56 under the page) and the buttons (up to 290 under it).
+    GameObject& text = kit::UiElement(scene, "Caption", overlay, Anchor::Bottom, {0, -288}, {960, 216});
     auto& t = kit::AddLabel(text, kHelpCaptions[0], 44, kHelpText, true);
     t.shadow = true;
     caption.caption = &t;
@@ -386,6 +430,13 @@ void BuildGame(engine::Scene& scene) {
   stars.gameObject().AddComponent<shell::GameScalerStatic>();
   stars.gameObject().AddComponent<run::ScrollBackground>().speed = 0.08f;
 
+  // A faint guide between the lanes (at -5, 0 and +5), over the sky and under everything else,
+  // tall enough for any window.
+  for (float x : {-2.5f, 2.5f}) {
+    auto& guide = kit::MakeSprite(scene, "LaneGuide", "", {x, 0, 4}, {kLaneGuideWidth, 400}, -9);
+    guide.color = Color(0.7f, 0.8f, 1, kLaneGuideAlpha);
+  }
+
   shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
   shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
 
@@ -403,6 +454,7 @@ void BuildGame(engine::Scene& scene) {
   GameObject& zuborVerdeExplosion = Explosion(scene, "ZuborVerdeExplosion", Color::Rgba255(110, 255, 120));
   GameObject& barExplosion = Explosion(scene, "BarExplosion", Color::Rgba255(120, 200, 255));
   GameObject& birdExplosion = Explosion(scene, "BirdExplosion", Color::Rgba255(255, 230, 120));
+  GameObject& shipExplosion = Explosion(scene, "ShipExplosion", Color::Rgba255(255, 180, 90));
   GameObject& rocketExplosion = Burst(scene, "RocketExplosion", "spark", Color::Rgba255(255, 220, 160),
                                       Color(1, 0.5f, 0.2f, 0), 10, {3, 8}, {0.15f, 0.35f}, {0.15f, 0.3f},
                                       engine::BlendMode::Additive);
@@ -544,8 +596,8 @@ void BuildGame(engine::Scene& scene) {
   // ---- lanes and input ----
   engine::Image* highlightLeft = nullptr;
   engine::Image* highlightRight = nullptr;
-  engine::Button& leftButton = HoldButton(scene, canvas, "ButtonLeft", true, &highlightLeft);
-  engine::Button& rightButton = HoldButton(scene, canvas, "ButtonRight", false, &highlightRight);
+  engine::Button& leftButton = parts::HoldButton(scene, canvas, "ButtonLeft", true, &highlightLeft);
+  engine::Button& rightButton = parts::HoldButton(scene, canvas, "ButtonRight", false, &highlightRight);
 
   // Move stays on an object that hold mode keeps shown: its glide runs every frame in both schemes.
   GameObject& mover = scene.Create("Mover");
@@ -630,6 +682,11 @@ void BuildGame(engine::Scene& scene) {
     auto& skip = kit::MakeButton(scene, "SkipButton", frame, Anchor::Bottom, {0, 50}, {380, 120}, "No thanks",
                                  "button", 48, Color::Rgba255(120, 124, 150));
     skip.Bind(revive, &ads::ReviveRanked::Skip);
+    auto& entrance = revive.AddComponent<ReviveEntrance>();
+    entrance.offer = &offer;
+    entrance.group = &revive.AddComponent<engine::CanvasGroup>();
+    entrance.ship = &ship;
+    entrance.explosion = &shipExplosion;
   }
   revive.SetActive(false);
   move.revivePanel = &revive;

@@ -3,11 +3,12 @@
 // Layout (UI units of the 1080 x 1920 canvas, y up from each anchor; a top-anchored element's
 // offset is its top edge, a bottom-anchored one's its bottom edge):
 //   "Game Over" heading      top edge, 90 below it
-//   rank badge, its name     centre, 560 above it (badge box 360 x 300), the name 370 above it
+//   rank badge, its name     centre, 560 above it (badge box 360 x 300, the badge on its foot), the
+//                            name 370 above it
 //   result panel             centre, 75 above it, 920 x 470: "Score" big, "High Score" in gold
 //   [experience ring]        later: the free band between the result panel and the play button
 //   play button              bottom edge, 330 above it, 700 x 200; "Rank Up" / "Deranked" on a
-//                            ribbon over its top edge
+//                            ribbon 24 over its top edge, and above that the reason for the change
 //   share and home buttons   bottom edge, 120 above it, round, 200 left and right of the centre,
 //                            each with its caption under it
 //   [quest list button]      later: the top-left corner
@@ -16,7 +17,7 @@
 //                            skip button shows the play button again); the run's coins as a row
 //                            at the foot of the result panel
 //   [crate panel]            later: a popup on the popup canvas, over everything but the fade
-//   rank warning             popup canvas: a dim over the screen and a card in the middle, hidden
+//   rank warning             popup canvas: the menu's one dialog (ranks.h), hidden
 // On a taller phone the heading and the buttons keep to their edges and the badge and result stay
 // in the middle, so the extra room is shared above and below them.
 // World: the menu sky without the planet.
@@ -24,6 +25,7 @@
 
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "player_data/local_settings.h"
 #include "run/high_score.h"
 #include "run/play_button_script.h"
 #include "run/ranking_system.h"
@@ -47,7 +49,6 @@ using engine::Vec2;
 constexpr Color kPanelTint = Color::Rgba255(30, 38, 84, 240);
 constexpr Color kGold = Color::Rgba255(255, 222, 120);
 constexpr Color kBody = Color::Rgba255(214, 222, 255);
-constexpr Color kDim = Color(0, 0, 0.03f, 0.8f);
 // The largest badge is 707.7 x 577.3; at this scale every badge fits its 360 x 300 box.
 constexpr float kBadgeScale = 0.5f;
 
@@ -70,6 +71,21 @@ engine::Button& IconButton(engine::Scene& scene, const std::string& name, GameOb
   text.shadow = true;
   return button;
 }
+
+// Says why the rank changed, under the result, when the run moved it.
+class RankChangeReason final : public engine::Behaviour<RankChangeReason> {
+ public:
+  engine::Text* reason = nullptr;
+  void Start() override {
+    if (!reason) return;
+    const int change = player_data::Settings().GetInt(player_data::keys::RankUp);
+    reason->text = change == 1   ? "Your runs scored above your rank's mark, so you moved up a rank."
+                   : change == 2 ? "Your runs scored below your rank's mark, so you moved down a rank."
+                                 : "";
+    reason->gameObject().SetActive(change == 1 || change == 2);
+  }
+  void RemapReferences(const engine::ObjectMap& map) override { reason = map(reason); }
+};
 
 // Every press is heard: the sound goes first, then the button's own operation.
 void WithClick(engine::Button& button, shell::SFXPlayer& sfx) {
@@ -96,7 +112,8 @@ void BuildGameOver(engine::Scene& scene) {
   GameObject& badgeBox = kit::UiElement(scene, "RankBadge", canvas, Anchor::Center, {0, 560}, {360, 300});
   GameObject& glow = kit::UiElement(scene, "Glow", badgeBox, Anchor::Center, {0, 0}, {560, 420});
   kit::AddImage(glow, "title_glow", Color(0.55f, 0.75f, 1, 0.55f));
-  GameObject& badgeImage = kit::UiElement(scene, "RankImage", badgeBox, Anchor::Center, {0, 0}, {165, 425});
+  // Standing on the box's foot, so that every badge, whatever its height, sits just over its name.
+  GameObject& badgeImage = kit::UiElement(scene, "RankImage", badgeBox, Anchor::Bottom, {0, 0}, {165, 425});
   badgeImage.transform.localScale = {kBadgeScale, kBadgeScale, 1};
   auto& rankImage = kit::AddImage(badgeImage, "rank_badge_0");
   auto& ranking = badgeBox.AddComponent<run::RankingSystem>();
@@ -129,42 +146,34 @@ void BuildGameOver(engine::Scene& scene) {
 
   // ---- the rank warning: ranked play opens with the career ----
   GameObject& popups = kit::MakeCanvas(scene, "PopupCanvas", 30);
-  GameObject& warning = kit::UiElement(scene, "RankWarningPanel", popups, Anchor::Stretch, {0, 0}, {0, 0});
-  kit::AddImage(warning, "", kDim, true);  // takes the pointer, so nothing under it is pressed
-  GameObject& card = kit::UiElement(scene, "Card", warning, Anchor::Center, {0, 60}, {900, 720});
-  kit::AddCard(scene, card, kPanelTint);
-  GameObject& lock = kit::UiElement(scene, "Lock", card, Anchor::Top, {0, -70}, {150, 150});
-  kit::AddImage(lock, "icon_lock", kGold);
-  Label(scene, "Title", card, Anchor::Top, {0, -240}, {820, 100}, "Ranked is locked", 70, kGold, true).shadow = true;
-  Label(scene, "Text", card, Anchor::Top, {0, -345}, {860, 150},
-        "Ranked mode opens at career level 5.\nPlay the career to unlock it.", 40, kBody);
-  auto& gotIt = kit::MakeButton(scene, "OkayButton", card, Anchor::Bottom, {0, 60}, {420, 140}, "Got it", "button",
-                                60, kit::kButtonBlue);
-  auto& close = kit::MakeButton(scene, "CloseButton", card, Anchor::TopRight, {-24, -24}, {120, 120}, "",
-                                "button_round", 0, kit::kButtonRed);
-  kit::AddImage(kit::UiElement(scene, "Icon", close.gameObject(), Anchor::Center, {0, 0}, {62, 62}), "icon_close");
-  warning.SetActive(false);
+  const RankWarning warning = BuildRankWarning(scene, popups);
 
   // ---- play again ----
   auto& play = kit::MakeButton(scene, "PlayButton", canvas, Anchor::Bottom, {0, 330}, {700, 200}, "Play again",
                                "button", 80, kit::kButtonGreen);
   // The label's own object carries the ribbon's plate, so the script shows and hides both.
-  GameObject& ribbon = kit::UiElement(scene, "RankUpText", play.gameObject(), Anchor::Top, {0, 60}, {440, 96});
+  // Over the button, clear of its top edge; the reason for the change stands over the ribbon.
+  GameObject& ribbon = kit::UiElement(scene, "RankUpText", play.gameObject(), Anchor::Top, {0, 120}, {440, 96});
   // A light plate: the script's green and rose read best on it.
   kit::AddImage(ribbon, "button", Color::Rgba255(246, 248, 255));
   kit::AddLabel(ribbon, "Rank Up", 60, Color::Rgba255(45, 166, 61, 255), true);
   ribbon.SetActive(false);
+  {
+    auto& reason = Label(scene, "RankReason", play.gameObject(), Anchor::Top, {0, 250}, {900, 110}, "", 38, kBody);
+    reason.shadow = true;
+    play.gameObject().AddComponent<RankChangeReason>().reason = &reason;
+  }
   auto& playScript = play.gameObject().AddComponent<run::PlayButtonScript>();
   playScript.RankUpText = ribbon.GetComponent<engine::Text>();
   playScript.SFXPlayer = &sfx.gameObject();
-  playScript.RankWarningPanel = &warning;
+  playScript.RankWarningPanel = warning.panel;
   playScript.LevelLoader = &loader.gameObject();
   WithClick(play, sfx);
   play.Bind(play.gameObject(), &run::PlayButtonScript::LoadGameScene);
-  WithClick(gotIt, sfx);
-  gotIt.Bind(play.gameObject(), &run::PlayButtonScript::CloseRankWarning);
-  WithClick(close, sfx);
-  close.Bind(play.gameObject(), &run::PlayButtonScript::CloseRankWarning);
+  for (engine::Button* b : {warning.okay, warning.close}) {
+    WithClick(*b, sfx);
+    b->Bind(play.gameObject(), &run::PlayButtonScript::CloseRankWarning);
+  }
 
   // ---- share and home ----
   GameObject& shareObj = scene.Create("ShareSocialMedia");

@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace run {
 class RankingSystem;
@@ -28,5 +29,15 @@ class RankCaption final : public engine::Behaviour<RankCaption> {
   void Update() override;
   void RemapReferences(const engine::ObjectMap& map) override;
 };
+
+// The one "Ranked is locked" dialog, on the menu and on the result screen alike: a dim over the
+// screen that takes the pointer, and a card with a lock, the heading, the reason, a close button
+// on its corner ("CloseButton") and "Got it" ("OkayButton"). Hidden; the caller binds the buttons.
+struct RankWarning {
+  engine::GameObject* panel = nullptr;
+  engine::Button* okay = nullptr;
+  engine::Button* close = nullptr;
+};
+RankWarning BuildRankWarning(engine::Scene& scene, engine::GameObject& canvas);
 
 }  // namespace scenes

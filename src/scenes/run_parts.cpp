@@ -3,6 +3,7 @@
 #include "engine/particles.h"
 #include "engine/render.h"
 #include "scenes/game_layout.h"
+#include "scenes/kit.h"
 #include "shop/catalogue.h"
 
 namespace scenes::parts {
@@ -75,6 +76,27 @@ engine::ParticleSystem& AddEngineTrail(engine::Scene& scene, engine::GameObject&
   trail.shapeRadius = 0.15f;
   trail.sortingOrder = 4;
   return trail;
+}
+
+engine::Button& HoldButton(engine::Scene& scene, engine::GameObject& canvas, const std::string& name, bool left,
+                           engine::Image** highlight) {
+  engine::GameObject& o = scene.Create(name, &canvas);
+  auto& rect = o.AddComponent<engine::RectTransform>();
+  rect.anchorMin = {left ? 0.f : 0.5f, 0};
+  rect.anchorMax = {left ? 0.5f : 1.f, 1};
+  rect.sizeDelta = {0, 0};
+  kit::AddImage(o, "", Color(0, 0, 0, 0), true);  // the side's press area, not drawn
+  auto& button = o.AddComponent<engine::Button>();
+  engine::GameObject& plate = kit::UiElement(scene, "Plate", o, left ? engine::Anchor::BottomLeft : engine::Anchor::BottomRight,
+                                             {left ? 14.f : -14.f, 14}, {kHoldPlateSize, kHoldPlateSize});
+  kit::AddImage(plate, left ? "hold_left" : "hold_right", Color(1, 1, 1, 0.85f));
+  if (highlight) {
+    engine::GameObject& h = kit::UiElement(scene, "Highlight", plate, engine::Anchor::Stretch, {0, 0}, {0, 0});
+    *highlight = &kit::AddImage(h, "hold_highlight", Color(0.6f, 0.9f, 1, 0.9f));
+    h.SetActive(false);
+  }
+  o.SetActive(false);
+  return button;
 }
 
 }  // namespace scenes::parts

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace scenes::parts {
@@ -27,5 +28,14 @@ PlayerShip BuildPlayerShip(engine::Scene& scene);
 
 // The ship's engine flame: a particle stream below it, `y` world units under its centre.
 engine::ParticleSystem& AddEngineTrail(engine::Scene& scene, engine::GameObject& ship, float y);
+
+// A hold button of hold mode, hidden until the scheme shows it: the whole of one side of the
+// screen takes the press, while only a small arrow plate is drawn, in the bottom corner under the
+// lane line (on a 9:16 screen the ship's lowest edge is 138 UI units over the bottom), so nothing
+// of it covers the ship in any lane. With `highlight`, a glow on the plate for the scene to show
+// while the button is held.
+engine::Button& HoldButton(engine::Scene& scene, engine::GameObject& canvas, const std::string& name, bool left,
+                           engine::Image** highlight);
+inline constexpr float kHoldPlateSize = 116;
 
 }  // namespace scenes::parts

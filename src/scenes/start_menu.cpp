@@ -20,6 +20,7 @@
 // The rank names are in ranks.h.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -64,6 +65,8 @@ constexpr Color kHeading = Color::Rgba255(255, 222, 120);
 constexpr Color kBody = Color(0.88f, 0.91f, 1, 1);
 constexpr Color kDim = Color(0, 0, 0.04f, 0.62f);
 constexpr Color kGrey = Color::Rgba255(110, 118, 150);
+constexpr Color kChoiceIdle = Color::Rgba255(60, 72, 130);
+constexpr Color kChoiceLit = Color::Rgba255(86, 110, 255);
 constexpr float kSlide = 1400;  // off-screen to the right of any 9:16..9:21 canvas
 
 std::string RankPicture(int rank) { return "rank_badge_" + std::to_string(rank); }
@@ -225,6 +228,45 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer
   close.Bind(social.gameObject(), &services::FacebookPanel::ClosePanel);
 }
 
+// The back key on the open "Ranked is locked" dialog closes it, as on a phone's dialog. Its open
+// flag, which the menu's back key reads, changes only after every frame's updates: the press that
+// closes the dialog does not also open the exit dialog, whichever of the two runs first.
+class RankWarningBackKey final : public engine::Behaviour<RankWarningBackKey> {
+ public:
+  GameObject* panel = nullptr;
+  static inline bool open = false;
+  void Awake() override {
+    open = false;
+    shell::AndroidController::AddOpenPanelFlag(&open);
+  }
+  void Update() override {
+    if (panel && panel->activeSelf() && world().Input().BackKeyDown()) panel->SetActive(false);
+  }
+  void LateUpdate() override { open = panel && panel->activeSelf(); }
+  void OnDestroy() override { open = false; }
+  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(panel); }
+};
+
+// Lights the plate of the ticked choice; the sound controller shows and hides the ticks.
+class ChoiceHighlight final : public engine::Behaviour<ChoiceHighlight> {
+ public:
+  struct Choice {
+    engine::Image* plate = nullptr;
+    engine::Image* tick = nullptr;
+  };
+  std::vector<Choice> choices;
+  void LateUpdate() override {
+    for (const Choice& c : choices)
+      if (c.plate && c.tick) c.plate->color = c.tick->gameObject().activeSelf() ? kChoiceLit : kChoiceIdle;
+  }
+  void RemapReferences(const engine::ObjectMap& map) override {
+    for (Choice& c : choices) {
+      c.plate = map(c.plate);
+      c.tick = map(c.tick);
+    }
+  }
+};
+
 // The settings panel: the sound switch, the control scheme with its check marks, and the guided
 // tutorial. Returns the panel (hidden).
 GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer& sfx,
@@ -234,7 +276,8 @@ GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, shell::
   GameObject& card = Card(scene, panel, {0, 0}, {920, 1400}, "Settings");
 
   // Sound: the round switch with its icon.
-  Label(scene, "SoundLabel", card, Anchor::Top, {-150, -270}, {420, 80}, "Sound", 56, Color::White(), true,
+  // Level with the switch: both centred 365 under the card's top.
+  Label(scene, "SoundLabel", card, Anchor::Top, {-150, -325}, {420, 80}, "Sound", 56, Color::White(), true,
         engine::TextAlign::Left);
   auto& soundButton = kit::MakeButton(scene, "SoundButton", card, Anchor::Top, {250, -270}, {190, 190}, "",
                                       "sound_button_on", 0, Color::White());
@@ -242,16 +285,18 @@ GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, shell::
                                          {110, 110});
   auto& soundIconImage = kit::AddImage(soundIcon, "sound_icon_on");
 
-  // Controls: two choices, the selected one ticked.
+  // Controls: two choices, the selected one lit and ticked in its corner, clear of its caption.
   Label(scene, "ControlsLabel", card, Anchor::Top, {0, -460}, {800, 80}, "Controls", 56, Color::White(), true);
+  auto& lit = scene.Create("SchemeHighlight", &card).AddComponent<ChoiceHighlight>();
   auto choice = [&](const std::string& name, float x, const std::string& caption, const std::string& hint,
                     engine::Image** check) -> engine::Button& {
     auto& b = kit::MakeButton(scene, name, card, Anchor::Top, {x, -640}, {390, 240}, "", "button", 0,
-                              Color::Rgba255(60, 72, 130));
-    Label(scene, "Text", b.gameObject(), Anchor::Top, {0, -75}, {300, 70}, caption, 56, Color::White(), true);
-    Label(scene, "Hint", b.gameObject(), Anchor::Bottom, {0, 55}, {350, 60}, hint, 32, kBody);
-    GameObject& tick = kit::UiElement(scene, "Check", b.gameObject(), Anchor::TopLeft, {50, -50}, {64, 64});
+                              kChoiceIdle);
+    Label(scene, "Text", b.gameObject(), Anchor::Top, {0, -80}, {300, 70}, caption, 56, Color::White(), true);
+    Label(scene, "Hint", b.gameObject(), Anchor::Bottom, {0, 30}, {350, 60}, hint, 32, kBody);
+    GameObject& tick = kit::UiElement(scene, "Check", b.gameObject(), Anchor::TopRight, {-20, -20}, {56, 56});
     *check = &kit::AddImage(tick, "check_mark", kit::kButtonGreen);
+    lit.choices.push_back({b.gameObject().GetComponent<engine::Image>(), *check});
     return b;
   };
   engine::Image* swipeCheck = nullptr;
@@ -343,9 +388,11 @@ void BuildStartMenu(engine::Scene& scene) {
   GameObject& rankArea = kit::UiElement(scene, "RankArea", canvas, Anchor::Top, {0, -590}, {320, 280});
   auto& badgeButton = rankArea.AddComponent<engine::Button>();
   kit::AddImage(rankArea, "", Color(0, 0, 0, 0), true);  // the whole area takes the tap
-  GameObject& badgeFrame = kit::UiElement(scene, "BadgeFrame", rankArea, Anchor::Center, {0, 0}, {1, 1});
+  // The badge stands on a point just over its name (whose top is 790 under the canvas's top), so
+  // a badge of any height meets it.
+  GameObject& badgeFrame = kit::UiElement(scene, "BadgeFrame", rankArea, Anchor::Center, {0, -56}, {1, 1});
   badgeFrame.transform.localScale = {0.5f, 0.5f, 1};  // the badges are drawn up to 708 wide
-  GameObject& badge = kit::UiElement(scene, "RankBadge", badgeFrame, Anchor::Center, {0, 0}, {165, 425});
+  GameObject& badge = kit::UiElement(scene, "RankBadge", badgeFrame, Anchor::Bottom, {0, 0}, {165, 425});
   auto& rankImage = kit::AddImage(badge, RankPicture(0));
   auto& ranking = badge.AddComponent<run::RankingSystem>();
   ranking.RankImage = &rankImage;
@@ -389,10 +436,7 @@ void BuildStartMenu(engine::Scene& scene) {
   BuildSocialPanel(scene, panels, sfx, socialButton);
   BuildSettingsPanel(scene, panels, sfx, loader, settingsButton);
 
-  GameObject& warning = Dialog(scene, panels, "RankWarningPanel", "Ranked is locked",
-                               "Complete career level 5 to play ranked runs against your rank.", 600);
-  auto& warningOk = kit::MakeButton(scene, "OkayButton", *warning.Find("Card"), Anchor::Bottom, {0, 70}, {380, 140},
-                                    "OK", "button", 60, kit::kButtonGreen);
+  const RankWarning warning = BuildRankWarning(scene, panels);
   GameObject& exit = Dialog(scene, panels, "ExitDialog", "Leave Orbelia?", "Your progress is saved.", 600);
   auto& quit = kit::MakeButton(scene, "QuitButton", *exit.Find("Card"), Anchor::Bottom, {-200, 70}, {340, 140},
                                "Quit", "button", 58, kit::kButtonRed);
@@ -403,12 +447,14 @@ void BuildStartMenu(engine::Scene& scene) {
   GameObject& menu = scene.Create("StartMenu");
   auto& play = menu.AddComponent<run::PlayButtonScript>();
   play.SFXPlayer = &sfx.gameObject();
-  play.RankWarningPanel = &warning;
+  play.RankWarningPanel = warning.panel;
   play.LevelLoader = &loader.gameObject();
   rankedButton.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
   rankedButton.Bind(menu, &run::PlayButtonScript::LoadGameScene);
-  warningOk.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
-  warningOk.Bind(menu, &run::PlayButtonScript::CloseRankWarning);
+  for (engine::Button* b : {warning.okay, warning.close}) {
+    b->Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+    b->Bind(menu, &run::PlayButtonScript::CloseRankWarning);
+  }
 
   auto& settings = menu.AddComponent<shell::StartMenuSettings>();
   settings.rankButtonImages = {"ranked_button_open", "ranked_button_locked"};
@@ -417,6 +463,7 @@ void BuildStartMenu(engine::Scene& scene) {
   eggButton.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayAwardBoxSFX);
   eggButton.Bind(menu, &shell::StartMenuSettings::ClaimEasterEgg);
 
+  menu.AddComponent<RankWarningBackKey>().panel = warning.panel;
   auto& back = menu.AddComponent<shell::AndroidController>();
   back.rankedButton = &rankedButton;
   back.ExitObject = &exit;

@@ -111,16 +111,6 @@ GameObject& TutorialEvent(engine::Scene& scene, int index) {
   return root;
 }
 
-// A hold button in a bottom corner, hidden until hold mode shows it.
-engine::Button& HoldButton(engine::Scene& scene, GameObject& canvas, const std::string& name, bool left) {
-  GameObject& o = kit::UiElement(scene, name, canvas, left ? Anchor::BottomLeft : Anchor::BottomRight,
-                                 {left ? 40.f : -40.f, 60}, {420, 420});
-  kit::AddImage(o, left ? "hold_left" : "hold_right", Color(1, 1, 1, 0.85f), true);
-  auto& button = o.AddComponent<engine::Button>();
-  o.SetActive(false);
-  return button;
-}
-
 // A pulsing ring on the lane line, marking the lane to swipe to.
 GameObject& LaneMarker(engine::Scene& scene, const std::string& name, float x) {
   auto& ring = kit::MakeSprite(scene, name, "ring", {x, L::kShipY, 1}, {4.4f, 4.4f}, 3);
@@ -229,14 +219,15 @@ void BuildTutorial(engine::Scene& scene) {
 
   // ---- UI ----
   GameObject& canvas = kit::MakeCanvas(scene, "Canvas", 10);
-  GameObject& panel = kit::UiElement(scene, "TutorialPanel", canvas, Anchor::Top, {0, -180}, {980, 340});
+  // Tall enough for the longest message, the last, on four lines.
+  GameObject& panel = kit::UiElement(scene, "TutorialPanel", canvas, Anchor::Top, {0, -180}, {980, 360});
   kit::AddImage(panel, "panel", Color(0.85f, 0.9f, 1, 0.9f));
   GameObject& label = kit::UiElement(scene, "Text", panel, Anchor::Stretch, {0, 0}, {-80, -60});
-  auto& text = kit::AddLabel(label, "", 64, Color::White(), true);
+  auto& text = kit::AddLabel(label, "", 60, Color::White(), true);
   text.shadow = true;
 
-  engine::Button& leftButton = HoldButton(scene, canvas, "ButtonLeft", true);
-  engine::Button& rightButton = HoldButton(scene, canvas, "ButtonRight", false);
+  engine::Button& leftButton = parts::HoldButton(scene, canvas, "ButtonLeft", true, nullptr);
+  engine::Button& rightButton = parts::HoldButton(scene, canvas, "ButtonRight", false, nullptr);
 
   // ---- the script, spawning and removers ----
   GameObject& spawnerObj = scene.Create("EventSpawner");

@@ -132,6 +132,21 @@ TEST(ArtMenu, RankBadgesAreDistinctAndColoured) {
   }
 }
 
+// Screens place a badge by its rectangle, with its name under it: every badge's metal reaches
+// down to the picture's foot, so none floats over its name.
+TEST(ArtMenu, EveryRankBadgeStandsOnItsFoot) {
+  for (int rank = 0; rank < int(std::size(kBadgeSizes)); ++rank) {
+    SCOPED_TRACE("rank " + std::to_string(rank));
+    const art::Image& im = Picture("rank_badge_" + std::to_string(rank));
+    int lowest = -1;
+    for (int y = 0; y < im.height; ++y)
+      for (int x = 0; x < im.width; ++x)
+        if (im.rgba[(size_t(y) * im.width + x) * 4 + 3] > 128) lowest = y;
+    ASSERT_GE(lowest, 0);
+    EXPECT_GE(lowest, im.height * 88 / 100) << "lowest metal at row " << lowest << " of " << im.height;
+  }
+}
+
 TEST(ArtMenu, LockedRankedButtonIsTheOpenOneGreyedOut) {
   const art::Image& open = Picture("ranked_button_open");
   const art::Image& locked = Picture("ranked_button_locked");

@@ -26,6 +26,9 @@ TEST(BreakLines, WrapsAtSpacesAndBreaksAtNewlines) {
       {"carriage return dropped", "a\r\nb", 100, {"a", "b"}},
       {"long word cut between characters", "abcdefgh", 30, {"abc", "def", "gh"}},
       {"spaces at a break dropped", "ab    cd", 30, {"ab", "cd"}},
+      {"a wrapped paragraph is balanced, no word left alone", "aaaa bbbb cccc dddd e", 190,
+       {"aaaa bbbb", "cccc dddd e"}},
+      {"balanced within each paragraph", "aaaa bbbb cccc dddd e\nf", 190, {"aaaa bbbb", "cccc dddd e", "f"}},
       {"utf-8 not split inside a character", "\xc3\xa9\xc3\xa9\xc3\xa9", 40, {"\xc3\xa9\xc3\xa9", "\xc3\xa9"}},
   };
   for (const auto& c : cases) EXPECT_EQ(BreakLines(c.text, c.width, tenPerChar), c.want) << c.what;

@@ -2,6 +2,7 @@
 // the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,64 @@ TEST_F(GameOverScene, ShareHandsTheSheetThePictureOfTheScreenAndTheBestScore) {
   ASSERT_EQ(sheet_.shares.size(), 1u);
   EXPECT_EQ(sheet_.shares[0].text, "My highscore on Orbelia is 250");
   EXPECT_EQ(Active(), "GameOver");
+}
+
+}  // namespace
+
+namespace {
+
+// A shown element's rectangle on the screen, in pixels (y down).
+struct ScreenRect {
+  float left, top, right, bottom;
+};
+ScreenRect RectOf(engine::World& world, const std::string& name) {
+  engine::Vec2 c[4];
+  engine::GameObject* o = world.Find(name);
+  if (!o || !world.Ui().ScreenCorners(*o, c)) return {0, 0, 0, 0};
+  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+
+TEST_F(GameOverScene, ARankChangeStandsClearOfPlayAgainAndSaysWhy) {
+  const struct {
+    int change;
+    const char* ribbon;
+    const char* why;
+  } cases[] = {{1, "Rank Up", "above your rank's mark"}, {2, "Deranked", "below your rank's mark"}, {0, nullptr, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    Settings().SetInt(keys::RankUp, c.change);
+    Open();
+    Frames(60);
+    if (!c.ribbon) {
+      EXPECT_FALSE(Shown("RankUpText"));
+      EXPECT_FALSE(Shown("RankReason"));
+      continue;
+    }
+    ASSERT_TRUE(Shown("RankUpText"));
+    EXPECT_TRUE(Drawn(c.ribbon));
+    const ScreenRect ribbon = RectOf(*world_, "RankUpText"), play = RectOf(*world_, "PlayButton");
+    EXPECT_LT(ribbon.bottom, play.top) << "the ribbon overlaps the play button";
+    ASSERT_TRUE(Shown("RankReason"));
+    const std::string why = world_->Find("RankReason")->GetComponent<engine::Text>()->text;
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    EXPECT_TRUE(Drawn(why));
+    const ScreenRect reason = RectOf(*world_, "RankReason"), result = RectOf(*world_, "ResultPanel");
+    EXPECT_LE(reason.bottom, ribbon.top);
+    EXPECT_GE(reason.top, result.bottom) << "the reason runs into the result";
+  }
+}
+
+TEST_F(GameOverScene, EveryRankBadgeSitsJustOverItsName) {
+  for (int rank = 0; rank <= 10; ++rank) {
+    SCOPED_TRACE(rank);
+    SyncedVariables::EloLevel = rank * 20;
+    Open();
+    Frames(2);
+    const ScreenRect badge = RectOf(*world_, "RankImage"), name = RectOf(*world_, "RankName");
+    // At 540 x 960 a pixel is two units of the canvas: a gap of at most 10 units.
+    EXPECT_GE(name.top - badge.bottom, -1.f);
+    EXPECT_LE(name.top - badge.bottom, 5.f);
+  }
 }
 
 }  // namespace

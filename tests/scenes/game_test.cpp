@@ -1,8 +1,13 @@
 // The ranked run as a whole, on the null backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ads/revive_ranked.h"
+#include "engine/particles.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/ui.h"
 #include "player_data/local_settings.h"
 #include "run/event_spawner.h"
@@ -193,6 +198,53 @@ TEST_F(GameScene, PausingDuringTheReviveOfferPutsItAwayAndBringsItBack) {
   int frames = 0;
   while (heart->fillAmount > 0 && frames < 60 * 10) Frames(1), ++frames;
   EXPECT_NEAR(frames / 60.0, left * 5, 0.3) << "the heart goes on from where it stopped";
+}
+
+// A newcomer sees where the lanes are: a faint line between each two, over the sky and under the
+// ship and the events, from the bottom of the view to its top.
+TEST_F(GameScene, FaintLinesMarkTheLanes) {
+  Load();
+  std::vector<float> xs;
+  const float halfView = world_->MainCamera()->orthographicSize;
+  for (auto* sprite : world_->FindObjectsOfType<engine::SpriteRenderer>()) {
+    const engine::GameObject& o = sprite->gameObject();
+    if (o.name != "LaneGuide" || !o.activeInHierarchy()) continue;
+    xs.push_back(o.transform.localPosition.x);
+    EXPECT_LE(sprite->color.a, 0.2f) << "faint";
+    EXPECT_GT(sprite->color.a, 0.f);
+    EXPECT_GE(sprite->size.y / 2, halfView);
+    EXPECT_GT(sprite->sortingOrder, world_->Find("Background")->GetComponent<engine::SpriteRenderer>()->sortingOrder);
+    EXPECT_LT(sprite->sortingOrder, world_->FindWithTag("SpaceShip")->GetComponent<engine::SpriteRenderer>()->sortingOrder);
+  }
+  std::sort(xs.begin(), xs.end());
+  EXPECT_EQ(xs, (std::vector<float>{-2.5f, 2.5f})) << "one line between each two lanes";
+}
+
+// A fatal hit is seen before the offer covers it: the ship blows up and falls with the offer not
+// yet drawn nor counting, then the offer fades in with a full heart.
+TEST_F(GameScene, TheShipsDeathShowsBeforeTheReviveOfferOpensOverIt) {
+  Load();
+  for (int i = 0; i < 60 * 60 && !Shown("RevivePanel"); ++i) Frames(1);
+  ASSERT_TRUE(Shown("RevivePanel"));
+  auto* group = world_->Find("RevivePanel")->GetComponent<engine::CanvasGroup>();
+  auto* heart = world_->Find("HeartFill")->GetComponent<engine::Image>();
+  ASSERT_NE(group, nullptr);
+  int explosions = 0;
+  for (auto* p : world_->FindObjectsOfType<engine::ParticleSystem>())
+    explosions += p->gameObject().name.rfind("ShipExplosion", 0) == 0 && !p->gameObject().IsTemplate();
+  EXPECT_EQ(explosions, 1) << "the ship blows up where it is hit";
+  Frames(30);  // half a second: the fall and the blast, no offer yet
+  EXPECT_EQ(group->alpha, 0.f);
+  EXPECT_FALSE(group->blocksRaycasts);
+  EXPECT_EQ(heart->fillAmount, 1.f) << "the heart waits for the offer to show";
+  Frames(30);
+  EXPECT_EQ(group->alpha, 1.f);
+  EXPECT_TRUE(group->blocksRaycasts);
+  EXPECT_TRUE(Drawn("Keep flying?"));
+  EXPECT_GT(heart->fillAmount, 0.9f);
+  int frames = 0;
+  while (heart->fillAmount > 0 && frames < 60 * 10) Frames(1), ++frames;
+  EXPECT_NEAR(frames / 60.0, 5 * 0.95, 0.3) << "the whole heart is there to see";
 }
 
 // Back from another window, a run in play waits for the player; an ended one does not pause.

@@ -2,8 +2,11 @@
 // back key, and the game-services events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "art/library.h"
 #include "engine/audio.h"
@@ -217,6 +220,73 @@ TEST_F(MenuScenes, MenuShowsRankBestScoreAndCoins) {
   EXPECT_TRUE(theme);
 }
 
+// What a dialog shows: its texts and its buttons' names, in drawing order.
+std::vector<std::string> Contents(const engine::GameObject& root) {
+  std::vector<std::string> out;
+  for (engine::GameObject* child : root.children()) {
+    if (auto* t = child->GetComponent<engine::Text>()) out.push_back("text " + t->text);
+    if (child->GetComponent<engine::Button>()) out.push_back("button " + child->name);
+    if (auto* i = child->GetComponent<engine::Image>(); i && !i->picture.empty()) out.push_back("picture " + i->picture);
+    for (auto& s : Contents(*child)) out.push_back(s);
+  }
+  return out;
+}
+
+TEST_F(MenuScenes, TheMenuAndTheResultScreenShowOneLockedDialog) {
+  SyncedVariables::CareerLevel = 4;
+  std::vector<std::string> seen[2];
+  const char* scenes[] = {"StartMenu", "GameOver"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(scenes[i]);
+    Open(scenes[i]);
+    Frames(60);
+    Tap(i == 0 ? "RankedButton" : "PlayButton");
+    ASSERT_TRUE(Shown("RankWarningPanel"));
+    seen[i] = Contents(Find("RankWarningPanel"));
+    for (const char* close : {"OkayButton", "CloseButton"}) {
+      if (!Shown("RankWarningPanel")) Tap(i == 0 ? "RankedButton" : "PlayButton");
+      TapIn("RankWarningPanel", close);
+      EXPECT_FALSE(Shown("RankWarningPanel")) << close;
+    }
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_NE(std::find(seen[0].begin(), seen[0].end(), "text Ranked is locked"), seen[0].end());
+}
+
+TEST_F(MenuScenes, TheBackKeyClosesTheLockedDialogAndOpensNothingElse) {
+  SyncedVariables::CareerLevel = 4;
+  Open("StartMenu");
+  Frames(60);
+  Tap("RankedButton");
+  ASSERT_TRUE(Shown("RankWarningPanel"));
+  BackKey();
+  Frames(1);
+  EXPECT_FALSE(Shown("RankWarningPanel"));
+  EXPECT_FALSE(Shown("ExitDialog")) << "one press, one dialog closed";
+  BackKey();  // now the menu's own: the exit dialog
+  Frames(1);
+  EXPECT_TRUE(Shown("ExitDialog"));
+}
+
+TEST_F(MenuScenes, EveryRankBadgeSitsJustOverItsName) {
+  const auto rect = [this](const std::string& name) {
+    engine::Vec2 c[4];
+    EXPECT_TRUE(world_->Ui().ScreenCorners(Find(name), c)) << name;
+    return std::array<float, 4>{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                                std::max(c[0].y, c[2].y)};
+  };
+  for (int rank = 0; rank <= 10; ++rank) {
+    SCOPED_TRACE(rank);
+    SyncedVariables::EloLevel = rank * 20;
+    Open("StartMenu");
+    const auto badge = rect("RankBadge"), name = rect("RankName"), title = rect("Title");
+    // At 540 x 960 a pixel is two canvas units.
+    EXPECT_GE(name[1] - badge[3], 0.f) << "the badge runs into its name";
+    EXPECT_LE(name[1] - badge[3], 6.f) << "the badge floats over its name";
+    EXPECT_GE(badge[1], title[3]) << "the badge runs into the title";
+  }
+}
+
 TEST_F(MenuScenes, RankedPlayIsLockedBelowCareerLevelFive) {
   SyncedVariables::CareerLevel = 4;
   Open("StartMenu");
@@ -300,6 +370,35 @@ TEST_F(MenuScenes, SoundAndControlSchemeHoldAfterARestart) {
   engine::GameObject& settings = Find("SettingsPanel");
   EXPECT_TRUE(Below(settings, "HoldButton")->Find("Check")->activeSelf());
   EXPECT_FALSE(Below(settings, "SwipeButton")->Find("Check")->activeSelf());
+}
+
+TEST_F(MenuScenes, TheSettingsLineUpAndLightTheChosenScheme) {
+  Open("StartMenu");
+  Tap("SettingsButton");
+  engine::GameObject& settings = Find("SettingsPanel");
+  const auto rect = [this](const engine::GameObject& o) {
+    engine::Vec2 c[4];
+    EXPECT_TRUE(world_->Ui().ScreenCorners(o, c)) << o.name;
+    return std::array<float, 4>{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                                std::max(c[0].y, c[2].y)};
+  };
+  const auto sound = rect(*Below(settings, "SoundLabel")), toggle = rect(*Below(settings, "SoundButton"));
+  EXPECT_NEAR((sound[1] + sound[3]) / 2, (toggle[1] + toggle[3]) / 2, 1.0f) << "Sound stands level with its switch";
+
+  for (const char* chosen : {"HoldButton", "SwipeButton"}) {
+    SCOPED_TRACE(chosen);
+    TapIn("SettingsPanel", chosen);
+    Frames(1);
+    engine::GameObject& b = *Below(settings, chosen);
+    ASSERT_TRUE(b.Find("Check")->activeInHierarchy());
+    const auto tick = rect(*b.Find("Check")), caption = rect(*b.Find("Text"));
+    const bool apart = tick[2] <= caption[0] || caption[2] <= tick[0] || tick[3] <= caption[1] || caption[3] <= tick[1];
+    EXPECT_TRUE(apart) << "the tick lies on the caption";
+    const engine::Color lit = Below(settings, chosen)->GetComponent<engine::Image>()->color;
+    const engine::Color other =
+        Below(settings, std::string(chosen) == "HoldButton" ? "SwipeButton" : "HoldButton")->GetComponent<engine::Image>()->color;
+    EXPECT_GT(lit.r + lit.g + lit.b, other.r + other.g + other.b + 0.2f) << "the chosen plate is lit";
+  }
 }
 
 TEST_F(MenuScenes, HowToPlayLeadsToTheTutorialThroughTheTransition) {

@@ -23,16 +23,14 @@ std::size_t NextChar(std::string_view s, std::size_t i) {
   return j;
 }
 
-void WrapParagraph(std::string_view para, int wrapWidth, const std::function<int(std::string_view)>& measure,
-                   std::vector<std::string>& out) {
-  if (wrapWidth <= 0 || para.empty() || measure(para) <= wrapWidth) {
-    out.emplace_back(para);
-    return;
-  }
+// Greedy lines of a paragraph; *cutWord tells whether a word had to be cut between characters.
+std::vector<std::string> GreedyLines(std::string_view para, int wrapWidth,
+                                     const std::function<int(std::string_view)>& measure, bool* cutWord) {
+  std::vector<std::string> out;
   std::size_t start = 0;
   while (start < para.size()) {
     std::string_view rest = para.substr(start);
-    if (measure(rest) <= wrapWidth) { out.emplace_back(rest); return; }
+    if (measure(rest) <= wrapWidth) { out.emplace_back(rest); return out; }
     // The longest run of whole words that fits.
     std::size_t cut = std::string_view::npos;
     for (std::size_t sp = rest.find(' '); sp != std::string_view::npos; sp = rest.find(' ', sp + 1)) {
@@ -54,10 +52,36 @@ void WrapParagraph(std::string_view para, int wrapWidth, const std::function<int
     for (std::size_t next = NextChar(rest, end); end < rest.size() && measure(rest.substr(0, next)) <= wrapWidth;
          next = NextChar(rest, next))
       end = next;
+    if (cutWord) *cutWord = true;
     out.emplace_back(rest.substr(0, end));
     start += end;
     while (start < para.size() && para[start] == ' ') ++start;
   }
+  return out;
+}
+
+void WrapParagraph(std::string_view para, int wrapWidth, const std::function<int(std::string_view)>& measure,
+                   std::vector<std::string>& out) {
+  if (wrapWidth <= 0 || para.empty() || measure(para) <= wrapWidth) {
+    out.emplace_back(para);
+    return;
+  }
+  bool cut = false;
+  std::vector<std::string> lines = GreedyLines(para, wrapWidth, measure, &cut);
+  // Balanced: the narrowest width that still takes no more lines, so that a wrapped paragraph
+  // does not leave a word or two alone on its last line.
+  if (lines.size() > 1 && !cut) {
+    int lo = 1, hi = wrapWidth;
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      bool midCut = false;
+      const std::size_t count = GreedyLines(para, mid, measure, &midCut).size();
+      if (!midCut && count <= lines.size()) hi = mid;
+      else lo = mid + 1;
+    }
+    if (hi < wrapWidth) lines = GreedyLines(para, hi, measure, nullptr);
+  }
+  for (auto& l : lines) out.push_back(std::move(l));
 }
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& data) {
@@ -119,6 +143,57 @@ std::vector<std::string> BreakLines(std::string_view text, int wrapWidth,
     start = nl + 1;
   }
   return lines;
+}
+
+TextBlock LayOutText(TTF_Font* font, std::string_view text, int wrapWidth) {
+  const auto measure = [font](std::string_view s) {
+    if (s.empty()) return 0;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, std::string(s).c_str(), &w, &h);
+    return w;
+  };
+  TextBlock b;
+  b.lines = BreakLines(text, wrapWidth, measure);
+  for (const auto& l : b.lines) b.widths.push_back(measure(l));
+  b.width = b.widths.empty() ? 0 : *std::max_element(b.widths.begin(), b.widths.end());
+  b.height = (static_cast<int>(b.lines.size()) - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+  return b;
+}
+
+int TextPixelSize(const engine::DrawCommand& c) {
+  return std::min(kMaxPixelSize, std::max(1, static_cast<int>(std::lround(c.style.size))));
+}
+
+int TextWrapWidth(const engine::DrawCommand& c) {
+  return c.style.wrap && c.boxW >= 1 ? static_cast<int>(std::lround(c.boxW)) : 0;
+}
+
+std::unique_ptr<TextMeasure> TextMeasure::Open(std::string* error) {
+  std::unique_ptr<TextMeasure> m(new TextMeasure());
+  if (!LoadFontFiles(FontSearchDirs(), m->regularData_, m->boldData_, error)) return nullptr;
+  if (TTF_Init() != 0) {
+    if (error) *error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    return nullptr;
+  }
+  m->ttf_ = true;
+  return m;
+}
+
+TextMeasure::~TextMeasure() {
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  if (ttf_) TTF_Quit();
+}
+
+TextBlock TextMeasure::Measure(const engine::DrawCommand& c) {
+  const int size = TextPixelSize(c);
+  const int key = size * 2 + (c.style.bold ? 1 : 0);
+  TTF_Font*& font = fonts_[key];
+  if (!font) {
+    const auto& data = c.style.bold ? boldData_ : regularData_;
+    font = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, size);
+  }
+  if (!font) return {};
+  return LayOutText(font, c.text, TextWrapWidth(c));
 }
 
 std::vector<std::string> FontSearchDirs() {
@@ -264,19 +339,12 @@ bool TextRenderer::Build(TextEntry& e, const std::string& text, int pixelSize, b
   TTF_Font* outlineFont = outline > 0 ? Font(pixelSize, bold, outline) : nullptr;
   if (!font || (outline > 0 && !outlineFont)) return false;
 
-  const auto measure = [font](std::string_view s) {
-    if (s.empty()) return 0;
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, std::string(s).c_str(), &w, &h);
-    return w;
-  };
-  const std::vector<std::string> lines = BreakLines(text, wrapWidth, measure);
-  std::vector<int> widths;
-  for (const auto& l : lines) widths.push_back(measure(l));
+  const TextBlock block = LayOutText(font, text, wrapWidth);
+  const std::vector<std::string>& lines = block.lines;
+  const std::vector<int>& widths = block.widths;
   const int lineSkip = TTF_FontLineSkip(font);
-  const int lineHeight = TTF_FontHeight(font);
-  e.blockW = *std::max_element(widths.begin(), widths.end());
-  e.blockH = (static_cast<int>(lines.size()) - 1) * lineSkip + lineHeight;
+  e.blockW = block.width;
+  e.blockH = block.height;
   e.pad = outline;
   e.texW = e.blockW + 2 * e.pad;
   e.texH = e.blockH + 2 * e.pad;
@@ -343,9 +411,9 @@ void TextRenderer::Draw(const engine::DrawCommand& c) {
   if (c.text.empty()) return;
   const engine::TextStyle& st = c.style;
   if (!(st.size > 0)) return;
-  const int pixelSize = std::min(kMaxPixelSize, std::max(1, static_cast<int>(std::lround(st.size))));
+  const int pixelSize = TextPixelSize(c);
   const int outline = st.outline > 0 ? std::max(1, static_cast<int>(std::lround(st.outline))) : 0;
-  const int wrapWidth = st.wrap && c.boxW >= 1 ? static_cast<int>(std::lround(c.boxW)) : 0;
+  const int wrapWidth = TextWrapWidth(c);
   const int hAlign = HAlign(st.align), vAlign = VAlign(st.align);
   TextEntry* e = Entry(c.text, pixelSize, st.bold, wrapWidth, outline, hAlign);
   if (!e || e->blockW <= 0) return;

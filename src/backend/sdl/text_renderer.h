@@ -21,12 +21,41 @@ namespace backend::sdl {
 std::vector<std::string> BreakLines(std::string_view text, int wrapWidth,
                                     const std::function<int(std::string_view)>& measure);
 
+// A block of text as it is drawn: its lines, each line's width, and the block's size in pixels.
+struct TextBlock {
+  std::vector<std::string> lines;
+  std::vector<int> widths;
+  int width = 0, height = 0;
+};
+TextBlock LayOutText(TTF_Font* font, std::string_view text, int wrapWidth);
+
+// The font size and wrap width in pixels that a text command is drawn with.
+int TextPixelSize(const engine::DrawCommand& command);
+int TextWrapWidth(const engine::DrawCommand& command);
+
 // Where DejaVu Sans is looked for, in order: $ORBELIA_FONT_DIR, then the usual system folders.
 std::vector<std::string> FontSearchDirs();
 // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf, each from the first folder of dirs that has it.
 // False with a one-line reason naming the font and ORBELIA_FONT_DIR when either is missing.
 bool LoadFontFiles(const std::vector<std::string>& dirs, std::vector<std::uint8_t>& regular,
                    std::vector<std::uint8_t>& bold, std::string* error);
+
+// Lays out text commands as TextRenderer draws them, with no renderer: for checks that texts fit
+// their boxes.
+class TextMeasure {
+ public:
+  static std::unique_ptr<TextMeasure> Open(std::string* error);
+  ~TextMeasure();
+  TextMeasure(const TextMeasure&) = delete;
+  TextMeasure& operator=(const TextMeasure&) = delete;
+  TextBlock Measure(const engine::DrawCommand& command);
+
+ private:
+  TextMeasure() = default;
+  std::vector<std::uint8_t> regularData_, boldData_;
+  std::unordered_map<int, TTF_Font*> fonts_;  // size * 2 + bold
+  bool ttf_ = false;
+};
 
 class TextRenderer {
  public:
