@@ -22,6 +22,9 @@ struct CommandLine {
   std::string servicesDb;  // empty: services.db in the data folder
   bool printSave = false;  // print the player's data as JSON and exit
   bool autoplay = false;   // the built-in pilot plays; a summary line at the end
+  std::string record;      // the ranked run played is recorded to this file
+  std::string replay;      // a recorded run to play back
+  std::string draw;        // headless drawing: "all", "sparse" (one frame in sixty) or "none"; empty: as the mode draws
   std::string ads = "sponsor";  // rewarded videos: "sponsor" (the game's own card) or "none" (no ads)
 };
 

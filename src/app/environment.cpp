@@ -18,7 +18,7 @@
 
 namespace app {
 
-Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads) {
+Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads, platform::DesktopAds::Clock adsClock) {
   synced_ = std::make_unique<platform::SyncedStore>(player_data::SyncedSchema(), SyncedPath(paths.dataDir));
   synced_->Load();
   settings_ = std::make_unique<platform::LocalSettings>(SettingsPath(paths.dataDir));
@@ -37,6 +37,7 @@ Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads) {
 
   platform::DesktopAds::Config adsConfig;
   adsConfig.mode = ads;
+  adsConfig.clock = std::move(adsClock);
   ads_ = std::make_unique<platform::DesktopAds>(adsConfig, [mutex = worldMutex_, world = world_](std::function<void()> call) {
     std::lock_guard lock(*mutex);
     if (*world) (*world)->Post(std::move(call));
@@ -89,5 +90,7 @@ void Environment::DetachWorld() {
 void Environment::StartServices() { services_->Start({/*cloudSaving=*/true, /*autoSignIn=*/true, /*autoCloudLoad=*/true}); }
 
 void Environment::WriteSettings() { settings_->Write(); }
+
+void Environment::FlushServices() { services_->Flush(); }
 
 }  // namespace app
