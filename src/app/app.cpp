@@ -187,7 +187,6 @@ int Run(const CommandLine& cl) {
   // Headless runs may draw one frame in sixty (and the last), or none but the last: drawing must
   // not change play, and a soak run measures the game rather than the software renderer.
   const std::string draw = !cl.draw.empty() ? cl.draw : soak || (replay && cl.headless) ? "sparse" : "all";
-  double replayTime = 0;  // a replay in a window keeps to the recorded frames' lengths
   const auto started = Clock::now();
   double elapsed = 0;  // seconds of frames run, for --seconds
   bool drewFrame = false;
@@ -262,9 +261,9 @@ int Run(const CommandLine& cl) {
     // A recording holds one ranked run: it ends with the first frame after it.
     if (recorder && (!world.ActiveScene() || world.ActiveScene()->name() != "Game")) break;
     if (cursor) {
+      // A replay in a window takes each frame as long as it took when recorded.
       if (!cl.headless) {
-        replayTime += dt;
-        const auto frameEnd = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(replayTime));
+        const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
         if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
       }
     } else if (!cl.fast) {
