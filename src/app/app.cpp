@@ -175,6 +175,12 @@ int Run(const CommandLine& cl) {
     header.synced = platform::Current().synced->values().ToJson();
     header.settings = platform::Current().settings->ToJson();
     recorder.emplace(header);
+    // A file that cannot be written is found out now rather than after the run.
+    std::string why;
+    if (!platform::WriteFileAtomically(cl.record, "", &why)) {
+      std::cerr << "orbelia: cannot write the recording '" << cl.record << "': " << why << "\n";
+      return 1;
+    }
   }
   std::optional<ReplayCursor> cursor;
   if (replay) cursor.emplace(*replay);

@@ -253,6 +253,17 @@ TEST_F(Program, RecordedRunReplaysToItsHashOnFreshDataAndAChangedOneIsCaught) {
   EXPECT_EQ(std::count(cut.output.begin(), cut.output.end(), '\n'), 1) << cut.output;
 }
 
+TEST_F(Program, ARecordingThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  const fs::path blocker = dir_ / "file";
+  std::FILE* f = std::fopen(blocker.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --seconds 600 --record '" + (blocker / "run.txt").string() + "'");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output.rfind("orbelia: cannot write the recording ", 0), 0u) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
 TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
   const fs::path blocker = dir_ / "file";
   std::FILE* f = std::fopen(blocker.c_str(), "w");
