@@ -181,20 +181,30 @@ std::string Played(const Outcome& r) {
 
 TEST_F(Program, OneSeedPlaysTheSameWhateverIsDrawnAndHoweverBusyTheMachineIs) {
   // From the loading screen, so that the services' start-up, the menu and the ads' loading all
-  // take part; two runs and the result screen between them fit in 40 s with this seed.
-  auto soak = [&](const std::string& name, const std::string& draw) {
-    const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --seconds 40 --seed 10 --draw " + draw +
-                                            " --data-dir '" + (dir_ / name).string() + "'");
-    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.output;
-    return Played(r);
-  };
-  const std::string sparse = soak("sparse", "sparse");
-  ASSERT_EQ(sparse.rfind("autoplay: 2 runs, ", 0), 0u) << sparse;
-  EXPECT_EQ(soak("every-frame", "all"), sparse);
-  EXPECT_EQ(soak("no-frame", "none"), sparse);
+  // take part; two runs and the result screen between them fit in 40 s with this seed. The runs
+  // go side by side, with busy loops on half the cores besides, so that each is slowed and
+  // jostled differently.
+  const char* draws[] = {"sparse", "all", "none", "sparse"};
+  std::vector<FILE*> pipes;
   {
-    const CpuLoad load(2 * ::sysconf(_SC_NPROCESSORS_ONLN));
-    EXPECT_EQ(soak("busy", "sparse"), sparse);
+    const CpuLoad load(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN) / 2));
+    for (size_t i = 0; i < std::size(draws); ++i)
+      pipes.push_back(popen((Env() + " '" + Binary() + "' --headless --fast --autoplay --seconds 40 --seed 10 --draw " +
+                             draws[i] + " --data-dir '" + (dir_ / std::to_string(i)).string() + "' 2>&1")
+                                .c_str(),
+                            "r"));
+    std::vector<std::string> played;
+    for (size_t i = 0; i < pipes.size(); ++i) {
+      ASSERT_NE(pipes[i], nullptr);
+      Outcome r;
+      char buf[512];
+      while (size_t n = fread(buf, 1, sizeof buf, pipes[i])) r.output.append(buf, n);
+      const int status = pclose(pipes[i]);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << draws[i] << ": " << r.output;
+      played.push_back(Played(r));
+    }
+    ASSERT_EQ(played[0].rfind("autoplay: 2 runs, ", 0), 0u) << played[0];
+    for (size_t i = 1; i < played.size(); ++i) EXPECT_EQ(played[i], played[0]) << "drawing " << draws[i];
   }
 }
 
