@@ -75,8 +75,10 @@ int Run(const CommandLine& cl) {
   std::optional<TempFolder> replayData;
   if (!cl.replay.empty()) {
     std::string text;
-    if (platform::ReadWholeFile(cl.replay, &text, &error) != platform::ReadStatus::Ok) {
-      std::cerr << "replay: cannot read " << cl.replay << (error.empty() ? "" : ": " + error) << "\n";
+    const platform::ReadStatus read = platform::ReadWholeFile(cl.replay, &text, &error);
+    if (read != platform::ReadStatus::Ok) {
+      std::cerr << "replay: cannot read " << cl.replay << ": "
+                << (read == platform::ReadStatus::Missing ? "there is no such file" : error) << "\n";
       return 2;
     }
     replay = ParseReplay(text, ORBELIA_VERSION, cl.replay, &error);
@@ -143,7 +145,7 @@ int Run(const CommandLine& cl) {
   }
   world.LoadScene(first, engine::LoadType::AtOnceReplace);
   const bool soak = autoplay && cl.headless && cl.fast && !recording && !replay;
-  if (soak || (cl.autoplay && !cl.headless)) {
+  if (cl.autoplay && !recording) {
     // A soak run fills every cache first, so that what the memory does later is the game's own.
     for (const std::string& name : art::PictureNames()) art::FindPicture(name);
     platform->PreloadPictures(art::PictureNames());
@@ -220,6 +222,7 @@ int Run(const CommandLine& cl) {
     world.Screen().height = platform->PixelHeight();
     if (cursor) {
       const ReplayFrame* frame = cursor->Next();
+      if (!frame) break;
       dt = frame->dt;
       world.Screen().width = frame->width;
       world.Screen().height = frame->height;

@@ -332,6 +332,7 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& ve
   if (!in.AtEnd()) return damaged("stray bytes");
   if (!ParseLong(end[1], 0, 1L << 40, &r.frames) || r.frames != frames || !ParseU64(end[2], 16, &r.hash))
     return damaged("the end line does not match the frames");
+  if (r.frames == 0) return fail("holds no frames: nothing was played");
   return r;
 }
 

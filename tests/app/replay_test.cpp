@@ -130,6 +130,7 @@ TEST(ReplayFile, AFileThatCannotBePlayedAsRecordedIsRefusedWithOneLine) {
       {"cut before the end line", good.substr(0, good.rfind("end ")), "1.2.3", "damaged or cut short"},
       {"one bit changed", flipped, "1.2.3", "checksum mismatch"},
       {"frames that do not add up, resealed", Resealed(moreFrames), "1.2.3", "does not match the frames"},
+      {"a recording of no frames", Recording({}), "1.2.3", "holds no frames"},
       {"a frame line of nonsense, resealed",
        Resealed(good.substr(0, framesAt) + "f 1 x\n" + good.substr(framesAt)), "1.2.3", "frame line 1"},
   };
