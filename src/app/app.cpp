@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -14,11 +15,16 @@
 #include "app/paths.h"
 #include "app/save_notice.h"
 #include "app/signals.h"
+#include "app/replay.h"
 #include "app/sponsor_card.h"
 #include "backend/sdl/platform.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "platform/desktop_ads.h"
+#include "platform/local_settings.h"
+#include "platform/safe_file.h"
+#include "platform/services.h"
+#include "platform/synced_store.h"
 #include "platform/save_report.h"
 #include "player_data/synced_variables.h"
 #include "run/play_checks.h"
@@ -51,9 +57,52 @@ double PeakMemoryMb() {
   return kb / 1024.0;
 }
 
+// A replay's own data folder, holding the recorded player's data: never the player's own.
+bool PrepareReplayData(const TempFolder& folder, const ReplayHeader& header, std::string* error) {
+  if (folder.path().empty()) {
+    *error = "replay: cannot make a temporary data folder";
+    return false;
+  }
+  std::string why;
+  if (!platform::WriteFileAtomically(Environment::SyncedPath(folder.path()), header.synced, &why) ||
+      !platform::WriteFileAtomically(Environment::SettingsPath(folder.path()), header.settings, &why)) {
+    *error = "replay: cannot write the recorded data to " + folder.path() + ": " + why;
+    return false;
+  }
+  return true;
+}
+
 int Run(const CommandLine& cl) {
   std::string error;
-  const std::string dataDir = DataFolder(cl.dataDir);
+  // A recording that cannot be played as it was recorded is refused before anything opens.
+  std::optional<Replay> replay;
+  std::optional<TempFolder> replayData;
+  if (!cl.replay.empty()) {
+    std::string text;
+    const platform::ReadStatus read = platform::ReadWholeFile(cl.replay, &text, &error);
+    if (read != platform::ReadStatus::Ok) {
+      std::cerr << "replay: cannot read " << cl.replay << ": "
+                << (read == platform::ReadStatus::Missing ? "there is no such file" : error) << "\n";
+      return 2;
+    }
+    replay = ParseReplay(text, ORBELIA_VERSION, cl.replay, &error);
+    if (!replay) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+    replayData.emplace();
+    if (!PrepareReplayData(*replayData, replay->header, &error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+  }
+  const bool recording = !cl.record.empty();
+  // Play runs on the frame clock alone: the services' answers and the ads' waits land on frames
+  // that the clock fixes, whatever the machine's speed or load.
+  const bool deterministic = cl.fast || recording || replay;
+  const bool autoplay = replay ? replay->header.autopilot : cl.autoplay;
+
+  const std::string dataDir = replay ? replayData->path() : DataFolder(cl.dataDir);
   if (!EnsureFolder(dataDir, &error)) {
     std::cerr << "orbelia: " << error << "\n";
     return 1;
@@ -64,8 +113,8 @@ int Run(const CommandLine& cl) {
   if (!haveCache) engine::Log("no cache folder, going on without one: " + cacheError);
 
   backend::sdl::Options options;
-  options.width = cl.windowWidth;
-  options.height = cl.windowHeight;
+  options.width = replay ? replay->header.width : cl.windowWidth;
+  options.height = replay ? replay->header.height : cl.windowHeight;
   options.fullscreen = cl.fullscreen;
   options.headless = cl.headless;
   if (haveCache) options.shaderCacheDir = cacheDir + "/mesa";
@@ -75,9 +124,14 @@ int Run(const CommandLine& cl) {
     return 1;
   }
 
-  Environment environment({dataDir, haveCache ? cacheDir : "", cl.servicesDb},
-                          platform::ParseAdsMode(cl.ads).value_or(platform::AdsMode::Sponsor));
-  const std::uint64_t seed = cl.seed ? *cl.seed : std::random_device{}();
+  // The sum of the frames' lengths, the ads' clock in deterministic mode. The worker reads it.
+  auto frameClock = std::make_shared<std::atomic<double>>(0.0);
+  platform::DesktopAds::Clock adsClock;
+  if (deterministic) adsClock = [frameClock] { return frameClock->load(); };
+  Environment environment({dataDir, haveCache ? cacheDir : "", replay ? "" : cl.servicesDb},
+                          platform::ParseAdsMode(replay ? replay->header.ads : cl.ads).value_or(platform::AdsMode::Sponsor),
+                          adsClock);
+  const std::uint64_t seed = replay ? replay->header.seed : cl.seed ? *cl.seed : std::random_device{}();
   engine::World world(seed);
   environment.AttachWorld(&world);
   // The services hand nothing to a world that is gone.
@@ -90,29 +144,63 @@ int Run(const CommandLine& cl) {
   world.SetRenderPort(&saveNotice);
   world.Audio().SetPort(platform.get());
   scenes::RegisterAll(world);
-  const std::string first = cl.scene.empty() ? scenes::kFirstScene : cl.scene;
+  const std::string first = recording || replay ? "Game" : cl.scene.empty() ? scenes::kFirstScene : cl.scene;
   if (!world.HasScene(first)) {
     std::cerr << "orbelia: --scene: there is no scene named '" << first << "'\n";
     return 2;
   }
   world.LoadScene(first, engine::LoadType::AtOnceReplace);
-  if (cl.autoplay) {
+  const bool soak = autoplay && cl.headless && cl.fast && !recording && !replay;
+  if (cl.autoplay && !recording) {
     // A soak run fills every cache first, so that what the memory does later is the game's own.
     for (const std::string& name : art::PictureNames()) art::FindPicture(name);
     platform->PreloadPictures(art::PictureNames());
     platform->PreloadSounds(art::SoundNames());
     for (const std::string& name : art::SoundNames()) art::FindSound(name);
-    scenes::StartAutopilot(world);
   }
+  if (autoplay) scenes::StartAutopilot(world);
   double peakAtOneMinute = 0;
   // The loading screen starts the services itself, once its scene mover listens; a development
   // start elsewhere does it here.
   if (first != scenes::kFirstScene) environment.StartServices();
+  std::optional<ReplayRecorder> recorder;
+  if (recording || replay) {
+    // A recorded run starts once the services have answered and merged the cloud copy, so that
+    // the data it starts from is what the recording keeps.
+    for (int i = 0; i < 2; ++i) {
+      environment.FlushServices();
+      world.RunPosted();
+    }
+  }
+  if (recording) {
+    ReplayHeader header;
+    header.version = ORBELIA_VERSION;
+    header.seed = seed;
+    header.width = platform->PixelWidth();
+    header.height = platform->PixelHeight();
+    header.autopilot = autoplay;
+    header.ads = cl.ads;
+    header.synced = platform::Current().synced->values().ToJson();
+    header.settings = platform::Current().settings->ToJson();
+    recorder.emplace(header);
+    // A file that cannot be written is found out now rather than after the run.
+    std::string why;
+    if (!platform::WriteFileAtomically(cl.record, "", &why)) {
+      std::cerr << "orbelia: cannot write the recording '" << cl.record << "': " << why << "\n";
+      return 1;
+    }
+  }
+  std::optional<ReplayCursor> cursor;
+  if (replay) cursor.emplace(*replay);
+  std::string desync;
+  RunHash hash;
   SponsorCardScreen sponsorCard(*platform, environment.Ads(), world);
   std::string shownScene;
 
   const double fixedFrame = 1.0 / 60.0;
-  const bool soak = cl.autoplay && cl.headless && cl.fast;
+  // Headless runs may draw one frame in sixty (and the last), or none but the last: drawing must
+  // not change play, and a soak run measures the game rather than the software renderer.
+  const std::string draw = !cl.draw.empty() ? cl.draw : soak || (replay && cl.headless) ? "sparse" : "all";
   run::PlayChecks::Enable(cl.check || soak);
   const auto started = Clock::now();
   double elapsed = 0;  // seconds of frames run, for --seconds
@@ -142,10 +230,24 @@ int Run(const CommandLine& cl) {
     last = now;
     world.Screen().width = platform->PixelWidth();
     world.Screen().height = platform->PixelHeight();
-    // A soak run draws one frame in sixty (and the last): the game is what it measures.
-    if (soak) {
-      const bool last = cl.seconds > 0 && elapsed + dt >= cl.seconds;
-      world.SetRenderPort(last || world.Time().frameCount % 60 == 0 ? &saveNotice : nullptr);
+    if (cursor) {
+      const ReplayFrame* frame = cursor->Next();
+      if (!frame) break;
+      dt = frame->dt;
+      world.Screen().width = frame->width;
+      world.Screen().height = frame->height;
+      input.Restore(frame->input);
+    }
+    if (recorder) recorder->Frame({dt, world.Screen().width, world.Screen().height, input.Save()});
+    if (deterministic) {
+      frameClock->store(frameClock->load() + dt);
+      environment.Ads().Settle();
+      environment.FlushServices();
+    }
+    if (draw != "all") {
+      const bool last = (cl.seconds > 0 && elapsed + dt >= cl.seconds) || (cursor && cursor->frame() == replay->frames);
+      const bool drawn = last || (draw == "sparse" && world.Time().frameCount % 60 == 0);
+      world.SetRenderPort(drawn ? &saveNotice : nullptr);
     }
     // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn
     // instead of the World, which is not stepped and so gets no catch-up afterwards.
@@ -158,13 +260,33 @@ int Run(const CommandLine& cl) {
       }
     }
     drewFrame = true;
+    if (autoplay || recorder || cursor) hash.Fold(world);
+    if (recorder) recorder->Stepped(hash.value());
+    if (cursor) {
+      if (auto recorded = cursor->CheckpointAt(cursor->frame()); recorded && *recorded != hash.value()) {
+        desync = "state hash " + Hex64(hash.value()) + ", recorded " + Hex64(*recorded);
+        break;
+      }
+    }
     if (cl.autoplay && peakAtOneMinute == 0 && world.Time().time >= 60) peakAtOneMinute = PeakMemoryMb();
     platform->Present();
     elapsed += dt;
 
-    if (world.QuitRequested()) break;
+    if (cursor && cursor->frame() == replay->frames) break;
+    if (world.QuitRequested()) {
+      if (cursor) desync = "the game quit before the recording's end";
+      break;
+    }
     if (cl.seconds > 0 && elapsed >= cl.seconds) break;
-    if (!cl.fast) {
+    // A recording holds one ranked run: it ends with the first frame after it.
+    if (recorder && (!world.ActiveScene() || world.ActiveScene()->name() != "Game")) break;
+    if (cursor) {
+      // A replay in a window takes each frame as long as it took when recorded.
+      if (!cl.headless) {
+        const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
+        if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+      }
+    } else if (!cl.fast) {
       // Vsync paces a window; the software renderer does not wait, so keep to the target rate.
       const int fps = world.Time().targetFrameRate > 0 ? world.Time().targetFrameRate : 60;
       const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -173,15 +295,40 @@ int Run(const CommandLine& cl) {
   }
 
   environment.WriteSettings();
-  if (cl.autoplay) {
+  int status = 0;
+  if (recorder) {
+    std::string why;
+    if (!platform::WriteFileAtomically(cl.record, recorder->Finish(hash.value()), &why)) {
+      std::cerr << "orbelia: could not write the recording '" << cl.record << "': " << why << "\n";
+      return 1;
+    }
+    std::printf("record: %ld frames, hash %s, written to %s\n", recorder->frames(), Hex64(hash.value()).c_str(),
+                cl.record.c_str());
+  } else if (cursor) {
+    const long frame = cursor->frame();
+    if (desync.empty() && frame < replay->frames) {
+      std::printf("replay: stopped at frame %ld of %ld: the window was closed\n", frame, replay->frames);
+      status = 1;
+    } else if (desync.empty() && hash.value() != replay->hash) {
+      desync = "state hash " + Hex64(hash.value()) + " at the end, recorded " + Hex64(replay->hash);
+    }
+    if (!desync.empty()) {
+      std::printf("replay: desync at frame %ld: %s\n", frame, desync.c_str());
+      status = 3;
+    } else if (status == 0) {
+      std::printf("replay: %ld frames, hash %s, matches\n", frame, Hex64(hash.value()).c_str());
+    }
+  }
+  std::fflush(stdout);
+  if (cl.autoplay && !recorder) {
     const double real = std::chrono::duration<double>(Clock::now() - started).count();
     const auto& st = scenes::Autopilot::stats;
     char atOneMinute[64] = "";
     if (peakAtOneMinute > 0) std::snprintf(atOneMinute, sizeof atOneMinute, " (%.1f MB after the first minute)", peakAtOneMinute);
-    std::printf("autoplay: %d runs, best score %d, total score %lld, %lld events, %.1f game seconds per real second, "
-                "peak memory %.1f MB%s\n",
+    std::printf("autoplay: %d runs, best score %d, total score %lld, %lld events, state %s, %.1f game seconds per "
+                "real second, peak memory %.1f MB%s\n",
                 st.runs, st.bestScore, static_cast<long long>(st.totalScore), static_cast<long long>(st.eventsSpawned),
-                real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), atOneMinute);
+                Hex64(hash.value()).c_str(), real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), atOneMinute);
     std::fflush(stdout);
   }
   if (run::PlayChecks::Breaches() > 0) {
@@ -196,7 +343,7 @@ int Run(const CommandLine& cl) {
     // The backend has said why, in one line.
     if (!platform->CapturePng(cl.screenshot)) return 1;
   }
-  return 0;
+  return status;
 }
 
 }  // namespace

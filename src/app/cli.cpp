@@ -46,6 +46,7 @@ bool ParseWindow(const std::string& s, int* w, int* h) {
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
   CommandLine cl;
+  bool windowGiven = false, adsGiven = false;
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return std::optional<CommandLine>();
@@ -86,6 +87,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!noValue()) return fail(flag + " takes no value");
       cl.fast = true;
     } else if (flag == "--window") {
+      windowGiven = true;
       if (!takeValue()) return fail("--window needs a size, such as 540x960");
       if (!ParseWindow(value, &cl.windowWidth, &cl.windowHeight))
         return fail("--window: '" + value + "' is not a size such as 540x960 (100 to 16384 each way)");
@@ -116,9 +118,20 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!takeValue() || value.empty()) return fail("--services-db needs a database file");
       cl.servicesDb = value;
     } else if (flag == "--ads") {
+      adsGiven = true;
       if (!takeValue()) return fail("--ads needs sponsor or none");
       if (value != "sponsor" && value != "none") return fail("--ads: '" + value + "' is not sponsor or none");
       cl.ads = value;
+    } else if (flag == "--record") {
+      if (!takeValue() || value.empty()) return fail("--record needs a file name");
+      cl.record = value;
+    } else if (flag == "--replay") {
+      if (!takeValue() || value.empty()) return fail("--replay needs a recorded run's file");
+      cl.replay = value;
+    } else if (flag == "--draw") {
+      if (!takeValue()) return fail("--draw needs all, sparse or none");
+      if (value != "all" && value != "sparse" && value != "none") return fail("--draw: '" + value + "' is not all, sparse or none");
+      cl.draw = value;
     } else if (flag == "--scene") {
       if (!takeValue() || value.empty()) return fail("--scene needs a scene name");
       cl.scene = value;
@@ -127,6 +140,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
   }
   if (cl.fast && !cl.headless) return fail("--fast works only with --headless");
+  if (!cl.draw.empty() && !cl.headless) return fail("--draw works only with --headless");
+  if (!cl.record.empty() && !cl.scene.empty()) return fail("--record starts in the ranked run; drop --scene");
+  if (!cl.replay.empty()) {
+    // Everything that shapes play comes from the recording.
+    const std::pair<bool, const char*> clashes[] = {
+        {!cl.record.empty(), "--record"}, {cl.seed.has_value(), "--seed"}, {!cl.scene.empty(), "--scene"},
+        {cl.autoplay, "--autoplay"},       {cl.fast, "--fast"},             {!cl.dataDir.empty(), "--data-dir"},
+        {!cl.servicesDb.empty(), "--services-db"}, {cl.seconds > 0, "--seconds"}, {cl.printSave, "--print-save"},
+        {windowGiven, "--window"},         {adsGiven, "--ads"}};
+    for (const auto& [given, name] : clashes)
+      if (given) return fail(std::string("--replay plays what was recorded; it takes no ") + name);
+  }
   return cl;
 }
 
@@ -153,6 +178,11 @@ std::string UsageText() {
          "                     copy, and the settings) as JSON and exit; writes nothing\n"
          "  --ads sponsor|none rewarded videos: the game's own sponsor card (default), or none\n"
          "                     at all (every video fails to load)\n"
+         "  --record FILE      play one ranked run and record it to FILE (to send with a bug report)\n"
+         "  --replay FILE      play a recorded run back (in a window, or with --headless as fast as\n"
+         "                     it goes) and check that it ends as it was recorded\n"
+         "  --draw all|sparse|none  with --headless: which frames are drawn (default all; sparse,\n"
+         "                     one in sixty, with --autoplay --fast and in a headless replay)\n"
          "\n"
          "Keys: Escape back, Left/Right or A/D lanes, F11 full screen, F12 screenshot.\n";
 }

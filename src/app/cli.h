@@ -23,6 +23,9 @@ struct CommandLine {
   bool printSave = false;  // print the player's data as JSON and exit
   bool check = false;      // play checks every frame; a breach makes the exit status 4
   bool autoplay = false;   // the built-in pilot plays; a summary line at the end
+  std::string record;      // the ranked run played is recorded to this file
+  std::string replay;      // a recorded run to play back
+  std::string draw;        // headless drawing: "all", "sparse" (one frame in sixty) or "none"; empty: as the mode draws
   std::string ads = "sponsor";  // rewarded videos: "sponsor" (the game's own card) or "none" (no ads)
 };
 

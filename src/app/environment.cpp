@@ -19,7 +19,7 @@
 
 namespace app {
 
-Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads) {
+Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads, platform::DesktopAds::Clock adsClock) {
   // What a process killed in the middle of a write left behind; nothing of ours is writing yet.
   for (const std::string& folder : {paths.dataDir, paths.dataDir + "/screenshots"})
     platform::RemoveStaleTemporaryFiles(folder);
@@ -41,6 +41,7 @@ Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads) {
 
   platform::DesktopAds::Config adsConfig;
   adsConfig.mode = ads;
+  adsConfig.clock = std::move(adsClock);
   ads_ = std::make_unique<platform::DesktopAds>(adsConfig, [mutex = worldMutex_, world = world_](std::function<void()> call) {
     std::lock_guard lock(*mutex);
     if (*world) (*world)->Post(std::move(call));
@@ -93,5 +94,7 @@ void Environment::DetachWorld() {
 void Environment::StartServices() { services_->Start({/*cloudSaving=*/true, /*autoSignIn=*/true, /*autoCloudLoad=*/true}); }
 
 void Environment::WriteSettings() { settings_->Write(); }
+
+void Environment::FlushServices() { services_->Flush(); }
 
 }  // namespace app

@@ -33,8 +33,10 @@ struct EnvironmentPaths {
 
 class Environment {
  public:
-  // Loads the device's stores before anything reads them.
-  explicit Environment(const EnvironmentPaths& paths, platform::AdsMode ads = platform::AdsMode::Sponsor);
+  // Loads the device's stores before anything reads them. `adsClock` empty: the ads provider
+  // keeps time on the steady clock.
+  explicit Environment(const EnvironmentPaths& paths, platform::AdsMode ads = platform::AdsMode::Sponsor,
+                       platform::DesktopAds::Clock adsClock = {});
   // Writes the settings store, lets the game services finish what is queued (a last upload
   // included), and clears platform::Current().
   ~Environment();
@@ -50,6 +52,9 @@ class Environment {
   void StartServices();
   // The platform's own times to write the settings store: every scene change and quit.
   void WriteSettings();
+  // Waits until the services' worker has run every request queued so far; what it answered is
+  // then posted to the world, to run at the start of its next frame.
+  void FlushServices();
 
   // The rewarded videos' provider, whose sponsor card the frame loop draws.
   platform::DesktopAds& Ads() { return *ads_; }

@@ -21,7 +21,8 @@ bool SponsorCardScreen::Frame() {
   engine::InputState& input = world_.Input();
   // A back press on the card was meant for the card; the game's next physics step must not see it.
   input.PhysicsStepsRan();
-  const int w = platform_.PixelWidth(), h = platform_.PixelHeight();
+  // The screen the frame loop gave the World: in a replay, the recorded one.
+  const int w = world_.Screen().width, h = world_.Screen().height;
   if (platform::SponsorCloseRequested(input, w, h)) ads_.CloseCard();
   platform::BuildSponsorCard(*view, w, h, &list_);
   platform_.Render(list_);

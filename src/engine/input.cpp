@@ -53,4 +53,35 @@ void InputState::ReleaseAll() {
   for (auto& t : touches_) t.phase = TouchPhase::Canceled;
 }
 
+InputState::Snapshot InputState::Save() const {
+  static_assert(kKeys <= 32, "the snapshot keeps the keys in 32 bits");
+  Snapshot s;
+  s.touches = touches_;
+  s.pointer = pointer_;
+  s.pointerDown = pointerDown_;
+  s.pointerUp = pointerUp_;
+  s.pointerHeld = pointerHeld_;
+  for (int i = 0; i < kKeys; ++i) {
+    s.keysDown |= unsigned(keysDown_[i]) << i;
+    s.keysUp |= unsigned(keysUp_[i]) << i;
+    s.keysHeld |= unsigned(keysHeld_[i]) << i;
+  }
+  s.backPendingForPhysics = backPendingForPhysics_;
+  return s;
+}
+
+void InputState::Restore(const Snapshot& s) {
+  touches_ = s.touches;
+  pointer_ = s.pointer;
+  pointerDown_ = s.pointerDown;
+  pointerUp_ = s.pointerUp;
+  pointerHeld_ = s.pointerHeld;
+  for (int i = 0; i < kKeys; ++i) {
+    keysDown_[i] = (s.keysDown >> i) & 1;
+    keysUp_[i] = (s.keysUp >> i) & 1;
+    keysHeld_[i] = (s.keysHeld >> i) & 1;
+  }
+  backPendingForPhysics_ = s.backPendingForPhysics;
+}
+
 }  // namespace engine

@@ -47,6 +47,17 @@ class InputState {
   void AppResumedNow() { appResumed_ = true; }
   bool AppResumed() const { return appResumed_; }
 
+  // The whole state between frames, as plain data: a recorded frame's input is fed back exactly.
+  struct Snapshot {
+    std::vector<Touch> touches;
+    Vec2 pointer;
+    bool pointerDown = false, pointerUp = false, pointerHeld = false;
+    unsigned keysDown = 0, keysUp = 0, keysHeld = 0;  // bit i: Key i
+    bool backPendingForPhysics = false;
+  };
+  Snapshot Save() const;
+  void Restore(const Snapshot& s);
+
   // ---- used by the frame loop ----
   void SetInPhysicsStep(bool in) { inPhysics_ = in; }
   void PhysicsStepsRan() { backPendingForPhysics_ = false; }

@@ -112,6 +112,9 @@ class World {
   void Step(double realSeconds);
   // Runs `call` on the main thread at the start of the next frame. Safe from any thread.
   void Post(std::function<void()> call);
+  // Runs the calls posted so far, as the next frame would first: the program settles the
+  // services' start-up before a recorded run's first frame.
+  void RunPosted() { DrainPosted(); }
   // Asks for a PNG of this frame once it is drawn (needs a render port).
   void CaptureScreenshot(std::string path, std::function<void(bool)> done = {});
   // A short line for the player over everything (a screenshot taken, a link that cannot open),

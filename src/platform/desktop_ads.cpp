@@ -48,11 +48,19 @@ struct DesktopAds::Core {
   unsigned long pokes = 0;    // Settle requests
   unsigned long changes = 0;  // loads queued and cards opened: the worker's deadlines moved
   unsigned long settledAt = 0;  // the last request a whole pass of the worker has answered
+  bool waiting = false;         // the worker is between passes, holding nothing to hand over
   bool stopping = false;
 
   explicit Core(Config c, Poster p) : config(std::move(c)), post(std::move(p)), card(config.countdownSeconds) {}
 
   double Now() const { return config.clock(); }
+  // Something a pass would do at `now`. Under the mutex.
+  bool AnythingDue(double now) const {
+    if (!events.empty() || (card.Showing() && !card.RewardEarned() && card.EndTime() <= now)) return true;
+    for (const PendingLoad& l : loads)
+      if (l.due <= now) return true;
+    return false;
+  }
 
   // Loads whose time has come are loaded (or failed). Both threads call it, under the lock, so a
   // load is over when its time is, however late the worker wakes.
@@ -108,6 +116,7 @@ void DesktopAds::Core::Run() {
     if (card.Showing() && !card.RewardEarned()) next = std::min(next, card.EndTime());
     // A new load or card brings a deadline the wait above did not know of.
     auto woken = [&] { return stopping || pokes != answering || !events.empty() || changes != seenChanges; };
+    waiting = true;
     if (next == std::numeric_limits<double>::infinity()) {
       wake.wait(lock, woken);
     } else {
@@ -115,6 +124,7 @@ void DesktopAds::Core::Run() {
       const double wait = std::clamp(next - Now(), 0.0, 3600.0);
       wake.wait_for(lock, std::chrono::duration<double>(wait), woken);
     }
+    waiting = false;
   }
 }
 
@@ -235,6 +245,9 @@ AdState DesktopAds::StateOf(const RewardedAd& ad) {
 
 void DesktopAds::Settle() {
   std::unique_lock lock(core_->mutex);
+  // A worker waiting with nothing due has nothing to hand over: no need to wake it (the frame
+  // loop settles every frame).
+  if (core_->waiting && core_->settledAt == core_->pokes && !core_->AnythingDue(core_->Now())) return;
   const unsigned long request = ++core_->pokes;
   core_->wake.notify_all();
   core_->settled.wait(lock, [&] { return core_->settledAt >= request; });

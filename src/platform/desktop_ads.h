@@ -64,7 +64,8 @@ class DesktopAds final : public AdsProvider {
   static AdState StateOf(const RewardedAd& ad);
 
   // Wakes the worker and returns once it has dealt with everything due by the clock's time now,
-  // events handed over included. For tests that drive the clock by hand.
+  // events handed over included. For whoever drives the clock: tests by hand, and the frame loop
+  // on its frame clock once a frame, so that loads and countdowns end on frames the clock fixes.
   void Settle();
 
  private:

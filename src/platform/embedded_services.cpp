@@ -134,8 +134,11 @@ void EmbeddedGameServices::WorkerLoop() {
       if (jobs_.empty()) return;  // stopping, and everything queued has run
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      running_ = true;
     }
     job();
+    std::lock_guard lock(mutex_);
+    running_ = false;
   }
 }
 
@@ -147,6 +150,12 @@ void EmbeddedGameServices::Post(std::function<void()> call) {
 }
 
 void EmbeddedGameServices::Flush() {
+  {
+    // Nothing queued and nothing running: every request so far has run (the frame loop flushes
+    // every frame, mostly with nothing to wait for).
+    std::lock_guard lock(mutex_);
+    if (jobs_.empty() && !running_) return;
+  }
   std::promise<void> done;
   auto future = done.get_future();
   Enqueue([&done] { done.set_value(); });

@@ -107,6 +107,7 @@ class EmbeddedGameServices final : public GameServicesPlatform {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
+  bool running_ = false;  // a job is running on the worker
   bool stopping_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::thread worker_;

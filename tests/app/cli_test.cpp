@@ -47,6 +47,9 @@ TEST(CommandLine, EveryFlagInBothSpellings) {
   EXPECT_TRUE(Parse({"--print-save"}).printSave);
   EXPECT_TRUE(Parse({"--autoplay"}).autoplay);
   EXPECT_EQ(Parse({"--services-db", "/tmp/a.db"}).servicesDb, "/tmp/a.db");
+  EXPECT_EQ(Parse({"--record", "run.txt", "--autoplay"}).record, "run.txt");
+  EXPECT_EQ(Parse({"--replay=run.txt", "--headless", "--screenshot", "x.png"}).replay, "run.txt");
+  EXPECT_EQ(Parse({"--headless", "--draw", "none"}).draw, "none");
 }
 
 TEST(CommandLine, AdsAreTheSponsorCardUnlessTurnedOff) {
@@ -91,6 +94,20 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {{"--ads", "off"}, "not sponsor or none"},
       {{"--ads="}, "not sponsor or none"},
       {{"--ads", "None"}, "not sponsor or none"},
+      {{"--record"}, "needs a file name"},
+      {{"--record", "r.txt", "--scene", "StartMenu"}, "drop --scene"},
+      {{"--replay="}, "needs a recorded run"},
+      {{"--draw", "some"}, "not all, sparse or none"},
+      {{"--draw", "all"}, "only with --headless"},
+      // A replay takes what shapes play from its file, so nothing on the line may contradict it.
+      {{"--replay", "r.txt", "--seed", "3"}, "takes no --seed"},
+      {{"--replay", "r.txt", "--record", "s.txt"}, "takes no --record"},
+      {{"--replay", "r.txt", "--autoplay"}, "takes no --autoplay"},
+      {{"--replay", "r.txt", "--headless", "--fast"}, "takes no --fast"},
+      {{"--replay", "r.txt", "--window", "540x960"}, "takes no --window"},
+      {{"--replay", "r.txt", "--ads", "sponsor"}, "takes no --ads"},
+      {{"--replay", "r.txt", "--data-dir", "d"}, "takes no --data-dir"},
+      {{"--replay", "r.txt", "--seconds", "3"}, "takes no --seconds"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -104,7 +121,7 @@ TEST(CommandLine, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag : {"--help", "--version", "--window", "--fullscreen", "--data-dir", "--seed",
                            "--headless", "--fast", "--seconds", "--screenshot", "--scene", "--services-db", "--autoplay",
-                           "--print-save", "--ads"})
+                           "--print-save", "--ads", "--record", "--replay", "--draw"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

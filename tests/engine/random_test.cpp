@@ -70,6 +70,18 @@ TEST(Random, SameSeedGivesTheSameSequenceAndAnotherSeedAnother) {
   EXPECT_EQ(a.NextU64(), fresh.NextU64());
 }
 
+TEST(Random, StateMovesWithEveryDrawAndEqualStatesDrawAlike) {
+  Random a(7), b(7);
+  EXPECT_EQ(a.State(), b.State());
+  const auto before = a.State();
+  a.Range(0, 10);
+  EXPECT_NE(a.State(), before) << "a draw that leaves the state alone would hide a desync";
+  EXPECT_NE(a.State(), b.State());
+  b.Range(0.f, 1.f);  // one draw of another kind takes one step too
+  EXPECT_EQ(a.State(), b.State());
+  EXPECT_EQ(a.NextU64(), b.NextU64());
+}
+
 TEST(Random, WorldGeneratorFollowsTheWorldsSeed) {
   engine::World first(99), second(99);
   Random plain(99);

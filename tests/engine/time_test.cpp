@@ -64,6 +64,20 @@ TEST_F(WorldTest, FramesReportScaledAndUnscaledLengthAndPhysicsStepsTheirOwn) {
   EXPECT_EQ(world.Time().frameCount, 4);
 }
 
+TEST_F(WorldTest, PostedCallsRunAtTheNextFrameOrWhenAskedWithoutAFrame) {
+  std::vector<int> ran;
+  world.Post([&] { ran.push_back(1); });
+  world.RunPosted();
+  EXPECT_EQ(ran, std::vector<int>{1});
+  EXPECT_EQ(world.Time().frameCount, 0) << "running the posted calls is no frame";
+  // A call posted by a posted call waits for the next turn, as from another thread.
+  world.Post([&] { world.Post([&] { ran.push_back(3); }); ran.push_back(2); });
+  world.Step(1.0 / 60);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  world.RunPosted();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(WorldTest, PausedGameTimeStandsStillWhileRealTimeRuns) {
   world.Time().timeScale = 0;
   Record(Make("a"));
