@@ -19,10 +19,10 @@ namespace ads {
 class ReviveRanked final : public engine::Behaviour<ReviveRanked> {
  public:
   static inline bool Revive = false;
-  engine::Image* HeartFill = nullptr;           // scene
-  engine::GameObject* eventSpawner = nullptr;   // scene
-  engine::GameObject* spaceShip = nullptr;      // scene
-  engine::GameObject* SwipeManager = nullptr;   // scene
+  engine::Ref<engine::Image> HeartFill;           // scene
+  engine::Ref<engine::GameObject> eventSpawner;   // scene
+  engine::Ref<engine::GameObject> spaceShip;      // scene
+  engine::Ref<engine::GameObject> SwipeManager;   // scene
   std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
   float DefaultSpaceshipY = 0;
 
@@ -32,7 +32,6 @@ class ReviveRanked final : public engine::Behaviour<ReviveRanked> {
   void GiveReward();
 
   void FixedUpdate() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   run::EventSpawner* Spawner() const;

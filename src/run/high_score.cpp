@@ -31,9 +31,4 @@ void HighScore::Start() {
   }
 }
 
-void HighScore::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(highScoreText);
-  map.Remap(obtainedScoreText);
-}
-
 }  // namespace run

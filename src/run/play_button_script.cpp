@@ -53,12 +53,4 @@ void PlayButtonScript::CloseRankWarning() {
 
 void PlayButtonScript::ReSave() { SyncedVariables::Save(); }
 
-void PlayButtonScript::RemapReferences(const engine::ObjectMap& map) {
-  RankUpText = map(RankUpText);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-  map.Remap(RankWarningPanel);
-  map.Remap(LevelLoader);
-}
-
 }  // namespace run

@@ -52,6 +52,4 @@ void RankingSystem::Start() {
   if (auto* rect = RankImage->gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta = {width, height};
 }
 
-void RankingSystem::RemapReferences(const engine::ObjectMap& map) { RankImage = map(RankImage); }
-
 }  // namespace run

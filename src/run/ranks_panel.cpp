@@ -43,11 +43,4 @@ void RanksPanel::PlaySounds() {
   SFXPlayerScript->PlayPanelSwipeSFX();
 }
 
-void RanksPanel::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-  map.Remap(ranksPanel);
-  animation = map(animation);
-}
-
 }  // namespace run

@@ -16,17 +16,16 @@ class RanksPanel final : public engine::Behaviour<RanksPanel> {
   // ignores the press that closed it.
   static inline bool ranksPanelActive = false;
 
-  engine::GameObject* SFXPlayer = nullptr;   // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
-  engine::GameObject* ranksPanel = nullptr;  // scene
-  engine::Animation* animation = nullptr;    // taken from ranksPanel
+  engine::Ref<engine::GameObject> SFXPlayer;   // scene
+  engine::Ref<shell::SFXPlayer> SFXPlayerScript;
+  engine::Ref<engine::GameObject> ranksPanel;  // scene
+  engine::Ref<engine::Animation> animation;    // taken from ranksPanel
 
   void Start() override;
   void FixedUpdate() override;
   void OpenPanel();
   void ClosePanel();
   void MakePanelBoolFalse();
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   void PlaySounds();

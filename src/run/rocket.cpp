@@ -64,14 +64,4 @@ void Rocket::OnTriggerEnter(engine::GameObject& other) {
   }
 }
 
-void Rocket::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(SFXPlayer);
-  map.Remap(EnemyExplosion);
-  map.Remap(ZuborExplosion);
-  map.Remap(ZuborVerdeExplosion);
-  map.Remap(BarExplosion);
-  map.Remap(RocketExplosion);
-  map.Remap(BirdExplosion);
-}
-
 }  // namespace run

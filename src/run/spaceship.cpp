@@ -287,7 +287,7 @@ void Spaceship::AbsorbByShield(engine::GameObject& other) {
   const engine::Vec3 at = other.Position();
   const std::string tag = other.tag;
   world().Destroy(other);
-  auto* sfx = SFXPlayerScript;
+  shell::SFXPlayer* sfx = SFXPlayerScript;
   if (IsOneOf(tag, {"BarLeft", "BarRight", "SpecialBar"})) {
     if (sfx) sfx->PlayZuborVerdeSFX();
     Spawn(BarExplosion, at, kFlat);
@@ -387,29 +387,6 @@ void Spaceship::OnCollisionEnter(engine::GameObject& other) {
   } else {
     FatalHit();
   }
-}
-
-void Spaceship::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(soundTrackObject);
-  soundTrackAudioSource = map(soundTrackAudioSource);
-  map.Remap(revivePanel);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-  map.Remap(rocketTemplate);
-  map.Remap(ButtonLeft);
-  map.Remap(ButtonRight);
-  map.Remap(FlashAnimation);
-  map.Remap(ShieldObject);
-  PowerUpIndicator = map(PowerUpIndicator);
-  powerUpAnimation = map(powerUpAnimation);
-  map.Remap(TeleportParticleSystemViolet);
-  map.Remap(rocketPref);
-  map.Remap(LevelLoader);
-  Animation = map(Animation);
-  map.Remap(EnemyExplosion);
-  map.Remap(ZuborExplosion);
-  map.Remap(ZuborVerdeExplosion);
-  map.Remap(BarExplosion);
 }
 
 }  // namespace run

@@ -46,10 +46,4 @@ void SpaceshipNearMiss::CheckNearMissSurvival() {
   if (SFXPlayerScript) SFXPlayerScript->PlayNearMissSFX();
 }
 
-void SpaceshipNearMiss::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(SFXPlayer);
-  map.Remap(NearMissAnimation);
-  nearMissAnim = map(nearMissAnim);
-}
-
 }  // namespace run

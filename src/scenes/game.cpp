@@ -191,17 +191,13 @@ class ShowWhileShown final : public engine::Behaviour<ShowWhileShown> {
 // The caption and the page dots follow the page the help pages show.
 class HelpCaption final : public engine::Behaviour<HelpCaption> {
  public:
-  engine::Text* caption = nullptr;
-  std::array<engine::Image*, 3> dots{};
+  engine::Ref<engine::Text> caption;
+  std::array<engine::Ref<engine::Image>, 3> dots;
   void Update() override {
     const size_t page = size_t(std::clamp(tutorial::Tutorial::thisPage, 0, 2));
     if (caption) caption->text = kHelpCaptions[page];
     for (size_t i = 0; i < dots.size(); ++i)
       if (dots[i]) dots[i]->color = i == page ? kHelpGold : Color(1, 1, 1, 0.3f);
-  }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    caption = map(caption);
-    for (auto*& d : dots) d = map(d);
   }
 };
 
@@ -215,12 +211,12 @@ class HelpCaption final : public engine::Behaviour<HelpCaption> {
 // closing fade while they are shown.
 class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
  public:
-  shell::ApplicationSet* applicationSet = nullptr;
-  shell::DelayController* slowStart = nullptr;
-  tutorial::Tutorial* pages = nullptr;
-  GameObject* pauseButton = nullptr;
-  GameObject* pauseController = nullptr;
-  engine::Animator* transition = nullptr;
+  engine::Ref<shell::ApplicationSet> applicationSet;
+  engine::Ref<shell::DelayController> slowStart;
+  engine::Ref<tutorial::Tutorial> pages;
+  engine::Ref<GameObject> pauseButton;
+  engine::Ref<GameObject> pauseController;
+  engine::Ref<engine::Animator> transition;
 
   void Start() override {
     if (applicationSet) applicationSet->CheckIfTutorialPlayed();
@@ -239,14 +235,6 @@ class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
       return;
     }
     if (world().Input().BackKeyDown()) pages->QuitTutorial();
-  }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    applicationSet = map(applicationSet);
-    slowStart = map(slowStart);
-    pages = map(pages);
-    map.Remap(pauseButton);
-    map.Remap(pauseController);
-    transition = map(transition);
   }
 
  private:

@@ -13,9 +13,4 @@ void RankCaption::Update() {
   if (badge && caption) caption->text = RankName(badge->rankindex);
 }
 
-void RankCaption::RemapReferences(const engine::ObjectMap& map) {
-  badge = map(badge);
-  caption = map(caption);
-}
-
 }  // namespace scenes

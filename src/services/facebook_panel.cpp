@@ -42,11 +42,4 @@ void FacebookPanel::PlaySounds() {
   SFXPlayerScript->PlayPanelSwipeSFX();
 }
 
-void FacebookPanel::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-  map.Remap(facebookPanel);
-  animation = map(animation);
-}
-
 }  // namespace services

@@ -16,17 +16,16 @@ class FacebookPanel final : public engine::Behaviour<FacebookPanel> {
   // ignores the press that closed it.
   static inline bool facebookPanelActive = false;
 
-  engine::GameObject* SFXPlayer = nullptr;      // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;  // taken from SFXPlayer
-  engine::GameObject* facebookPanel = nullptr;  // scene
-  engine::Animation* animation = nullptr;       // taken from facebookPanel
+  engine::Ref<engine::GameObject> SFXPlayer;      // scene
+  engine::Ref<shell::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
+  engine::Ref<engine::GameObject> facebookPanel;  // scene
+  engine::Ref<engine::Animation> animation;       // taken from facebookPanel
 
   void Awake() override;
   void FixedUpdate() override;
   void OpenPanel();
   void ClosePanel();
   void MakePanelBoolFalse();
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   void PlaySounds();

@@ -68,10 +68,4 @@ void ShareSocialMedia::ReturnHome() {
     loader->LoadNextLevel("StartMenu", 0);
 }
 
-void ShareSocialMedia::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(LevelLoader);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-}
-
 }  // namespace services

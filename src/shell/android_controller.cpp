@@ -60,10 +60,4 @@ void AndroidController::ResumeGame() {
   if (rankedButton) rankedButton->gameObject().SetActive(true);
 }
 
-void AndroidController::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(careerButton);
-  map.Remap(rankedButton);
-  map.Remap(ExitObject);
-}
-
 }  // namespace shell

@@ -13,9 +13,9 @@ namespace shell {
 
 class AndroidController final : public engine::Behaviour<AndroidController> {
  public:
-  engine::Button* careerButton = nullptr;  // scene
-  engine::Button* rankedButton = nullptr;  // scene
-  engine::GameObject* ExitObject = nullptr;  // scene: the exit dialog
+  engine::Ref<engine::Button> careerButton;  // scene
+  engine::Ref<engine::Button> rankedButton;  // scene
+  engine::Ref<engine::GameObject> ExitObject;  // scene: the exit dialog
 
   // The open flags of the start menu's sliding panels, each true while its panel is open and for
   // 1 s after it closes: the back key is then the panel's own. The panels that exist are listed
@@ -27,7 +27,6 @@ class AndroidController final : public engine::Behaviour<AndroidController> {
   void Update() override;
   void QuitGame();
   void ResumeGame();
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   static std::vector<const bool*>& PanelFlags();

@@ -22,11 +22,4 @@ void AndroidControllerGameOver::Update() {
   world().LoadScene("StartMenu", engine::LoadType::AtOnceReplace);
 }
 
-void AndroidControllerGameOver::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(coinController);
-  map.Remap(claimButton);
-  map.Remap(CrateActive);
-  map.Remap(questsPanel);
-}
-
 }  // namespace shell

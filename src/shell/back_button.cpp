@@ -12,10 +12,4 @@ void BackButton::GoBack() {
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
 }
 
-void BackButton::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(LevelLoader);
-  map.Remap(SFXPlayer);
-  map.Remap(SFXPlayerScript);
-}
-
 }  // namespace shell

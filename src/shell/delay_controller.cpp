@@ -20,6 +20,4 @@ void DelayController::StartGame() {
   if (eventSpawner) eventSpawner->SetActive(true);
 }
 
-void DelayController::RemapReferences(const engine::ObjectMap& map) { map.Remap(eventSpawner); }
-
 }  // namespace shell

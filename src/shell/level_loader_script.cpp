@@ -14,6 +14,4 @@ engine::Routine LevelLoaderScript::LoadLevel(std::string Scene, int type) {
   world().LoadScene(Scene, static_cast<engine::LoadType>(type));
 }
 
-void LevelLoaderScript::RemapReferences(const engine::ObjectMap& map) { transition = map(transition); }
-
 }  // namespace shell

@@ -43,6 +43,4 @@ void LoadSceneOnServicesEvent::OnServicesEvent() {
   loader->LoadNextLevel(sceneName, LoadTypeOf());
 }
 
-void LoadSceneOnServicesEvent::RemapReferences(const engine::ObjectMap& map) { map.Remap(LevelLoader); }
-
 }  // namespace shell

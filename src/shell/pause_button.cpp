@@ -54,11 +54,4 @@ void PauseButton::QuitGame() {
   LoadWithTransition(LevelLoader, "StartMenu");
 }
 
-void PauseButton::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(pauseButton);
-  map.Remap(tapToContinue);
-  map.Remap(LevelLoader);
-  map.Remap(revivePanel);
-}
-
 }  // namespace shell

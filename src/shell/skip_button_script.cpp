@@ -20,11 +20,4 @@ void SkipButtonScript::Skip() {
   gameObject().SetActive(false);
 }
 
-void SkipButtonScript::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(CoinSpawner);
-  map.Remap(claimButton);
-  map.Remap(playButton);
-  map.Remap(AwardBox);
-}
-
 }  // namespace shell

@@ -13,10 +13,10 @@ namespace shell {
 
 class SkipButtonScript final : public engine::Behaviour<SkipButtonScript> {
  public:
-  engine::ParticleSystem* CoinSpawner = nullptr;  // scene: the flying coins
-  engine::Button* claimButton = nullptr;          // scene
-  engine::Button* playButton = nullptr;           // scene
-  engine::GameObject* AwardBox = nullptr;         // scene
+  engine::Ref<engine::ParticleSystem> CoinSpawner;  // scene: the flying coins
+  engine::Ref<engine::Button> claimButton;          // scene
+  engine::Ref<engine::Button> playButton;           // scene
+  engine::Ref<engine::GameObject> AwardBox;         // scene
 
   // The frame in which the back key last skipped, so that the screen's own back key does not act
   // on the same press as well.
@@ -24,7 +24,6 @@ class SkipButtonScript final : public engine::Behaviour<SkipButtonScript> {
 
   void FixedUpdate() override;
   void Skip();
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace shell

@@ -93,14 +93,4 @@ void SoundController::PlayButton() {
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
 }
 
-void SoundController::RemapReferences(const engine::ObjectMap& map) {
-  SoundIcon = map(SoundIcon);
-  SoundButtonImage = map(SoundButtonImage);
-  map.Remap(SettingsPanel);
-  swipeCheck = map(swipeCheck);
-  holdCheck = map(holdCheck);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-}
-
 }  // namespace shell

@@ -36,11 +36,4 @@ void InfoButton::ShowTutorial() {
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
 }
 
-void InfoButton::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(SettingsPanel);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-  map.Remap(LevelLoader);
-}
-
 }  // namespace tutorial

@@ -17,10 +17,10 @@ class InfoButton final : public engine::Behaviour<InfoButton> {
   // open the exit dialog on the same press.
   static inline long backKeyCloseFrame = -1;
 
-  engine::GameObject* SettingsPanel = nullptr;  // scene
-  engine::GameObject* SFXPlayer = nullptr;      // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
-  engine::GameObject* LevelLoader = nullptr;    // scene
+  engine::Ref<engine::GameObject> SettingsPanel;  // scene
+  engine::Ref<engine::GameObject> SFXPlayer;      // scene
+  engine::Ref<shell::SFXPlayer> SFXPlayerScript;
+  engine::Ref<engine::GameObject> LevelLoader;    // scene
 
   void ShowSettings();
   void CloseSettings();
@@ -29,7 +29,6 @@ class InfoButton final : public engine::Behaviour<InfoButton> {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace tutorial

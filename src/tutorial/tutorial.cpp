@@ -83,12 +83,4 @@ void Tutorial::Close() {
   gameObject().SetActive(false);
 }
 
-void Tutorial::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(eventSystem);
-  delayControllerScript = map(delayControllerScript);
-  map.Remap(nextPage);
-  map.Remap(previousPage);
-  map.Remap(okayButton);
-}
-
 }  // namespace tutorial

@@ -97,14 +97,4 @@ void TutorialBackKey::Update() {
   manager->LoadStartMenu();
 }
 
-void TutorialManager::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(eventSpawner);
-  map.Remap(fireworks);
-  map.Remap(leftHi);
-  map.Remap(midHi);
-  map.Remap(rightHi);
-  map.Remap(LevelLoader);
-  TutorialPanel = map(TutorialPanel);
-}
-
 }  // namespace tutorial

@@ -99,16 +99,4 @@ void TutorialSpaceship::DeactivateSpaceshipLoadScene() {
   world().LoadScene("Tutorial", engine::LoadType::AtOnceReplace);
 }
 
-void TutorialSpaceship::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(soundTrackObject);
-  soundTrackAudioSource = map(soundTrackAudioSource);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-  map.Remap(rocketTemplate);
-  map.Remap(ButtonLeft);
-  map.Remap(ButtonRight);
-  map.Remap(FlashAnimation);
-  Animation = map(Animation);
-}
-
 }  // namespace tutorial

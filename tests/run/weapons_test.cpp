@@ -81,7 +81,7 @@ class RocketTest : public WeaponsTest {
     collider.radius = 0.25f;
     auto& rocket = shot_->AddComponent<run::Rocket>();
     rocket.SFXPlayer = sfx_;
-    GameObject** effects[] = {&rocket.EnemyExplosion, &rocket.ZuborExplosion, &rocket.ZuborVerdeExplosion,
+    engine::Ref<GameObject>* effects[] = {&rocket.EnemyExplosion, &rocket.ZuborExplosion, &rocket.ZuborVerdeExplosion,
                               &rocket.BarExplosion,   &rocket.RocketExplosion, &rocket.BirdExplosion};
     const char* names[] = {"EnemyExplosion", "ZuborExplosion", "ZuborVerdeExplosion",
                            "BarExplosion",   "RocketExplosion", "BirdExplosion"};
