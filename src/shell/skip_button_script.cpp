@@ -8,7 +8,9 @@ namespace shell {
 
 void SkipButtonScript::FixedUpdate() {
   if (!world().Input().BackKeyDown()) return;
-  backKeySkipFrame = Time().frameCount;
+  // The press is the skip's: leaving the screen on it as well would end the coin transfer that is
+  // still running and lose the coins not yet moved.
+  world().Input().ConsumeBackKey();
   Skip();
 }
 

@@ -18,10 +18,6 @@ class SkipButtonScript final : public engine::Behaviour<SkipButtonScript> {
   engine::Ref<engine::Button> playButton;           // scene
   engine::Ref<engine::GameObject> AwardBox;         // scene
 
-  // The frame in which the back key last skipped, so that the screen's own back key does not act
-  // on the same press as well.
-  static inline long backKeySkipFrame = -1;
-
   void FixedUpdate() override;
   void Skip();
 };

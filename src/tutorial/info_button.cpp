@@ -14,7 +14,8 @@ void InfoButton::Start() { SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent
 void InfoButton::FixedUpdate() {
   if (world().Input().BackKeyDown() && settingsPanel) {
     CloseSettings();
-    backKeyCloseFrame = Time().frameCount;
+    // The press closed the panel: the menu's own back key must not open the exit dialog on it.
+    world().Input().ConsumeBackKey();
   }
 }
 

@@ -13,9 +13,6 @@ namespace tutorial {
 class InfoButton final : public engine::Behaviour<InfoButton> {
  public:
   static inline bool settingsPanel = false;  // the settings panel is open
-  // The frame in which the back key closed the panel, so that the menu's own back key does not
-  // open the exit dialog on the same press.
-  static inline long backKeyCloseFrame = -1;
 
   engine::Ref<engine::GameObject> SettingsPanel;  // scene
   engine::Ref<engine::GameObject> SFXPlayer;      // scene

@@ -31,7 +31,6 @@ class NavigationTest : public testsupport::GameTest {
     run::RanksPanel::ranksPanelActive = false;
     services::FacebookPanel::facebookPanelActive = false;
     tutorial::InfoButton::settingsPanel = false;
-    SkipButtonScript::backKeySkipFrame = -1;
   }
   void TearDown() override {
     run::RanksPanel::ranksPanelActive = false;
@@ -70,9 +69,8 @@ class NavigationTest : public testsupport::GameTest {
 // ---- start menu ----
 
 TEST_F(NavigationTest, StartMenuBackKeyOpensTheExitDialogOnlyWhenNothingElseHasTheKey) {
-  static bool laterPanelOpen = false;  // a panel added later, registered the way it would be
-  AndroidController::AddOpenPanelFlag(&laterPanelOpen);
-  AndroidController::AddOpenPanelFlag(&laterPanelOpen);
+  static bool laterPanelOpen = false;  // a panel added later, holding the key the way it would
+  const auto laterPanelAlive = std::make_shared<bool>(true);
   struct Case {
     const char* name;
     bool exitShown;
@@ -101,6 +99,10 @@ TEST_F(NavigationTest, StartMenuBackKeyOpensTheExitDialogOnlyWhenNothingElseHasT
     menu.rankedButton = &ranked;
     menu.ExitObject = &exit;
     if (c.flag) *c.flag = true;
+    if (laterPanelOpen) {
+      world_->Input().HoldBackKey(&laterPanelOpen, laterPanelAlive);
+      world_->Input().HoldBackKey(&laterPanelOpen, laterPanelAlive);
+    }
     Frames(2);
     PressBack();
     EXPECT_EQ(exit.activeSelf(), c.dialogAfter);
