@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "platform/event.h"
 #include "platform/rewarded_ads.h"
+#include "run/run_services.h"
 
 namespace run {
 class EventSpawner;
@@ -16,7 +17,7 @@ class Spaceship;
 
 namespace ads {
 
-class ReviveRanked final : public engine::Behaviour<ReviveRanked> {
+class ReviveRanked final : public engine::Behaviour<ReviveRanked>, public run::ReviveOffer {
  public:
   static inline bool Revive = false;
   engine::Ref<engine::Image> HeartFill;           // scene
@@ -26,7 +27,7 @@ class ReviveRanked final : public engine::Behaviour<ReviveRanked> {
   std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
   float DefaultSpaceshipY = 0;
 
-  void SetRevive();
+  void SetRevive() override;
   void WatchAD();
   void Skip();
   void GiveReward();

@@ -7,7 +7,7 @@
 #include "engine/world.h"
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
-#include "services/game_services.h"
+#include "run/run_services.h"
 
 namespace run {
 
@@ -21,7 +21,7 @@ int HighScore::ObtainedScoreShown(float obtained) {
 
 void HighScore::Start() {
   const int best = player_data::SyncedVariables::highScore;
-  if (auto* services = services::GameServices::instance) services->SubmitScoreToLeaderboard(best);
+  if (auto* services = RunServices::current) services->SubmitScoreToLeaderboard(best);
   if (highScoreText) highScoreText->text = "High Score\n" + std::to_string(best);
   const engine::Scene* active = world().ActiveScene();
   if (active && active->name() == "StartMenu") return;

@@ -5,7 +5,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -18,7 +18,7 @@ class PlayButtonScript final : public engine::Behaviour<PlayButtonScript> {
 
   engine::Ref<engine::Text> RankUpText;              // scene
   engine::Ref<engine::GameObject> SFXPlayer;         // scene
-  engine::Ref<shell::SFXPlayer> SFXPlayerScript;
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
   engine::Ref<engine::GameObject> RankWarningPanel;  // scene
   engine::Ref<engine::GameObject> LevelLoader;       // scene
 

@@ -3,7 +3,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -12,7 +12,7 @@ namespace run {
 class Rocket final : public engine::Behaviour<Rocket> {
  public:
   engine::Ref<engine::GameObject> SFXPlayer;  // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
+  screen_base::SFXPlayer* SFXPlayerScript = nullptr;
   // Hit effects; templates, scene.
   engine::Ref<engine::GameObject> EnemyExplosion;
   engine::Ref<engine::GameObject> ZuborExplosion;

@@ -11,7 +11,7 @@
 #include "engine/routine.h"
 #include "engine/ui.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -30,7 +30,7 @@ class Spaceship final : public engine::Behaviour<Spaceship> {
   engine::Ref<engine::AudioSource> soundTrackAudioSource;
   engine::Ref<engine::GameObject> revivePanel;       // scene
   engine::Ref<engine::GameObject> SFXPlayer;         // scene
-  engine::Ref<shell::SFXPlayer> SFXPlayerScript;
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
   // One picture per skin, named exactly like the skin (the engine's sprites are pictures by name).
   std::vector<std::string> SpaceShips;             // scene
   engine::Ref<engine::GameObject> rocketTemplate;    // template, scene

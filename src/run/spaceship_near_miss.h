@@ -8,7 +8,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -17,7 +17,7 @@ namespace run {
 class SpaceshipNearMiss final : public engine::Behaviour<SpaceshipNearMiss> {
  public:
   engine::Ref<engine::GameObject> SFXPlayer;  // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
+  screen_base::SFXPlayer* SFXPlayerScript = nullptr;
   engine::Vec3 rotation;                          // the sensor's own, at creation
   engine::Ref<engine::GameObject> NearMissAnimation;  // the badge; scene
   engine::Vec3 nearMissAnimationRotation;         // the badge's, at creation

@@ -50,13 +50,13 @@
 #include "scenes/scenes.h"
 #include "shell/application_set.h"
 #include "shell/camera_controller.h"
-#include "shell/delay_controller.h"
+#include "run/delay_controller.h"
 #include "shell/game_scaler.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 #include "shell/pause_button.h"
 #include "shell/ranked_android_escape_controller.h"
 #include "shell/random_soundtrack.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 #include "shop/catalogue.h"
 #include "tutorial/tutorial.h"
 
@@ -212,7 +212,7 @@ class HelpCaption final : public engine::Behaviour<HelpCaption> {
 class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
  public:
   engine::Ref<shell::ApplicationSet> applicationSet;
-  engine::Ref<shell::DelayController> slowStart;
+  engine::Ref<run::DelayController> slowStart;
   engine::Ref<tutorial::Tutorial> pages;
   engine::Ref<GameObject> pauseButton;
   engine::Ref<GameObject> pauseController;
@@ -259,7 +259,7 @@ engine::Button& RoundIconButton(engine::Scene& scene, const std::string& name, G
 }
 
 // The help pages over the run, hidden until the first-play check shows them.
-tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem, shell::SFXPlayer& sfx) {
+tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem, screen_base::SFXPlayer& sfx) {
   GameObject& canvas = kit::MakeCanvas(scene, "HelpCanvas", 30);
   // Over the pause button, and it takes the pointer: nothing of the run under it can be pressed.
   GameObject& dim = kit::UiElement(scene, "HelpDim", canvas, Anchor::Stretch, {0, 0}, {0, 0});
@@ -303,7 +303,7 @@ tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem
                                kit::kButtonRed);
   // The controls' own operations make no sound; each press is heard first.
   for (engine::Button* b : {&previous, &next, &okay, &quit})
-    b->Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+    b->Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
   previous.Bind(overlay, &tutorial::Tutorial::PreviousPage);
   next.Bind(overlay, &tutorial::Tutorial::NextPage);
   okay.Bind(overlay, &tutorial::Tutorial::Okay);
@@ -319,8 +319,8 @@ tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem
 
 }  // namespace
 
-shell::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
-  auto& sfx = scene.Create("SFXPlayer").AddComponent<shell::SFXPlayer>();
+screen_base::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
+  auto& sfx = scene.Create("SFXPlayer").AddComponent<screen_base::SFXPlayer>();
   sfx.zuborRosuSFX = "zubor_rosu";
   sfx.zuborVerdeSFX = "zubor_verde";
   sfx.awardBoxSFX = "award_box";
@@ -338,7 +338,7 @@ shell::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
   return sfx;
 }
 
-shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float holdSeconds) {
+screen_base::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float holdSeconds) {
   GameObject& canvas = kit::MakeCanvas(scene, "TransitionCanvas", 100);
   GameObject& loader = scene.Create("LevelLoader", &canvas);
   loader.AddComponent<engine::RectTransform>().SetAnchor(Anchor::Stretch);
@@ -355,7 +355,7 @@ shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float holdSecond
   animator.states = {{"Open", open, "Idle"}, {"Idle", nullptr, ""}, {"Close", close, ""}};
   animator.transitions = {{"", "Start", "Close"}};
   animator.entry = "Open";
-  auto& script = loader.AddComponent<shell::LevelLoaderScript>();
+  auto& script = loader.AddComponent<screen_base::LevelLoaderScript>();
   script.transition = &animator;
   script.transitionTime = 1 + holdSeconds;
   return script;
@@ -374,8 +374,8 @@ void BuildGame(engine::Scene& scene) {
   stars.gameObject().AddComponent<shell::GameScalerStatic>();
   stars.gameObject().AddComponent<run::ScrollBackground>().speed = 0.08f;
 
-  shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
-  shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
+  screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
+  screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
 
   GameObject& music = scene.Create("Music");
   auto& source = music.AddComponent<engine::AudioSource>();
@@ -678,7 +678,7 @@ void BuildGame(engine::Scene& scene) {
 
   // ---- the slow start and the first-play help pages ----
   GameObject& eventSystem = scene.Create("EventSystem");
-  auto& slowStart = eventSystem.AddComponent<shell::DelayController>();
+  auto& slowStart = eventSystem.AddComponent<run::DelayController>();
   slowStart.eventSpawner = &spawnerObj;
   auto& applicationSet = eventSystem.AddComponent<shell::ApplicationSet>();
   tutorial::Tutorial& pages = BuildHelpPages(scene, eventSystem, sfx);

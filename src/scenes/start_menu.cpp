@@ -41,8 +41,8 @@
 #include "services/facebook_script.h"
 #include "services/game_services.h"
 #include "shell/android_controller.h"
-#include "shell/level_loader_script.h"
-#include "shell/sfx_player.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 #include "shell/sound_controller.h"
 #include "shell/start_menu_settings.h"
 #include "shop/catalogue.h"
@@ -130,7 +130,7 @@ GameObject& SlidingPanel(engine::Scene& scene, GameObject& canvas, const std::st
 
 // ---- the panels ----
 
-void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer& sfx, engine::Button& badgeButton) {
+void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx, engine::Button& badgeButton) {
   GameObject* card = nullptr;
   GameObject& panel = SlidingPanel(scene, canvas, "RanksPanel", {980, 1500}, "Ranks", "ranksPanelAnimation",
                                    "ranksPanelCloseAnimation", &card);
@@ -175,7 +175,7 @@ struct SocialRow {
   void (services::FacebookScript::*action)();
 };
 
-void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer& sfx, engine::Button& opener) {
+void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx, engine::Button& opener) {
   GameObject* card = nullptr;
   GameObject& panel = SlidingPanel(scene, canvas, "SocialPanel", {940, 1400}, "Support Orbelia", "fbPanelAnimation",
                                    "fbPanelCloseAnimation", &card);
@@ -212,7 +212,7 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer
     script.LikeButton = &button.gameObject();
     script.CheckMark = &done;
     button.Bind(button.gameObject(), r.action);
-    button.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+    button.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
     y -= 185;
   }
   auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 100}, {420, 140}, "Close", "button",
@@ -227,8 +227,8 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer
 
 // The settings panel: the sound switch, the control scheme with its check marks, and the guided
 // tutorial. Returns the panel (hidden).
-GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer& sfx,
-                               shell::LevelLoaderScript& loader, engine::Button& opener) {
+GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx,
+                               screen_base::LevelLoaderScript& loader, engine::Button& opener) {
   GameObject& panel = kit::UiElement(scene, "SettingsPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, panel);
   GameObject& card = Card(scene, panel, {0, 0}, {920, 1400}, "Settings");
@@ -310,8 +310,8 @@ void BuildStartMenu(engine::Scene& scene) {
   shipBob.tilt = 3;
   parts::AddEngineTrail(scene, ship.gameObject(), -1.3f);
 
-  shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
-  shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
+  screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
+  screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
   // The one GameServices normally comes from the loading screen; a start here makes its own.
   scene.Create("GameServices").AddComponent<services::GameServices>();
 
@@ -405,24 +405,24 @@ void BuildStartMenu(engine::Scene& scene) {
   play.SFXPlayer = &sfx.gameObject();
   play.RankWarningPanel = &warning;
   play.LevelLoader = &loader.gameObject();
-  rankedButton.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  rankedButton.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
   rankedButton.Bind(menu, &run::PlayButtonScript::LoadGameScene);
-  warningOk.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  warningOk.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
   warningOk.Bind(menu, &run::PlayButtonScript::CloseRankWarning);
 
   auto& settings = menu.AddComponent<shell::StartMenuSettings>();
   settings.rankButtonImages = {"ranked_button_open", "ranked_button_locked"};
   settings.RankButton = &ranked;
   settings.EasterEggPanel = &egg;
-  eggButton.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayAwardBoxSFX);
+  eggButton.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayAwardBoxSFX);
   eggButton.Bind(menu, &shell::StartMenuSettings::ClaimEasterEgg);
 
   auto& back = menu.AddComponent<shell::AndroidController>();
   back.rankedButton = &rankedButton;
   back.ExitObject = &exit;
-  quit.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  quit.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
   quit.Bind(menu, &shell::AndroidController::QuitGame);
-  stay.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  stay.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
   stay.Bind(menu, &shell::AndroidController::ResumeGame);
 }
 

@@ -1,12 +1,12 @@
 #include "screen_base/sliding_panel.h"
 
 #include "engine/world.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 
 namespace screen_base {
 
 void SlidingPanel::TakeParts(engine::GameObject* panel) {
-  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<shell::SFXPlayer>();
+  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<screen_base::SFXPlayer>();
   if (panel)
     if (auto* a = panel->GetComponent<engine::Animation>()) animation = a;
   *openFlag_ = false;

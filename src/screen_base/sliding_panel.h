@@ -7,16 +7,14 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace shell {
-class SFXPlayer;
-}
-
 namespace screen_base {
+
+class SFXPlayer;
 
 class SlidingPanel : public engine::Component {
  public:
   engine::Ref<engine::GameObject> SFXPlayer;      // scene
-  engine::Ref<shell::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
   engine::Ref<engine::Animation> animation;       // taken from the panel
 
   void FixedUpdate() override;

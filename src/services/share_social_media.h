@@ -7,7 +7,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -21,7 +21,7 @@ class ShareSocialMedia final : public engine::Behaviour<ShareSocialMedia> {
 
   engine::Ref<engine::GameObject> LevelLoader;    // scene: carries the transition loader
   engine::Ref<engine::GameObject> SFXPlayer;      // scene
-  engine::Ref<shell::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
 
   void Awake() override;
   void ShareScore();

@@ -3,15 +3,17 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace shell {
-
+namespace screen_base {
 class SFXPlayer;
+}
+
+namespace shell {
 
 class BackButton final : public engine::Behaviour<BackButton> {
  public:
   engine::Ref<engine::GameObject> LevelLoader;  // scene
   engine::Ref<engine::GameObject> SFXPlayer;    // scene: carries the sound-effect player
-  engine::Ref<shell::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer when created
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer when created
 
   void Awake() override;
   void GoBack();

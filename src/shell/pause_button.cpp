@@ -3,7 +3,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "player_data/local_settings.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 
 namespace shell {
 
@@ -20,7 +20,7 @@ void ResumeAudio(engine::World& world) {
 }
 
 void LoadWithTransition(engine::GameObject* levelLoader, const std::string& scene) {
-  if (auto* loader = levelLoader ? levelLoader->GetComponent<LevelLoaderScript>() : nullptr)
+  if (auto* loader = levelLoader ? levelLoader->GetComponent<screen_base::LevelLoaderScript>() : nullptr)
     loader->LoadNextLevel(scene, 0);
 }
 

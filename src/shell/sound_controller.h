@@ -7,9 +7,11 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 
-namespace shell {
-
+namespace screen_base {
 class SFXPlayer;
+}
+
+namespace shell {
 
 class SoundController final : public engine::Behaviour<SoundController> {
  public:
@@ -21,7 +23,7 @@ class SoundController final : public engine::Behaviour<SoundController> {
   engine::Ref<engine::Image> swipeCheck;        // scene
   engine::Ref<engine::Image> holdCheck;         // scene
   engine::Ref<engine::GameObject> SFXPlayer;    // scene
-  engine::Ref<shell::SFXPlayer> SFXPlayerScript;
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
 
   void Awake() override;
   void SoundVolume();

@@ -4,7 +4,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -16,7 +16,7 @@ class InfoButton final : public engine::Behaviour<InfoButton> {
 
   engine::Ref<engine::GameObject> SettingsPanel;  // scene
   engine::Ref<engine::GameObject> SFXPlayer;      // scene
-  engine::Ref<shell::SFXPlayer> SFXPlayerScript;
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
   engine::Ref<engine::GameObject> LevelLoader;    // scene
 
   void ShowSettings();

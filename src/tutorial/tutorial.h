@@ -7,7 +7,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace shell {
+namespace run {
 class DelayController;
 }
 
@@ -18,7 +18,7 @@ class Tutorial final : public engine::Behaviour<Tutorial> {
   static inline int thisPage = 0;
 
   engine::Ref<engine::GameObject> eventSystem;  // carries the run's DelayController; scene
-  engine::Ref<shell::DelayController> delayControllerScript;
+  engine::Ref<run::DelayController> delayControllerScript;
   engine::Ref<engine::GameObject> nextPage;      // scene
   engine::Ref<engine::GameObject> previousPage;  // scene
   engine::Ref<engine::GameObject> okayButton;    // scene; shown on the last page only

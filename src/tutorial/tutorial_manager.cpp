@@ -3,7 +3,7 @@
 #include "engine/world.h"
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 #include "tutorial/tutorial_event_spawner.h"
 
 namespace tutorial {
@@ -83,7 +83,7 @@ void TutorialManager::UpdateMessage(int i) {
 
 void TutorialManager::LoadStartMenu() {
   if (!LevelLoader) return;
-  if (auto* loader = LevelLoader->GetComponent<shell::LevelLoaderScript>()) loader->LoadNextLevel("StartMenu", 0);
+  if (auto* loader = LevelLoader->GetComponent<screen_base::LevelLoaderScript>()) loader->LoadNextLevel("StartMenu", 0);
 }
 
 void TutorialBackKey::Update() {

@@ -7,7 +7,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -21,7 +21,7 @@ class TutorialSpaceship final : public engine::Behaviour<TutorialSpaceship> {
   engine::Ref<engine::GameObject> soundTrackObject;  // scene
   engine::Ref<engine::AudioSource> soundTrackAudioSource;
   engine::Ref<engine::GameObject> SFXPlayer;         // scene
-  engine::Ref<shell::SFXPlayer> SFXPlayerScript;
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
   engine::Ref<engine::GameObject> rocketTemplate;    // projectile template, scene
   float projectileSpeed = 15;
   float projectileFiringPeriod = 0.36f;

@@ -12,10 +12,10 @@
 #include "shell/android_controller.h"
 #include "shell/android_controller_game_over.h"
 #include "shell/back_button.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 #include "shell/pause_button.h"
 #include "shell/ranked_android_escape_controller.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 #include "shell/skip_button_script.h"
 #include "support/game_fixture.h"
 #include "tutorial/info_button.h"
@@ -54,7 +54,7 @@ class NavigationTest : public testsupport::GameTest {
     o.SetActive(false);
     return o;
   }
-  LevelLoaderScript& Loader() { return Object("LevelLoader").AddComponent<LevelLoaderScript>(); }
+  screen_base::LevelLoaderScript& Loader() { return Object("LevelLoader").AddComponent<screen_base::LevelLoaderScript>(); }
   bool InMenu() const {
     const auto names = world_->LoadedSceneNames();
     return std::find(names.begin(), names.end(), "StartMenu") != names.end();
@@ -290,7 +290,7 @@ TEST_F(PauseTest, RankedExitGoesHomeThroughTheTransitionEvenFromThePause) {
 
 TEST_F(NavigationTest, BackButtonPlaysTheTransitionAndTheButtonSound) {
   auto& sfxObject = Object("SFXPlayer");
-  sfxObject.AddComponent<SFXPlayer>().buttonSFX = "button";
+  sfxObject.AddComponent<screen_base::SFXPlayer>().buttonSFX = "button";
   Loader();
   auto& backObject = Hidden("Back");
   auto& back = backObject.AddComponent<BackButton>();

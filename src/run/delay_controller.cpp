@@ -1,8 +1,8 @@
-#include "shell/delay_controller.h"
+#include "run/delay_controller.h"
 
 #include "engine/world.h"
 
-namespace shell {
+namespace run {
 
 void DelayController::Awake() { Delay(); }
 
@@ -20,4 +20,4 @@ void DelayController::StartGame() {
   if (eventSpawner) eventSpawner->SetActive(true);
 }
 
-}  // namespace shell
+}  // namespace run

@@ -3,7 +3,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace shell {
+namespace run {
 
 class DelayController final : public engine::Behaviour<DelayController> {
  public:
@@ -18,4 +18,4 @@ class DelayController final : public engine::Behaviour<DelayController> {
   void StartGame();
 };
 
-}  // namespace shell
+}  // namespace run

@@ -7,7 +7,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 
-namespace shell {
+namespace screen_base {
 
 class LevelLoaderScript final : public engine::Behaviour<LevelLoaderScript> {
  public:
@@ -19,4 +19,4 @@ class LevelLoaderScript final : public engine::Behaviour<LevelLoaderScript> {
   engine::Routine LoadLevel(std::string Scene, int type);
 };
 
-}  // namespace shell
+}  // namespace screen_base
