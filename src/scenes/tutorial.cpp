@@ -193,6 +193,7 @@ void BuildTutorial(engine::Scene& scene) {
   }
 
   std::vector<GameObject*> events;
+  events.reserve(3);
   for (int i = 0; i < 3; ++i) events.push_back(&TutorialEvent(scene, i));
 
   // ---- the ship and the lane markers ----
