@@ -12,7 +12,7 @@ namespace run {
 class Rocket final : public engine::Behaviour<Rocket> {
  public:
   engine::Ref<engine::GameObject> SFXPlayer;  // scene
-  screen_base::SFXPlayer* SFXPlayerScript = nullptr;
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
   // Hit effects; templates, scene.
   engine::Ref<engine::GameObject> EnemyExplosion;
   engine::Ref<engine::GameObject> ZuborExplosion;

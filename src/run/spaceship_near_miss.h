@@ -17,7 +17,7 @@ namespace run {
 class SpaceshipNearMiss final : public engine::Behaviour<SpaceshipNearMiss> {
  public:
   engine::Ref<engine::GameObject> SFXPlayer;  // scene
-  screen_base::SFXPlayer* SFXPlayerScript = nullptr;
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
   engine::Vec3 rotation;                          // the sensor's own, at creation
   engine::Ref<engine::GameObject> NearMissAnimation;  // the badge; scene
   engine::Vec3 nearMissAnimationRotation;         // the badge's, at creation
