@@ -93,11 +93,4 @@ void ReviveRanked::GiveReward() {
   }
 }
 
-void ReviveRanked::RemapReferences(const engine::ObjectMap& map) {
-  HeartFill = map(HeartFill);
-  map.Remap(eventSpawner);
-  map.Remap(spaceShip);
-  map.Remap(SwipeManager);
-}
-
 }  // namespace ads

@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "platform/event.h"
 #include "platform/rewarded_ads.h"
+#include "run/run_services.h"
 
 namespace run {
 class EventSpawner;
@@ -16,23 +17,22 @@ class Spaceship;
 
 namespace ads {
 
-class ReviveRanked final : public engine::Behaviour<ReviveRanked> {
+class ReviveRanked final : public engine::Behaviour<ReviveRanked>, public run::ReviveOffer {
  public:
   static inline bool Revive = false;
-  engine::Image* HeartFill = nullptr;           // scene
-  engine::GameObject* eventSpawner = nullptr;   // scene
-  engine::GameObject* spaceShip = nullptr;      // scene
-  engine::GameObject* SwipeManager = nullptr;   // scene
+  engine::Ref<engine::Image> HeartFill;           // scene
+  engine::Ref<engine::GameObject> eventSpawner;   // scene
+  engine::Ref<engine::GameObject> spaceShip;      // scene
+  engine::Ref<engine::GameObject> SwipeManager;   // scene
   std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
   float DefaultSpaceshipY = 0;
 
-  void SetRevive();
+  void SetRevive() override;
   void WatchAD();
   void Skip();
   void GiveReward();
 
   void FixedUpdate() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   run::EventSpawner* Spawner() const;

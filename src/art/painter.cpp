@@ -166,7 +166,8 @@ std::array<float, 4> Paint::PremulAt(Vec2 p) const {
         const Vec2 q{(p.x - origin_.x) * scale_.x, (p.y - origin_.y) * scale_.y};
         t = Length(q);
       }
-      const int i = int(Clamp01(t) * float(kRampSize - 1) + 0.5f);
+      // Never negative, so adding a half and truncating rounds; lround would move some pixels.
+      const int i = int(Clamp01(t) * float(kRampSize - 1) + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
       return (*ramp_)[size_t(i)];
     }
   }
@@ -448,7 +449,8 @@ Image Canvas::ToImage(bool dither) const {
   img.rgba.resize(px_.size());
   // A 4x4 Bayer pattern, centred on zero, in units of one 8-bit step.
   static constexpr float kBayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
-  auto byte = [](float v) { return std::uint8_t(v <= 0 ? 0 : (v >= 255 ? 255 : int(v + 0.5f))); };
+  // v is positive where it is rounded (see the ramp above).
+  auto byte = [](float v) { return std::uint8_t(v <= 0 ? 0 : (v >= 255 ? 255 : int(v + 0.5f))); };  // NOLINT(bugprone-incorrect-roundings)
   auto rows = [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
       for (int x = 0; x < width_; ++x) {
@@ -468,7 +470,7 @@ Image Canvas::ToImage(bool dither) const {
     }
   };
   // Only big canvases are worth the threads.
-  if (size_t(width_) * size_t(height_) >= 256u * 256u)
+  if (size_t(width_) * size_t(height_) >= size_t{256} * 256)
     ParallelRows(height_, rows);
   else
     rows(0, height_);

@@ -139,6 +139,7 @@ Parts BuildParts(const ShipDesign& d, const Hull& h, const Frame& f) {
 
   auto mapped = [&](const std::vector<Vec2>& pts) {
     std::vector<Vec2> out;
+    out.reserve(pts.size());
     for (const Vec2& u : pts) out.push_back(f.P(u));
     return out;
   };
@@ -363,10 +364,24 @@ ShipDesign RandomShip(std::uint32_t seed) {
   return d;
 }
 
-void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
+namespace {
+
+// What every layer of the ship is painted with: the design as painted, its hull outline, the
+// frame that places it, its parts and the pixel size and outline width of the 256 design.
+struct ShipPaint {
+  Canvas& cv;
+  const ShipDesign& d;
+  const Hull& h;
+  const Frame& f;
+  const Parts& parts;
+  float px, ow;
+  Vec2 toLight;
+};
+
+// Below, the hull is in its own shadow and shows no glass or livery.
+ShipDesign AsPainted(const ShipDesign& design) {
   ShipDesign d = design;
   if (d.underside) {
-    // Below, the hull is in its own shadow and shows no glass or livery.
     d.primary = d.primary.Darker(0.5f);
     d.secondary = d.secondary.Darker(0.36f);
     d.cockpitStyle = CockpitStyle::None;
@@ -374,33 +389,11 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
     d.panelLines = true;
     d.shine *= 0.5f;
   }
-  const Hull h(d);
-  const float half = std::min(area.Width(), area.Height()) / 2;
-  Frame f{area.Center(), half * 0.96f};
-  Parts parts = BuildParts(d, h, f);
-  const float flameLen = 0.28f * std::clamp(d.engineSize, 0.7f, 1.3f), flameGlow = 0.06f;
-  // Whatever the design, the sprite keeps a clear border: measure the parts, the flames and
-  // the outline, and shrink the frame if they would reach the edge.
-  {
-    Rect b = (parts.hull | parts.wings | parts.fins | parts.nozzles).Bounds();
-    if (d.flames)
-      for (const Vec2& m : parts.nozzleAt)
-        b = b.United({m.x - 1, m.y, m.x + 1, m.y + f.L(flameLen + flameGlow) + 2});
-    const float outline = f.L(0.035f);
-    const float reach =
-        std::max({f.c.x - b.x0, b.x1 - f.c.x, f.c.y - b.y0, b.y1 - f.c.y}) + outline;
-    const float room = half - std::max(1.5f, half * 0.02f);
-    if (reach > room) {
-      f.s *= room / reach;
-      parts = BuildParts(d, h, f);
-    }
-  }
-  // Every part is painted several times (outline, fill, bevel, clips): sample each once.
-  for (Shape* part : {&parts.hull, &parts.wings, &parts.fins, &parts.nozzles}) *part = Local(*part);
-  const float px = f.s / 123.f;  // one pixel of the 256 design
-  const float ow = 3.2f * px * std::max(0.f, d.outlineWidth);
-  const Vec2 toLight{-0.6f, -0.8f};
+  return d;
+}
 
+void PaintFlames(const ShipPaint& sp, float flameLen, float flameGlow) {
+  auto& [cv, d, h, f, parts, px, ow, toLight] = sp;
   // Engine flames, behind everything.
   if (d.flames) {
     for (const Vec2& m : parts.nozzleAt) {
@@ -419,13 +412,19 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
               Blend::Over);
     }
   }
+}
 
+void PaintOutline(const ShipPaint& sp) {
+  auto& [cv, d, h, f, parts, px, ow, toLight] = sp;
   // One dark silhouette under all the parts gives the sprite its outline.
   // Baked as a whole: a union of baked parts would fall back to a part's exact (slow) distance
   // wherever it is far from that part, which is most of the sprite.
   const Shape body = (parts.hull | parts.wings | parts.fins | parts.nozzles).Baked();
   if (ow > 0) cv.Fill(body.Grown(ow), d.outline);
+}
 
+void PaintWings(const ShipPaint& sp) {
+  auto& [cv, d, h, f, parts, px, ow, toLight] = sp;
   // Wings: lighter at the leading edge, a bevel for thickness.
   {
     const Color w = d.secondary;
@@ -476,13 +475,20 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
       cv.Bevel(parts.pods, 6 * px, toLight, kWhite.WithAlpha(0.5f), kBlack.WithAlpha(0.4f));
     }
   }
+}
+
+void PaintFins(const ShipPaint& sp) {
+  auto& [cv, d, h, f, parts, px, ow, toLight] = sp;
   if (!parts.fins.Empty()) {
     cv.Fill(parts.fins.Grown(ow * 0.6f), d.outline);
     cv.Fill(parts.fins, Paint::Linear(f.P(0, h.bottom - 0.2f), f.P(0, h.bottom + 0.15f),
                                       d.secondary.Lighter(0.15f), d.secondary.Darker(0.35f)));
     cv.Bevel(parts.fins, 4 * px, toLight, kWhite.WithAlpha(0.4f), kBlack.WithAlpha(0.3f));
   }
+}
 
+void PaintNozzles(const ShipPaint& sp) {
+  auto& [cv, d, h, f, parts, px, ow, toLight] = sp;
   // Nozzles: dark metal bells with a hot rim.
   if (!parts.nozzles.Empty()) {
     cv.Fill(parts.nozzles, Paint::Linear(f.P(0, h.bottom - 0.06f), f.P(0, h.bottom + 0.08f),
@@ -494,7 +500,10 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
       cv.Fill(mouth, Paint::Radial(m, hw, Color::Hex(0xFFFFFF), d.engineGlow));
     }
   }
+}
 
+void PaintHull(const ShipPaint& sp) {
+  auto& [cv, d, h, f, parts, px, ow, toLight] = sp;
   // Hull: a separating line where it meets the wings, cylinder shading, decals, seams.
   if (ow > 0) cv.Fill(parts.hull.Grown(ow * 0.7f), d.outline);
   cv.Fill(parts.hull, HullPaint(d.primary, h, f, 0.3f, d.shine));
@@ -545,7 +554,10 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
   }
   cv.Bevel(parts.hull, 6 * px, toLight, kWhite.WithAlpha(0.35f), kBlack.WithAlpha(0.3f));
   cv.InnerShade(parts.hull, 3 * px, d.outline.WithAlpha(0.35f));
+}
 
+void PaintBelly(const ShipPaint& sp) {
+  auto& [cv, d, h, f, parts, px, ow, toLight] = sp;
   if (d.underside) {
     // Belly: a keel plate down the middle, intake vents either side, a hatch and the wing
     // roots' access panels.
@@ -576,10 +588,10 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
     const Shape roots = parts.wings - Box({f.c.x - hullX, 0, f.c.x + hullX, float(cv.Height())});
     cv.Fill(roots.Grown(-f.L(0.1f)).Outline(1.1f * px) & parts.wings, d.outline.WithAlpha(0.4f));
   }
+}
 
-  // Under the canopy, which may overlap a crest.
-  PaintTopper(cv, d, h, f, parts.hull, px, toLight);
-
+void PaintCockpit(const ShipPaint& sp) {
+  auto& [cv, d, h, f, parts, px, ow, toLight] = sp;
   // Cockpit.
   if (d.cockpitStyle != CockpitStyle::None) {
     const float size = std::clamp(d.cockpitSize, 0.5f, 1.5f);
@@ -635,7 +647,10 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
               kWhite, Blend::Over, 0.35f);
     }
   }
+}
 
+void PaintWingtipLights(const ShipPaint& sp) {
+  auto& [cv, d, h, f, parts, px, ow, toLight] = sp;
   // Wing tip lights.
   if (d.wingtipLights) {
     for (const Vec2& t : parts.tips) {
@@ -645,6 +660,53 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
       cv.Fill(Circle(q + Vec2{-0.7f * px, -0.7f * px}, 1.1f * px), kWhite);
     }
   }
+}
+
+// Whatever the design, the sprite keeps a clear border: measure the parts, the flames and the
+// outline, and shrink the frame if they would reach the edge.
+void KeepClearBorder(const ShipDesign& d, const Hull& h, float half, float flameReach, Frame& f,
+                     Parts& parts) {
+  Rect b = (parts.hull | parts.wings | parts.fins | parts.nozzles).Bounds();
+  if (d.flames)
+    for (const Vec2& m : parts.nozzleAt)
+      b = b.United({m.x - 1, m.y, m.x + 1, m.y + f.L(flameReach) + 2});
+  const float outline = f.L(0.035f);
+  const float reach = std::max({f.c.x - b.x0, b.x1 - f.c.x, f.c.y - b.y0, b.y1 - f.c.y}) + outline;
+  const float room = half - std::max(1.5f, half * 0.02f);
+  if (reach > room) {
+    f.s *= room / reach;
+    parts = BuildParts(d, h, f);
+  }
+}
+
+}  // namespace
+
+void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
+  const ShipDesign d = AsPainted(design);
+  const Hull h(d);
+  const float half = std::min(area.Width(), area.Height()) / 2;
+  Frame f{area.Center(), half * 0.96f};
+  Parts parts = BuildParts(d, h, f);
+  const float flameLen = 0.28f * std::clamp(d.engineSize, 0.7f, 1.3f), flameGlow = 0.06f;
+  KeepClearBorder(d, h, half, flameLen + flameGlow, f, parts);
+  // Every part is painted several times (outline, fill, bevel, clips): sample each once.
+  for (Shape* part : {&parts.hull, &parts.wings, &parts.fins, &parts.nozzles}) *part = Local(*part);
+  const float px = f.s / 123.f;  // one pixel of the 256 design
+  const float ow = 3.2f * px * std::max(0.f, d.outlineWidth);
+  const ShipPaint sp{cv, d, h, f, parts, px, ow, Vec2{-0.6f, -0.8f}};
+
+  // Back to front.
+  PaintFlames(sp, flameLen, flameGlow);
+  PaintOutline(sp);
+  PaintWings(sp);
+  PaintFins(sp);
+  PaintNozzles(sp);
+  PaintHull(sp);
+  PaintBelly(sp);
+  // Under the canopy, which may overlap a crest.
+  PaintTopper(cv, d, h, f, parts.hull, px, sp.toLight);
+  PaintCockpit(sp);
+  PaintWingtipLights(sp);
 }
 
 Image MakeShip(const ShipDesign& design, int size) {

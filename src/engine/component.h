@@ -43,7 +43,8 @@ class Component {
 
   // A deep copy for Instantiate. Implemented by Behaviour<T>; engine components implement it too.
   virtual std::unique_ptr<Component> Clone() const = 0;
-  // After a tree is copied, references into the template tree are moved to the copy.
+  // After a tree is copied, references into the template tree are moved to the copy. A Ref field
+  // moves by itself; this is for what a Ref cannot hold (a listener's target and its watch).
   virtual void RemapReferences(const ObjectMap& /*map*/) {}
 
   GameObject& gameObject() const { return *object_; }

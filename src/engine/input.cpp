@@ -5,12 +5,34 @@
 namespace engine {
 
 bool InputState::BackKeyDown() const {
+  if (backConsumed_) return false;
   // A press of this frame counts in all of its steps; one carried over, in the first step only.
   if (inPhysics_) return backPendingForPhysics_ || GetKeyDown(Key::Escape);
   return GetKeyDown(Key::Escape);
 }
 
+void InputState::ConsumeBackKey() {
+  backConsumed_ = true;
+  backPendingForPhysics_ = false;
+}
+
+void InputState::HoldBackKey(const void* owner, std::weak_ptr<bool> alive) {
+  ReleaseBackKey(owner);
+  backOwners_.push_back({owner, std::move(alive)});
+}
+
+void InputState::ReleaseBackKey(const void* owner) {
+  std::erase_if(backOwners_, [owner](const BackKeyOwner& o) { return o.owner == owner; });
+}
+
+bool InputState::BackKeyHeld() const {
+  return std::any_of(backOwners_.begin(), backOwners_.end(),
+                     [](const BackKeyOwner& o) { return !o.alive.expired(); });
+}
+
 void InputState::BeginFrame() {
+  backConsumed_ = false;
+  std::erase_if(backOwners_, [](const BackKeyOwner& o) { return o.alive.expired(); });
   pointerDown_ = pointerUp_ = false;
   appResumed_ = false;
   std::fill(std::begin(keysDown_), std::end(keysDown_), false);

@@ -1,5 +1,6 @@
 #pragma once
 // The input snapshot of one frame, filled by the backend before the frame is stepped.
+#include <memory>
 #include <vector>
 
 #include "engine/math.h"
@@ -32,7 +33,18 @@ class InputState {
   bool GetKey(Key k) const { return keysHeld_[Index(k)]; }
   // The back key went down in this frame. Read in a physics step it also reports a press whose
   // own frame had no physics step, once, in the next step that runs.
+  // False once the press has been taken (ConsumeBackKey) in this frame.
   bool BackKeyDown() const;
+
+  // ---- the back key's owner ----
+  // Whoever acts on a press takes it, so that nothing else acts on the same press in this frame
+  // (the screen under a panel that the press closed, in the same step or the frame's Update).
+  void ConsumeBackKey();
+  // An open panel holds the back key (the last to take it on top), and the screen's own rules
+  // leave the key to it. `alive` lets an owner that goes away without releasing drop out.
+  void HoldBackKey(const void* owner, std::weak_ptr<bool> alive);
+  void ReleaseBackKey(const void* owner);
+  bool BackKeyHeld() const;
 
   // ---- written by the backend (or a test) ----
   void BeginFrame();  // clears the per-frame edges, keeps what is held
@@ -70,6 +82,12 @@ class InputState {
   bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
   bool keysDown_[kKeys] = {}, keysUp_[kKeys] = {}, keysHeld_[kKeys] = {};
   bool backPendingForPhysics_ = false;
+  bool backConsumed_ = false;
+  struct BackKeyOwner {
+    const void* owner;
+    std::weak_ptr<bool> alive;
+  };
+  std::vector<BackKeyOwner> backOwners_;
   bool appResumed_ = false;
   bool inPhysics_ = false;
 };

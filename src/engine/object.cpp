@@ -49,6 +49,41 @@ Affine Affine::Inverse() const {
   return m;
 }
 
+// ---------------------------------------------------------------- RefBase
+
+namespace {
+thread_local RefBase::CloneRecord* cloneRecord = nullptr;
+}
+
+RefBase::CloneRecord::CloneRecord() : outer_(cloneRecord) { cloneRecord = this; }
+
+RefBase::CloneRecord::~CloneRecord() {
+  if (cloneRecord == this) cloneRecord = outer_;
+}
+
+void RefBase::CloneRecord::Remap(const ObjectMap& map) {
+  cloneRecord = outer_;  // setting a Ref records nothing, but stop before anything else runs
+  for (RefBase* r : refs_)
+    if (r->remap_) r->remap_(*r, map);
+  refs_.clear();
+}
+
+void RefBase::Record() {
+  if (remap_ && cloneRecord) cloneRecord->refs_.push_back(this);
+}
+
+void RefBase::Forget() {
+  // A Ref copied during the clone that goes away before the remap (a temporary in a copy
+  // constructor, a vector growing) leaves the record.
+  if (!cloneRecord) return;
+  auto& refs = cloneRecord->refs_;
+  for (auto it = refs.rbegin(); it != refs.rend(); ++it)
+    if (*it == this) {
+      refs.erase(std::next(it).base());
+      return;
+    }
+}
+
 // ---------------------------------------------------------------- GameObject
 
 GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world) {}

@@ -1,5 +1,6 @@
 #pragma once
 // Game objects: a name, a tag, a shown flag, a parent, ordered children, a transform and components.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,9 +114,48 @@ class GameObject {
   bool destroyed_ = false;
 };
 
-// A reference to an object or component that may be destroyed: it reads as null afterwards.
+// The part of Ref that cloning sees. While World::Instantiate copies a tree, every Ref copied with
+// it is recorded; once the whole tree exists each recorded Ref is pointed at the copy of its target
+// (a target outside the tree stays). So a reference field needs no RemapReferences of its own, and
+// a new one cannot be forgotten there.
+class RefBase {
+ public:
+  // Collects the Refs copied from Begin to Remap on this thread; Remap moves them and stops.
+  class CloneRecord {
+   public:
+    CloneRecord();
+    ~CloneRecord();
+    CloneRecord(const CloneRecord&) = delete;
+    CloneRecord& operator=(const CloneRecord&) = delete;
+    void Remap(const ObjectMap& map);
+
+   private:
+    friend class RefBase;
+    std::vector<RefBase*> refs_;
+    CloneRecord* outer_;
+  };
+
+ protected:
+  using RemapFn = void (*)(RefBase&, const ObjectMap&);
+  RefBase() = default;
+  RefBase(const RefBase& o) : remap_(o.remap_) { Record(); }
+  RefBase& operator=(const RefBase& o) {
+    remap_ = o.remap_;
+    return *this;
+  }
+  ~RefBase() { Forget(); }
+  // Set together with the target, where its type is complete, so a copy needs no complete type.
+  RemapFn remap_ = nullptr;
+
+ private:
+  void Record();
+  void Forget();
+};
+
+// A reference to an object or component that may be destroyed: it reads as null afterwards. Copied
+// with a tree by Instantiate, it points into the copy when its target belongs to the copied tree.
 template <class T>
-class Ref {
+class Ref : public RefBase {
  public:
   Ref() = default;
   Ref(T* p) { Set(p); }  // NOLINT: implicit, so a Ref is assigned like a pointer
@@ -123,19 +163,29 @@ class Ref {
   T* get() const { return (ptr_ && !watch_.expired()) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
-  explicit operator bool() const { return get() != nullptr; }
-  bool operator==(const T* p) const { return get() == p; }
+  operator T*() const { return get(); }  // NOLINT: implicit, so a Ref reads like a pointer
 
  private:
   void Set(T* p) {
     ptr_ = p;
     watch_ = p ? p->Watch() : AliveWatch{};
+    remap_ = p ? &RemapThis : nullptr;
   }
+  static void RemapThis(RefBase& base, const ObjectMap& map);
   T* ptr_ = nullptr;
   AliveWatch watch_;
 };
 
-// Maps each object of a template tree to its copy; used by RemapReferences.
+// A list of references, assigned from a list of pointers.
+template <class T>
+class RefList : public std::vector<Ref<T>> {
+ public:
+  RefList() = default;
+  RefList(const std::vector<T*>& ps) : std::vector<Ref<T>>(ps.begin(), ps.end()) {}  // NOLINT: implicit
+  RefList(std::initializer_list<T*> ps) : std::vector<Ref<T>>(ps.begin(), ps.end()) {}
+};
+
+// Maps each object of a template tree to its copy; used by Ref and RemapReferences.
 class ObjectMap {
  public:
   void Add(const GameObject* from, GameObject* to) { map_[from] = to; }
@@ -194,6 +244,12 @@ T* GameObject::GetComponentInParent() const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (auto* t = o->GetComponent<T>()) return t;
   return nullptr;
+}
+
+template <class T>
+void Ref<T>::RemapThis(RefBase& base, const ObjectMap& map) {
+  auto& self = static_cast<Ref<T>&>(base);
+  if (T* p = self.get()) self.Set(map(p));
 }
 
 template <class T>

@@ -175,7 +175,9 @@ GameObject& World::CloneTree(const GameObject& src, GameObject* parent, Scene* s
 GameObject& World::Instantiate(const GameObject& original, Vec3 position, Vec3 rotation, GameObject* parent) {
   HoldAwake();
   ObjectMap map;
+  RefBase::CloneRecord refs;
   GameObject& copy = CloneTree(original, parent, active_, map);
+  refs.Remap(map);
   copy.ForEachInTree([&](GameObject& o) {
     for (auto& c : o.components_) c->RemapReferences(map);
   });

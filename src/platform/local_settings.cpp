@@ -10,7 +10,7 @@ using Json = nlohmann::json;
 constexpr int kFormat = 1;
 }  // namespace
 
-LocalSettings::LocalSettings(std::string path) : file_(path), memoryOnly_(path.empty()) {}
+LocalSettings::LocalSettings(const std::string& path) : file_(path), memoryOnly_(path.empty()) {}
 
 void LocalSettings::Load() {
   loaded_ = true;

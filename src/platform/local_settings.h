@@ -13,7 +13,7 @@ namespace platform {
 class LocalSettings {
  public:
   // `path` empty: memory only.
-  explicit LocalSettings(std::string path);
+  explicit LocalSettings(const std::string& path);
 
   // Reads device storage; a damaged file is set aside and the store starts from its second copy
   // or empty. Called once before first use (the getters call it when nobody did).

@@ -99,7 +99,7 @@ ScheduledNotification NotificationFromJson(const Json& j) {
 
 }  // namespace
 
-DesktopNotifications::DesktopNotifications(std::string dataDir, Clock clock)
+DesktopNotifications::DesktopNotifications(const std::string& dataDir, Clock clock)
     : file_(dataDir + "/notifications.json"), clock_(std::move(clock)) {
   std::lock_guard lock(mutex_);
   const SafeFile::Loaded from = file_.Load([this](const std::string& text) { return Parse(text); });

@@ -77,7 +77,7 @@ class NotificationService {
 class DesktopNotifications final : public NotificationService {
  public:
   using Clock = std::function<NotificationClock::time_point()>;
-  explicit DesktopNotifications(std::string dataDir, Clock clock = [] { return NotificationClock::now(); });
+  explicit DesktopNotifications(const std::string& dataDir, Clock clock = [] { return NotificationClock::now(); });
 
   void RegisterChannel(const NotificationChannel& channel) override;
   void CancelAllScheduled() override;

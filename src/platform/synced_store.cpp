@@ -23,7 +23,7 @@ std::string NewDeviceId() {
   return id;
 }
 
-SyncedStore::SyncedStore(const Schema& schema, std::string path, MillisClock clock)
+SyncedStore::SyncedStore(const Schema& schema, const std::string& path, MillisClock clock)
     : local_(schema, ""), file_(path), memoryOnly_(path.empty()), clock_(std::move(clock)) {}
 
 void SyncedStore::Load() {

@@ -18,7 +18,7 @@ std::string NewDeviceId();
 class SyncedStore {
  public:
   // `path` empty: memory only (nothing is written).
-  SyncedStore(const Schema& schema, std::string path, MillisClock clock = WallClockMillis);
+  SyncedStore(const Schema& schema, const std::string& path, MillisClock clock = WallClockMillis);
 
   // Reads device storage; a fresh device gets a new id and the defaults. Called once before first use.
   void Load();

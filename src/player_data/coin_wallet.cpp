@@ -43,6 +43,4 @@ void WalletScript::FixedUpdate() {
   if (coinText) coinText->text = CounterText(SyncedVariables::CoinWallet);
 }
 
-void WalletScript::RemapReferences(const engine::ObjectMap& map) { map.Remap(coinText); }
-
 }  // namespace player_data

@@ -22,7 +22,7 @@ class WalletScript final : public engine::Behaviour<WalletScript> {
  public:
   static inline constexpr std::int64_t kBalanceCap = 999999999;
 
-  engine::Text* coinText = nullptr;  // scene
+  engine::Ref<engine::Text> coinText;  // scene
 
   // Threshold -> suffix, in ascending order; built on first use.
   static const std::map<std::int64_t, std::string>& abbrevations();
@@ -33,7 +33,6 @@ class WalletScript final : public engine::Behaviour<WalletScript> {
   static std::string AbbreviateNumber(std::int64_t value);
 
   void FixedUpdate() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace player_data

@@ -30,6 +30,4 @@ void CandySpawner::SpawnCandy() {
   if (auto* body = copy.GetComponent<engine::Rigidbody>()) body->SetVelocity({0, -20});
 }
 
-void CandySpawner::RemapReferences(const engine::ObjectMap& map) { map.Remap(candy); }
-
 }  // namespace run

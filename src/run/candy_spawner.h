@@ -7,13 +7,12 @@ namespace run {
 
 class CandySpawner final : public engine::Behaviour<CandySpawner> {
  public:
-  engine::GameObject* candy = nullptr;  // template tagged "ChristmasCandy"; scene
+  engine::Ref<engine::GameObject> candy;  // template tagged "ChristmasCandy"; scene
   int spawnTime = 0;                    // seconds of the last scheduled candy
 
   void SpawnCandy();
 
   void Start() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace run

@@ -154,9 +154,4 @@ engine::Routine EventSpawner::IncreaseSpeed() {
   }
 }
 
-void EventSpawner::RemapReferences(const engine::ObjectMap& map) {
-  for (auto*& e : Events) map.Remap(e);
-  for (auto*& p : PowerUps) map.Remap(p);
-}
-
 }  // namespace run

@@ -16,8 +16,8 @@ class EventSpawner final : public engine::Behaviour<EventSpawner> {
   // The fast events fall 15 units per second faster than the others.
   static constexpr int kFastEvents[] = {6, 7, 8, 12, 17, 20, 22, 26, 27};
 
-  std::vector<engine::GameObject*> Events;    // the 30 event templates; scene
-  std::vector<engine::GameObject*> PowerUps;  // the 4 power-up templates; scene
+  engine::RefList<engine::GameObject> Events;    // the 30 event templates; scene
+  engine::RefList<engine::GameObject> PowerUps;  // the 4 power-up templates; scene
   // Whether template `next` may come right after `previous`; null lets every one follow. Spawned
   // 1.8 s apart, a fast or a short pattern can reach the ship while a tall one is still passing,
   // and some such pairs leave no way through. Scene data, with the templates.
@@ -42,7 +42,6 @@ class EventSpawner final : public engine::Behaviour<EventSpawner> {
   engine::Routine IncreaseSpeed();
 
   void Start() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   // One cycle of the spawn routine: window growth, pick, spawn.

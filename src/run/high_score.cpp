@@ -7,7 +7,7 @@
 #include "engine/world.h"
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
-#include "services/game_services.h"
+#include "run/run_services.h"
 
 namespace run {
 
@@ -21,7 +21,7 @@ int HighScore::ObtainedScoreShown(float obtained) {
 
 void HighScore::Start() {
   const int best = player_data::SyncedVariables::highScore;
-  if (auto* services = services::GameServices::instance) services->SubmitScoreToLeaderboard(best);
+  if (auto* services = RunServices::current) services->SubmitScoreToLeaderboard(best);
   if (highScoreText) highScoreText->text = "High Score\n" + std::to_string(best);
   const engine::Scene* active = world().ActiveScene();
   if (active && active->name() == "StartMenu") return;
@@ -29,11 +29,6 @@ void HighScore::Start() {
     const float obtained = player_data::Settings().GetFloat(player_data::keys::ObtainedScore);
     obtainedScoreText->text = "Score\n" + std::to_string(ObtainedScoreShown(obtained));
   }
-}
-
-void HighScore::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(highScoreText);
-  map.Remap(obtainedScoreText);
 }
 
 }  // namespace run

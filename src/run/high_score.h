@@ -8,14 +8,13 @@ namespace run {
 
 class HighScore final : public engine::Behaviour<HighScore> {
  public:
-  engine::Text* highScoreText = nullptr;      // scene
-  engine::Text* obtainedScoreText = nullptr;  // scene
+  engine::Ref<engine::Text> highScoreText;      // scene
+  engine::Ref<engine::Text> obtainedScoreText;  // scene
 
   // The stored last score as the panel shows it: the fraction dropped.
   static int ObtainedScoreShown(float obtained);
 
   void Start() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace run

@@ -154,14 +154,4 @@ void Move::SpawnRocket(float x, float y) {
   if (auto* body = rocket.GetComponent<engine::Rigidbody>()) body->SetVelocity({0, kRocketSpeed});
 }
 
-void Move::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(TeleportParticleSystemViolet);
-  map.Remap(SpaceShip);
-  map.Remap(rocketPref);
-  map.Remap(revivePanel);
-  highlightLeft = map(highlightLeft);
-  highlightRight = map(highlightRight);
-  spaceshipScript = map(spaceshipScript);
-}
-
 }  // namespace run

@@ -15,17 +15,17 @@ class Move final : public engine::Behaviour<Move> {
   static inline float StandardSpeed = 30;
   static inline float speed = 30;
 
-  engine::GameObject* TeleportParticleSystemViolet = nullptr;  // template, scene
-  engine::GameObject* SpaceShip = nullptr;                     // scene
-  engine::GameObject* rocketPref = nullptr;                    // template, scene
-  engine::Image* highlightLeft = nullptr;                      // scene
-  engine::Image* highlightRight = nullptr;                     // scene
-  engine::GameObject* revivePanel = nullptr;                   // scene
+  engine::Ref<engine::GameObject> TeleportParticleSystemViolet;  // template, scene
+  engine::Ref<engine::GameObject> SpaceShip;                     // scene
+  engine::Ref<engine::GameObject> rocketPref;                    // template, scene
+  engine::Ref<engine::Image> highlightLeft;                      // scene
+  engine::Ref<engine::Image> highlightRight;                     // scene
+  engine::Ref<engine::GameObject> revivePanel;                   // scene
   engine::Vec2 leftPosition, rightPosition;
   bool animatedornot = false;
   bool continueMoveLeft = false, continueMoveRight = false;
   bool midRefreshForTeleportParticle = true;
-  Spaceship* spaceshipScript = nullptr;
+  engine::Ref<Spaceship> spaceshipScript;
 
   void MoveLeft();
   void MoveRight();
@@ -35,7 +35,6 @@ class Move final : public engine::Behaviour<Move> {
 
   void Start() override;
   void Update() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   bool RevivePanelShown() const;

@@ -18,11 +18,4 @@ void MovementController::Awake() {
   Show(MoveManager, false);
 }
 
-void MovementController::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(leftButton);
-  map.Remap(rightButton);
-  map.Remap(SwipeManager);
-  map.Remap(MoveManager);
-}
-
 }  // namespace run

@@ -7,13 +7,12 @@ namespace run {
 
 class MovementController final : public engine::Behaviour<MovementController> {
  public:
-  engine::GameObject* leftButton = nullptr;     // scene
-  engine::GameObject* rightButton = nullptr;    // scene
-  engine::GameObject* SwipeManager = nullptr;   // scene: hidden in hold mode
-  engine::GameObject* MoveManager = nullptr;    // scene: hidden in hold mode
+  engine::Ref<engine::GameObject> leftButton;     // scene
+  engine::Ref<engine::GameObject> rightButton;    // scene
+  engine::Ref<engine::GameObject> SwipeManager;   // scene: hidden in hold mode
+  engine::Ref<engine::GameObject> MoveManager;    // scene: hidden in hold mode
 
   void Awake() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace run

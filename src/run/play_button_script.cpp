@@ -4,15 +4,15 @@
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
-#include "shell/level_loader_script.h"
-#include "shell/sfx_player.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 
 namespace run {
 
 using player_data::SyncedVariables;
 
 void PlayButtonScript::Start() {
-  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<shell::SFXPlayer>();
+  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<screen_base::SFXPlayer>();
   const engine::Scene* scene = gameObject().scene();
   if (!scene || scene->name() != "GameOver" || !RankUpText) return;
   RankUpText->gameObject().SetActive(false);
@@ -43,7 +43,7 @@ void PlayButtonScript::LoadGameScene() {
   int rounds = settings.GetInt(player_data::keys::RoundsPlayed);
   if (rounds >= kRoundsCycle) rounds = 1;
   settings.SetInt(player_data::keys::RoundsPlayed, rounds + 1);
-  if (auto* loader = LevelLoader ? LevelLoader->GetComponent<shell::LevelLoaderScript>() : nullptr)
+  if (auto* loader = LevelLoader ? LevelLoader->GetComponent<screen_base::LevelLoaderScript>() : nullptr)
     loader->LoadNextLevel("Game", 0);
 }
 
@@ -52,13 +52,5 @@ void PlayButtonScript::CloseRankWarning() {
 }
 
 void PlayButtonScript::ReSave() { SyncedVariables::Save(); }
-
-void PlayButtonScript::RemapReferences(const engine::ObjectMap& map) {
-  RankUpText = map(RankUpText);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-  map.Remap(RankWarningPanel);
-  map.Remap(LevelLoader);
-}
 
 }  // namespace run

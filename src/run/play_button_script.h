@@ -5,7 +5,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -16,17 +16,16 @@ class PlayButtonScript final : public engine::Behaviour<PlayButtonScript> {
   static inline constexpr int kRankedCareerLevel = 5;
   static inline constexpr int kRoundsCycle = 13;
 
-  engine::Text* RankUpText = nullptr;              // scene
-  engine::GameObject* SFXPlayer = nullptr;         // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
-  engine::GameObject* RankWarningPanel = nullptr;  // scene
-  engine::GameObject* LevelLoader = nullptr;       // scene
+  engine::Ref<engine::Text> RankUpText;              // scene
+  engine::Ref<engine::GameObject> SFXPlayer;         // scene
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
+  engine::Ref<engine::GameObject> RankWarningPanel;  // scene
+  engine::Ref<engine::GameObject> LevelLoader;       // scene
 
   void Start() override;
   void LoadGameScene();
   void CloseRankWarning();
   void ReSave();
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   bool loading_ = false;

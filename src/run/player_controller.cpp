@@ -25,9 +25,4 @@ void PlayerController::Update() {
   }
 }
 
-void PlayerController::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(moveManager);
-  MoveScript = map(MoveScript);
-}
-
 }  // namespace run

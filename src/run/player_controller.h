@@ -9,13 +9,12 @@ class Move;
 
 class PlayerController final : public engine::Behaviour<PlayerController> {
  public:
-  engine::GameObject* moveManager = nullptr;  // carries the Move; scene
-  Move* MoveScript = nullptr;
+  engine::Ref<engine::GameObject> moveManager;  // carries the Move; scene
+  engine::Ref<Move> MoveScript;
   int desiredLane = 1;  // 0 left, 1 middle, 2 right
 
   void Start() override;
   void Update() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace run

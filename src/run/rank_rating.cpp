@@ -15,8 +15,10 @@ void UpdateRating(int score) {
   // 64 bits: a huge score over a low rank must not overflow the margin.
   const std::int64_t margin = std::int64_t(score) - elo;
   float winRate = SyncedVariables::WinRate;
+  // Whole hundreds of margin: a win by 150 counts as a win by 100.
+  const std::int64_t hundreds = margin / 100;
   if (margin > 0)
-    winRate += float(margin / 100 + 1);
+    winRate += float(hundreds + 1);
   else if (margin == 0)
     winRate += 0.5f;
   else

@@ -2,7 +2,7 @@
 
 #include "engine/world.h"
 #include "player_data/synced_variables.h"
-#include "services/game_services.h"
+#include "run/run_services.h"
 
 namespace run {
 namespace {
@@ -44,14 +44,12 @@ void RankingSystem::Start() {
     height = kBadges[matched].height;
     // Asked every time: an unlock that failed offline gets another chance.
     if (matched > 0)
-      if (auto* services = services::GameServices::instance)
+      if (auto* services = RunServices::current)
         services->UnlockAchievement("Rank" + std::to_string(matched));
   }
   if (!RankImage) return;
   if (rankindex >= 0 && size_t(rankindex) < ranks.size()) RankImage->picture = ranks[size_t(rankindex)];
   if (auto* rect = RankImage->gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta = {width, height};
 }
-
-void RankingSystem::RemapReferences(const engine::ObjectMap& map) { RankImage = map(RankImage); }
 
 }  // namespace run

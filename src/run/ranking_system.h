@@ -11,7 +11,7 @@ namespace run {
 
 class RankingSystem final : public engine::Behaviour<RankingSystem> {
  public:
-  engine::Image* RankImage = nullptr;  // scene
+  engine::Ref<engine::Image> RankImage;  // scene
   std::vector<std::string> ranks;      // scene; one picture per rank, 0 to 10
   float EloLevel = 0;
   // The first rank's look until a rank is matched.
@@ -23,7 +23,6 @@ class RankingSystem final : public engine::Behaviour<RankingSystem> {
   static engine::Vec2 BadgeSize(int rank);
 
   void Start() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace run

@@ -1,36 +1,20 @@
 #pragma once
-// The panel that explains the ranks: slides in and out, and closes on the back key.
-#include "engine/animation.h"
-#include "engine/component.h"
-#include "engine/object.h"
-
-namespace shell {
-class SFXPlayer;
-}
+// The panel that explains the ranks: the sliding panel with the ranks clips.
+#include "screen_base/sliding_panel.h"
 
 namespace run {
 
-class RanksPanel final : public engine::Behaviour<RanksPanel> {
+class RanksPanel final : public screen_base::SlidingPanel {
  public:
   // True while the panel is open and for 1 s after it closes, so that the menu's back key
   // ignores the press that closed it.
   static inline bool ranksPanelActive = false;
 
-  engine::GameObject* SFXPlayer = nullptr;   // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
-  engine::GameObject* ranksPanel = nullptr;  // scene
-  engine::Animation* animation = nullptr;    // taken from ranksPanel
+  engine::Ref<engine::GameObject> ranksPanel;  // scene
 
-  void Start() override;
-  void FixedUpdate() override;
-  void OpenPanel();
-  void ClosePanel();
-  void MakePanelBoolFalse();
-  void RemapReferences(const engine::ObjectMap& map) override;
-
- private:
-  void PlaySounds();
-  bool open_ = false;
+  RanksPanel() : SlidingPanel(ranksPanelActive, "ranksPanelAnimation", "ranksPanelCloseAnimation") {}
+  std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<RanksPanel>(*this); }
+  void Start() override { TakeParts(ranksPanel); }
 };
 
 }  // namespace run

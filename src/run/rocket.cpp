@@ -5,11 +5,11 @@
 #include "player_data/local_settings.h"
 #include "run/play_checks.h"
 #include "run/play_enemy_flash.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 
 namespace run {
 
-void Rocket::Awake() { SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<shell::SFXPlayer>() : nullptr; }
+void Rocket::Awake() { SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr; }
 
 void Rocket::Explode(engine::GameObject* effect, engine::Vec3 at, bool tiltedBack) {
   if (effect) world().Instantiate(*effect, at, tiltedBack ? engine::Vec3{-90, 0, 0} : engine::Vec3{});
@@ -62,16 +62,6 @@ void Rocket::OnTriggerEnter(engine::GameObject& other) {
     w.Destroy(other);
     w.Destroy(gameObject());
   }
-}
-
-void Rocket::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(SFXPlayer);
-  map.Remap(EnemyExplosion);
-  map.Remap(ZuborExplosion);
-  map.Remap(ZuborVerdeExplosion);
-  map.Remap(BarExplosion);
-  map.Remap(RocketExplosion);
-  map.Remap(BirdExplosion);
 }
 
 }  // namespace run

@@ -3,7 +3,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -11,19 +11,18 @@ namespace run {
 
 class Rocket final : public engine::Behaviour<Rocket> {
  public:
-  engine::GameObject* SFXPlayer = nullptr;  // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
+  engine::Ref<engine::GameObject> SFXPlayer;  // scene
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
   // Hit effects; templates, scene.
-  engine::GameObject* EnemyExplosion = nullptr;
-  engine::GameObject* ZuborExplosion = nullptr;
-  engine::GameObject* ZuborVerdeExplosion = nullptr;
-  engine::GameObject* BarExplosion = nullptr;
-  engine::GameObject* RocketExplosion = nullptr;
-  engine::GameObject* BirdExplosion = nullptr;
+  engine::Ref<engine::GameObject> EnemyExplosion;
+  engine::Ref<engine::GameObject> ZuborExplosion;
+  engine::Ref<engine::GameObject> ZuborVerdeExplosion;
+  engine::Ref<engine::GameObject> BarExplosion;
+  engine::Ref<engine::GameObject> RocketExplosion;
+  engine::Ref<engine::GameObject> BirdExplosion;
 
   void Awake() override;
   void OnTriggerEnter(engine::GameObject& other) override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   void Explode(engine::GameObject* effect, engine::Vec3 at, bool tiltedBack);

@@ -8,7 +8,7 @@ namespace run {
 class ScoreScript final : public engine::Behaviour<ScoreScript> {
  public:
   static inline int score = 0;
-  engine::Text* scoretext = nullptr;  // the label on the same object
+  engine::Ref<engine::Text> scoretext;  // the label on the same object
 
   static void AddScore(int scoreAmount) { score += scoreAmount; }
   void DisplayScore();

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "ads/revive_ranked.h"
 #include "engine/physics.h"
 #include "engine/world.h"
 #include "player_data/coin_wallet.h"
@@ -15,9 +14,10 @@
 #include "run/move.h"
 #include "run/play_checks.h"
 #include "run/rank_rating.h"
+#include "run/run_services.h"
 #include "run/score_script.h"
-#include "shell/level_loader_script.h"
-#include "shell/sfx_player.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 
 namespace run {
 namespace {
@@ -221,7 +221,7 @@ void Spaceship::DeactivateSpaceshipLoadScene() {
   Time().fixedDeltaTime = 0.02;
   gameObject().SetActive(false);
   if (LevelLoader)
-    if (auto* loader = LevelLoader->GetComponent<shell::LevelLoaderScript>()) loader->LoadNextLevel("GameOver", 0);
+    if (auto* loader = LevelLoader->GetComponent<screen_base::LevelLoaderScript>()) loader->LoadNextLevel("GameOver", 0);
 }
 
 void Spaceship::ReSave() { SyncedVariables::Save(); }
@@ -245,7 +245,7 @@ void Spaceship::Start() {
   UpdateMovementSpeed();
 
   if (soundTrackObject) soundTrackAudioSource = soundTrackObject->GetComponent<engine::AudioSource>();
-  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<shell::SFXPlayer>();
+  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<screen_base::SFXPlayer>();
 
   StopRocketPowerUp();
   StopShockwavePowerUp();
@@ -271,7 +271,7 @@ void Spaceship::FatalHit() {
   deadoncollider = true;
   if (!dead && revivePanel && !revivePanel->activeSelf()) {
     revivePanel->SetActive(true);
-    if (auto* revive = revivePanel->GetComponent<ads::ReviveRanked>()) revive->SetRevive();
+    if (auto* revive = revivePanel->GetComponent<ReviveOffer>()) revive->SetRevive();
   }
   auto& settings = Settings();
   settings.SetFloat(player_data::keys::ObtainedScore, float(ScoreScript::score));
@@ -287,7 +287,7 @@ void Spaceship::AbsorbByShield(engine::GameObject& other) {
   const engine::Vec3 at = other.Position();
   const std::string tag = other.tag;
   world().Destroy(other);
-  auto* sfx = SFXPlayerScript;
+  screen_base::SFXPlayer* sfx = SFXPlayerScript;
   if (IsOneOf(tag, {"BarLeft", "BarRight", "SpecialBar"})) {
     if (sfx) sfx->PlayZuborVerdeSFX();
     Spawn(BarExplosion, at, kFlat);
@@ -387,29 +387,6 @@ void Spaceship::OnCollisionEnter(engine::GameObject& other) {
   } else {
     FatalHit();
   }
-}
-
-void Spaceship::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(soundTrackObject);
-  soundTrackAudioSource = map(soundTrackAudioSource);
-  map.Remap(revivePanel);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-  map.Remap(rocketTemplate);
-  map.Remap(ButtonLeft);
-  map.Remap(ButtonRight);
-  map.Remap(FlashAnimation);
-  map.Remap(ShieldObject);
-  PowerUpIndicator = map(PowerUpIndicator);
-  powerUpAnimation = map(powerUpAnimation);
-  map.Remap(TeleportParticleSystemViolet);
-  map.Remap(rocketPref);
-  map.Remap(LevelLoader);
-  Animation = map(Animation);
-  map.Remap(EnemyExplosion);
-  map.Remap(ZuborExplosion);
-  map.Remap(ZuborVerdeExplosion);
-  map.Remap(BarExplosion);
 }
 
 }  // namespace run

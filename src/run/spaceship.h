@@ -11,7 +11,7 @@
 #include "engine/routine.h"
 #include "engine/ui.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -26,32 +26,32 @@ class Spaceship final : public engine::Behaviour<Spaceship> {
   static inline bool deactivateNearMissTemporary = false;
   static inline float ProjectileFirePeriod = 0.28f;
 
-  engine::GameObject* soundTrackObject = nullptr;  // scene
-  engine::AudioSource* soundTrackAudioSource = nullptr;
-  engine::GameObject* revivePanel = nullptr;       // scene
-  engine::GameObject* SFXPlayer = nullptr;         // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
+  engine::Ref<engine::GameObject> soundTrackObject;  // scene
+  engine::Ref<engine::AudioSource> soundTrackAudioSource;
+  engine::Ref<engine::GameObject> revivePanel;       // scene
+  engine::Ref<engine::GameObject> SFXPlayer;         // scene
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
   // One picture per skin, named exactly like the skin (the engine's sprites are pictures by name).
   std::vector<std::string> SpaceShips;             // scene
-  engine::GameObject* rocketTemplate = nullptr;    // template, scene
+  engine::Ref<engine::GameObject> rocketTemplate;    // template, scene
   float projectileSpeed = 15;
   float projectileFiringPeriod = 0.36f;
-  engine::GameObject* ButtonLeft = nullptr;        // scene
-  engine::GameObject* ButtonRight = nullptr;       // scene
-  engine::GameObject* FlashAnimation = nullptr;    // template, scene
-  engine::GameObject* ShieldObject = nullptr;      // scene
-  engine::Image* PowerUpIndicator = nullptr;       // scene
+  engine::Ref<engine::GameObject> ButtonLeft;        // scene
+  engine::Ref<engine::GameObject> ButtonRight;       // scene
+  engine::Ref<engine::GameObject> FlashAnimation;    // template, scene
+  engine::Ref<engine::GameObject> ShieldObject;      // scene
+  engine::Ref<engine::Image> PowerUpIndicator;       // scene
   std::vector<std::string> PowerUpIndicatorList;   // pictures: 0 none, 1 rocket, 2 shield, 3 shockwave, 4 both
-  engine::Animation* powerUpAnimation = nullptr;
-  engine::GameObject* TeleportParticleSystemViolet = nullptr;  // template, scene
-  engine::GameObject* rocketPref = nullptr;        // template, scene
-  engine::GameObject* LevelLoader = nullptr;       // scene
+  engine::Ref<engine::Animation> powerUpAnimation;
+  engine::Ref<engine::GameObject> TeleportParticleSystemViolet;  // template, scene
+  engine::Ref<engine::GameObject> rocketPref;        // template, scene
+  engine::Ref<engine::GameObject> LevelLoader;       // scene
   bool dead = false;
-  engine::Animation* Animation = nullptr;
-  engine::GameObject* EnemyExplosion = nullptr;       // templates, scene
-  engine::GameObject* ZuborExplosion = nullptr;
-  engine::GameObject* ZuborVerdeExplosion = nullptr;
-  engine::GameObject* BarExplosion = nullptr;
+  engine::Ref<engine::Animation> Animation;
+  engine::Ref<engine::GameObject> EnemyExplosion;       // templates, scene
+  engine::Ref<engine::GameObject> ZuborExplosion;
+  engine::Ref<engine::GameObject> ZuborVerdeExplosion;
+  engine::Ref<engine::GameObject> BarExplosion;
   float rocketPowerupTime = 5, shieldPowerupTime = 5, shockwavePowerupTime = 5, shockwaveRocketPowerupTime = 5;
 
   // The firing-period adjustment of the first family word found in a skin name (0 for none), and
@@ -83,7 +83,6 @@ class Spaceship final : public engine::Behaviour<Spaceship> {
   void Start() override;
   void OnTriggerEnter(engine::GameObject& other) override;
   void OnCollisionEnter(engine::GameObject& other) override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   void FatalHit();

@@ -4,12 +4,12 @@
 #include "player_data/coin_wallet.h"
 #include "run/play_checks.h"
 #include "run/spaceship.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 
 namespace run {
 
 void SpaceshipNearMiss::Awake() {
-  SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<shell::SFXPlayer>() : nullptr;
+  SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr;
   rotation = gameObject().transform.localEulerAngles;
   if (NearMissAnimation) {
     nearMissAnimationRotation = NearMissAnimation->transform.localEulerAngles;
@@ -44,12 +44,6 @@ void SpaceshipNearMiss::CheckNearMissSurvival() {
   player_data::CoinScript::AddCoin(1);
   PlayChecks::CoinsPaid(1, nullptr);
   if (SFXPlayerScript) SFXPlayerScript->PlayNearMissSFX();
-}
-
-void SpaceshipNearMiss::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(SFXPlayer);
-  map.Remap(NearMissAnimation);
-  nearMissAnim = map(nearMissAnim);
 }
 
 }  // namespace run

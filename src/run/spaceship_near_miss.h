@@ -8,7 +8,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -16,19 +16,18 @@ namespace run {
 
 class SpaceshipNearMiss final : public engine::Behaviour<SpaceshipNearMiss> {
  public:
-  engine::GameObject* SFXPlayer = nullptr;  // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
+  engine::Ref<engine::GameObject> SFXPlayer;  // scene
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
   engine::Vec3 rotation;                          // the sensor's own, at creation
-  engine::GameObject* NearMissAnimation = nullptr;  // the badge; scene
+  engine::Ref<engine::GameObject> NearMissAnimation;  // the badge; scene
   engine::Vec3 nearMissAnimationRotation;         // the badge's, at creation
-  engine::Animation* nearMissAnim = nullptr;       // on the badge
+  engine::Ref<engine::Animation> nearMissAnim;       // on the badge
 
   void CheckNearMissSurvival();
 
   void Awake() override;
   void LateUpdate() override;
   void OnTriggerExit(engine::GameObject& other) override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   // The ship of the current scene is up and near misses are not suspended.

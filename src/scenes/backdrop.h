@@ -15,9 +15,8 @@ namespace scenes {
 class FitCameraWidth final : public engine::Behaviour<FitCameraWidth> {
  public:
   float viewWidth = 18;
-  engine::SpriteRenderer* sky = nullptr;
+  engine::Ref<engine::SpriteRenderer> sky;
   void LateUpdate() override;
-  void RemapReferences(const engine::ObjectMap& map) override { sky = map(sky); }
 };
 
 // Scrolls the sprite's texture downwards, as if the ship were flying up.

@@ -254,6 +254,7 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
 
 std::vector<engine::GameObject*> BuildTemplates(engine::Scene& scene) {
   std::vector<engine::GameObject*> out;
+  out.reserve(Designs().size());
   for (int i = 0; i < static_cast<int>(Designs().size()); ++i) out.push_back(&BuildTemplate(scene, i));
   return out;
 }

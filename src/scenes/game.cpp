@@ -50,13 +50,13 @@
 #include "scenes/scenes.h"
 #include "shell/application_set.h"
 #include "shell/camera_controller.h"
-#include "shell/delay_controller.h"
+#include "run/delay_controller.h"
 #include "shell/game_scaler.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 #include "shell/pause_button.h"
 #include "shell/ranked_android_escape_controller.h"
 #include "shell/random_soundtrack.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 #include "shop/catalogue.h"
 #include "tutorial/tutorial.h"
 
@@ -181,17 +181,13 @@ class ShowWhileShown final : public engine::Behaviour<ShowWhileShown> {
 // The caption and the page dots follow the page the help pages show.
 class HelpCaption final : public engine::Behaviour<HelpCaption> {
  public:
-  engine::Text* caption = nullptr;
-  std::array<engine::Image*, 3> dots{};
+  engine::Ref<engine::Text> caption;
+  std::array<engine::Ref<engine::Image>, 3> dots;
   void Update() override {
     const size_t page = size_t(std::clamp(tutorial::Tutorial::thisPage, 0, 2));
     if (caption) caption->text = kHelpCaptions[page];
     for (size_t i = 0; i < dots.size(); ++i)
       if (dots[i]) dots[i]->color = i == page ? kHelpGold : Color(1, 1, 1, 0.3f);
-  }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    caption = map(caption);
-    for (auto*& d : dots) d = map(d);
   }
 };
 
@@ -205,12 +201,12 @@ class HelpCaption final : public engine::Behaviour<HelpCaption> {
 // closing fade while they are shown.
 class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
  public:
-  shell::ApplicationSet* applicationSet = nullptr;
-  shell::DelayController* slowStart = nullptr;
-  tutorial::Tutorial* pages = nullptr;
-  GameObject* pauseButton = nullptr;
-  GameObject* pauseController = nullptr;
-  engine::Animator* transition = nullptr;
+  engine::Ref<shell::ApplicationSet> applicationSet;
+  engine::Ref<run::DelayController> slowStart;
+  engine::Ref<tutorial::Tutorial> pages;
+  engine::Ref<GameObject> pauseButton;
+  engine::Ref<GameObject> pauseController;
+  engine::Ref<engine::Animator> transition;
 
   void Start() override {
     if (applicationSet) applicationSet->CheckIfTutorialPlayed();
@@ -230,14 +226,6 @@ class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
     }
     if (world().Input().BackKeyDown()) pages->QuitTutorial();
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    applicationSet = map(applicationSet);
-    slowStart = map(slowStart);
-    pages = map(pages);
-    map.Remap(pauseButton);
-    map.Remap(pauseController);
-    transition = map(transition);
-  }
 
  private:
   bool Showing() const { return pages && pages->gameObject().activeInHierarchy(); }
@@ -255,10 +243,10 @@ class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
 // time, so a pause holds it. A return from the pause (time stopped then) shows the offer at once.
 class ReviveEntrance final : public engine::Behaviour<ReviveEntrance> {
  public:
-  ads::ReviveRanked* offer = nullptr;
-  engine::CanvasGroup* group = nullptr;
-  GameObject* ship = nullptr;
-  GameObject* explosion = nullptr;
+  engine::Ref<ads::ReviveRanked> offer;
+  engine::Ref<engine::CanvasGroup> group;
+  engine::Ref<GameObject> ship;
+  engine::Ref<GameObject> explosion;
   static constexpr float kSeconds = 0.9f, kFade = 0.25f;
 
   void OnEnable() override {
@@ -280,12 +268,6 @@ class ReviveEntrance final : public engine::Behaviour<ReviveEntrance> {
     left_ -= float(Time().deltaTime);
     if (left_ <= 0) Finish();
     else Draw(left_ < kFade ? 1 - left_ / kFade : 0, false);
-  }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    offer = map(offer);
-    group = map(group);
-    map.Remap(ship);
-    map.Remap(explosion);
   }
 
  private:
@@ -314,7 +296,7 @@ engine::Button& RoundIconButton(engine::Scene& scene, const std::string& name, G
 }
 
 // The help pages over the run, hidden until the first-play check shows them.
-tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem, shell::SFXPlayer& sfx) {
+tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem, screen_base::SFXPlayer& sfx) {
   GameObject& canvas = kit::MakeCanvas(scene, "HelpCanvas", 30);
   // Over the pause button, and it takes the pointer: nothing of the run under it can be pressed.
   GameObject& dim = kit::UiElement(scene, "HelpDim", canvas, Anchor::Stretch, {0, 0}, {0, 0});
@@ -359,7 +341,7 @@ tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem
                                kit::kButtonRed);
   // The controls' own operations make no sound; each press is heard first.
   for (engine::Button* b : {&previous, &next, &okay, &quit})
-    b->Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+    b->Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
   previous.Bind(overlay, &tutorial::Tutorial::PreviousPage);
   next.Bind(overlay, &tutorial::Tutorial::NextPage);
   okay.Bind(overlay, &tutorial::Tutorial::Okay);
@@ -375,8 +357,8 @@ tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem
 
 }  // namespace
 
-shell::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
-  auto& sfx = scene.Create("SFXPlayer").AddComponent<shell::SFXPlayer>();
+screen_base::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
+  auto& sfx = scene.Create("SFXPlayer").AddComponent<screen_base::SFXPlayer>();
   sfx.zuborRosuSFX = "zubor_rosu";
   sfx.zuborVerdeSFX = "zubor_verde";
   sfx.awardBoxSFX = "award_box";
@@ -394,7 +376,7 @@ shell::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
   return sfx;
 }
 
-shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float holdSeconds) {
+screen_base::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float holdSeconds) {
   GameObject& canvas = kit::MakeCanvas(scene, "TransitionCanvas", 100);
   GameObject& loader = scene.Create("LevelLoader", &canvas);
   loader.AddComponent<engine::RectTransform>().SetAnchor(Anchor::Stretch);
@@ -411,7 +393,7 @@ shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float holdSecond
   animator.states = {{"Open", open, "Idle"}, {"Idle", nullptr, ""}, {"Close", close, ""}};
   animator.transitions = {{"", "Start", "Close"}};
   animator.entry = "Open";
-  auto& script = loader.AddComponent<shell::LevelLoaderScript>();
+  auto& script = loader.AddComponent<screen_base::LevelLoaderScript>();
   script.transition = &animator;
   script.transitionTime = 1 + holdSeconds;
   return script;
@@ -437,8 +419,8 @@ void BuildGame(engine::Scene& scene) {
     guide.color = Color(0.7f, 0.8f, 1, kLaneGuideAlpha);
   }
 
-  shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
-  shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
+  screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
+  screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
 
   GameObject& music = scene.Create("Music");
   auto& source = music.AddComponent<engine::AudioSource>();
@@ -747,7 +729,7 @@ void BuildGame(engine::Scene& scene) {
 
   // ---- the slow start and the first-play help pages ----
   GameObject& eventSystem = scene.Create("EventSystem");
-  auto& slowStart = eventSystem.AddComponent<shell::DelayController>();
+  auto& slowStart = eventSystem.AddComponent<run::DelayController>();
   slowStart.eventSpawner = &spawnerObj;
   auto& applicationSet = eventSystem.AddComponent<shell::ApplicationSet>();
   tutorial::Tutorial& pages = BuildHelpPages(scene, eventSystem, sfx);

@@ -35,8 +35,8 @@
 #include "scenes/scenes.h"
 #include "services/share_social_media.h"
 #include "shell/android_controller_game_over.h"
-#include "shell/level_loader_script.h"
-#include "shell/sfx_player.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 
 namespace scenes {
 namespace {
@@ -75,7 +75,7 @@ engine::Button& IconButton(engine::Scene& scene, const std::string& name, GameOb
 // Says why the rank changed, under the result, when the run moved it.
 class RankChangeReason final : public engine::Behaviour<RankChangeReason> {
  public:
-  engine::Text* reason = nullptr;
+  engine::Ref<engine::Text> reason;
   void Start() override {
     if (!reason) return;
     const int change = player_data::Settings().GetInt(player_data::keys::RankUp);
@@ -84,20 +84,19 @@ class RankChangeReason final : public engine::Behaviour<RankChangeReason> {
                                  : "";
     reason->gameObject().SetActive(change == 1 || change == 2);
   }
-  void RemapReferences(const engine::ObjectMap& map) override { reason = map(reason); }
 };
 
 // Every press is heard: the sound goes first, then the button's own operation.
-void WithClick(engine::Button& button, shell::SFXPlayer& sfx) {
-  button.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+void WithClick(engine::Button& button, screen_base::SFXPlayer& sfx) {
+  button.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
 }
 
 }  // namespace
 
 void BuildGameOver(engine::Scene& scene) {
   MakeMenuBackdrop(scene, false);
-  shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
-  shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
+  screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
+  screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
 
   GameObject& canvas = kit::MakeCanvas(scene, "Canvas");
   {

@@ -18,7 +18,7 @@
 #include "services/game_services.h"
 #include "services/notifications.h"
 #include "services/services_startup.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 #include "shell/load_scene_on_services_event.h"
 #include "shell/loading_scene.h"
 
@@ -43,7 +43,7 @@ class Spin final : public engine::Behaviour<Spin> {
 
 void BuildLoading(engine::Scene& scene) {
   MakeMenuBackdrop(scene);
-  shell::LevelLoaderScript& loader = MakeLevelLoader(scene, kTitleHold);
+  screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene, kTitleHold);
 
   auto& canvas = kit::MakeCanvas(scene, "Canvas");
   MakeGameTitle(scene, canvas);

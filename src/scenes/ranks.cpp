@@ -14,11 +14,6 @@ void RankCaption::Update() {
   if (badge && caption) caption->text = RankName(badge->rankindex);
 }
 
-void RankCaption::RemapReferences(const engine::ObjectMap& map) {
-  badge = map(badge);
-  caption = map(caption);
-}
-
 RankWarning BuildRankWarning(engine::Scene& scene, engine::GameObject& canvas) {
   using engine::Anchor;
   using engine::Color;

@@ -24,10 +24,9 @@ const char* RankName(int rank);
 // Writes the badge's rank name into `caption` once the badge has matched the stored rank.
 class RankCaption final : public engine::Behaviour<RankCaption> {
  public:
-  run::RankingSystem* badge = nullptr;
-  engine::Text* caption = nullptr;
+  engine::Ref<run::RankingSystem> badge;
+  engine::Ref<engine::Text> caption;
   void Update() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 // The one "Ranked is locked" dialog, on the menu and on the result screen alike: a dim over the

@@ -1,10 +1,10 @@
 #pragma once
 #include "engine/world.h"
 
-namespace shell {
+namespace screen_base {
 class LevelLoaderScript;
 class SFXPlayer;
-}  // namespace shell
+}  // namespace screen_base
 
 namespace scenes {
 
@@ -23,9 +23,9 @@ void BuildGameOver(engine::Scene& scene);
 // The full-screen transition of every screen: the fade opens as the scene appears, and
 // LoadNextLevel closes it before the load. `holdSeconds` keeps the screen in view that much longer
 // before the fade closes (the loading screen's title).
-shell::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float holdSeconds = 0);
+screen_base::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float holdSeconds = 0);
 
 // The screen's sound-effect player ("SFXPlayer") with every clip of the game.
-shell::SFXPlayer& MakeSfxPlayer(engine::Scene& scene);
+screen_base::SFXPlayer& MakeSfxPlayer(engine::Scene& scene);
 
 }  // namespace scenes

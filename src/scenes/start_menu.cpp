@@ -42,8 +42,8 @@
 #include "services/facebook_script.h"
 #include "services/game_services.h"
 #include "shell/android_controller.h"
-#include "shell/level_loader_script.h"
-#include "shell/sfx_player.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 #include "shell/sound_controller.h"
 #include "shell/start_menu_settings.h"
 #include "shop/catalogue.h"
@@ -133,7 +133,7 @@ GameObject& SlidingPanel(engine::Scene& scene, GameObject& canvas, const std::st
 
 // ---- the panels ----
 
-void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer& sfx, engine::Button& badgeButton) {
+void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx, engine::Button& badgeButton) {
   GameObject* card = nullptr;
   GameObject& panel = SlidingPanel(scene, canvas, "RanksPanel", {980, 1500}, "Ranks", "ranksPanelAnimation",
                                    "ranksPanelCloseAnimation", &card);
@@ -178,7 +178,7 @@ struct SocialRow {
   void (services::FacebookScript::*action)();
 };
 
-void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer& sfx, engine::Button& opener) {
+void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx, engine::Button& opener) {
   GameObject* card = nullptr;
   GameObject& panel = SlidingPanel(scene, canvas, "SocialPanel", {940, 1400}, "Support Orbelia", "fbPanelAnimation",
                                    "fbPanelCloseAnimation", &card);
@@ -215,7 +215,7 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer
     script.LikeButton = &button.gameObject();
     script.CheckMark = &done;
     button.Bind(button.gameObject(), r.action);
-    button.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+    button.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
     y -= 185;
   }
   auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 100}, {420, 140}, "Close", "button",
@@ -228,49 +228,48 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer
   close.Bind(social.gameObject(), &services::FacebookPanel::ClosePanel);
 }
 
-// The back key on the open "Ranked is locked" dialog closes it, as on a phone's dialog. Its open
-// flag, which the menu's back key reads, changes only after every frame's updates: the press that
-// closes the dialog does not also open the exit dialog, whichever of the two runs first.
+// The back key on the open "Ranked is locked" dialog closes it, as on a phone's dialog. While the
+// dialog is open it holds the back key, so the menu's own rules leave the press to it; the hold
+// changes only after every frame's updates, and the press that closes it is taken, so it does not
+// also open the exit dialog, whichever of the two runs first.
 class RankWarningBackKey final : public engine::Behaviour<RankWarningBackKey> {
  public:
-  GameObject* panel = nullptr;
-  static inline bool open = false;
-  void Awake() override {
-    open = false;
-    shell::AndroidController::AddOpenPanelFlag(&open);
-  }
+  engine::Ref<GameObject> panel;
   void Update() override {
-    if (panel && panel->activeSelf() && world().Input().BackKeyDown()) panel->SetActive(false);
+    engine::InputState& input = world().Input();
+    if (panel && panel->activeSelf() && input.BackKeyDown()) {
+      input.ConsumeBackKey();
+      panel->SetActive(false);
+    }
   }
-  void LateUpdate() override { open = panel && panel->activeSelf(); }
-  void OnDestroy() override { open = false; }
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(panel); }
+  void LateUpdate() override {
+    engine::InputState& input = world().Input();
+    if (panel && panel->activeSelf())
+      input.HoldBackKey(this, Watch());
+    else
+      input.ReleaseBackKey(this);
+  }
+  void OnDestroy() override { world().Input().ReleaseBackKey(this); }
 };
 
 // Lights the plate of the ticked choice; the sound controller shows and hides the ticks.
 class ChoiceHighlight final : public engine::Behaviour<ChoiceHighlight> {
  public:
   struct Choice {
-    engine::Image* plate = nullptr;
-    engine::Image* tick = nullptr;
+    engine::Ref<engine::Image> plate;
+    engine::Ref<engine::Image> tick;
   };
   std::vector<Choice> choices;
   void LateUpdate() override {
     for (const Choice& c : choices)
       if (c.plate && c.tick) c.plate->color = c.tick->gameObject().activeSelf() ? kChoiceLit : kChoiceIdle;
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    for (Choice& c : choices) {
-      c.plate = map(c.plate);
-      c.tick = map(c.tick);
-    }
-  }
 };
 
 // The settings panel: the sound switch, the control scheme with its check marks, and the guided
 // tutorial. Returns the panel (hidden).
-GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, shell::SFXPlayer& sfx,
-                               shell::LevelLoaderScript& loader, engine::Button& opener) {
+GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx,
+                               screen_base::LevelLoaderScript& loader, engine::Button& opener) {
   GameObject& panel = kit::UiElement(scene, "SettingsPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, panel);
   GameObject& card = Card(scene, panel, {0, 0}, {920, 1400}, "Settings");
@@ -355,8 +354,8 @@ void BuildStartMenu(engine::Scene& scene) {
   shipBob.tilt = 3;
   parts::AddEngineTrail(scene, ship.gameObject(), -1.3f);
 
-  shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
-  shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
+  screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
+  screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
   // The one GameServices normally comes from the loading screen; a start here makes its own.
   scene.Create("GameServices").AddComponent<services::GameServices>();
 
@@ -449,10 +448,10 @@ void BuildStartMenu(engine::Scene& scene) {
   play.SFXPlayer = &sfx.gameObject();
   play.RankWarningPanel = warning.panel;
   play.LevelLoader = &loader.gameObject();
-  rankedButton.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  rankedButton.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
   rankedButton.Bind(menu, &run::PlayButtonScript::LoadGameScene);
   for (engine::Button* b : {warning.okay, warning.close}) {
-    b->Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+    b->Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
     b->Bind(menu, &run::PlayButtonScript::CloseRankWarning);
   }
 
@@ -460,16 +459,16 @@ void BuildStartMenu(engine::Scene& scene) {
   settings.rankButtonImages = {"ranked_button_open", "ranked_button_locked"};
   settings.RankButton = &ranked;
   settings.EasterEggPanel = &egg;
-  eggButton.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayAwardBoxSFX);
+  eggButton.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayAwardBoxSFX);
   eggButton.Bind(menu, &shell::StartMenuSettings::ClaimEasterEgg);
 
   menu.AddComponent<RankWarningBackKey>().panel = warning.panel;
   auto& back = menu.AddComponent<shell::AndroidController>();
   back.rankedButton = &rankedButton;
   back.ExitObject = &exit;
-  quit.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  quit.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
   quit.Bind(menu, &shell::AndroidController::QuitGame);
-  stay.Bind(sfx.gameObject(), &shell::SFXPlayer::PlayButtonSFX);
+  stay.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
   stay.Bind(menu, &shell::AndroidController::ResumeGame);
 }
 

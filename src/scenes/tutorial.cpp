@@ -30,9 +30,9 @@
 #include "scenes/tutorial.h"
 #include "shell/camera_controller.h"
 #include "shell/game_scaler.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 #include "shell/random_soundtrack.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 #include "shop/catalogue.h"
 #include "tutorial/tutorial_event_shredder.h"
 #include "tutorial/tutorial_event_spawner.h"
@@ -140,8 +140,8 @@ void BuildTutorial(engine::Scene& scene) {
   stars.gameObject().AddComponent<shell::GameScalerStatic>();
   stars.gameObject().AddComponent<run::ScrollBackground>().speed = 0.08f;
 
-  shell::SFXPlayer& sfx = MakeSfxPlayer(scene);
-  shell::LevelLoaderScript& loader = MakeLevelLoader(scene);
+  screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
+  screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
 
   GameObject& music = scene.Create("Music");
   auto& source = music.AddComponent<engine::AudioSource>();
@@ -183,6 +183,7 @@ void BuildTutorial(engine::Scene& scene) {
   }
 
   std::vector<GameObject*> events;
+  events.reserve(3);
   for (int i = 0; i < 3; ++i) events.push_back(&TutorialEvent(scene, i));
 
   // ---- the ship and the lane markers ----

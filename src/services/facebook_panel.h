@@ -1,36 +1,20 @@
 #pragma once
-// The start menu's sliding social panel: slides in and out, and closes on the back key.
-#include "engine/animation.h"
-#include "engine/component.h"
-#include "engine/object.h"
-
-namespace shell {
-class SFXPlayer;
-}
+// The start menu's sliding social panel: the sliding panel with the social clips.
+#include "screen_base/sliding_panel.h"
 
 namespace services {
 
-class FacebookPanel final : public engine::Behaviour<FacebookPanel> {
+class FacebookPanel final : public screen_base::SlidingPanel {
  public:
   // True while the panel is open and for 1 s after it closes, so that the start menu's back key
   // ignores the press that closed it.
   static inline bool facebookPanelActive = false;
 
-  engine::GameObject* SFXPlayer = nullptr;      // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;  // taken from SFXPlayer
-  engine::GameObject* facebookPanel = nullptr;  // scene
-  engine::Animation* animation = nullptr;       // taken from facebookPanel
+  engine::Ref<engine::GameObject> facebookPanel;  // scene
 
-  void Awake() override;
-  void FixedUpdate() override;
-  void OpenPanel();
-  void ClosePanel();
-  void MakePanelBoolFalse();
-  void RemapReferences(const engine::ObjectMap& map) override;
-
- private:
-  void PlaySounds();
-  bool open_ = false;
+  FacebookPanel() : SlidingPanel(facebookPanelActive, "fbPanelAnimation", "fbPanelCloseAnimation") {}
+  std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<FacebookPanel>(*this); }
+  void Awake() override { TakeParts(facebookPanel); }
 };
 
 }  // namespace services

@@ -89,9 +89,4 @@ bool FacebookScript::checkPackageAppIsPresent(const std::string& package) {
   return apps && apps->IsInstalled(package);
 }
 
-void FacebookScript::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(LikeButton);
-  map.Remap(CheckMark);
-}
-
 }  // namespace services

@@ -18,8 +18,8 @@ class FacebookScript final : public engine::Behaviour<FacebookScript> {
   static inline const std::string kSocialApp = "com.facebook.katana";
   static inline const std::string kPhotoApp = "com.instagram.android";
 
-  engine::GameObject* LikeButton = nullptr;  // scene
-  engine::GameObject* CheckMark = nullptr;   // scene
+  engine::Ref<engine::GameObject> LikeButton;  // scene
+  engine::Ref<engine::GameObject> CheckMark;   // scene
 
   void Awake() override;
   void RateGooglePlay();
@@ -32,7 +32,6 @@ class FacebookScript final : public engine::Behaviour<FacebookScript> {
   // An app with exactly this Android package name is installed (none is, on a device that cannot
   // say).
   static bool checkPackageAppIsPresent(const std::string& package);
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   void Reward(player_data::SyncedBool& flag);

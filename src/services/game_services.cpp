@@ -43,6 +43,7 @@ void GameServices::Awake() {
     return;
   }
   instance = this;
+  current = this;
   world().DontDestroyOnLoad(gameObject());
   TakeKnownStates();
   if (auto* p = Platform()) signedIn_ = p->OnSignedInChanged.Add([this](bool) { TakeKnownStates(); });
@@ -50,6 +51,7 @@ void GameServices::Awake() {
 
 void GameServices::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (current == this) current = nullptr;
 }
 
 // The platform's list after sign-in, and the unlocks that succeeded since.

@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "platform/event.h"
+#include "run/run_services.h"
 
 namespace services {
 
@@ -25,7 +26,7 @@ struct LeaderboardEntry {
 std::vector<AchievementEntry>& Achievements();
 const std::vector<LeaderboardEntry>& Leaderboards();
 
-class GameServices final : public engine::Behaviour<GameServices> {
+class GameServices final : public engine::Behaviour<GameServices>, public run::RunServices {
  public:
   static inline GameServices* instance = nullptr;
 
@@ -33,8 +34,8 @@ class GameServices final : public engine::Behaviour<GameServices> {
   void Awake() override;
   void OnDestroy() override;
 
-  void UnlockAchievement(const std::string& nameOfAchievement);
-  void SubmitScoreToLeaderboard(int score);
+  void UnlockAchievement(const std::string& nameOfAchievement) override;
+  void SubmitScoreToLeaderboard(int score) override;
 
   static int GetSpaceShip(const std::string& SpaceShipName);
   static void SetSpaceShip(const std::string& SpaceShipName);

@@ -31,6 +31,4 @@ void RateUs::ShowLevelPanel() {
   if (LevelPanel) LevelPanel->SetActive(true);
 }
 
-void RateUs::RemapReferences(const engine::ObjectMap& map) { map.Remap(LevelPanel); }
-
 }  // namespace services

@@ -10,12 +10,11 @@ class RateUs final : public engine::Behaviour<RateUs> {
  public:
   static inline constexpr int kReward = 300;
 
-  engine::GameObject* LevelPanel = nullptr;  // scene: the career result panel
+  engine::Ref<engine::GameObject> LevelPanel;  // scene: the career result panel
 
   void Submit();
   void NotNow();
   void ReSave();
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   void ShowLevelPanel();

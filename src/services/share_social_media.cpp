@@ -10,13 +10,13 @@
 #include "platform/services.h"
 #include "platform/share_sheet.h"
 #include "player_data/synced_variables.h"
-#include "shell/level_loader_script.h"
-#include "shell/sfx_player.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 
 namespace services {
 
 void ShareSocialMedia::Awake() {
-  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<shell::SFXPlayer>();
+  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<screen_base::SFXPlayer>();
 }
 
 void ShareSocialMedia::ShareScore() { StartRoutine(TakeScreenshotAndShare()); }
@@ -64,14 +64,8 @@ engine::Routine ShareSocialMedia::TakeScreenshotAndShare() {
 void ShareSocialMedia::ReturnHome() {
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
   if (!LevelLoader) return;
-  if (auto* loader = LevelLoader->GetComponent<shell::LevelLoaderScript>())
+  if (auto* loader = LevelLoader->GetComponent<screen_base::LevelLoaderScript>())
     loader->LoadNextLevel("StartMenu", 0);
-}
-
-void ShareSocialMedia::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(LevelLoader);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
 }
 
 }  // namespace services

@@ -7,7 +7,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -19,9 +19,9 @@ class ShareSocialMedia final : public engine::Behaviour<ShareSocialMedia> {
   static inline const std::string kSubject = "This is my score";
   static inline const std::string kTextLead = "My highscore on Orbelia is ";
 
-  engine::GameObject* LevelLoader = nullptr;    // scene: carries the transition loader
-  engine::GameObject* SFXPlayer = nullptr;      // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;  // taken from SFXPlayer
+  engine::Ref<engine::GameObject> LevelLoader;    // scene: carries the transition loader
+  engine::Ref<engine::GameObject> SFXPlayer;      // scene
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
 
   void Awake() override;
   void ShareScore();
@@ -31,7 +31,6 @@ class ShareSocialMedia final : public engine::Behaviour<ShareSocialMedia> {
   // Where the picture goes: the cache folder's "sharedImage.png" as an absolute path, or empty
   // with no cache folder.
   static std::string ImagePath();
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   engine::Routine TakeScreenshotAndShare();

@@ -1,7 +1,5 @@
 #include "shell/android_controller.h"
 
-#include <algorithm>
-
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/app_quit.h"
@@ -12,22 +10,10 @@
 
 namespace shell {
 
-std::vector<const bool*>& AndroidController::PanelFlags() {
-  // Built on first use, so a registration from any other file's start-up finds it ready.
-  static std::vector<const bool*> flags = {&run::RanksPanel::ranksPanelActive,
-                                           &services::FacebookPanel::facebookPanelActive,
-                                           &tutorial::InfoButton::settingsPanel};
-  return flags;
-}
-
-void AndroidController::AddOpenPanelFlag(const bool* flag) {
-  auto& flags = PanelFlags();
-  if (flag && std::find(flags.begin(), flags.end(), flag) == flags.end()) flags.push_back(flag);
-}
-
-bool AndroidController::AnyPanelOpen() {
-  const auto& flags = PanelFlags();
-  return std::any_of(flags.begin(), flags.end(), [](const bool* f) { return *f; });
+bool AndroidController::AnyPanelOpen(const engine::InputState& input) {
+  // The menu's own panels, by their shared flags; any other panel holds the key while it is open.
+  return run::RanksPanel::ranksPanelActive || services::FacebookPanel::facebookPanelActive ||
+         tutorial::InfoButton::settingsPanel || input.BackKeyHeld();
 }
 
 void AndroidController::Awake() {
@@ -38,8 +24,7 @@ void AndroidController::Awake() {
 
 void AndroidController::Update() {
   if (!world().Input().BackKeyDown()) return;
-  if (tutorial::InfoButton::backKeyCloseFrame == Time().frameCount) return;  // the press closed the settings
-  if (!ExitObject || AnyPanelOpen()) return;
+  if (!ExitObject || AnyPanelOpen(world().Input())) return;
   // On the open dialog the back key means "stay", as it does on a phone's dialogs.
   if (ExitObject->activeSelf()) {
     ResumeGame();
@@ -58,12 +43,6 @@ void AndroidController::ResumeGame() {
   if (ExitObject) ExitObject->SetActive(false);
   if (careerButton) careerButton->gameObject().SetActive(true);
   if (rankedButton) rankedButton->gameObject().SetActive(true);
-}
-
-void AndroidController::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(careerButton);
-  map.Remap(rankedButton);
-  map.Remap(ExitObject);
 }
 
 }  // namespace shell

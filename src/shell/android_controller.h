@@ -1,36 +1,29 @@
 #pragma once
 // The start menu's back key and its exit dialog.
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/object.h"
 
 namespace engine {
 class Button;
-}
+class InputState;
+}  // namespace engine
 
 namespace shell {
 
 class AndroidController final : public engine::Behaviour<AndroidController> {
  public:
-  engine::Button* careerButton = nullptr;  // scene
-  engine::Button* rankedButton = nullptr;  // scene
-  engine::GameObject* ExitObject = nullptr;  // scene: the exit dialog
+  engine::Ref<engine::Button> careerButton;  // scene
+  engine::Ref<engine::Button> rankedButton;  // scene
+  engine::Ref<engine::GameObject> ExitObject;  // scene: the exit dialog
 
-  // The open flags of the start menu's sliding panels, each true while its panel is open and for
-  // 1 s after it closes: the back key is then the panel's own. The panels that exist are listed
-  // already; a panel added later registers its flag once (a flag already listed is not added again).
-  static void AddOpenPanelFlag(const bool* flag);
-  static bool AnyPanelOpen();
+  // A panel has the back key: one of the menu's own, whose open flags are true while it is open
+  // and for 1 s after it closes, or any panel holding it through the input (HoldBackKey).
+  static bool AnyPanelOpen(const engine::InputState& input);
 
   void Awake() override;
   void Update() override;
   void QuitGame();
   void ResumeGame();
-  void RemapReferences(const engine::ObjectMap& map) override;
-
- private:
-  static std::vector<const bool*>& PanelFlags();
 };
 
 }  // namespace shell

@@ -2,15 +2,11 @@
 
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "shell/skip_button_script.h"
 
 namespace shell {
 
 void AndroidControllerGameOver::Update() {
   if (!world().Input().BackKeyDown()) return;
-  // The skip button took this press (it hides the claim button): leaving the screen on the same
-  // press would end the coin transfer that is still running and lose the coins not yet moved.
-  if (SkipButtonScript::backKeySkipFrame == Time().frameCount) return;
   if ((CrateActive && CrateActive->activeSelf()) || (questListOpen && *questListOpen)) return;
   if (claimButton && claimButton->gameObject().activeSelf()) {
     if (startCoinClaim)
@@ -20,13 +16,6 @@ void AndroidControllerGameOver::Update() {
     return;
   }
   world().LoadScene("StartMenu", engine::LoadType::AtOnceReplace);
-}
-
-void AndroidControllerGameOver::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(coinController);
-  map.Remap(claimButton);
-  map.Remap(CrateActive);
-  map.Remap(questsPanel);
 }
 
 }  // namespace shell

@@ -14,10 +14,10 @@ namespace shell {
 
 class AndroidControllerGameOver final : public engine::Behaviour<AndroidControllerGameOver> {
  public:
-  engine::GameObject* coinController = nullptr;  // scene: carries the coin claim
-  engine::Button* claimButton = nullptr;         // scene
-  engine::GameObject* CrateActive = nullptr;     // scene: the crate panel
-  engine::GameObject* questsPanel = nullptr;     // scene: carries the quest list
+  engine::Ref<engine::GameObject> coinController;  // scene: carries the coin claim
+  engine::Ref<engine::Button> claimButton;         // scene
+  engine::Ref<engine::GameObject> CrateActive;     // scene: the crate panel
+  engine::Ref<engine::GameObject> questsPanel;     // scene: carries the quest list
 
   // The quest list's open flag; while it is set the back key is the quest list's own. Set by the
   // quest list once it exists; none means the list is closed.
@@ -27,7 +27,6 @@ class AndroidControllerGameOver final : public engine::Behaviour<AndroidControll
   static inline std::function<void(engine::GameObject* coinController)> startCoinClaim;
 
   void Update() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace shell

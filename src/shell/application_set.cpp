@@ -11,6 +11,4 @@ void ApplicationSet::CheckIfTutorialPlayed() {
   if (tutorial && player_data::Settings().GetInt(player_data::keys::TutorialPlayed) == 0) tutorial->SetActive(true);
 }
 
-void ApplicationSet::RemapReferences(const engine::ObjectMap& map) { map.Remap(tutorial); }
-
 }  // namespace shell

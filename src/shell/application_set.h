@@ -9,11 +9,10 @@ class ApplicationSet final : public engine::Behaviour<ApplicationSet> {
  public:
   static inline constexpr int kTargetFrameRate = 60;
 
-  engine::GameObject* tutorial = nullptr;  // scene: the help-pages overlay
+  engine::Ref<engine::GameObject> tutorial;  // scene: the help-pages overlay
 
   void Awake() override;
   void CheckIfTutorialPlayed();
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace shell

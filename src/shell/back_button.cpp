@@ -1,21 +1,15 @@
 #include "shell/back_button.h"
 
 #include "shell/pause_button.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 
 namespace shell {
 
-void BackButton::Awake() { SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<shell::SFXPlayer>() : nullptr; }
+void BackButton::Awake() { SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr; }
 
 void BackButton::GoBack() {
   LoadWithTransition(LevelLoader, "StartMenu");
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
-}
-
-void BackButton::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(LevelLoader);
-  map.Remap(SFXPlayer);
-  map.Remap(SFXPlayerScript);
 }
 
 }  // namespace shell

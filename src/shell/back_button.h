@@ -3,19 +3,20 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace shell {
-
+namespace screen_base {
 class SFXPlayer;
+}
+
+namespace shell {
 
 class BackButton final : public engine::Behaviour<BackButton> {
  public:
-  engine::GameObject* LevelLoader = nullptr;  // scene
-  engine::GameObject* SFXPlayer = nullptr;    // scene: carries the sound-effect player
-  shell::SFXPlayer* SFXPlayerScript = nullptr;  // taken from SFXPlayer when created
+  engine::Ref<engine::GameObject> LevelLoader;  // scene
+  engine::Ref<engine::GameObject> SFXPlayer;    // scene: carries the sound-effect player
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer when created
 
   void Awake() override;
   void GoBack();
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace shell

@@ -3,7 +3,7 @@
 #include "engine/log.h"
 #include "platform/game_services.h"
 #include "platform/services.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 
 namespace shell {
 
@@ -35,14 +35,12 @@ void LoadSceneOnServicesEvent::OnServicesEvent() {
     engine::Log("Scene name was empty, aborting load.");
     return;
   }
-  auto* loader = LevelLoader ? LevelLoader->GetComponent<LevelLoaderScript>() : nullptr;
+  auto* loader = LevelLoader ? LevelLoader->GetComponent<screen_base::LevelLoaderScript>() : nullptr;
   if (!loader) {
     engine::Log("No scene loader for \"" + sceneName + "\", aborting load.");
     return;
   }
   loader->LoadNextLevel(sceneName, LoadTypeOf());
 }
-
-void LoadSceneOnServicesEvent::RemapReferences(const engine::ObjectMap& map) { map.Remap(LevelLoader); }
 
 }  // namespace shell

@@ -17,13 +17,12 @@ class LoadSceneOnServicesEvent final : public engine::Behaviour<LoadSceneOnServi
   std::string sceneName;      // scene setting
   bool loadAdditive = false;  // scene setting
   bool loadAsync = false;     // scene setting
-  engine::GameObject* LevelLoader = nullptr;  // scene: carries the LevelLoaderScript
+  engine::Ref<engine::GameObject> LevelLoader;  // scene: carries the LevelLoaderScript
 
   // Subscribes before the start-up component on the same object starts the platform.
   void Awake() override;
   // The LevelLoaderScript load type the two switches ask for.
   int LoadTypeOf() const;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   void OnServicesEvent();

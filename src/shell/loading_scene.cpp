@@ -20,9 +20,4 @@ void LoadingScene::StartGame() {
   if (CloudObject) CloudObject->SetActive(true);
 }
 
-void LoadingScene::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(InternetWarning);
-  map.Remap(CloudObject);
-}
-
 }  // namespace shell

@@ -10,12 +10,11 @@ class LoadingScene final : public engine::Behaviour<LoadingScene> {
  public:
   static inline constexpr double kNoInternetDelay = 6;  // seconds of game time
 
-  engine::GameObject* InternetWarning = nullptr;  // scene: the no-internet notice
-  engine::GameObject* CloudObject = nullptr;      // scene, hidden: the services start-up and scene mover
+  engine::Ref<engine::GameObject> InternetWarning;  // scene: the no-internet notice
+  engine::Ref<engine::GameObject> CloudObject;      // scene, hidden: the services start-up and scene mover
 
   void Awake() override;
   void StartGame();
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace shell

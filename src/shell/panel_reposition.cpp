@@ -20,10 +20,4 @@ void PanelReposition::Start() {
   place(panel4, x3 + 2 * x, y);
 }
 
-void PanelReposition::RemapReferences(const engine::ObjectMap& map) {
-  panel2 = map(panel2);
-  panel3 = map(panel3);
-  panel4 = map(panel4);
-}
-
 }  // namespace shell

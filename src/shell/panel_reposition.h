@@ -7,12 +7,11 @@ namespace shell {
 
 class PanelReposition final : public engine::Behaviour<PanelReposition> {
  public:
-  engine::Image* panel2 = nullptr;  // scene
-  engine::Image* panel3 = nullptr;  // scene
-  engine::Image* panel4 = nullptr;  // scene
+  engine::Ref<engine::Image> panel2;  // scene
+  engine::Ref<engine::Image> panel3;  // scene
+  engine::Ref<engine::Image> panel4;  // scene
 
   void Start() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace shell

@@ -3,7 +3,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "player_data/local_settings.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 
 namespace shell {
 
@@ -20,7 +20,7 @@ void ResumeAudio(engine::World& world) {
 }
 
 void LoadWithTransition(engine::GameObject* levelLoader, const std::string& scene) {
-  if (auto* loader = levelLoader ? levelLoader->GetComponent<LevelLoaderScript>() : nullptr)
+  if (auto* loader = levelLoader ? levelLoader->GetComponent<screen_base::LevelLoaderScript>() : nullptr)
     loader->LoadNextLevel(scene, 0);
 }
 
@@ -52,13 +52,6 @@ void PauseButton::QuitGame() {
   // The transition waits in scaled time: from a paused run it would never finish.
   Time().timeScale = 1;
   LoadWithTransition(LevelLoader, "StartMenu");
-}
-
-void PauseButton::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(pauseButton);
-  map.Remap(tapToContinue);
-  map.Remap(LevelLoader);
-  map.Remap(revivePanel);
 }
 
 }  // namespace shell

@@ -24,19 +24,18 @@ void LoadWithTransition(engine::GameObject* levelLoader, const std::string& scen
 
 class PauseButton final : public engine::Behaviour<PauseButton> {
  public:
-  engine::Button* pauseButton = nullptr;        // scene
-  engine::GameObject* tapToContinue = nullptr;  // scene: the pause overlay
-  engine::GameObject* LevelLoader = nullptr;    // scene
+  engine::Ref<engine::Button> pauseButton;        // scene
+  engine::Ref<engine::GameObject> tapToContinue;  // scene: the pause overlay
+  engine::Ref<engine::GameObject> LevelLoader;    // scene
   // The revive offer: one overlay at a time, so a pause puts it away (its heart stops with it)
   // and the resume brings it back as it was.
-  engine::GameObject* revivePanel = nullptr;    // scene
+  engine::Ref<engine::GameObject> revivePanel;    // scene
 
   void PauseGame();
   void ResumeGame();
   void QuitGame();
   // A run that the player left for another window comes back paused, as a phone game does.
   void Update() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   bool offerPutAway_ = false;

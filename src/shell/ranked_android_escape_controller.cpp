@@ -37,10 +37,4 @@ void RankedAndroidEscapeController::ContinueGame() {
   if (tapToContinue) tapToContinue->SetActive(true);
 }
 
-void RankedAndroidEscapeController::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(pauseButton);
-  map.Remap(tapToContinue);
-  map.Remap(LevelLoader);
-}
-
 }  // namespace shell

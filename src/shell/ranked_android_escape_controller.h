@@ -11,14 +11,13 @@ namespace shell {
 
 class RankedAndroidEscapeController final : public engine::Behaviour<RankedAndroidEscapeController> {
  public:
-  engine::Button* pauseButton = nullptr;        // scene
-  engine::GameObject* tapToContinue = nullptr;  // scene: the pause overlay
-  engine::GameObject* LevelLoader = nullptr;    // scene
+  engine::Ref<engine::Button> pauseButton;        // scene
+  engine::Ref<engine::GameObject> tapToContinue;  // scene: the pause overlay
+  engine::Ref<engine::GameObject> LevelLoader;    // scene
 
   void Update() override;
   void ExitGame();
   void ContinueGame();
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace shell

@@ -8,7 +8,9 @@ namespace shell {
 
 void SkipButtonScript::FixedUpdate() {
   if (!world().Input().BackKeyDown()) return;
-  backKeySkipFrame = Time().frameCount;
+  // The press is the skip's: leaving the screen on it as well would end the coin transfer that is
+  // still running and lose the coins not yet moved.
+  world().Input().ConsumeBackKey();
   Skip();
 }
 
@@ -18,13 +20,6 @@ void SkipButtonScript::Skip() {
   if (CoinSpawner) CoinSpawner->gameObject().SetActive(false);
   if (playButton) playButton->gameObject().SetActive(true);
   gameObject().SetActive(false);
-}
-
-void SkipButtonScript::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(CoinSpawner);
-  map.Remap(claimButton);
-  map.Remap(playButton);
-  map.Remap(AwardBox);
 }
 
 }  // namespace shell

@@ -13,18 +13,13 @@ namespace shell {
 
 class SkipButtonScript final : public engine::Behaviour<SkipButtonScript> {
  public:
-  engine::ParticleSystem* CoinSpawner = nullptr;  // scene: the flying coins
-  engine::Button* claimButton = nullptr;          // scene
-  engine::Button* playButton = nullptr;           // scene
-  engine::GameObject* AwardBox = nullptr;         // scene
-
-  // The frame in which the back key last skipped, so that the screen's own back key does not act
-  // on the same press as well.
-  static inline long backKeySkipFrame = -1;
+  engine::Ref<engine::ParticleSystem> CoinSpawner;  // scene: the flying coins
+  engine::Ref<engine::Button> claimButton;          // scene
+  engine::Ref<engine::Button> playButton;           // scene
+  engine::Ref<engine::GameObject> AwardBox;         // scene
 
   void FixedUpdate() override;
   void Skip();
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace shell

@@ -4,7 +4,7 @@
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 #include "tutorial/info_button.h"
 
 namespace shell {
@@ -23,7 +23,7 @@ void Show(engine::Image* image, bool shown) {
 }  // namespace
 
 void SoundController::Awake() {
-  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<shell::SFXPlayer>();
+  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<screen_base::SFXPlayer>();
   // Any other stored value leaves audio as it is.
   const int sound = player_data::Settings().GetInt(player_data::keys::SoundSettings);
   if (sound == 0) {
@@ -91,16 +91,6 @@ void SoundController::ShowScheme(bool hold) {
 
 void SoundController::PlayButton() {
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
-}
-
-void SoundController::RemapReferences(const engine::ObjectMap& map) {
-  SoundIcon = map(SoundIcon);
-  SoundButtonImage = map(SoundButtonImage);
-  map.Remap(SettingsPanel);
-  swipeCheck = map(swipeCheck);
-  holdCheck = map(holdCheck);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
 }
 
 }  // namespace shell

@@ -7,21 +7,23 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 
-namespace shell {
-
+namespace screen_base {
 class SFXPlayer;
+}
+
+namespace shell {
 
 class SoundController final : public engine::Behaviour<SoundController> {
  public:
-  engine::Image* SoundIcon = nullptr;         // scene
-  engine::Image* SoundButtonImage = nullptr;  // scene
+  engine::Ref<engine::Image> SoundIcon;         // scene
+  engine::Ref<engine::Image> SoundButtonImage;  // scene
   // 0: icon with sound on, 1: button with sound on, 2: icon with sound off, 3: button with sound off.
   std::vector<std::string> SoundSprites;      // scene
-  engine::GameObject* SettingsPanel = nullptr;  // scene
-  engine::Image* swipeCheck = nullptr;        // scene
-  engine::Image* holdCheck = nullptr;         // scene
-  engine::GameObject* SFXPlayer = nullptr;    // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
+  engine::Ref<engine::GameObject> SettingsPanel;  // scene
+  engine::Ref<engine::Image> swipeCheck;        // scene
+  engine::Ref<engine::Image> holdCheck;         // scene
+  engine::Ref<engine::GameObject> SFXPlayer;    // scene
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
 
   void Awake() override;
   void SoundVolume();
@@ -29,7 +31,6 @@ class SoundController final : public engine::Behaviour<SoundController> {
   void SelectHold();
   void QuitSettingsPanel();
   void ReSave();
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   void ShowSound(bool on);

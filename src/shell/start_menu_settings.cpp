@@ -48,9 +48,4 @@ void StartMenuSettings::ClaimEasterEgg() {
 
 void StartMenuSettings::ReSave() { SyncedVariables::Save(); }
 
-void StartMenuSettings::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(RankButton);
-  map.Remap(EasterEggPanel);
-}
-
 }  // namespace shell

@@ -16,14 +16,13 @@ class StartMenuSettings final : public engine::Behaviour<StartMenuSettings> {
   static inline constexpr int kRankedCareerLevel = 5;
 
   std::vector<std::string> rankButtonImages;     // scene; 0: open, 1: locked
-  engine::GameObject* RankButton = nullptr;      // scene; carries an image
-  engine::GameObject* EasterEggPanel = nullptr;  // scene
+  engine::Ref<engine::GameObject> RankButton;      // scene; carries an image
+  engine::Ref<engine::GameObject> EasterEggPanel;  // scene
 
   void Awake() override;
   void ClaimEasterEgg();
   void ShowEasterEgg();
   void ReSave();
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace shell

@@ -2,19 +2,20 @@
 
 #include "engine/input.h"
 #include "engine/world.h"
-#include "shell/level_loader_script.h"
-#include "shell/sfx_player.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 
 namespace tutorial {
 
 void InfoButton::Awake() { settingsPanel = false; }
 
-void InfoButton::Start() { SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<shell::SFXPlayer>() : nullptr; }
+void InfoButton::Start() { SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr; }
 
 void InfoButton::FixedUpdate() {
   if (world().Input().BackKeyDown() && settingsPanel) {
     CloseSettings();
-    backKeyCloseFrame = Time().frameCount;
+    // The press closed the panel: the menu's own back key must not open the exit dialog on it.
+    world().Input().ConsumeBackKey();
   }
 }
 
@@ -32,15 +33,8 @@ void InfoButton::CloseSettings() {
 void InfoButton::ShowTutorial() {
   if (SettingsPanel) SettingsPanel->SetActive(false);
   if (LevelLoader)
-    if (auto* loader = LevelLoader->GetComponent<shell::LevelLoaderScript>()) loader->LoadNextLevel("Tutorial", 0);
+    if (auto* loader = LevelLoader->GetComponent<screen_base::LevelLoaderScript>()) loader->LoadNextLevel("Tutorial", 0);
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
-}
-
-void InfoButton::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(SettingsPanel);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-  map.Remap(LevelLoader);
 }
 
 }  // namespace tutorial

@@ -4,7 +4,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -13,14 +13,11 @@ namespace tutorial {
 class InfoButton final : public engine::Behaviour<InfoButton> {
  public:
   static inline bool settingsPanel = false;  // the settings panel is open
-  // The frame in which the back key closed the panel, so that the menu's own back key does not
-  // open the exit dialog on the same press.
-  static inline long backKeyCloseFrame = -1;
 
-  engine::GameObject* SettingsPanel = nullptr;  // scene
-  engine::GameObject* SFXPlayer = nullptr;      // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
-  engine::GameObject* LevelLoader = nullptr;    // scene
+  engine::Ref<engine::GameObject> SettingsPanel;  // scene
+  engine::Ref<engine::GameObject> SFXPlayer;      // scene
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
+  engine::Ref<engine::GameObject> LevelLoader;    // scene
 
   void ShowSettings();
   void CloseSettings();
@@ -29,7 +26,6 @@ class InfoButton final : public engine::Behaviour<InfoButton> {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace tutorial

@@ -3,7 +3,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "player_data/local_settings.h"
-#include "shell/delay_controller.h"
+#include "run/delay_controller.h"
 
 namespace tutorial {
 namespace {
@@ -18,7 +18,7 @@ void Tutorial::Awake() {
     Show(nextPage, true);
   }
   thisPage = 0;
-  delayControllerScript = eventSystem ? eventSystem->GetComponent<shell::DelayController>() : nullptr;
+  delayControllerScript = eventSystem ? eventSystem->GetComponent<run::DelayController>() : nullptr;
 }
 
 void Tutorial::Update() { Time().timeScale = 0; }
@@ -81,14 +81,6 @@ void Tutorial::Close() {
     Time().fixedDeltaTime = 0.02;
   }
   gameObject().SetActive(false);
-}
-
-void Tutorial::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(eventSystem);
-  delayControllerScript = map(delayControllerScript);
-  map.Remap(nextPage);
-  map.Remap(previousPage);
-  map.Remap(okayButton);
 }
 
 }  // namespace tutorial

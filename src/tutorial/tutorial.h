@@ -7,7 +7,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace shell {
+namespace run {
 class DelayController;
 }
 
@@ -17,11 +17,11 @@ class Tutorial final : public engine::Behaviour<Tutorial> {
  public:
   static inline int thisPage = 0;
 
-  engine::GameObject* eventSystem = nullptr;  // carries the run's DelayController; scene
-  shell::DelayController* delayControllerScript = nullptr;
-  engine::GameObject* nextPage = nullptr;      // scene
-  engine::GameObject* previousPage = nullptr;  // scene
-  engine::GameObject* okayButton = nullptr;    // scene; shown on the last page only
+  engine::Ref<engine::GameObject> eventSystem;  // carries the run's DelayController; scene
+  engine::Ref<run::DelayController> delayControllerScript;
+  engine::Ref<engine::GameObject> nextPage;      // scene
+  engine::Ref<engine::GameObject> previousPage;  // scene
+  engine::Ref<engine::GameObject> okayButton;    // scene; shown on the last page only
   std::array<std::string, 3> pages;            // pictures, shown on this object's image; scene
 
   void NextPage();
@@ -31,7 +31,6 @@ class Tutorial final : public engine::Behaviour<Tutorial> {
 
   void Awake() override;
   void Update() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   void ShowPage(int index);

@@ -23,6 +23,4 @@ void TutorialEventShredder::CallNextEvent() {
 
 void TutorialEventShredder::LoadStartMenu() { world().LoadScene("StartMenu", engine::LoadType::AtOnceReplace); }
 
-void TutorialEventShredder::RemapReferences(const engine::ObjectMap& map) { map.Remap(TutorialManager); }
-
 }  // namespace tutorial

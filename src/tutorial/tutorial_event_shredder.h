@@ -7,7 +7,7 @@ namespace tutorial {
 
 class TutorialEventShredder final : public engine::Behaviour<TutorialEventShredder> {
  public:
-  engine::GameObject* TutorialManager = nullptr;  // carries the TutorialManager; scene
+  engine::Ref<engine::GameObject> TutorialManager;  // carries the TutorialManager; scene
   int events = 0;  // the step counter
 
   void CallNextEvent();
@@ -15,7 +15,6 @@ class TutorialEventShredder final : public engine::Behaviour<TutorialEventShredd
 
   void Start() override;
   void OnTriggerEnter(engine::GameObject& other) override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace tutorial

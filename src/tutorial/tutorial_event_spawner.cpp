@@ -25,8 +25,4 @@ void TutorialEventSpawner::InstantiateEvent(int EventNo) {
   if (auto* body = copy.GetComponent<engine::Rigidbody>()) body->SetVelocity({0, Speed});
 }
 
-void TutorialEventSpawner::RemapReferences(const engine::ObjectMap& map) {
-  for (auto*& e : Events) map.Remap(e);
-}
-
 }  // namespace tutorial

@@ -11,13 +11,12 @@ class TutorialEventSpawner final : public engine::Behaviour<TutorialEventSpawner
  public:
   static inline float Speed = -16;
 
-  std::vector<engine::GameObject*> Events;  // templates 0 (left), 1 (middle), 2 (right); scene
+  engine::RefList<engine::GameObject> Events;  // templates 0 (left), 1 (middle), 2 (right); scene
   float Screenheight = 0, Screenwidth = 0;
 
   void InstantiateEvent(int EventNo);
 
   void Start() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace tutorial

@@ -3,7 +3,7 @@
 #include "engine/world.h"
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 #include "tutorial/tutorial_event_spawner.h"
 
 namespace tutorial {
@@ -83,7 +83,7 @@ void TutorialManager::UpdateMessage(int i) {
 
 void TutorialManager::LoadStartMenu() {
   if (!LevelLoader) return;
-  if (auto* loader = LevelLoader->GetComponent<shell::LevelLoaderScript>()) loader->LoadNextLevel("StartMenu", 0);
+  if (auto* loader = LevelLoader->GetComponent<screen_base::LevelLoaderScript>()) loader->LoadNextLevel("StartMenu", 0);
 }
 
 void TutorialBackKey::Update() {
@@ -95,16 +95,6 @@ void TutorialBackKey::Update() {
   Time().timeScale = 1;
   Time().fixedDeltaTime = 0.02;
   manager->LoadStartMenu();
-}
-
-void TutorialManager::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(eventSpawner);
-  map.Remap(fireworks);
-  map.Remap(leftHi);
-  map.Remap(midHi);
-  map.Remap(rightHi);
-  map.Remap(LevelLoader);
-  TutorialPanel = map(TutorialPanel);
 }
 
 }  // namespace tutorial

@@ -10,13 +10,13 @@ namespace tutorial {
 class TutorialManager final : public engine::Behaviour<TutorialManager> {
  public:
   bool TutorialStarted = false;
-  engine::GameObject* eventSpawner = nullptr;  // carries the TutorialEventSpawner; scene
-  engine::GameObject* fireworks = nullptr;     // scene
-  engine::GameObject* leftHi = nullptr;        // lane markers; scene
-  engine::GameObject* midHi = nullptr;
-  engine::GameObject* rightHi = nullptr;
-  engine::GameObject* LevelLoader = nullptr;   // scene
-  engine::Text* TutorialPanel = nullptr;       // scene
+  engine::Ref<engine::GameObject> eventSpawner;  // carries the TutorialEventSpawner; scene
+  engine::Ref<engine::GameObject> fireworks;     // scene
+  engine::Ref<engine::GameObject> leftHi;        // lane markers; scene
+  engine::Ref<engine::GameObject> midHi;
+  engine::Ref<engine::GameObject> rightHi;
+  engine::Ref<engine::GameObject> LevelLoader;   // scene
+  engine::Ref<engine::Text> TutorialPanel;       // scene
   int events = 1;  // the event the next step spawns
 
   void FirstObject();
@@ -25,7 +25,6 @@ class TutorialManager final : public engine::Behaviour<TutorialManager> {
   void LoadStartMenu();
 
   void Start() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   void SpawnEvent(int index);
@@ -35,9 +34,8 @@ class TutorialManager final : public engine::Behaviour<TutorialManager> {
 // The back key leaves the tutorial for the menu it was opened from, through the transition.
 class TutorialBackKey final : public engine::Behaviour<TutorialBackKey> {
  public:
-  engine::GameObject* TutorialManager = nullptr;  // scene
+  engine::Ref<engine::GameObject> TutorialManager;  // scene
   void Update() override;
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(TutorialManager); }
 
  private:
   bool leaving_ = false;

@@ -128,11 +128,4 @@ void TutorialMove::StartTutorial() {
   if (auto* manager = TutorialManager->GetComponent<tutorial::TutorialManager>()) manager->FirstObject();
 }
 
-void TutorialMove::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(TeleportParticleSystemViolet);
-  map.Remap(SpaceShip);
-  map.Remap(TutorialManager);
-  spaceshipScript = map(spaceshipScript);
-}
-
 }  // namespace tutorial

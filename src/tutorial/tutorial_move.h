@@ -14,14 +14,14 @@ class TutorialMove final : public engine::Behaviour<TutorialMove> {
   static inline float StandardSpeed = 30;
   static inline float speed = 30;
 
-  engine::GameObject* TeleportParticleSystemViolet = nullptr;  // template, scene
-  engine::GameObject* SpaceShip = nullptr;                     // carries the TutorialSpaceship; scene
-  engine::GameObject* TutorialManager = nullptr;               // carries the TutorialManager; scene
+  engine::Ref<engine::GameObject> TeleportParticleSystemViolet;  // template, scene
+  engine::Ref<engine::GameObject> SpaceShip;                     // carries the TutorialSpaceship; scene
+  engine::Ref<engine::GameObject> TutorialManager;               // carries the TutorialManager; scene
   engine::Vec2 leftPosition, rightPosition;
   bool animatedornot = false;
   bool continueMoveLeft = false, continueMoveRight = false;
   bool midRefreshForTeleportParticle = true;
-  TutorialSpaceship* spaceshipScript = nullptr;
+  engine::Ref<TutorialSpaceship> spaceshipScript;
 
   void MoveLeft();
   void MoveRight();
@@ -31,7 +31,6 @@ class TutorialMove final : public engine::Behaviour<TutorialMove> {
 
   void Start() override;
   void Update() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 
  private:
   void Press(bool left);

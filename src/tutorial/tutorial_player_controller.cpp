@@ -26,9 +26,4 @@ void TutorialPlayerController::Update() {
   }
 }
 
-void TutorialPlayerController::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(moveManager);
-  MoveScript = map(MoveScript);
-}
-
 }  // namespace tutorial

@@ -9,13 +9,12 @@ class TutorialMove;
 
 class TutorialPlayerController final : public engine::Behaviour<TutorialPlayerController> {
  public:
-  engine::GameObject* moveManager = nullptr;  // carries the TutorialMove; scene
-  TutorialMove* MoveScript = nullptr;
+  engine::Ref<engine::GameObject> moveManager;  // carries the TutorialMove; scene
+  engine::Ref<TutorialMove> MoveScript;
   int desiredLane = 1;  // 0 left, 1 middle, 2 right
 
   void Start() override;
   void Update() override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace tutorial

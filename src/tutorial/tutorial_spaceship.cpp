@@ -6,7 +6,7 @@
 #include "engine/physics.h"
 #include "engine/world.h"
 #include "player_data/coin_wallet.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 
 namespace tutorial {
 namespace {
@@ -33,7 +33,7 @@ void TutorialSpaceship::Start() {
   projectileSpeed = 15;
   ProjectileFirePeriod = 0.28f;
   if (soundTrackObject) soundTrackAudioSource = soundTrackObject->GetComponent<engine::AudioSource>();
-  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<shell::SFXPlayer>();
+  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<screen_base::SFXPlayer>();
   projectileFiringPeriod = ProjectileFirePeriod;
   Time().timeScale = 1;
   Animation = gameObject().GetComponent<engine::Animation>();
@@ -97,18 +97,6 @@ void TutorialSpaceship::DeactivateSpaceshipLoadScene() {
   // The notice outlives the reload, so the player knows why the step starts over.
   world().ShowNotice("You were hit: the tutorial starts again", 3.0);
   world().LoadScene("Tutorial", engine::LoadType::AtOnceReplace);
-}
-
-void TutorialSpaceship::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(soundTrackObject);
-  soundTrackAudioSource = map(soundTrackAudioSource);
-  map.Remap(SFXPlayer);
-  SFXPlayerScript = map(SFXPlayerScript);
-  map.Remap(rocketTemplate);
-  map.Remap(ButtonLeft);
-  map.Remap(ButtonRight);
-  map.Remap(FlashAnimation);
-  Animation = map(Animation);
 }
 
 }  // namespace tutorial

@@ -7,7 +7,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 
-namespace shell {
+namespace screen_base {
 class SFXPlayer;
 }
 
@@ -18,18 +18,18 @@ class TutorialSpaceship final : public engine::Behaviour<TutorialSpaceship> {
   static inline bool deadoncollider = false;
   static inline float ProjectileFirePeriod = 0.28f;
 
-  engine::GameObject* soundTrackObject = nullptr;  // scene
-  engine::AudioSource* soundTrackAudioSource = nullptr;
-  engine::GameObject* SFXPlayer = nullptr;         // scene
-  shell::SFXPlayer* SFXPlayerScript = nullptr;
-  engine::GameObject* rocketTemplate = nullptr;    // projectile template, scene
+  engine::Ref<engine::GameObject> soundTrackObject;  // scene
+  engine::Ref<engine::AudioSource> soundTrackAudioSource;
+  engine::Ref<engine::GameObject> SFXPlayer;         // scene
+  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
+  engine::Ref<engine::GameObject> rocketTemplate;    // projectile template, scene
   float projectileSpeed = 15;
   float projectileFiringPeriod = 0.36f;
-  engine::GameObject* ButtonLeft = nullptr;        // scene
-  engine::GameObject* ButtonRight = nullptr;       // scene
-  engine::GameObject* FlashAnimation = nullptr;    // template, scene
+  engine::Ref<engine::GameObject> ButtonLeft;        // scene
+  engine::Ref<engine::GameObject> ButtonRight;       // scene
+  engine::Ref<engine::GameObject> FlashAnimation;    // template, scene
   bool dead = false;
-  engine::Animation* Animation = nullptr;
+  engine::Ref<engine::Animation> Animation;
 
   engine::Routine Shoot();
   void Fire();
@@ -41,7 +41,6 @@ class TutorialSpaceship final : public engine::Behaviour<TutorialSpaceship> {
   void Start() override;
   void OnTriggerEnter(engine::GameObject& other) override;
   void OnCollisionEnter(engine::GameObject& other) override;
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
 }  // namespace tutorial

@@ -1,4 +1,5 @@
 // Templates and Instantiate, and finding objects, children and components.
+#include <array>
 #include <cmath>
 
 #include "fixture.h"
@@ -102,6 +103,75 @@ TEST_F(TemplateTest, CopyOfAShownObjectIsAlsoIndependent) {
   EXPECT_NE(copy.Find("gun"), original.Find("gun"));
   EXPECT_EQ(original.Position(), Vec3(0, 0, 0));
   EXPECT_EQ(Count(log, "ship.Awake"), 2);
+}
+
+// ---- references that follow a copy ----
+
+// Holds one reference of each kind; it lists none of them for the copy, which must find them all.
+class Holder : public engine::Behaviour<Holder> {
+ public:
+  engine::Ref<GameObject> self, child, outside, gone;
+  engine::Ref<Value> childValue, outsideValue, secondValue;
+  engine::RefList<GameObject> list;
+  std::array<engine::Ref<GameObject>, 2> pair;
+};
+
+class CloneReferenceTest : public TemplateTest {
+ protected:
+  // The template "ship" holds references to itself, to its gun and the gun's Value, to the
+  // barrel's second Value, and to an outside object and its Value.
+  CloneReferenceTest() : outside(Make("outside")) {
+    outside.AddComponent<Value>(9);
+    GameObject& gun = *tpl.Find("gun");
+    GameObject& barrel = *tpl.Find("gun/barrel");
+    barrel.AddComponent<Value>(4);
+    Holder& h = tpl.AddComponent<Holder>();
+    h.self = &tpl;
+    h.child = &gun;
+    h.outside = &outside;
+    h.childValue = gun.GetComponent<Value>();
+    h.outsideValue = outside.GetComponent<Value>();
+    h.secondValue = barrel.GetComponentsInChildren<Value>(true)[1];
+    h.list = {&barrel, &outside, &tpl};
+    h.pair = {&gun, &outside};
+  }
+  GameObject& outside;
+};
+
+TEST_F(CloneReferenceTest, EachReferenceIntoTheTemplatePointsIntoTheCopyAndOthersStay) {
+  GameObject& copy = world.Instantiate(tpl, {});
+  const Holder& h = *copy.GetComponent<Holder>();
+  GameObject* gun = copy.Find("gun");
+  GameObject* barrel = copy.Find("gun/barrel");
+  EXPECT_EQ(h.self, &copy);
+  EXPECT_EQ(h.child, gun);
+  EXPECT_EQ(h.outside, &outside);
+  EXPECT_EQ(h.gone, nullptr);
+  EXPECT_EQ(h.childValue, gun->GetComponent<Value>());
+  EXPECT_EQ(h.outsideValue, outside.GetComponent<Value>());
+  ASSERT_NE(h.secondValue, nullptr);
+  EXPECT_EQ(h.secondValue->value, 4);
+  EXPECT_EQ(&h.secondValue->gameObject(), barrel);
+  EXPECT_EQ(h.list, (engine::RefList<GameObject>{barrel, &outside, &copy}));
+  EXPECT_EQ(h.pair[0], gun);
+  EXPECT_EQ(h.pair[1], &outside);
+  // The template keeps its own.
+  const Holder& t = *tpl.GetComponent<Holder>();
+  EXPECT_EQ(t.self, &tpl);
+  EXPECT_EQ(t.child, tpl.Find("gun"));
+}
+
+TEST_F(CloneReferenceTest, ACopyOfACopyPointsIntoItselfAndADestroyedTargetReadsNull) {
+  GameObject& first = world.Instantiate(tpl, {});
+  GameObject& second = world.Instantiate(first, {});
+  const Holder& h = *second.GetComponent<Holder>();
+  EXPECT_EQ(h.self, &second);
+  EXPECT_EQ(h.child, second.Find("gun"));
+  world.Destroy(outside);
+  StepFrames(1);
+  EXPECT_EQ(h.outside, nullptr);
+  EXPECT_EQ(h.outsideValue, nullptr);
+  EXPECT_EQ(h.self, &second);
 }
 
 // ---- lookups ----

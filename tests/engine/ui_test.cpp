@@ -1,6 +1,7 @@
 // The UI canvas: fitting and anchors, fill amounts, clicks on the topmost button; the back key.
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "engine/ui.h"
 #include "fixture.h"
@@ -284,6 +285,55 @@ TEST_F(BackKeyTest, DeferredPressIsSeenByOneStepEvenWhenTheNextFrameHasSeveral) 
   StepFrames(1, 0.06);
   EXPECT_EQ(world.physicsStepCount(), 3);
   EXPECT_EQ(seenInSteps, 1);
+}
+
+// A panel that takes the press in its step; the reader after it in the same frame sees nothing.
+TEST_F(BackKeyTest, ATakenPressIsGoneForTheRestOfTheFrameAndTheNextPressCountsAgain) {
+  GameObject& panel = Make("panel");
+  int taken = 0;
+  // Made after the reader, so the reader's step runs first and sees the press; its Update after
+  // the panel's step does not.
+  Record(panel, [&](Recorder& r, std::string_view call, GameObject*) {
+    if (call == "FixedUpdate" && r.world().Input().BackKeyDown()) {
+      ++taken;
+      r.world().Input().ConsumeBackKey();
+    }
+  });
+  world.Input().KeyPressed(engine::Key::Escape);
+  StepFrames(1, 0.06);  // three steps
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(seenInSteps, 1) << "the reader's first step ran before the panel took it";
+  EXPECT_EQ(seenInFrames, 0);
+  world.Input().KeyReleased(engine::Key::Escape);
+  // A press carried over from a frame without a step is taken the same way.
+  world.Input().KeyPressed(engine::Key::Escape);
+  StepFrames(1, 0.005);
+  EXPECT_EQ(seenInFrames, 1);
+  StepFrames(4, 0.005);
+  EXPECT_EQ(taken, 2);
+  EXPECT_EQ(seenInSteps, 2);
+  StepFrames(10, 0.02);
+  EXPECT_EQ(taken, 2) << "only a press acts";
+}
+
+TEST_F(BackKeyTest, AHolderKeepsTheKeyUntilItLetsGoOrGoesAway) {
+  auto& input = world.Input();
+  EXPECT_FALSE(input.BackKeyHeld());
+  auto first = std::make_shared<bool>(true);
+  auto second = std::make_shared<bool>(true);
+  int a = 0, b = 0;
+  input.HoldBackKey(&a, first);
+  input.HoldBackKey(&b, second);
+  input.HoldBackKey(&a, first);  // taking it again changes nothing
+  input.ReleaseBackKey(&a);
+  EXPECT_TRUE(input.BackKeyHeld()) << "the second holder still has it";
+  second.reset();  // its owner went away without letting go
+  EXPECT_FALSE(input.BackKeyHeld());
+  StepFrames(1);
+  input.HoldBackKey(&a, first);
+  EXPECT_TRUE(input.BackKeyHeld());
+  input.ReleaseBackKey(&a);
+  EXPECT_FALSE(input.BackKeyHeld());
 }
 
 TEST_F(BackKeyTest, PressInAFrameWithAStepIsSeenThereAndNotLater) {

@@ -14,8 +14,8 @@
 #include "run/ranks_panel.h"
 #include "services/build_settings.h"
 #include "services/game_services.h"
-#include "shell/level_loader_script.h"
-#include "shell/sfx_player.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 #include "support/game_fixture.h"
 
 namespace run {
@@ -31,7 +31,7 @@ class RanksTest : public testsupport::GameTest {
     for (auto& a : services::Achievements()) a.unlocked = false;
   }
   engine::GameObject& Sounds(engine::GameObject& sfx) {
-    auto& p = sfx.AddComponent<shell::SFXPlayer>();
+    auto& p = sfx.AddComponent<screen_base::SFXPlayer>();
     p.buttonSFX = "button";
     p.panelSwipeSFX = "swipe";
     p.rankUpSFX = "rankUp";
@@ -231,7 +231,7 @@ class PlayButtonTest : public RanksTest {
       warning_ = &scene.Create("RankWarningPanel");
       warning_->SetActive(false);
       auto& loader = scene.Create("LevelLoader");
-      loader.AddComponent<shell::LevelLoaderScript>();
+      loader.AddComponent<screen_base::LevelLoaderScript>();
       button_ = &scene.Create("PlayButton").AddComponent<PlayButtonScript>();
       button_->RankUpText = label_;
       button_->SFXPlayer = &sfx;

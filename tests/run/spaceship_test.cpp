@@ -20,8 +20,8 @@
 #include "run/move.h"
 #include "run/score_script.h"
 #include "run/spaceship.h"
-#include "shell/level_loader_script.h"
-#include "shell/sfx_player.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -56,7 +56,7 @@ class ShipTest : public testsupport::GameTest {
   // The ship with every scene value set; started by the next frame.
   Spaceship& Build() {
     GameObject& sfxObject = Object("SFXPlayer");
-    auto& sfx = sfxObject.AddComponent<shell::SFXPlayer>();
+    auto& sfx = sfxObject.AddComponent<screen_base::SFXPlayer>();
     sfx.deathSFX = "death";
     sfx.powerupReceivedSFX = "powerup";
     sfx.coinSFX = "coin";
@@ -98,7 +98,7 @@ class ShipTest : public testsupport::GameTest {
     buttonLeft_ = &Object("ButtonLeft");
     buttonRight_ = &Object("ButtonRight");
     GameObject& loader = Object("LevelLoader");
-    loader.AddComponent<shell::LevelLoaderScript>();
+    loader.AddComponent<screen_base::LevelLoaderScript>();
 
     auto& s = ship.AddComponent<Spaceship>();
     s.soundTrackObject = &music;

@@ -13,7 +13,7 @@
 #include "run/rocket.h"
 #include "run/spaceship.h"
 #include "run/spaceship_near_miss.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -39,7 +39,7 @@ class WeaponsTest : public testsupport::GameTest {
     world_->LoadScene(scene);
     Frames(1);
     GameObject& sfx = world_->CreateObject("SFXPlayer");
-    auto& player = sfx.AddComponent<shell::SFXPlayer>();
+    auto& player = sfx.AddComponent<screen_base::SFXPlayer>();
     player.coinSFX = "coin";
     player.zuborRosuSFX = "zuborRosu";
     player.zuborVerdeSFX = "zuborVerde";
@@ -81,7 +81,7 @@ class RocketTest : public WeaponsTest {
     collider.radius = 0.25f;
     auto& rocket = shot_->AddComponent<run::Rocket>();
     rocket.SFXPlayer = sfx_;
-    GameObject** effects[] = {&rocket.EnemyExplosion, &rocket.ZuborExplosion, &rocket.ZuborVerdeExplosion,
+    engine::Ref<GameObject>* effects[] = {&rocket.EnemyExplosion, &rocket.ZuborExplosion, &rocket.ZuborVerdeExplosion,
                               &rocket.BarExplosion,   &rocket.RocketExplosion, &rocket.BirdExplosion};
     const char* names[] = {"EnemyExplosion", "ZuborExplosion", "ZuborVerdeExplosion",
                            "BarExplosion",   "RocketExplosion", "BirdExplosion"};
@@ -252,7 +252,7 @@ class NearMissTest : public WeaponsTest {
   void Build(const std::string& scene) {
     world_->RegisterScene(scene, [this](engine::Scene& sc) {
       GameObject& sfx = sc.Create("SFXPlayer");
-      auto& player = sfx.AddComponent<shell::SFXPlayer>();
+      auto& player = sfx.AddComponent<screen_base::SFXPlayer>();
       player.nearMissSFX = "nearMiss";
       GameObject& ship = sc.Create("SpaceShip");
       ship.tag = "SpaceShip";

@@ -5,9 +5,9 @@
 
 #include "engine/ui.h"
 #include "player_data/local_settings.h"
-#include "shell/delay_controller.h"
-#include "shell/level_loader_script.h"
-#include "shell/sfx_player.h"
+#include "run/delay_controller.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 #include "support/game_fixture.h"
 #include "tutorial/info_button.h"
 #include "tutorial/tutorial.h"
@@ -25,7 +25,7 @@ class HelpPages : public testsupport::GameTest {
     spawner_ = &Object("EventSpawner");
     eventSystem_ = &Object("EventSystem");
     eventSystem_->SetActive(false);
-    eventSystem_->AddComponent<shell::DelayController>().eventSpawner = spawner_;
+    eventSystem_->AddComponent<run::DelayController>().eventSpawner = spawner_;
     eventSystem_->SetActive(true);  // the run screen's own slow start begins
     next_ = &Object("NextPage");
     previous_ = &Object("PreviousPage");
@@ -127,11 +127,11 @@ class HelpButton : public testsupport::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     world_->RegisterScene("Tutorial", [](engine::Scene& s) { s.Create("TutorialMarker"); });
-    auto& sfx = Object("SFXPlayer").AddComponent<shell::SFXPlayer>();
+    auto& sfx = Object("SFXPlayer").AddComponent<screen_base::SFXPlayer>();
     sfx.buttonSFX = "button";
     panel_ = &Object("SettingsPanel");
     panel_->SetActive(false);
-    auto& loader = Object("LevelLoader").AddComponent<shell::LevelLoaderScript>();
+    auto& loader = Object("LevelLoader").AddComponent<screen_base::LevelLoaderScript>();
     tutorial::InfoButton::settingsPanel = true;  // as a previous start menu may have left it
     button_ = &Object("InfoButton").AddComponent<tutorial::InfoButton>();
     button_->SettingsPanel = panel_;

@@ -2,7 +2,7 @@
 
 #include "engine/animation.h"
 #include "services/facebook_panel.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 #include "support/game_fixture.h"
 
 namespace services {
@@ -14,7 +14,7 @@ class SocialPanelTest : public testsupport::GameTest {
     GameTest::SetUp();
     FacebookPanel::facebookPanelActive = true;  // as a closed panel of another visit might leave it
     world_->RegisterScene("StartMenu", [](engine::Scene& s) {
-      auto& sfx = s.Create("SFXPlayer").AddComponent<shell::SFXPlayer>();
+      auto& sfx = s.Create("SFXPlayer").AddComponent<screen_base::SFXPlayer>();
       sfx.buttonSFX = "button";
       sfx.panelSwipeSFX = "swipe";
       engine::GameObject& panelObject = s.Create("FacebookPanel");

@@ -5,8 +5,8 @@
 #include "platform/share_sheet.h"
 #include "player_data/synced_variables.h"
 #include "services/share_social_media.h"
-#include "shell/level_loader_script.h"
-#include "shell/sfx_player.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 #include "support/game_fixture.h"
 
 namespace services {
@@ -48,10 +48,10 @@ class SocialShareTest : public testsupport::GameTest {
     platform::Current().shareSheet = &sheet_;
     world_->RegisterScene("StartMenu", [](engine::Scene& s) { s.Create("Menu"); });
     world_->RegisterScene("GameOver", [](engine::Scene& s) {
-      auto& sfx = s.Create("SFXPlayer").AddComponent<shell::SFXPlayer>();
+      auto& sfx = s.Create("SFXPlayer").AddComponent<screen_base::SFXPlayer>();
       sfx.buttonSFX = "button";
       engine::GameObject& loader = s.Create("LevelLoader");
-      loader.AddComponent<shell::LevelLoaderScript>();
+      loader.AddComponent<screen_base::LevelLoaderScript>();
       auto& share = s.Create("Share").AddComponent<ShareSocialMedia>();
       share.SFXPlayer = &sfx.gameObject();
       share.LevelLoader = &loader;

@@ -12,10 +12,10 @@
 #include "shell/android_controller.h"
 #include "shell/android_controller_game_over.h"
 #include "shell/back_button.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 #include "shell/pause_button.h"
 #include "shell/ranked_android_escape_controller.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 #include "shell/skip_button_script.h"
 #include "support/game_fixture.h"
 #include "tutorial/info_button.h"
@@ -31,7 +31,6 @@ class NavigationTest : public testsupport::GameTest {
     run::RanksPanel::ranksPanelActive = false;
     services::FacebookPanel::facebookPanelActive = false;
     tutorial::InfoButton::settingsPanel = false;
-    SkipButtonScript::backKeySkipFrame = -1;
   }
   void TearDown() override {
     run::RanksPanel::ranksPanelActive = false;
@@ -55,7 +54,7 @@ class NavigationTest : public testsupport::GameTest {
     o.SetActive(false);
     return o;
   }
-  LevelLoaderScript& Loader() { return Object("LevelLoader").AddComponent<LevelLoaderScript>(); }
+  screen_base::LevelLoaderScript& Loader() { return Object("LevelLoader").AddComponent<screen_base::LevelLoaderScript>(); }
   bool InMenu() const {
     const auto names = world_->LoadedSceneNames();
     return std::find(names.begin(), names.end(), "StartMenu") != names.end();
@@ -70,9 +69,8 @@ class NavigationTest : public testsupport::GameTest {
 // ---- start menu ----
 
 TEST_F(NavigationTest, StartMenuBackKeyOpensTheExitDialogOnlyWhenNothingElseHasTheKey) {
-  static bool laterPanelOpen = false;  // a panel added later, registered the way it would be
-  AndroidController::AddOpenPanelFlag(&laterPanelOpen);
-  AndroidController::AddOpenPanelFlag(&laterPanelOpen);
+  static bool laterPanelOpen = false;  // a panel added later, holding the key the way it would
+  const auto laterPanelAlive = std::make_shared<bool>(true);
   struct Case {
     const char* name;
     bool exitShown;
@@ -101,6 +99,10 @@ TEST_F(NavigationTest, StartMenuBackKeyOpensTheExitDialogOnlyWhenNothingElseHasT
     menu.rankedButton = &ranked;
     menu.ExitObject = &exit;
     if (c.flag) *c.flag = true;
+    if (laterPanelOpen) {
+      world_->Input().HoldBackKey(&laterPanelOpen, laterPanelAlive);
+      world_->Input().HoldBackKey(&laterPanelOpen, laterPanelAlive);
+    }
     Frames(2);
     PressBack();
     EXPECT_EQ(exit.activeSelf(), c.dialogAfter);
@@ -288,7 +290,7 @@ TEST_F(PauseTest, RankedExitGoesHomeThroughTheTransitionEvenFromThePause) {
 
 TEST_F(NavigationTest, BackButtonPlaysTheTransitionAndTheButtonSound) {
   auto& sfxObject = Object("SFXPlayer");
-  sfxObject.AddComponent<SFXPlayer>().buttonSFX = "button";
+  sfxObject.AddComponent<screen_base::SFXPlayer>().buttonSFX = "button";
   Loader();
   auto& backObject = Hidden("Back");
   auto& back = backObject.AddComponent<BackButton>();

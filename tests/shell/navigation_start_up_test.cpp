@@ -7,8 +7,8 @@
 #include "platform/reachability.h"
 #include "player_data/local_settings.h"
 #include "shell/application_set.h"
-#include "shell/delay_controller.h"
-#include "shell/level_loader_script.h"
+#include "run/delay_controller.h"
+#include "screen_base/level_loader_script.h"
 #include "shell/load_scene_on_services_event.h"
 #include "shell/loading_scene.h"
 #include "support/game_fixture.h"
@@ -53,7 +53,7 @@ class StartUpTest : public testsupport::GameTest {
   void BuildLoadingScreen(Event event, std::string sceneName, bool additive = false, bool async = true) {
     world_->RegisterScene("Loading", [=, this](engine::Scene& scene) {
       auto& loaderObject = scene.Create("LevelLoader");
-      loaderObject.AddComponent<LevelLoaderScript>();
+      loaderObject.AddComponent<screen_base::LevelLoaderScript>();
       auto& warning = scene.Create("InternetWarning");
       warning.SetActive(false);
       auto& cloud = scene.Create("CloudObject");
@@ -213,7 +213,7 @@ TEST_F(StartUpTest, TheSlowStartRunsHalfSpeedWithoutEventsForHalfAGameSecond) {
   auto& spawner = Object("EventSpawner");
   auto& delay = Object("Delay");
   delay.SetActive(false);
-  auto& d = delay.AddComponent<DelayController>();
+  auto& d = delay.AddComponent<run::DelayController>();
   d.eventSpawner = &spawner;
   delay.SetActive(true);  // created now
   EXPECT_FALSE(spawner.activeSelf());
@@ -234,7 +234,7 @@ TEST_F(StartUpTest, TheSlowStartWaitsWhileTheHelpPagesHoldTime) {
   auto& spawner = Object("EventSpawner");
   auto& delay = Object("Delay");
   delay.SetActive(false);
-  auto& d = delay.AddComponent<DelayController>();
+  auto& d = delay.AddComponent<run::DelayController>();
   d.eventSpawner = &spawner;
   delay.SetActive(true);
   Frames(1);

@@ -8,7 +8,7 @@
 #include "player_data/synced_variables.h"
 #include "services/build_settings.h"
 #include "services/game_services.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 #include "shell/sound_controller.h"
 #include "shell/start_menu_settings.h"
 #include "support/game_fixture.h"
@@ -27,7 +27,7 @@ class SoundControllerTest : public testsupport::GameTest {
   // A panel built as a scene builds it: the references set before the component is created.
   SoundController& Panel() {
     auto& sfxObject = Object("SFXPlayer");
-    sfxObject.AddComponent<SFXPlayer>().buttonSFX = "button";
+    sfxObject.AddComponent<screen_base::SFXPlayer>().buttonSFX = "button";
     panel_ = &Object("SettingsPanel");
     icon_ = &Object("SoundIcon").AddComponent<engine::Image>();
     button_ = &Object("SoundButton").AddComponent<engine::Image>();

@@ -7,7 +7,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "shell/random_soundtrack.h"
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 #include "support/game_fixture.h"
 
 namespace shell {
@@ -17,36 +17,36 @@ using SFXPlayerTest = testsupport::GameTest;
 
 struct Effect {
   const char* name;
-  void (SFXPlayer::*play)();
-  std::string SFXPlayer::*clip;
+  void (screen_base::SFXPlayer::*play)();
+  std::string screen_base::SFXPlayer::*clip;
   float volume;  // with the default volumes
 };
 
 TEST_F(SFXPlayerTest, EachOperationPlaysItsClipOnceAtItsVolume) {
   const Effect effects[] = {
-      {"PlayButtonSFX", &SFXPlayer::PlayButtonSFX, &SFXPlayer::buttonSFX, 0.25f},
-      {"PlayPanelSwipeSFX", &SFXPlayer::PlayPanelSwipeSFX, &SFXPlayer::panelSwipeSFX, 0.25f},
-      {"PlayDeathSFX", &SFXPlayer::PlayDeathSFX, &SFXPlayer::deathSFX, 0.25f},
-      {"PlayPowerupReceivedSFX", &SFXPlayer::PlayPowerupReceivedSFX, &SFXPlayer::powerupReceivedSFX, 0.25f},
-      {"PlayEnemySFX", &SFXPlayer::PlayEnemySFX, &SFXPlayer::coinSFX, 0.2f},
-      {"PlayBirdSFX", &SFXPlayer::PlayBirdSFX, &SFXPlayer::coinSFX, 0.2f},
-      {"PlayZuborRosuSFX", &SFXPlayer::PlayZuborRosuSFX, &SFXPlayer::zuborRosuSFX, 0.1f},
-      {"PlayZuborVerdeSFX", &SFXPlayer::PlayZuborVerdeSFX, &SFXPlayer::zuborVerdeSFX, 0.1f},
-      {"PlayNearMissSFX", &SFXPlayer::PlayNearMissSFX, &SFXPlayer::nearMissSFX, 0.25f},
-      {"PlayAwardBoxSFX", &SFXPlayer::PlayAwardBoxSFX, &SFXPlayer::awardBoxSFX, 0.25f},
-      {"PlayLevelUpSFX", &SFXPlayer::PlayLevelUpSFX, &SFXPlayer::levelUpSFX, 0.25f},
-      {"PlayRankUpSFX", &SFXPlayer::PlayRankUpSFX, &SFXPlayer::rankUpSFX, 0.25f},
-      {"PlayRankDownSFX", &SFXPlayer::PlayRankDownSFX, &SFXPlayer::rankDownSFX, 0.25f},
-      {"PlayFireworkSFX", &SFXPlayer::PlayFireworkSFX, &SFXPlayer::fireworkSFX, 1.0f},
-      {"PlayStarSFX", &SFXPlayer::PlayStarSFX, &SFXPlayer::starSFX, 1.0f},
+      {"PlayButtonSFX", &screen_base::SFXPlayer::PlayButtonSFX, &screen_base::SFXPlayer::buttonSFX, 0.25f},
+      {"PlayPanelSwipeSFX", &screen_base::SFXPlayer::PlayPanelSwipeSFX, &screen_base::SFXPlayer::panelSwipeSFX, 0.25f},
+      {"PlayDeathSFX", &screen_base::SFXPlayer::PlayDeathSFX, &screen_base::SFXPlayer::deathSFX, 0.25f},
+      {"PlayPowerupReceivedSFX", &screen_base::SFXPlayer::PlayPowerupReceivedSFX, &screen_base::SFXPlayer::powerupReceivedSFX, 0.25f},
+      {"PlayEnemySFX", &screen_base::SFXPlayer::PlayEnemySFX, &screen_base::SFXPlayer::coinSFX, 0.2f},
+      {"PlayBirdSFX", &screen_base::SFXPlayer::PlayBirdSFX, &screen_base::SFXPlayer::coinSFX, 0.2f},
+      {"PlayZuborRosuSFX", &screen_base::SFXPlayer::PlayZuborRosuSFX, &screen_base::SFXPlayer::zuborRosuSFX, 0.1f},
+      {"PlayZuborVerdeSFX", &screen_base::SFXPlayer::PlayZuborVerdeSFX, &screen_base::SFXPlayer::zuborVerdeSFX, 0.1f},
+      {"PlayNearMissSFX", &screen_base::SFXPlayer::PlayNearMissSFX, &screen_base::SFXPlayer::nearMissSFX, 0.25f},
+      {"PlayAwardBoxSFX", &screen_base::SFXPlayer::PlayAwardBoxSFX, &screen_base::SFXPlayer::awardBoxSFX, 0.25f},
+      {"PlayLevelUpSFX", &screen_base::SFXPlayer::PlayLevelUpSFX, &screen_base::SFXPlayer::levelUpSFX, 0.25f},
+      {"PlayRankUpSFX", &screen_base::SFXPlayer::PlayRankUpSFX, &screen_base::SFXPlayer::rankUpSFX, 0.25f},
+      {"PlayRankDownSFX", &screen_base::SFXPlayer::PlayRankDownSFX, &screen_base::SFXPlayer::rankDownSFX, 0.25f},
+      {"PlayFireworkSFX", &screen_base::SFXPlayer::PlayFireworkSFX, &screen_base::SFXPlayer::fireworkSFX, 1.0f},
+      {"PlayStarSFX", &screen_base::SFXPlayer::PlayStarSFX, &screen_base::SFXPlayer::starSFX, 1.0f},
   };
-  auto& sfx = Object("SFXPlayer").AddComponent<SFXPlayer>();
+  auto& sfx = Object("SFXPlayer").AddComponent<screen_base::SFXPlayer>();
   // Every clip field a name of its own, so a swapped clip shows.
-  std::string SFXPlayer::*fields[] = {
-      &SFXPlayer::zuborRosuSFX, &SFXPlayer::zuborVerdeSFX, &SFXPlayer::awardBoxSFX, &SFXPlayer::buttonSFX,
-      &SFXPlayer::deathSFX, &SFXPlayer::coinSFX, &SFXPlayer::levelUpSFX, &SFXPlayer::powerupReceivedSFX,
-      &SFXPlayer::nearMissSFX, &SFXPlayer::panelSwipeSFX, &SFXPlayer::rankUpSFX, &SFXPlayer::rankDownSFX,
-      &SFXPlayer::fireworkSFX, &SFXPlayer::starSFX};
+  std::string screen_base::SFXPlayer::*fields[] = {
+      &screen_base::SFXPlayer::zuborRosuSFX, &screen_base::SFXPlayer::zuborVerdeSFX, &screen_base::SFXPlayer::awardBoxSFX, &screen_base::SFXPlayer::buttonSFX,
+      &screen_base::SFXPlayer::deathSFX, &screen_base::SFXPlayer::coinSFX, &screen_base::SFXPlayer::levelUpSFX, &screen_base::SFXPlayer::powerupReceivedSFX,
+      &screen_base::SFXPlayer::nearMissSFX, &screen_base::SFXPlayer::panelSwipeSFX, &screen_base::SFXPlayer::rankUpSFX, &screen_base::SFXPlayer::rankDownSFX,
+      &screen_base::SFXPlayer::fireworkSFX, &screen_base::SFXPlayer::starSFX};
   int n = 0;
   for (auto field : fields) sfx.*field = "clip" + std::to_string(n++);
   for (const Effect& e : effects) {
@@ -60,7 +60,7 @@ TEST_F(SFXPlayerTest, EachOperationPlaysItsClipOnceAtItsVolume) {
 }
 
 TEST_F(SFXPlayerTest, VolumesTheSceneSetsAreUsed) {
-  auto& sfx = Object("SFXPlayer").AddComponent<SFXPlayer>();
+  auto& sfx = Object("SFXPlayer").AddComponent<screen_base::SFXPlayer>();
   sfx.buttonSFX = "button";
   sfx.coinSFX = "coin";
   sfx.zuborRosuSFX = "zubor";

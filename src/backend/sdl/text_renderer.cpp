@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -104,7 +105,7 @@ void MaxAlpha(SDL_Surface* src, std::vector<std::uint8_t>& mask, int maskW, int 
   for (int row = 0; row < s->h; ++row) {
     const int my = y + row;
     if (my < 0 || my >= maskH) continue;
-    const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + row * s->pitch);
+    const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(row) * s->pitch);
     for (int col = 0; col < s->w; ++col) {
       const int mx = x + col;
       if (mx < 0 || mx >= maskW) continue;

@@ -1,8 +1,8 @@
-#include "shell/delay_controller.h"
+#include "run/delay_controller.h"
 
 #include "engine/world.h"
 
-namespace shell {
+namespace run {
 
 void DelayController::Awake() { Delay(); }
 
@@ -20,6 +20,4 @@ void DelayController::StartGame() {
   if (eventSpawner) eventSpawner->SetActive(true);
 }
 
-void DelayController::RemapReferences(const engine::ObjectMap& map) { map.Remap(eventSpawner); }
-
-}  // namespace shell
+}  // namespace run

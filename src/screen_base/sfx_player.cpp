@@ -1,10 +1,10 @@
-#include "shell/sfx_player.h"
+#include "screen_base/sfx_player.h"
 
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/world.h"
 
-namespace shell {
+namespace screen_base {
 
 void SFXPlayer::Play(const std::string& clip, float clipVolume) {
   const engine::Camera* camera = world().MainCamera();
@@ -29,4 +29,4 @@ void SFXPlayer::PlayRankDownSFX() { Play(rankDownSFX, volume); }
 void SFXPlayer::PlayFireworkSFX() { Play(fireworkSFX, 4 * volume); }
 void SFXPlayer::PlayStarSFX() { Play(starSFX, 4 * volume); }
 
-}  // namespace shell
+}  // namespace screen_base

@@ -1,9 +1,9 @@
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 
 #include "engine/object.h"
 #include "engine/world.h"
 
-namespace shell {
+namespace screen_base {
 
 void LevelLoaderScript::LoadNextLevel(const std::string& Scene, int type) { StartRoutine(LoadLevel(Scene, type)); }
 
@@ -14,6 +14,4 @@ engine::Routine LevelLoaderScript::LoadLevel(std::string Scene, int type) {
   world().LoadScene(Scene, static_cast<engine::LoadType>(type));
 }
 
-void LevelLoaderScript::RemapReferences(const engine::ObjectMap& map) { transition = map(transition); }
-
-}  // namespace shell
+}  // namespace screen_base

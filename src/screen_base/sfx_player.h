@@ -4,7 +4,7 @@
 
 #include "engine/component.h"
 
-namespace shell {
+namespace screen_base {
 
 class SFXPlayer final : public engine::Behaviour<SFXPlayer> {
  public:
@@ -36,4 +36,4 @@ class SFXPlayer final : public engine::Behaviour<SFXPlayer> {
   void Play(const std::string& clip, float clipVolume);
 };
 
-}  // namespace shell
+}  // namespace screen_base

@@ -3,7 +3,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
-namespace shell {
+namespace run {
 
 class DelayController final : public engine::Behaviour<DelayController> {
  public:
@@ -11,12 +11,11 @@ class DelayController final : public engine::Behaviour<DelayController> {
   static inline constexpr double kSlowSeconds = 0.5;  // of scaled game time
   static inline constexpr double kPhysicsStep = 0.02;  // at time scale 1
 
-  engine::GameObject* eventSpawner = nullptr;  // scene
+  engine::Ref<engine::GameObject> eventSpawner;  // scene
 
   void Awake() override;
   void Delay();
   void StartGame();
-  void RemapReferences(const engine::ObjectMap& map) override;
 };
 
-}  // namespace shell
+}  // namespace run

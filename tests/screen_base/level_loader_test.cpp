@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/animation.h"
-#include "shell/level_loader_script.h"
+#include "screen_base/level_loader_script.h"
 #include "support/game_fixture.h"
 
-namespace shell {
+namespace screen_base {
 namespace {
 
 class LevelLoaderTest : public testsupport::GameTest {
@@ -92,4 +92,4 @@ TEST_F(LevelLoaderTest, BackgroundLoadsTakeAFrameLonger) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace screen_base
