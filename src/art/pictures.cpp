@@ -48,22 +48,23 @@ struct WrapGrid {
 
 // ---- Starfield ----
 
-Image MakeStarfield(int width, int height, std::uint32_t seed) {
-  const int W = std::max(16, width), H = std::max(16, height);
-  Canvas cv(W, H);
+namespace {
 
-  // Nebula fields on a grid 4x coarser, from noise that repeats with the picture: square
-  // lattice cells of about 128 pixels, a whole number of them across and down.
-  constexpr int kDown = 4;
+// The starfield's nebula on a grid 4x coarser than the picture. Per node: the nebula's colour
+// times its amount (rgb), its amount, the core's amount and the raw density (which also guides
+// where stars cluster).
+constexpr int kStarfieldDown = 4;
+constexpr int kNebulaChannels = 6;
+
+WrapGrid StarfieldNebula(int W, int H, std::uint32_t seed) {
+  constexpr int kDown = kStarfieldDown, kCh = kNebulaChannels;
+  // Noise that repeats with the picture: square lattice cells of about 128 pixels, a whole number
+  // of them across and down.
   const int gw = (W + kDown - 1) / kDown, gh = (H + kDown - 1) / kDown;
   const int px = std::max(1, int(std::lround(float(W) / 128.f)));
   const int py = std::max(1, int(std::lround(float(H) / 128.f)));
   const float sx = float(px) / float(W), sy = float(py) / float(H);
-  const Color nebulaA = Color::Hex(0x7A2E9E), nebulaB = Color::Hex(0x1E7FB0),
-              nebulaCore = Color::Hex(0xE08AD8);
-  // Per node: the nebula's colour times its amount (rgb), its amount, the core's amount and
-  // the raw density (which also guides where stars cluster).
-  constexpr int kCh = 6;
+  const Color nebulaA = Color::Hex(0x7A2E9E), nebulaB = Color::Hex(0x1E7FB0);
   WrapGrid grid{gw, gh, std::vector<float>(size_t(gw) * size_t(gh) * kCh), kCh};
   ParallelRows(gh, [&](int j0, int j1) {
     for (int j = j0; j < j1; ++j) {
@@ -87,9 +88,14 @@ Image MakeStarfield(int width, int height, std::uint32_t seed) {
       }
     }
   });
+  return grid;
+}
 
-  // The sky: a slow vertical swell of colour that repeats with the picture, darker at the
-  // sides, under the nebula.
+// The sky: a slow vertical swell of colour that repeats with the picture, darker at the sides,
+// under the nebula.
+void PaintStarfieldSky(Canvas& cv, int W, int H, const WrapGrid& grid) {
+  constexpr int kDown = kStarfieldDown, kCh = kNebulaChannels;
+  const Color nebulaCore = Color::Hex(0xE08AD8);
   const Color deep = Color::Hex(0x03050F), navy = Color::Hex(0x0A1030),
               violet = Color::Hex(0x120A2A);
   std::vector<float> vignette(static_cast<size_t>(W));
@@ -116,6 +122,12 @@ Image MakeStarfield(int width, int height, std::uint32_t seed) {
     return Color{ch(deep.r, row.r, node[0], nebulaCore.r), ch(deep.g, row.g, node[1], nebulaCore.g),
                  ch(deep.b, row.b, node[2], nebulaCore.b), 1};
   });
+}
+
+// Dust, small stars with a halo and a few bright ones with spikes, clustering a little where the
+// nebula is; near an edge a star wraps around.
+void ScatterStars(Canvas& cv, int W, int H, const WrapGrid& grid, std::uint32_t seed) {
+  constexpr int kDown = kStarfieldDown, kCh = kNebulaChannels;
   float node[kCh];
   auto densityAt = [&](Vec2 p) {
     grid.Sample(p.x / kDown - 0.5f, p.y / kDown - 0.5f, node);
@@ -187,6 +199,16 @@ Image MakeStarfield(int width, int height, std::uint32_t seed) {
       cv.Fill(Circle(q, r * 0.75f), kWhite, Blend::Add);
     });
   }
+}
+
+}  // namespace
+
+Image MakeStarfield(int width, int height, std::uint32_t seed) {
+  const int W = std::max(16, width), H = std::max(16, height);
+  Canvas cv(W, H);
+  const WrapGrid nebula = StarfieldNebula(W, H, seed);
+  PaintStarfieldSky(cv, W, H, nebula);
+  ScatterStars(cv, W, H, nebula, seed);
   return cv.ToImage(true);
 }
 
