@@ -1,6 +1,8 @@
 // The busiest frame of a late ranked run (the whole window of patterns, the fastest fall, the
 // rocket power-up and shockwave rockets on, the pilot changing lanes) against the raw Box2D step
 // of the same bodies, rebuilt from that frame, in the same run.
+#include <cstdio>
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -34,11 +36,20 @@ struct LateRun {
     scenes::RegisterAll(*world);
     world->LoadScene("Game");
     scenes::StartAutopilot(*world);
-    Frames(2);
+    // The pilot confirms the first play's help pages; the slow start holds the spawner back.
+    run::EventSpawner* spawner = nullptr;
+    for (int i = 0; i < 60 * 10 && !spawner; ++i) {
+      Frame();
+      spawner = world->FindObjectOfType<run::EventSpawner>();
+    }
+    auto* ship = world->FindObjectOfType<run::Spaceship>();
+    if (!spawner || !ship) {
+      std::fprintf(stderr, "run_bench: the run did not start\n");
+      std::exit(1);
+    }
     // The run never ends here: a hit opens no revive offer and the ship flies on (it is measured,
     // not played).
-    world->FindObjectOfType<run::Spaceship>()->revivePanel = nullptr;
-    auto* spawner = world->FindObjectOfType<run::EventSpawner>();
+    ship->revivePanel = nullptr;
     spawner->startEventCounter = 3;
     spawner->eventcounter = 30;
     spawner->IncreaseStarted = true;
