@@ -21,7 +21,6 @@
 #include "ads/ad_mob.h"
 #include "ads/revive_ranked.h"
 #include "engine/animation.h"
-#include "engine/audio.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -38,7 +37,6 @@
 #include "run/power_up_collison_script.h"
 #include "run/rocket.h"
 #include "run/score_script.h"
-#include "run/scroll_background.h"
 #include "run/shockwave.h"
 #include "run/spaceship.h"
 #include "run/spaceship_near_miss.h"
@@ -49,13 +47,10 @@
 #include "scenes/run_parts.h"
 #include "scenes/scenes.h"
 #include "shell/application_set.h"
-#include "shell/camera_controller.h"
 #include "run/delay_controller.h"
-#include "shell/game_scaler.h"
 #include "screen_base/level_loader_script.h"
 #include "shell/pause_button.h"
 #include "shell/ranked_android_escape_controller.h"
-#include "shell/random_soundtrack.h"
 #include "screen_base/sfx_player.h"
 #include "shop/catalogue.h"
 #include "tutorial/tutorial.h"
@@ -74,35 +69,16 @@ namespace L = layout;
 using parts::Clip;
 using parts::Filtered;
 
-constexpr float kLaneGuideWidth = 0.08f, kLaneGuideAlpha = 0.12f;
-
-// A one-shot burst of particles that removes itself when its particles are gone.
-GameObject& Burst(engine::Scene& scene, const std::string& name, const std::string& picture, Color start,
-                  Color end, int count, Vec2 speed, Vec2 size, Vec2 life, engine::BlendMode blend) {
-  GameObject& o = scene.CreateTemplate(name);
-  auto& p = o.AddComponent<engine::ParticleSystem>();
-  p.picture = picture;
-  p.loop = false;
-  p.duration = 0.1f;
-  p.emissionRate = 0;
-  p.bursts = {{0, count}};
-  p.startColor = start;
-  p.endColor = end;
-  p.startSpeed = speed;
-  p.startSize = size;
-  p.endSizeScale = 0.3f;
-  p.startLifetime = life;
-  p.drag = 2.5f;
-  p.blend = blend;
-  p.sortingOrder = 8;
-  p.stopAction = engine::ParticleStopAction::Destroy;
-  return o;
-}
-
 // An explosion: a hot flash of sparks over a slower cloud of smoke.
 GameObject& Explosion(engine::Scene& scene, const std::string& name, Color tint) {
-  GameObject& o = Burst(scene, name, "spark", tint, Color(tint.r, tint.g * 0.6f, tint.b * 0.4f, 0), 28, {6, 16},
-                        {0.25f, 0.6f}, {0.25f, 0.55f}, engine::BlendMode::Additive);
+  parts::BurstDef sparks;
+  sparks.start = tint;
+  sparks.end = Color(tint.r, tint.g * 0.6f, tint.b * 0.4f, 0);
+  sparks.count = 28;
+  sparks.speed = {6, 16};
+  sparks.size = {0.25f, 0.6f};
+  sparks.life = {0.25f, 0.55f};
+  GameObject& o = parts::Burst(scene, name, sparks);
   GameObject& smoke = scene.Create("Smoke", &o);
   auto& s = smoke.AddComponent<engine::ParticleSystem>();
   s.picture = "smoke";
@@ -355,6 +331,383 @@ tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem
   return pages;
 }
 
+// ---- the parts of the run, in the order BuildGame makes them ----
+
+// The run's one-shot effects: the explosions of each kind of hit, the bursts and the flash.
+struct Effects {
+  GameObject* enemyExplosion = nullptr;
+  GameObject* zuborExplosion = nullptr;
+  GameObject* zuborVerdeExplosion = nullptr;
+  GameObject* barExplosion = nullptr;
+  GameObject* birdExplosion = nullptr;
+  GameObject* shipExplosion = nullptr;
+  GameObject* rocketExplosion = nullptr;
+  GameObject* teleport = nullptr;
+  GameObject* flash = nullptr;
+};
+
+Effects BuildEffects(engine::Scene& scene) {
+  Effects e;
+  e.enemyExplosion = &Explosion(scene, "EnemyExplosion", Color::Rgba255(255, 150, 70));
+  e.zuborExplosion = &Explosion(scene, "ZuborExplosion", Color::Rgba255(255, 70, 90));
+  e.zuborVerdeExplosion = &Explosion(scene, "ZuborVerdeExplosion", Color::Rgba255(110, 255, 120));
+  e.barExplosion = &Explosion(scene, "BarExplosion", Color::Rgba255(120, 200, 255));
+  e.birdExplosion = &Explosion(scene, "BirdExplosion", Color::Rgba255(255, 230, 120));
+  e.shipExplosion = &Explosion(scene, "ShipExplosion", Color::Rgba255(255, 180, 90));
+  e.rocketExplosion = &parts::RocketExplosion(scene);
+  e.teleport = &parts::TeleportBurst(scene);
+  e.teleport->AddComponent<run::Shockwave>().materialsList = {
+      "teleport", "shockwave_spicy", "shockwave_full", "shockwave_lil", "shockwave_edgy"};
+  e.flash = &parts::FlashTemplate(scene);
+  return e;
+}
+
+// What the spawner and the ship send into the run: the ship's shot, the big rocket, the power-ups
+// and the candy.
+struct Templates {
+  GameObject* projectile = nullptr;
+  GameObject* bigRocket = nullptr;
+  std::vector<GameObject*> powerUps;
+  GameObject* candy = nullptr;
+};
+
+Templates BuildShotsAndPickups(engine::Scene& scene, screen_base::SFXPlayer& sfx, const Effects& e) {
+  auto rocketFor = [&](GameObject& t) {
+    auto& r = t.AddComponent<run::Rocket>();
+    r.SFXPlayer = &sfx.gameObject();
+    r.EnemyExplosion = e.enemyExplosion;
+    r.ZuborExplosion = e.zuborExplosion;
+    r.ZuborVerdeExplosion = e.zuborVerdeExplosion;
+    r.BarExplosion = e.barExplosion;
+    r.RocketExplosion = e.rocketExplosion;
+    r.BirdExplosion = e.birdExplosion;
+  };
+  Templates t;
+  t.projectile = &Projectile(scene, "Projectile", "projectile", {0.7f, 1.4f}, 0.3f);
+  rocketFor(*t.projectile);
+  GameObject& bigRocket = Projectile(scene, "Rocket", "rocket", {1.4f, 3.0f}, 0.6f);
+  rocketFor(bigRocket);
+  t.bigRocket = &bigRocket;
+  {
+    GameObject& trail = scene.Create("Trail", &bigRocket);
+    trail.transform.localPosition = {0, -1.4f, 0};
+    auto& p = trail.AddComponent<engine::ParticleSystem>();
+    p.picture = "trail";
+    p.emissionRate = 40;
+    p.startLifetime = {0.2f, 0.35f};
+    p.startSpeed = {3, 5};
+    p.startSize = {0.5f, 0.8f};
+    p.endSizeScale = 0.2f;
+    p.startColor = Color::Rgba255(255, 190, 110, 230);
+    p.endColor = Color(1, 0.3f, 0.2f, 0);
+    p.direction = -90;
+    p.spread = 18;
+    p.sortingOrder = 3;
+  }
+
+  t.powerUps = {
+      &PowerUp(scene, "RocketPowerUp", "powerup_rocket"), &PowerUp(scene, "ShieldPowerUp", "powerup_shield"),
+      &PowerUp(scene, "ShockwavePowerUp", "powerup_shockwave"),
+      &PowerUp(scene, "ShockWaveRocketPowerUp", "powerup_shockwave_rocket")};
+
+  GameObject& candy = scene.CreateTemplate("ChristmasCandy");
+  candy.tag = "ChristmasCandy";
+  kit::MakeSprite(scene, "Sprite", "candy", {0, 0, 0}, {2.2f, 2.2f}, 3, &candy);
+  candy.AddComponent<engine::Rigidbody>();
+  auto& c = candy.AddComponent<engine::CircleCollider>();
+  c.radius = 1;
+  c.isTrigger = true;
+  Filtered(c, L::kCatPickup, L::kMaskPickup);
+  t.candy = &candy;
+  return t;
+}
+
+// The run's heads-up display on canvas 10: the score, the power-up slot, the near-miss badge and
+// the enemy flash.
+struct Hud {
+  GameObject* canvas = nullptr;
+  engine::Image* indicatorImage = nullptr;
+  engine::Animation* indicatorAnim = nullptr;
+  GameObject* nearMissBadge = nullptr;
+};
+
+Hud BuildHud(engine::Scene& scene) {
+  Hud hud;
+  GameObject& canvas = kit::MakeCanvas(scene, "Canvas", 10);
+  hud.canvas = &canvas;
+
+  GameObject& scoreObj = kit::UiElement(scene, "Score", canvas, Anchor::Top, {0, -70}, {600, 170});
+  {
+    GameObject& plate = kit::UiElement(scene, "Plate", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
+    kit::AddImage(plate, "score_panel", Color(1, 1, 1, 0.8f));
+  }
+  // The label draws after (over) its plate.
+  GameObject& scoreLabel = kit::UiElement(scene, "Label", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
+  auto& scoreText = kit::AddLabel(scoreLabel, "0", 110, Color::White(), true);
+  scoreText.shadow = true;
+  scoreLabel.AddComponent<run::ScoreScript>();
+
+  GameObject& indicator = kit::UiElement(scene, "PowerUpIndicator", canvas, Anchor::TopLeft, {40, -60}, {170, 170});
+  hud.indicatorImage = &kit::AddImage(indicator, "indicator_none");
+  hud.indicatorAnim = &indicator.AddComponent<engine::Animation>();
+  {
+    auto clip = Clip("PowerUpAnimation");
+    clip->Add("", AnimProperty::Alpha, {{0, 1}, {0.17f, 0.25f}, {0.33f, 1}, {0.5f, 0.25f}, {0.67f, 1}, {0.83f, 0.25f}, {1, 1}});
+    hud.indicatorAnim->AddClip(clip);
+  }
+
+  GameObject& badge = kit::UiElement(scene, "NearMissBadge", canvas, Anchor::Top, {0, -300}, {600, 160});
+  {
+    kit::AddImage(badge, "near_miss_badge");
+    GameObject& label = kit::UiElement(scene, "Text", badge, Anchor::Stretch, {0, 0}, {0, 0});
+    auto& t = kit::AddLabel(label, "Near miss! +1", 50, Color::Rgba255(255, 236, 140), true);
+    t.outline = 3;
+    t.outlineColor = Color(0.35f, 0.15f, 0, 0.8f);
+    auto clip = Clip("NearMissAnimation");
+    clip->Add("", AnimProperty::Active, {{0, 1}, {0.9f, 1}, {0.91f, 0}}, engine::Ease::Step);
+    clip->Add("", AnimProperty::ScaleX, {{0, 0.5f}, {0.12f, 1.15f}, {0.25f, 1}});
+    clip->Add("", AnimProperty::ScaleY, {{0, 0.5f}, {0.12f, 1.15f}, {0.25f, 1}});
+    clip->Add("", AnimProperty::Alpha, {{0, 1}, {0.6f, 1}, {0.9f, 0}});
+    badge.AddComponent<engine::Animation>().AddClip(clip);
+  }
+  badge.SetActive(false);
+  hud.nearMissBadge = &badge;
+
+  GameObject& enemyFlash = kit::UiElement(scene, "EnemyFlash", canvas, Anchor::Stretch, {0, 0}, {0, 0});
+  kit::AddImage(enemyFlash, "", Color(1, 0.95f, 0.8f, 0));
+  auto clip = Clip("enemyFlash");
+  clip->Add("", AnimProperty::Alpha, {{0, 0.28f}, {0.22f, 0}});
+  enemyFlash.AddComponent<engine::Animation>().AddClip(clip);
+  enemyFlash.AddComponent<run::PlayEnemyFlash>();
+  return hud;
+}
+
+// The ship with its shield and its near-miss sensor; its Spaceship component comes last, once
+// everything it points at exists.
+struct Ship {
+  parts::PlayerShip built;
+  engine::SpriteRenderer* shield = nullptr;
+};
+
+Ship BuildShip(engine::Scene& scene, screen_base::SFXPlayer& sfx, GameObject& nearMissBadge) {
+  Ship s{parts::BuildPlayerShip(scene)};
+  GameObject& ship = *s.built.ship;
+  s.shield = &kit::MakeSprite(scene, "Shield", "shield", {0, 0, 0}, {4.6f, 4.6f}, 6, &ship);
+  s.shield->gameObject().SetActive(false);
+
+  // The near-miss sensor meets only the near-miss strips (its own collision kind), so the ship never
+  // hears of an obstacle through it.
+  GameObject& sensor = scene.Create("NearMissSensor", &ship);
+  auto& box = sensor.AddComponent<engine::BoxCollider>();
+  box.size = {L::kNearMissSensorW, L::kNearMissSensorH};
+  box.isTrigger = true;
+  Filtered(box, L::kCatNearMiss, L::kMaskNearMiss);
+  auto& nm = sensor.AddComponent<run::SpaceshipNearMiss>();
+  nm.SFXPlayer = &sfx.gameObject();
+  nm.NearMissAnimation = &nearMissBadge;
+  return s;
+}
+
+// The two schemes of lane changes: the hold buttons and the swipes, and the mover both drive.
+struct Lanes {
+  engine::Button* leftButton = nullptr;
+  engine::Button* rightButton = nullptr;
+  run::Move* move = nullptr;
+  GameObject* swipe = nullptr;
+};
+
+Lanes BuildLanes(engine::Scene& scene, GameObject& canvas, GameObject& ship, const Effects& e,
+                 GameObject& bigRocket) {
+  engine::Image* highlightLeft = nullptr;
+  engine::Image* highlightRight = nullptr;
+  engine::Button& leftButton = parts::HoldButton(scene, canvas, "ButtonLeft", true, &highlightLeft);
+  engine::Button& rightButton = parts::HoldButton(scene, canvas, "ButtonRight", false, &highlightRight);
+
+  // Move stays on an object that hold mode keeps shown: its glide runs every frame in both schemes.
+  GameObject& mover = scene.Create("Mover");
+  auto& move = mover.AddComponent<run::Move>();
+  move.TeleportParticleSystemViolet = e.teleport;
+  move.SpaceShip = &ship;
+  move.rocketPref = &bigRocket;
+  move.highlightLeft = highlightLeft;
+  move.highlightRight = highlightRight;
+  run::Move* m = &move;
+  leftButton.AddPointerDown([m] { m->MoveLeft(); });
+  leftButton.AddPointerUp([m] { m->ReleaseLeft(); });
+  rightButton.AddPointerDown([m] { m->MoveRight(); });
+  rightButton.AddPointerUp([m] { m->ReleaseRight(); });
+
+  GameObject& swipeObj = scene.Create("SwipeManager");
+  swipeObj.AddComponent<run::SwipeManager>();
+  GameObject& moveManager = scene.Create("MoveManager");
+  auto& translator = swipeObj.AddComponent<run::PlayerController>();
+  translator.moveManager = &mover;
+  auto& scheme = scene.Create("MovementController").AddComponent<run::MovementController>();
+  scheme.leftButton = &leftButton.gameObject();
+  scheme.rightButton = &rightButton.gameObject();
+  scheme.SwipeManager = &swipeObj;
+  scheme.MoveManager = &moveManager;
+  return {&leftButton, &rightButton, &move, &swipeObj};
+}
+
+// The spawner over the tallest view, the event remover under it, the play checks and the
+// projectile remover at the top edge. Returns the spawner.
+GameObject& BuildSpawning(engine::Scene& scene, const Templates& t) {
+  const engine::ScreenInfo& screen = scene.world().Screen();
+  const float halfView = L::HalfViewHeight(screen.width, screen.height);
+  GameObject& spawnerObj = scene.Create("EventSpawner");
+  spawnerObj.transform.localPosition = {0, L::SpawnerY(halfView), 0};
+  auto& spawner = spawnerObj.AddComponent<run::EventSpawner>();
+  spawner.Events = events::BuildTemplates(scene);
+  spawner.MayFollow = events::MayFollow;
+  spawner.PowerUps = t.powerUps;
+  spawnerObj.AddComponent<run::CandySpawner>().candy = t.candy;
+
+  GameObject& eventShredder = scene.Create("EventShredder");
+  eventShredder.transform.localPosition = {0, L::EventShredderY(halfView, events::TallestDrawnHeight()), 0};
+  {
+    auto& box = eventShredder.AddComponent<engine::BoxCollider>();
+    box.size = {40, L::kEventShredderH};
+    box.isTrigger = true;
+    Filtered(box, L::kCatRemover, L::kMaskEventShredder);
+    eventShredder.AddComponent<run::EventShredder>();
+  }
+  scene.Create("PlayChecks").AddComponent<run::PlayCheckMonitor>();
+  GameObject& bulletShredder = scene.Create("BulletShredder");
+  bulletShredder.tag = "BulletShredder";
+  bulletShredder.transform.localPosition = {0, L::kBulletShredderY, 0};
+  auto& box = bulletShredder.AddComponent<engine::BoxCollider>();
+  box.size = {40, 2};
+  box.isTrigger = true;
+  Filtered(box, L::kCatRemover, L::kMaskBulletShredder);
+  bulletShredder.AddComponent<run::BulletShredder>();
+  return spawnerObj;
+}
+
+// The revive offer over the run, hidden until a fatal hit. Returns its panel.
+GameObject& BuildRevive(engine::Scene& scene, GameObject& canvas, GameObject& spawnerObj,
+                        GameObject& ship, GameObject& swipeObj, GameObject& shipExplosion) {
+  GameObject& revive = kit::UiElement(scene, "RevivePanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
+  // Dims the run and takes stray clicks.
+  kit::AddImage(revive, "", Color(0, 0, 0.03f, 0.55f), true);
+  GameObject& frame = kit::UiElement(scene, "Frame", revive, Anchor::Center, {0, 80}, {820, 900});
+  kit::AddImage(frame, "panel", Color(0.85f, 0.9f, 1, 0.95f));
+  GameObject& title = kit::UiElement(scene, "Title", frame, Anchor::Top, {0, -60}, {760, 120});
+  kit::AddLabel(title, "Keep flying?", 84, Color::White(), true).shadow = true;
+  GameObject& heartBack =
+      kit::UiElement(scene, "HeartBack", frame, Anchor::Center, {0, 60}, {360, 330});
+  kit::AddImage(heartBack, "heart_empty");
+  GameObject& heart =
+      kit::UiElement(scene, "HeartFill", heartBack, Anchor::Stretch, {0, 0}, {0, 0});
+  auto& heartFill = kit::AddImage(heart, "heart");
+  heartFill.fillMethod = engine::FillMethod::Vertical;
+  heartFill.fillOrigin = 0;
+
+  auto& offer = revive.AddComponent<ads::ReviveRanked>();
+  offer.HeartFill = &heartFill;
+  offer.eventSpawner = &spawnerObj;
+  offer.spaceShip = &ship;
+  offer.SwipeManager = &swipeObj;
+  // The offer panel is the heart's grandparent: the frame.
+  auto& watch = kit::MakeButton(scene, "WatchButton", frame, Anchor::Bottom, {0, 210}, {620, 170},
+                                "Watch video", "button", 64, kit::kButtonGreen);
+  watch.Bind(revive, &ads::ReviveRanked::WatchAD);
+  auto& skip = kit::MakeButton(scene, "SkipButton", frame, Anchor::Bottom, {0, 50}, {380, 120},
+                               "No thanks", "button", 48, Color::Rgba255(120, 124, 150));
+  skip.Bind(revive, &ads::ReviveRanked::Skip);
+  auto& entrance = revive.AddComponent<ReviveEntrance>();
+  entrance.offer = &offer;
+  entrance.group = &revive.AddComponent<engine::CanvasGroup>();
+  entrance.ship = &ship;
+  entrance.explosion = &shipExplosion;
+  revive.SetActive(false);
+  return revive;
+}
+
+// The pause: the button top right, the overlay over everything but the transition, and the
+// controller with the run's back key.
+struct Pause {
+  engine::Button* button = nullptr;
+  GameObject* controller = nullptr;
+};
+
+Pause BuildPause(engine::Scene& scene, screen_base::LevelLoaderScript& loader, GameObject& revive) {
+  GameObject& pauseCanvas = kit::MakeCanvas(scene, "PauseCanvas", 20);
+  auto& pauseButton = kit::MakeButton(scene, "PauseButton", pauseCanvas, Anchor::TopRight, {-40, -60}, {170, 170},
+                                      "II", "button_round", 64, Color::Rgba255(70, 84, 140));
+  GameObject& overlay = kit::UiElement(scene, "TapToContinue", pauseCanvas, Anchor::Stretch, {0, 0}, {0, 0});
+  kit::AddImage(overlay, "", Color(0, 0, 0.03f, 0.6f), true);
+  auto& tapAnywhere = overlay.AddComponent<engine::Button>();  // a tap anywhere on the overlay resumes
+  {
+    GameObject& label = kit::UiElement(scene, "Text", overlay, Anchor::Center, {0, 120}, {900, 200});
+    auto& t = kit::AddLabel(label, "Tap to continue", 96, Color::White(), true);
+    t.shadow = true;
+  }
+  auto& menu = kit::MakeButton(scene, "MenuButton", overlay, Anchor::Center, {0, -160}, {460, 150}, "Menu", "button",
+                               60, kit::kButtonRed);
+  overlay.SetActive(false);
+  GameObject& pauseObj = scene.Create("PauseController");
+  auto& pause = pauseObj.AddComponent<shell::PauseButton>();
+  pause.pauseButton = &pauseButton;
+  pause.tapToContinue = &overlay;
+  pause.LevelLoader = &loader.gameObject();
+  pause.revivePanel = &revive;
+  pauseButton.Bind(pauseObj, &shell::PauseButton::PauseGame);
+  tapAnywhere.Bind(pauseObj, &shell::PauseButton::ResumeGame);
+  menu.Bind(pauseObj, &shell::PauseButton::QuitGame);
+  auto& backKey = pauseObj.AddComponent<shell::RankedAndroidEscapeController>();
+  backKey.pauseButton = &pauseButton;
+  backKey.tapToContinue = &overlay;
+  backKey.LevelLoader = &loader.gameObject();
+  return {&pauseButton, &pauseObj};
+}
+
+// The ship's Spaceship component, pointed at everything the run built for it.
+void AddSpaceship(const Ship& ship, const parts::RunStage& stage, const Effects& e,
+                  const Templates& t, const Hud& hud, const Lanes& lanes, GameObject& revive) {
+  auto& s = ship.built.ship->AddComponent<run::Spaceship>();
+  s.soundTrackObject = stage.music;
+  s.revivePanel = &revive;
+  s.SFXPlayer = &stage.sfx->gameObject();
+  s.SpaceShips.push_back(shop::kDefaultSkin);
+  for (const auto& skin : shop::Skins()) s.SpaceShips.push_back(skin.displayName);
+  s.rocketTemplate = t.projectile;
+  s.ButtonLeft = &lanes.leftButton->gameObject();
+  s.ButtonRight = &lanes.rightButton->gameObject();
+  s.FlashAnimation = e.flash;
+  s.ShieldObject = &ship.shield->gameObject();
+  s.PowerUpIndicator = hud.indicatorImage;
+  s.PowerUpIndicatorList = {"indicator_none", "indicator_rocket", "indicator_shield", "indicator_shockwave",
+                            "indicator_shockwave_rocket"};
+  s.powerUpAnimation = hud.indicatorAnim;
+  s.TeleportParticleSystemViolet = e.teleport;
+  s.rocketPref = t.bigRocket;
+  s.LevelLoader = &stage.loader->gameObject();
+  s.Animation = ship.built.animation;
+  s.EnemyExplosion = e.enemyExplosion;
+  s.ZuborExplosion = e.zuborExplosion;
+  s.ZuborVerdeExplosion = e.zuborVerdeExplosion;
+  s.BarExplosion = e.barExplosion;
+}
+
+// The slow start ("EventSystem") and the first-play help pages that hold it.
+void BuildSlowStartAndHelp(engine::Scene& scene, const parts::RunStage& stage,
+                           GameObject& spawnerObj, const Pause& pause) {
+  GameObject& eventSystem = scene.Create("EventSystem");
+  auto& slowStart = eventSystem.AddComponent<run::DelayController>();
+  slowStart.eventSpawner = &spawnerObj;
+  auto& applicationSet = eventSystem.AddComponent<shell::ApplicationSet>();
+  tutorial::Tutorial& pages = BuildHelpPages(scene, eventSystem, *stage.sfx);
+  applicationSet.tutorial = &pages.gameObject();
+  auto& check = eventSystem.AddComponent<HelpPagesOnStart>();
+  check.applicationSet = &applicationSet;
+  check.slowStart = &slowStart;
+  check.pages = &pages;
+  check.pauseButton = &pause.button->gameObject();
+  check.pauseController = pause.controller;
+  check.transition = stage.loader->transition;
+}
+
 }  // namespace
 
 screen_base::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
@@ -398,349 +751,23 @@ screen_base::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float hold
   script.transitionTime = 1 + holdSeconds;
   return script;
 }
-
 void BuildGame(engine::Scene& scene) {
-  // ---- camera and backdrop ----
-  GameObject& camObj = scene.Create("Main Camera");
-  camObj.tag = "MainCamera";
-  camObj.transform.localPosition = {0, 0, -10};
-  auto& cam = camObj.AddComponent<engine::Camera>();
-  cam.backgroundColor = Color(0.02f, 0.02f, 0.06f, 1);
-  camObj.AddComponent<shell::CameraController>().sceneWidth = L::kViewWidth;
-
-  auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {18, 36}, -10);
-  stars.gameObject().AddComponent<shell::GameScalerStatic>();
-  stars.gameObject().AddComponent<run::ScrollBackground>().speed = 0.08f;
-
-  // A faint guide between the lanes (at -5, 0 and +5), over the sky and under everything else,
-  // tall enough for any window.
-  for (float x : {-2.5f, 2.5f}) {
-    auto& guide = kit::MakeSprite(scene, "LaneGuide", "", {x, 0, 4}, {kLaneGuideWidth, 400}, -9);
-    guide.color = Color(0.7f, 0.8f, 1, kLaneGuideAlpha);
-  }
-
-  screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
-  screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
-
-  GameObject& music = scene.Create("Music");
-  auto& source = music.AddComponent<engine::AudioSource>();
-  source.volume = 0.45f;
-  source.loop = true;
-  music.AddComponent<shell::RandomSoundtrack>().gameSoundtracks = {"soundtrack_1", "soundtrack_2", "soundtrack_3"};
-
+  const parts::RunStage stage = parts::BuildRunStage(scene, true);
   scene.Create("AdMob").AddComponent<ads::AdMob>();
 
-  // ---- effects and templates ----
-  GameObject& enemyExplosion = Explosion(scene, "EnemyExplosion", Color::Rgba255(255, 150, 70));
-  GameObject& zuborExplosion = Explosion(scene, "ZuborExplosion", Color::Rgba255(255, 70, 90));
-  GameObject& zuborVerdeExplosion = Explosion(scene, "ZuborVerdeExplosion", Color::Rgba255(110, 255, 120));
-  GameObject& barExplosion = Explosion(scene, "BarExplosion", Color::Rgba255(120, 200, 255));
-  GameObject& birdExplosion = Explosion(scene, "BirdExplosion", Color::Rgba255(255, 230, 120));
-  GameObject& shipExplosion = Explosion(scene, "ShipExplosion", Color::Rgba255(255, 180, 90));
-  GameObject& rocketExplosion = Burst(scene, "RocketExplosion", "spark", Color::Rgba255(255, 220, 160),
-                                      Color(1, 0.5f, 0.2f, 0), 10, {3, 8}, {0.15f, 0.35f}, {0.15f, 0.3f},
-                                      engine::BlendMode::Additive);
-  GameObject& teleport = Burst(scene, "TeleportParticleSystemViolet", "teleport", Color::Rgba255(190, 110, 255),
-                               Color(0.5f, 0.3f, 1, 0), 18, {2, 7}, {0.6f, 1.4f}, {0.25f, 0.45f},
-                               engine::BlendMode::Additive);
-  teleport.AddComponent<run::Shockwave>().materialsList = {"teleport", "shockwave_spicy", "shockwave_full",
-                                                           "shockwave_lil", "shockwave_edgy"};
-
-  GameObject& flash = scene.CreateTemplate("FlashAnimation");
-  auto& flashSprite = kit::MakeSprite(scene, "Sprite", "flash", {0, 0, -1}, {24, 48}, 20, &flash);
-  flashSprite.color = Color(1, 1, 1, 0.8f);
-  {
-    auto clip = Clip("Flash");
-    clip->Add("Sprite", AnimProperty::Alpha, {{0, 0.85f}, {0.45f, 0}});
-    auto& anim = flash.AddComponent<engine::Animation>();
-    anim.AddClip(clip);
-    anim.defaultClip = "Flash";
-    anim.playAutomatically = true;
-    anim.useUnscaledTime = true;  // the final death slows the game down; the flash keeps its pace
-    flash.AddComponent<kit::DestroyAfter>().seconds = 0.5f;
-  }
-
-  auto rocketFor = [&](GameObject& t) {
-    auto& r = t.AddComponent<run::Rocket>();
-    r.SFXPlayer = &sfx.gameObject();
-    r.EnemyExplosion = &enemyExplosion;
-    r.ZuborExplosion = &zuborExplosion;
-    r.ZuborVerdeExplosion = &zuborVerdeExplosion;
-    r.BarExplosion = &barExplosion;
-    r.RocketExplosion = &rocketExplosion;
-    r.BirdExplosion = &birdExplosion;
-  };
-  GameObject& projectile = Projectile(scene, "Projectile", "projectile", {0.7f, 1.4f}, 0.3f);
-  rocketFor(projectile);
-  GameObject& bigRocket = Projectile(scene, "Rocket", "rocket", {1.4f, 3.0f}, 0.6f);
-  rocketFor(bigRocket);
-  {
-    GameObject& trail = scene.Create("Trail", &bigRocket);
-    trail.transform.localPosition = {0, -1.4f, 0};
-    auto& p = trail.AddComponent<engine::ParticleSystem>();
-    p.picture = "trail";
-    p.emissionRate = 40;
-    p.startLifetime = {0.2f, 0.35f};
-    p.startSpeed = {3, 5};
-    p.startSize = {0.5f, 0.8f};
-    p.endSizeScale = 0.2f;
-    p.startColor = Color::Rgba255(255, 190, 110, 230);
-    p.endColor = Color(1, 0.3f, 0.2f, 0);
-    p.direction = -90;
-    p.spread = 18;
-    p.sortingOrder = 3;
-  }
-
-  std::vector<GameObject*> powerUps = {
-      &PowerUp(scene, "RocketPowerUp", "powerup_rocket"), &PowerUp(scene, "ShieldPowerUp", "powerup_shield"),
-      &PowerUp(scene, "ShockwavePowerUp", "powerup_shockwave"),
-      &PowerUp(scene, "ShockWaveRocketPowerUp", "powerup_shockwave_rocket")};
-
-  GameObject& candy = scene.CreateTemplate("ChristmasCandy");
-  candy.tag = "ChristmasCandy";
-  kit::MakeSprite(scene, "Sprite", "candy", {0, 0, 0}, {2.2f, 2.2f}, 3, &candy);
-  candy.AddComponent<engine::Rigidbody>();
-  {
-    auto& c = candy.AddComponent<engine::CircleCollider>();
-    c.radius = 1;
-    c.isTrigger = true;
-    Filtered(c, L::kCatPickup, L::kMaskPickup);
-  }
-
-  // ---- UI ----
-  GameObject& canvas = kit::MakeCanvas(scene, "Canvas", 10);
-
-  GameObject& scoreObj = kit::UiElement(scene, "Score", canvas, Anchor::Top, {0, -70}, {600, 170});
-  {
-    GameObject& plate = kit::UiElement(scene, "Plate", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
-    kit::AddImage(plate, "score_panel", Color(1, 1, 1, 0.8f));
-  }
-  // The label draws after (over) its plate.
-  GameObject& scoreLabel = kit::UiElement(scene, "Label", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
-  auto& scoreText = kit::AddLabel(scoreLabel, "0", 110, Color::White(), true);
-  scoreText.shadow = true;
-  scoreLabel.AddComponent<run::ScoreScript>();
-
-  GameObject& indicator = kit::UiElement(scene, "PowerUpIndicator", canvas, Anchor::TopLeft, {40, -60}, {170, 170});
-  auto& indicatorImage = kit::AddImage(indicator, "indicator_none");
-  auto& indicatorAnim = indicator.AddComponent<engine::Animation>();
-  {
-    auto clip = Clip("PowerUpAnimation");
-    clip->Add("", AnimProperty::Alpha, {{0, 1}, {0.17f, 0.25f}, {0.33f, 1}, {0.5f, 0.25f}, {0.67f, 1}, {0.83f, 0.25f}, {1, 1}});
-    indicatorAnim.AddClip(clip);
-  }
-
-  GameObject& badge = kit::UiElement(scene, "NearMissBadge", canvas, Anchor::Top, {0, -300}, {600, 160});
-  {
-    kit::AddImage(badge, "near_miss_badge");
-    GameObject& label = kit::UiElement(scene, "Text", badge, Anchor::Stretch, {0, 0}, {0, 0});
-    auto& t = kit::AddLabel(label, "Near miss! +1", 50, Color::Rgba255(255, 236, 140), true);
-    t.outline = 3;
-    t.outlineColor = Color(0.35f, 0.15f, 0, 0.8f);
-    auto clip = Clip("NearMissAnimation");
-    clip->Add("", AnimProperty::Active, {{0, 1}, {0.9f, 1}, {0.91f, 0}}, engine::Ease::Step);
-    clip->Add("", AnimProperty::ScaleX, {{0, 0.5f}, {0.12f, 1.15f}, {0.25f, 1}});
-    clip->Add("", AnimProperty::ScaleY, {{0, 0.5f}, {0.12f, 1.15f}, {0.25f, 1}});
-    clip->Add("", AnimProperty::Alpha, {{0, 1}, {0.6f, 1}, {0.9f, 0}});
-    badge.AddComponent<engine::Animation>().AddClip(clip);
-  }
-  badge.SetActive(false);
-
-  GameObject& enemyFlash = kit::UiElement(scene, "EnemyFlash", canvas, Anchor::Stretch, {0, 0}, {0, 0});
-  {
-    auto& img = kit::AddImage(enemyFlash, "", Color(1, 0.95f, 0.8f, 0));
-    (void)img;
-    auto clip = Clip("enemyFlash");
-    clip->Add("", AnimProperty::Alpha, {{0, 0.28f}, {0.22f, 0}});
-    enemyFlash.AddComponent<engine::Animation>().AddClip(clip);
-    enemyFlash.AddComponent<run::PlayEnemyFlash>();
-  }
-
-  // ---- the ship ----
-  const parts::PlayerShip built = parts::BuildPlayerShip(scene);
-  GameObject& ship = *built.ship;
-  auto& shield = kit::MakeSprite(scene, "Shield", "shield", {0, 0, 0}, {4.6f, 4.6f}, 6, &ship);
-  shield.gameObject().SetActive(false);
-
-  // The near-miss sensor meets only the near-miss strips (its own collision kind), so the ship never
-  // hears of an obstacle through it.
-  GameObject& sensor = scene.Create("NearMissSensor", &ship);
-  {
-    auto& box = sensor.AddComponent<engine::BoxCollider>();
-    box.size = {L::kNearMissSensorW, L::kNearMissSensorH};
-    box.isTrigger = true;
-    Filtered(box, L::kCatNearMiss, L::kMaskNearMiss);
-    auto& nm = sensor.AddComponent<run::SpaceshipNearMiss>();
-    nm.SFXPlayer = &sfx.gameObject();
-    nm.NearMissAnimation = &badge;
-  }
-
-  // ---- lanes and input ----
-  engine::Image* highlightLeft = nullptr;
-  engine::Image* highlightRight = nullptr;
-  engine::Button& leftButton = parts::HoldButton(scene, canvas, "ButtonLeft", true, &highlightLeft);
-  engine::Button& rightButton = parts::HoldButton(scene, canvas, "ButtonRight", false, &highlightRight);
-
-  // Move stays on an object that hold mode keeps shown: its glide runs every frame in both schemes.
-  GameObject& mover = scene.Create("Mover");
-  auto& move = mover.AddComponent<run::Move>();
-  move.TeleportParticleSystemViolet = &teleport;
-  move.SpaceShip = &ship;
-  move.rocketPref = &bigRocket;
-  move.highlightLeft = highlightLeft;
-  move.highlightRight = highlightRight;
-  leftButton.AddPointerDown([&move] { move.MoveLeft(); });
-  leftButton.AddPointerUp([&move] { move.ReleaseLeft(); });
-  rightButton.AddPointerDown([&move] { move.MoveRight(); });
-  rightButton.AddPointerUp([&move] { move.ReleaseRight(); });
-
-  GameObject& swipeObj = scene.Create("SwipeManager");
-  swipeObj.AddComponent<run::SwipeManager>();
-  GameObject& moveManager = scene.Create("MoveManager");
-  auto& translator = swipeObj.AddComponent<run::PlayerController>();
-  translator.moveManager = &mover;
-  auto& scheme = scene.Create("MovementController").AddComponent<run::MovementController>();
-  scheme.leftButton = &leftButton.gameObject();
-  scheme.rightButton = &rightButton.gameObject();
-  scheme.SwipeManager = &swipeObj;
-  scheme.MoveManager = &moveManager;
-
-  // ---- spawning and removers ----
-  const engine::ScreenInfo& screen = scene.world().Screen();
-  const float halfView = L::HalfViewHeight(screen.width, screen.height);
-  GameObject& spawnerObj = scene.Create("EventSpawner");
-  spawnerObj.transform.localPosition = {0, L::SpawnerY(halfView), 0};
-  auto& spawner = spawnerObj.AddComponent<run::EventSpawner>();
-  spawner.Events = events::BuildTemplates(scene);
-  spawner.MayFollow = events::MayFollow;
-  spawner.PowerUps = powerUps;
-  spawnerObj.AddComponent<run::CandySpawner>().candy = &candy;
-
-  GameObject& eventShredder = scene.Create("EventShredder");
-  eventShredder.transform.localPosition = {0, L::EventShredderY(halfView, events::TallestDrawnHeight()), 0};
-  {
-    auto& box = eventShredder.AddComponent<engine::BoxCollider>();
-    box.size = {40, L::kEventShredderH};
-    box.isTrigger = true;
-    Filtered(box, L::kCatRemover, L::kMaskEventShredder);
-    eventShredder.AddComponent<run::EventShredder>();
-  }
-  scene.Create("PlayChecks").AddComponent<run::PlayCheckMonitor>();
-  GameObject& bulletShredder = scene.Create("BulletShredder");
-  bulletShredder.tag = "BulletShredder";
-  bulletShredder.transform.localPosition = {0, L::kBulletShredderY, 0};
-  {
-    auto& box = bulletShredder.AddComponent<engine::BoxCollider>();
-    box.size = {40, 2};
-    box.isTrigger = true;
-    Filtered(box, L::kCatRemover, L::kMaskBulletShredder);
-    bulletShredder.AddComponent<run::BulletShredder>();
-  }
-
-  // ---- the revive offer ----
-  GameObject& revive = kit::UiElement(scene, "RevivePanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
-  {
-    kit::AddImage(revive, "", Color(0, 0, 0.03f, 0.55f), true);  // dims the run and takes stray clicks
-    GameObject& frame = kit::UiElement(scene, "Frame", revive, Anchor::Center, {0, 80}, {820, 900});
-    kit::AddImage(frame, "panel", Color(0.85f, 0.9f, 1, 0.95f));
-    GameObject& title = kit::UiElement(scene, "Title", frame, Anchor::Top, {0, -60}, {760, 120});
-    kit::AddLabel(title, "Keep flying?", 84, Color::White(), true).shadow = true;
-    GameObject& heartBack = kit::UiElement(scene, "HeartBack", frame, Anchor::Center, {0, 60}, {360, 330});
-    kit::AddImage(heartBack, "heart_empty");
-    GameObject& heart = kit::UiElement(scene, "HeartFill", heartBack, Anchor::Stretch, {0, 0}, {0, 0});
-    auto& heartFill = kit::AddImage(heart, "heart");
-    heartFill.fillMethod = engine::FillMethod::Vertical;
-    heartFill.fillOrigin = 0;
-
-    auto& offer = revive.AddComponent<ads::ReviveRanked>();
-    offer.HeartFill = &heartFill;
-    offer.eventSpawner = &spawnerObj;
-    offer.spaceShip = &ship;
-    offer.SwipeManager = &swipeObj;
-    // The offer panel is the heart's grandparent: the frame.
-    auto& watch = kit::MakeButton(scene, "WatchButton", frame, Anchor::Bottom, {0, 210}, {620, 170}, "Watch video",
-                                  "button", 64, kit::kButtonGreen);
-    watch.Bind(revive, &ads::ReviveRanked::WatchAD);
-    auto& skip = kit::MakeButton(scene, "SkipButton", frame, Anchor::Bottom, {0, 50}, {380, 120}, "No thanks",
-                                 "button", 48, Color::Rgba255(120, 124, 150));
-    skip.Bind(revive, &ads::ReviveRanked::Skip);
-    auto& entrance = revive.AddComponent<ReviveEntrance>();
-    entrance.offer = &offer;
-    entrance.group = &revive.AddComponent<engine::CanvasGroup>();
-    entrance.ship = &ship;
-    entrance.explosion = &shipExplosion;
-  }
-  revive.SetActive(false);
-  move.revivePanel = &revive;
-
-  // ---- pause: the button top right, the overlay over everything but the transition ----
-  GameObject& pauseCanvas = kit::MakeCanvas(scene, "PauseCanvas", 20);
-  auto& pauseButton = kit::MakeButton(scene, "PauseButton", pauseCanvas, Anchor::TopRight, {-40, -60}, {170, 170},
-                                      "II", "button_round", 64, Color::Rgba255(70, 84, 140));
-  GameObject& overlay = kit::UiElement(scene, "TapToContinue", pauseCanvas, Anchor::Stretch, {0, 0}, {0, 0});
-  kit::AddImage(overlay, "", Color(0, 0, 0.03f, 0.6f), true);
-  auto& tapAnywhere = overlay.AddComponent<engine::Button>();  // a tap anywhere on the overlay resumes
-  {
-    GameObject& label = kit::UiElement(scene, "Text", overlay, Anchor::Center, {0, 120}, {900, 200});
-    auto& t = kit::AddLabel(label, "Tap to continue", 96, Color::White(), true);
-    t.shadow = true;
-  }
-  auto& menu = kit::MakeButton(scene, "MenuButton", overlay, Anchor::Center, {0, -160}, {460, 150}, "Menu", "button",
-                               60, kit::kButtonRed);
-  overlay.SetActive(false);
-  GameObject& pauseObj = scene.Create("PauseController");
-  auto& pause = pauseObj.AddComponent<shell::PauseButton>();
-  pause.pauseButton = &pauseButton;
-  pause.tapToContinue = &overlay;
-  pause.LevelLoader = &loader.gameObject();
-  pause.revivePanel = &revive;
-  pauseButton.Bind(pauseObj, &shell::PauseButton::PauseGame);
-  tapAnywhere.Bind(pauseObj, &shell::PauseButton::ResumeGame);
-  menu.Bind(pauseObj, &shell::PauseButton::QuitGame);
-  auto& backKey = pauseObj.AddComponent<shell::RankedAndroidEscapeController>();
-  backKey.pauseButton = &pauseButton;
-  backKey.tapToContinue = &overlay;
-  backKey.LevelLoader = &loader.gameObject();
-
-  // ---- the ship's references ----
-  auto& s = ship.AddComponent<run::Spaceship>();
-  s.soundTrackObject = &music;
-  s.revivePanel = &revive;
-  s.SFXPlayer = &sfx.gameObject();
-  s.SpaceShips.push_back(shop::kDefaultSkin);
-  for (const auto& skin : shop::Skins()) s.SpaceShips.push_back(skin.displayName);
-  s.rocketTemplate = &projectile;
-  s.ButtonLeft = &leftButton.gameObject();
-  s.ButtonRight = &rightButton.gameObject();
-  s.FlashAnimation = &flash;
-  s.ShieldObject = &shield.gameObject();
-  s.PowerUpIndicator = &indicatorImage;
-  s.PowerUpIndicatorList = {"indicator_none", "indicator_rocket", "indicator_shield", "indicator_shockwave",
-                            "indicator_shockwave_rocket"};
-  s.powerUpAnimation = &indicatorAnim;
-  s.TeleportParticleSystemViolet = &teleport;
-  s.rocketPref = &bigRocket;
-  s.LevelLoader = &loader.gameObject();
-  s.Animation = built.animation;
-  s.EnemyExplosion = &enemyExplosion;
-  s.ZuborExplosion = &zuborExplosion;
-  s.ZuborVerdeExplosion = &zuborVerdeExplosion;
-  s.BarExplosion = &barExplosion;
-
-  // ---- the slow start and the first-play help pages ----
-  GameObject& eventSystem = scene.Create("EventSystem");
-  auto& slowStart = eventSystem.AddComponent<run::DelayController>();
-  slowStart.eventSpawner = &spawnerObj;
-  auto& applicationSet = eventSystem.AddComponent<shell::ApplicationSet>();
-  tutorial::Tutorial& pages = BuildHelpPages(scene, eventSystem, sfx);
-  applicationSet.tutorial = &pages.gameObject();
-  auto& check = eventSystem.AddComponent<HelpPagesOnStart>();
-  check.applicationSet = &applicationSet;
-  check.slowStart = &slowStart;
-  check.pages = &pages;
-  check.pauseButton = &pauseButton.gameObject();
-  check.pauseController = &pauseObj;
-  check.transition = loader.transition;
+  const Effects effects = BuildEffects(scene);
+  const Templates templates = BuildShotsAndPickups(scene, *stage.sfx, effects);
+  const Hud hud = BuildHud(scene);
+  const Ship ship = BuildShip(scene, *stage.sfx, *hud.nearMissBadge);
+  GameObject& shipObj = *ship.built.ship;
+  const Lanes lanes = BuildLanes(scene, *hud.canvas, shipObj, effects, *templates.bigRocket);
+  GameObject& spawner = BuildSpawning(scene, templates);
+  GameObject& revive =
+      BuildRevive(scene, *hud.canvas, spawner, shipObj, *lanes.swipe, *effects.shipExplosion);
+  lanes.move->revivePanel = &revive;
+  const Pause pause = BuildPause(scene, *stage.loader, revive);
+  AddSpaceship(ship, stage, effects, templates, hud, lanes, revive);
+  BuildSlowStartAndHelp(scene, stage, spawner, pause);
 }
 
 }  // namespace scenes

@@ -1,9 +1,15 @@
 #include "scenes/run_parts.h"
 
+#include "engine/audio.h"
 #include "engine/particles.h"
 #include "engine/render.h"
+#include "run/scroll_background.h"
 #include "scenes/game_layout.h"
 #include "scenes/kit.h"
+#include "scenes/scenes.h"
+#include "shell/camera_controller.h"
+#include "shell/game_scaler.h"
+#include "shell/random_soundtrack.h"
 #include "shop/catalogue.h"
 
 namespace scenes::parts {
@@ -22,6 +28,97 @@ engine::Collider& Filtered(engine::Collider& c, unsigned short category, unsigne
   c.categoryBits = category;
   c.maskBits = mask;
   return c;
+}
+
+RunStage BuildRunStage(engine::Scene& scene, bool laneGuides) {
+  engine::GameObject& camObj = scene.Create("Main Camera");
+  camObj.tag = "MainCamera";
+  camObj.transform.localPosition = {0, 0, -10};
+  auto& cam = camObj.AddComponent<engine::Camera>();
+  cam.backgroundColor = Color(0.02f, 0.02f, 0.06f, 1);
+  camObj.AddComponent<shell::CameraController>().sceneWidth = L::kViewWidth;
+
+  auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {18, 36}, -10);
+  stars.gameObject().AddComponent<shell::GameScalerStatic>();
+  stars.gameObject().AddComponent<run::ScrollBackground>().speed = 0.08f;
+
+  // The guides stand between the lanes (at -5, 0 and +5), over the sky and under everything
+  // else, tall enough for any window.
+  constexpr float kLaneGuideWidth = 0.08f, kLaneGuideAlpha = 0.12f;
+  if (laneGuides) {
+    for (float x : {-2.5f, 2.5f}) {
+      auto& guide = kit::MakeSprite(scene, "LaneGuide", "", {x, 0, 4}, {kLaneGuideWidth, 400}, -9);
+      guide.color = Color(0.7f, 0.8f, 1, kLaneGuideAlpha);
+    }
+  }
+
+  RunStage stage;
+  stage.sfx = &MakeSfxPlayer(scene);
+  stage.loader = &MakeLevelLoader(scene);
+
+  engine::GameObject& music = scene.Create("Music");
+  auto& source = music.AddComponent<engine::AudioSource>();
+  source.volume = 0.45f;
+  source.loop = true;
+  music.AddComponent<shell::RandomSoundtrack>().gameSoundtracks = {"soundtrack_1", "soundtrack_2",
+                                                                   "soundtrack_3"};
+  stage.music = &music;
+  return stage;
+}
+
+engine::GameObject& Burst(engine::Scene& scene, const std::string& name, const BurstDef& def) {
+  engine::GameObject& o = scene.CreateTemplate(name);
+  auto& p = o.AddComponent<engine::ParticleSystem>();
+  p.picture = def.picture;
+  p.loop = false;
+  p.duration = 0.1f;
+  p.emissionRate = 0;
+  p.bursts = {{0, def.count}};
+  p.startColor = def.start;
+  p.endColor = def.end;
+  p.startSpeed = def.speed;
+  p.startSize = def.size;
+  p.endSizeScale = 0.3f;
+  p.startLifetime = def.life;
+  p.drag = 2.5f;
+  p.blend = def.blend;
+  p.sortingOrder = 8;
+  p.stopAction = engine::ParticleStopAction::Destroy;
+  return o;
+}
+
+engine::GameObject& RocketExplosion(engine::Scene& scene) {
+  BurstDef def;
+  def.start = Color::Rgba255(255, 220, 160);
+  def.end = Color(1, 0.5f, 0.2f, 0);
+  return Burst(scene, "RocketExplosion", def);
+}
+
+engine::GameObject& TeleportBurst(engine::Scene& scene) {
+  BurstDef def;
+  def.picture = "teleport";
+  def.start = Color::Rgba255(190, 110, 255);
+  def.end = Color(0.5f, 0.3f, 1, 0);
+  def.count = 18;
+  def.speed = {2, 7};
+  def.size = {0.6f, 1.4f};
+  def.life = {0.25f, 0.45f};
+  return Burst(scene, "TeleportParticleSystemViolet", def);
+}
+
+engine::GameObject& FlashTemplate(engine::Scene& scene) {
+  engine::GameObject& flash = scene.CreateTemplate("FlashAnimation");
+  auto& sprite = kit::MakeSprite(scene, "Sprite", "flash", {0, 0, -1}, {24, 48}, 20, &flash);
+  sprite.color = Color(1, 1, 1, 0.8f);
+  auto clip = Clip("Flash");
+  clip->Add("Sprite", AnimProperty::Alpha, {{0, 0.85f}, {0.45f, 0}});
+  auto& anim = flash.AddComponent<engine::Animation>();
+  anim.AddClip(clip);
+  anim.defaultClip = "Flash";
+  anim.playAutomatically = true;
+  anim.useUnscaledTime = true;  // a crash slows the game down; the flash keeps its pace
+  flash.AddComponent<kit::DestroyAfter>().seconds = 0.5f;
+  return flash;
 }
 
 PlayerShip BuildPlayerShip(engine::Scene& scene) {

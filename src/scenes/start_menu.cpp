@@ -344,6 +344,36 @@ GameObject& Dialog(engine::Scene& scene, GameObject& canvas, const std::string& 
   return dialog;
 }
 
+// The rank: the badge (a button into the ranks panel), its name and the best score. Returns the
+// badge's button.
+engine::Button& BuildRank(engine::Scene& scene, GameObject& canvas) {
+  GameObject& rankArea = kit::UiElement(scene, "RankArea", canvas, Anchor::Top, {0, -590}, {320, 280});
+  auto& badgeButton = rankArea.AddComponent<engine::Button>();
+  kit::AddImage(rankArea, "", Color(0, 0, 0, 0), true);  // the whole area takes the tap
+  // The badge stands on a point just over its name (whose top is 790 under the canvas's top), so
+  // a badge of any height meets it.
+  GameObject& badgeFrame = kit::UiElement(scene, "BadgeFrame", rankArea, Anchor::Center, {0, -56}, {1, 1});
+  badgeFrame.transform.localScale = {0.5f, 0.5f, 1};  // the badges are drawn up to 708 wide
+  GameObject& badge = kit::UiElement(scene, "RankBadge", badgeFrame, Anchor::Bottom, {0, 0}, {165, 425});
+  auto& rankImage = kit::AddImage(badge, RankPicture(0));
+  auto& ranking = badge.AddComponent<run::RankingSystem>();
+  ranking.RankImage = &rankImage;
+  for (int rank = 0; rank <= 10; ++rank) ranking.ranks.push_back(RankPicture(rank));
+  auto& rankName = Label(scene, "RankName", canvas, Anchor::Top, {0, -790}, {800, 80}, "", 58, Color::White(), true);
+  rankName.shadow = true;
+  auto& caption = rankName.gameObject().AddComponent<RankCaption>();
+  caption.badge = &ranking;
+  caption.caption = &rankName;
+  auto& info = kit::UiElement(scene, "RankInfo", rankArea, Anchor::TopRight, {40, 10}, {70, 70});
+  kit::AddImage(info, "icon_info", Color(0.8f, 0.87f, 1, 0.85f));
+
+  GameObject& best = kit::UiElement(scene, "HighScore", canvas, Anchor::Top, {0, -920}, {800, 150});
+  auto& bestText = kit::AddLabel(best, "High Score\n0", 50, kHeading, true);
+  bestText.shadow = true;
+  best.AddComponent<run::HighScore>().highScoreText = &bestText;
+  return badgeButton;
+}
+
 }  // namespace
 
 void BuildStartMenu(engine::Scene& scene) {
@@ -383,31 +413,7 @@ void BuildStartMenu(engine::Scene& scene) {
   coinText.shadow = true;
   coins.AddComponent<player_data::WalletScript>().coinText = &coinText;
 
-  // The rank: the badge (a button into the ranks panel), its name and the best score.
-  GameObject& rankArea = kit::UiElement(scene, "RankArea", canvas, Anchor::Top, {0, -590}, {320, 280});
-  auto& badgeButton = rankArea.AddComponent<engine::Button>();
-  kit::AddImage(rankArea, "", Color(0, 0, 0, 0), true);  // the whole area takes the tap
-  // The badge stands on a point just over its name (whose top is 790 under the canvas's top), so
-  // a badge of any height meets it.
-  GameObject& badgeFrame = kit::UiElement(scene, "BadgeFrame", rankArea, Anchor::Center, {0, -56}, {1, 1});
-  badgeFrame.transform.localScale = {0.5f, 0.5f, 1};  // the badges are drawn up to 708 wide
-  GameObject& badge = kit::UiElement(scene, "RankBadge", badgeFrame, Anchor::Bottom, {0, 0}, {165, 425});
-  auto& rankImage = kit::AddImage(badge, RankPicture(0));
-  auto& ranking = badge.AddComponent<run::RankingSystem>();
-  ranking.RankImage = &rankImage;
-  for (int rank = 0; rank <= 10; ++rank) ranking.ranks.push_back(RankPicture(rank));
-  auto& rankName = Label(scene, "RankName", canvas, Anchor::Top, {0, -790}, {800, 80}, "", 58, Color::White(), true);
-  rankName.shadow = true;
-  auto& caption = rankName.gameObject().AddComponent<RankCaption>();
-  caption.badge = &ranking;
-  caption.caption = &rankName;
-  auto& info = kit::UiElement(scene, "RankInfo", rankArea, Anchor::TopRight, {40, 10}, {70, 70});
-  kit::AddImage(info, "icon_info", Color(0.8f, 0.87f, 1, 0.85f));
-
-  GameObject& best = kit::UiElement(scene, "HighScore", canvas, Anchor::Top, {0, -920}, {800, 150});
-  auto& bestText = kit::AddLabel(best, "High Score\n0", 50, kHeading, true);
-  bestText.shadow = true;
-  best.AddComponent<run::HighScore>().highScoreText = &bestText;
+  engine::Button& badgeButton = BuildRank(scene, canvas);
 
   // Ranked play: the plate's picture tells whether it is open.
   GameObject& ranked = kit::UiElement(scene, "RankedButton", canvas, Anchor::Bottom, {0, 400}, {700, 230});

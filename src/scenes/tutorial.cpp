@@ -11,9 +11,9 @@
 // meets the remover, so each event advances the script exactly once.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/animation.h"
-#include "engine/audio.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -21,17 +21,13 @@
 #include "run/bullet_shredder.h"
 #include "run/movement_controller.h"
 #include "run/rocket.h"
-#include "run/scroll_background.h"
 #include "run/swipe_manager.h"
 #include "scenes/game_layout.h"
 #include "scenes/kit.h"
 #include "scenes/run_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/tutorial.h"
-#include "shell/camera_controller.h"
-#include "shell/game_scaler.h"
 #include "screen_base/level_loader_script.h"
-#include "shell/random_soundtrack.h"
 #include "screen_base/sfx_player.h"
 #include "shop/catalogue.h"
 #include "tutorial/tutorial_event_shredder.h"
@@ -48,31 +44,9 @@ using engine::AnimProperty;
 using engine::Anchor;
 using engine::Color;
 using engine::GameObject;
-using engine::Vec2;
 namespace L = layout;
 
 using parts::Clip;
-
-GameObject& Burst(engine::Scene& scene, const std::string& name, const std::string& picture, Color start,
-                  Color end, int count, Vec2 speed, Vec2 size, Vec2 life) {
-  GameObject& o = scene.CreateTemplate(name);
-  auto& p = o.AddComponent<engine::ParticleSystem>();
-  p.picture = picture;
-  p.loop = false;
-  p.duration = 0.1f;
-  p.emissionRate = 0;
-  p.bursts = {{0, count}};
-  p.startColor = start;
-  p.endColor = end;
-  p.startSpeed = speed;
-  p.startSize = size;
-  p.endSizeScale = 0.3f;
-  p.startLifetime = life;
-  p.drag = 2.5f;
-  p.sortingOrder = 8;
-  p.stopAction = engine::ParticleStopAction::Destroy;
-  return o;
-}
 
 // A bar from `left` to `right` (world x), tagged as the ranked bars are.
 void Bar(engine::Scene& scene, GameObject& root, const char* tag, float left, float right) {
@@ -125,112 +99,91 @@ GameObject& LaneMarker(engine::Scene& scene, const std::string& name, float x) {
   return ring.gameObject();
 }
 
-}  // namespace
-
-void BuildTutorial(engine::Scene& scene) {
-  // ---- camera and backdrop ----
-  GameObject& camObj = scene.Create("Main Camera");
-  camObj.tag = "MainCamera";
-  camObj.transform.localPosition = {0, 0, -10};
-  auto& cam = camObj.AddComponent<engine::Camera>();
-  cam.backgroundColor = Color(0.02f, 0.02f, 0.06f, 1);
-  camObj.AddComponent<shell::CameraController>().sceneWidth = L::kViewWidth;
-
-  auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {18, 36}, -10);
-  stars.gameObject().AddComponent<shell::GameScalerStatic>();
-  stars.gameObject().AddComponent<run::ScrollBackground>().speed = 0.08f;
-
-  screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
-  screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
-
-  GameObject& music = scene.Create("Music");
-  auto& source = music.AddComponent<engine::AudioSource>();
-  source.volume = 0.45f;
-  source.loop = true;
-  music.AddComponent<shell::RandomSoundtrack>().gameSoundtracks = {"soundtrack_1", "soundtrack_2", "soundtrack_3"};
-
-  // ---- effects and templates ----
-  GameObject& rocketExplosion = Burst(scene, "RocketExplosion", "spark", Color::Rgba255(255, 220, 160),
-                                      Color(1, 0.5f, 0.2f, 0), 10, {3, 8}, {0.15f, 0.35f}, {0.15f, 0.3f});
-  GameObject& teleport = Burst(scene, "TeleportParticleSystemViolet", "teleport", Color::Rgba255(190, 110, 255),
-                               Color(0.5f, 0.3f, 1, 0), 18, {2, 7}, {0.6f, 1.4f}, {0.25f, 0.45f});
-
-  GameObject& flash = scene.CreateTemplate("FlashAnimation");
-  kit::MakeSprite(scene, "Sprite", "flash", {0, 0, -1}, {24, 48}, 20, &flash).color = Color(1, 1, 1, 0.8f);
-  {
-    auto clip = Clip("Flash");
-    clip->Add("Sprite", AnimProperty::Alpha, {{0, 0.85f}, {0.45f, 0}});
-    auto& anim = flash.AddComponent<engine::Animation>();
-    anim.AddClip(clip);
-    anim.defaultClip = "Flash";
-    anim.playAutomatically = true;
-    anim.useUnscaledTime = true;  // the crash slows the game down; the flash keeps its pace
-    flash.AddComponent<kit::DestroyAfter>().seconds = 0.5f;
-  }
-
+// The shot of the tutorial's ship: it stops on bars and earns nothing.
+GameObject& BuildProjectile(engine::Scene& scene, screen_base::SFXPlayer& sfx,
+                            GameObject& rocketExplosion) {
   GameObject& projectile = scene.CreateTemplate("Projectile");
   projectile.tag = "rocket";
   kit::MakeSprite(scene, "Sprite", "projectile", {0, 0, 0}, {0.7f, 1.4f}, 4, &projectile);
   projectile.AddComponent<engine::Rigidbody>();
-  {
-    auto& c = projectile.AddComponent<engine::CircleCollider>();
-    c.radius = 0.3f;
-    c.isTrigger = true;
-    parts::Filtered(c, L::kCatShot, L::kMaskShot);
-    auto& r = projectile.AddComponent<run::Rocket>();
-    r.SFXPlayer = &sfx.gameObject();
-    r.RocketExplosion = &rocketExplosion;
-  }
+  auto& c = projectile.AddComponent<engine::CircleCollider>();
+  c.radius = 0.3f;
+  c.isTrigger = true;
+  parts::Filtered(c, L::kCatShot, L::kMaskShot);
+  auto& r = projectile.AddComponent<run::Rocket>();
+  r.SFXPlayer = &sfx.gameObject();
+  r.RocketExplosion = &rocketExplosion;
+  return projectile;
+}
 
-  std::vector<GameObject*> events;
-  events.reserve(3);
-  for (int i = 0; i < 3; ++i) events.push_back(&TutorialEvent(scene, i));
+// The lane markers on the lane line, the left one shown first.
+struct LaneMarkers {
+  GameObject* left = nullptr;
+  GameObject* mid = nullptr;
+  GameObject* right = nullptr;
+};
 
-  // ---- the ship and the lane markers ----
-  GameObject& leftHi = LaneMarker(scene, "LeftHighlight", -5);
-  GameObject& midHi = LaneMarker(scene, "MidHighlight", 0);
-  GameObject& rightHi = LaneMarker(scene, "RightHighlight", 5);
-  midHi.SetActive(false);
-  rightHi.SetActive(false);
+LaneMarkers BuildLaneMarkers(engine::Scene& scene) {
+  LaneMarkers m;
+  m.left = &LaneMarker(scene, "LeftHighlight", -5);
+  m.mid = &LaneMarker(scene, "MidHighlight", 0);
+  m.right = &LaneMarker(scene, "RightHighlight", 5);
+  m.mid->SetActive(false);
+  m.right->SetActive(false);
+  return m;
+}
 
-  const parts::PlayerShip built = parts::BuildPlayerShip(scene);
-  GameObject& ship = *built.ship;
-
+// The fireworks of the tutorial's end, over the lanes, hidden until then.
+GameObject& BuildFireworks(engine::Scene& scene) {
   GameObject& fireworks = scene.Create("Fireworks");
   fireworks.transform.localPosition = {0, 4, 0};
-  {
-    auto& p = fireworks.AddComponent<engine::ParticleSystem>();
-    p.picture = "spark";
-    p.emissionRate = 0;
-    p.duration = 0.8f;
-    p.loop = true;
-    p.bursts = {{0, 40}};
-    p.startSpeed = {5, 11};
-    p.startSize = {0.3f, 0.7f};
-    p.endSizeScale = 0.2f;
-    p.startLifetime = {0.6f, 1.1f};
-    p.startColor = Color::Rgba255(255, 210, 120);
-    p.endColor = Color(1, 0.4f, 0.9f, 0);
-    p.gravity = {0, -6};
-    p.drag = 1.2f;
-    p.shapeRadius = 4;
-    p.sortingOrder = 9;
-  }
+  auto& p = fireworks.AddComponent<engine::ParticleSystem>();
+  p.picture = "spark";
+  p.emissionRate = 0;
+  p.duration = 0.8f;
+  p.loop = true;
+  p.bursts = {{0, 40}};
+  p.startSpeed = {5, 11};
+  p.startSize = {0.3f, 0.7f};
+  p.endSizeScale = 0.2f;
+  p.startLifetime = {0.6f, 1.1f};
+  p.startColor = Color::Rgba255(255, 210, 120);
+  p.endColor = Color(1, 0.4f, 0.9f, 0);
+  p.gravity = {0, -6};
+  p.drag = 1.2f;
+  p.shapeRadius = 4;
+  p.sortingOrder = 9;
   fireworks.SetActive(false);
+  return fireworks;
+}
 
-  // ---- UI ----
+// The instruction panel at the top and the hold buttons.
+struct TutorialHud {
+  engine::Text* text = nullptr;
+  engine::Button* leftButton = nullptr;
+  engine::Button* rightButton = nullptr;
+};
+
+TutorialHud BuildHud(engine::Scene& scene) {
+  TutorialHud hud;
   GameObject& canvas = kit::MakeCanvas(scene, "Canvas", 10);
   // Tall enough for the longest message, the last, on four lines.
   GameObject& panel = kit::UiElement(scene, "TutorialPanel", canvas, Anchor::Top, {0, -180}, {980, 360});
   kit::AddImage(panel, "panel", Color(0.85f, 0.9f, 1, 0.9f));
   GameObject& label = kit::UiElement(scene, "Text", panel, Anchor::Stretch, {0, 0}, {-80, -60});
-  auto& text = kit::AddLabel(label, "", 60, Color::White(), true);
-  text.shadow = true;
+  hud.text = &kit::AddLabel(label, "", 60, Color::White(), true);
+  hud.text->shadow = true;
 
-  engine::Button& leftButton = parts::HoldButton(scene, canvas, "ButtonLeft", true, nullptr);
-  engine::Button& rightButton = parts::HoldButton(scene, canvas, "ButtonRight", false, nullptr);
+  hud.leftButton = &parts::HoldButton(scene, canvas, "ButtonLeft", true, nullptr);
+  hud.rightButton = &parts::HoldButton(scene, canvas, "ButtonRight", false, nullptr);
+  return hud;
+}
 
-  // ---- the script, spawning and removers ----
+// The script and what it drives: the spawner of the three events, the manager, the event remover
+// that tells it of each pass, and the projectile remover. Returns the manager.
+GameObject& BuildScript(engine::Scene& scene, const std::vector<GameObject*>& events,
+                        GameObject& fireworks, const LaneMarkers& markers,
+                        screen_base::LevelLoaderScript& loader, engine::Text& text) {
   GameObject& spawnerObj = scene.Create("EventSpawner");
   spawnerObj.transform.localPosition = {0, L::kSpawnerY, 0};
   spawnerObj.AddComponent<tutorial::TutorialEventSpawner>().Events = events;
@@ -239,9 +192,9 @@ void BuildTutorial(engine::Scene& scene) {
   auto& manager = managerObj.AddComponent<tutorial::TutorialManager>();
   manager.eventSpawner = &spawnerObj;
   manager.fireworks = &fireworks;
-  manager.leftHi = &leftHi;
-  manager.midHi = &midHi;
-  manager.rightHi = &rightHi;
+  manager.leftHi = markers.left;
+  manager.midHi = markers.mid;
+  manager.rightHi = markers.right;
   manager.LevelLoader = &loader.gameObject();
   manager.TutorialPanel = &text;
   managerObj.AddComponent<tutorial::TutorialBackKey>().TutorialManager = &managerObj;
@@ -258,43 +211,68 @@ void BuildTutorial(engine::Scene& scene) {
   GameObject& bulletShredder = scene.Create("BulletShredder");
   bulletShredder.tag = "BulletShredder";
   bulletShredder.transform.localPosition = {0, L::kBulletShredderY, 0};
-  {
-    auto& box = bulletShredder.AddComponent<engine::BoxCollider>();
-    box.size = {40, 2};
-    box.isTrigger = true;
-    parts::Filtered(box, L::kCatRemover, L::kMaskBulletShredder);
-    bulletShredder.AddComponent<run::BulletShredder>();
-  }
+  auto& box = bulletShredder.AddComponent<engine::BoxCollider>();
+  box.size = {40, 2};
+  box.isTrigger = true;
+  parts::Filtered(box, L::kCatRemover, L::kMaskBulletShredder);
+  bulletShredder.AddComponent<run::BulletShredder>();
+  return managerObj;
+}
 
-  // ---- lanes and input ----
+// Both schemes of lane changes drive the tutorial's mover, which reports each move to the script.
+void BuildLanes(engine::Scene& scene, const TutorialHud& hud, GameObject& ship,
+                GameObject& teleport, GameObject& managerObj) {
   // The mover stays on an object that hold mode keeps shown: its glide runs in both schemes.
   GameObject& mover = scene.Create("Mover");
   auto& move = mover.AddComponent<tutorial::TutorialMove>();
   move.TeleportParticleSystemViolet = &teleport;
   move.SpaceShip = &ship;
   move.TutorialManager = &managerObj;
-  leftButton.AddPointerDown([&move] { move.MoveLeft(); });
-  leftButton.AddPointerUp([&move] { move.ReleaseLeft(); });
-  rightButton.AddPointerDown([&move] { move.MoveRight(); });
-  rightButton.AddPointerUp([&move] { move.ReleaseRight(); });
+  tutorial::TutorialMove* m = &move;
+  hud.leftButton->AddPointerDown([m] { m->MoveLeft(); });
+  hud.leftButton->AddPointerUp([m] { m->ReleaseLeft(); });
+  hud.rightButton->AddPointerDown([m] { m->MoveRight(); });
+  hud.rightButton->AddPointerUp([m] { m->ReleaseRight(); });
 
   GameObject& swipeObj = scene.Create("SwipeManager");
   swipeObj.AddComponent<run::SwipeManager>();
   swipeObj.AddComponent<tutorial::TutorialPlayerController>().moveManager = &mover;
   GameObject& moveManager = scene.Create("MoveManager");
   auto& scheme = scene.Create("MovementController").AddComponent<run::MovementController>();
-  scheme.leftButton = &leftButton.gameObject();
-  scheme.rightButton = &rightButton.gameObject();
+  scheme.leftButton = &hud.leftButton->gameObject();
+  scheme.rightButton = &hud.rightButton->gameObject();
   scheme.SwipeManager = &swipeObj;
   scheme.MoveManager = &moveManager;
+}
 
-  // ---- the ship's references ----
+}  // namespace
+
+void BuildTutorial(engine::Scene& scene) {
+  const parts::RunStage stage = parts::BuildRunStage(scene, false);
+
+  GameObject& rocketExplosion = parts::RocketExplosion(scene);
+  GameObject& teleport = parts::TeleportBurst(scene);
+  GameObject& flash = parts::FlashTemplate(scene);
+  GameObject& projectile = BuildProjectile(scene, *stage.sfx, rocketExplosion);
+  std::vector<GameObject*> events;
+  events.reserve(3);
+  for (int i = 0; i < 3; ++i) events.push_back(&TutorialEvent(scene, i));
+
+  const LaneMarkers markers = BuildLaneMarkers(scene);
+  const parts::PlayerShip built = parts::BuildPlayerShip(scene);
+  GameObject& ship = *built.ship;
+  GameObject& fireworks = BuildFireworks(scene);
+
+  const TutorialHud hud = BuildHud(scene);
+  GameObject& managerObj = BuildScript(scene, events, fireworks, markers, *stage.loader, *hud.text);
+  BuildLanes(scene, hud, ship, teleport, managerObj);
+
   auto& s = ship.AddComponent<tutorial::TutorialSpaceship>();
-  s.soundTrackObject = &music;
-  s.SFXPlayer = &sfx.gameObject();
+  s.soundTrackObject = stage.music;
+  s.SFXPlayer = &stage.sfx->gameObject();
   s.rocketTemplate = &projectile;
-  s.ButtonLeft = &leftButton.gameObject();
-  s.ButtonRight = &rightButton.gameObject();
+  s.ButtonLeft = &hud.leftButton->gameObject();
+  s.ButtonRight = &hud.rightButton->gameObject();
   s.FlashAnimation = &flash;
 }
 
