@@ -46,7 +46,8 @@ void RegisterPictures() {
   static bool done = false;
   if (done) return;
   done = true;
-  for (int i = 0; i < kPictures; ++i) art::RegisterPicture(PictureName(i), [i] { return MakePicture(i); });
+  for (int i = 0; i < kPictures; ++i)
+    art::RegisterPicture(PictureName(i), [i] { return MakePicture(i); });
 }
 
 struct Sprite {
@@ -62,7 +63,8 @@ std::vector<Sprite> Sprites() {
     return static_cast<int>((r >> 8) % static_cast<std::uint32_t>(mod));
   };
   for (int i = 0; i < kSprites; ++i)
-    s.push_back({static_cast<float>(next(kW - 48)), static_cast<float>(next(kH - 48)), i % kPictures});
+    s.push_back(
+        {static_cast<float>(next(kW - 48)), static_cast<float>(next(kH - 48)), i % kPictures});
   return s;
 }
 
@@ -80,13 +82,15 @@ void RawFrames(benchmark::State& state) {
     return;
   }
   SDL_Window* window = SDL_CreateWindow("raw", 0, 0, kW, kH, 0);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  SDL_Texture* frame =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
   std::vector<SDL_Texture*> pictures;
   for (int i = 0; i < kPictures; ++i) {
     const art::Image* img = art::FindPicture(PictureName(i));
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->width,
-                                       img->height);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       img->width, img->height);
     SDL_UpdateTexture(t, nullptr, img->rgba.data(), img->width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the backend makes its pictures
@@ -97,8 +101,9 @@ void RawFrames(benchmark::State& state) {
     state.SkipWithError("no DejaVu Sans");
     return;
   }
-  TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(regular.data(), static_cast<int>(regular.size())), 1,
-                                  static_cast<int>(kTextSize));
+  TTF_Font* font =
+      TTF_OpenFontRW(SDL_RWFromConstMem(regular.data(), static_cast<int>(regular.size())), 1,
+                     static_cast<int>(kTextSize));
   std::vector<SDL_Texture*> labels;
   for (int i = 0; i < kLabels; ++i) {
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, Label(i).c_str(), SDL_Color{255, 255, 255, 255});
@@ -157,7 +162,9 @@ void PlatformFrames(benchmark::State& state) {
   for (const auto& s : Sprites()) {
     const float c = rotated ? std::cos(0.3f) : 1.f, n = rotated ? std::sin(0.3f) : 0.f;
     const float h = kSpriteSize * 0.5f, cx = s.x + h, cy = s.y + h;
-    const auto at = [&](float dx, float dy) { return engine::Vec2{cx + dx * c - dy * n, cy + dx * n + dy * c}; };
+    const auto at = [&](float dx, float dy) {
+      return engine::Vec2{cx + dx * c - dy * n, cy + dx * n + dy * c};
+    };
     const engine::Vec2 corners[4] = {at(-h, -h), at(h, -h), at(h, h), at(-h, h)};
     list.AddQuad(PictureName(s.picture), engine::BlendMode::Alpha, corners, engine::Color::White());
   }
@@ -172,8 +179,9 @@ void PlatformFrames(benchmark::State& state) {
     platform->Render(list);
     platform->Present();
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   if (g_rawSeconds > 0) state.counters["x_raw_sdl"] = seconds / g_rawSeconds;
   state.SetLabel(rotated ? "sprites turned 0.3 rad (triangle path)" : "axis-aligned sprites");
 }

@@ -1,10 +1,10 @@
 // The busiest frame of a late ranked run (the whole window of patterns, the fastest fall, the
 // rocket power-up and shockwave rockets on, the pilot changing lanes) against the raw Box2D step
 // of the same bodies, rebuilt from that frame, in the same run.
-#include <cstdio>
-#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <cstdio>
+#include <cstdlib>
 
 #include <memory>
 #include <vector>
@@ -65,7 +65,8 @@ struct LateRun {
     run::EventSpawner::Speed = -40;
     run::Spaceship::spawnShockWaveRocket = true;
     run::Spaceship::deadoncollider = false;
-    if (auto* ship = world->FindObjectOfType<run::Spaceship>()) ship->projectileFiringPeriod = 0.18f;
+    if (auto* ship = world->FindObjectOfType<run::Spaceship>())
+      ship->projectileFiringPeriod = 0.18f;
     world->Input().BeginFrame();
     world->Step(kFrame);
   }
@@ -98,7 +99,8 @@ void RawBox2dStep(benchmark::State& state) {
     def.type = b2_dynamicBody;
     def.gravityScale = 0;
     def.position.Set(p.x, p.y);
-    if (engine::Rigidbody* rb = c->attachedRigidbody()) def.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
+    if (engine::Rigidbody* rb = c->attachedRigidbody())
+      def.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
     b2Body* body = raw.CreateBody(&def);
     b2FixtureDef fd;
     fd.isSensor = true;  // the engine turns contact response off for every pair

@@ -10,7 +10,7 @@ namespace ads {
 
 class AdMob final : public engine::Behaviour<AdMob> {
  public:
-  static std::string App_ID;      // settings of the build
+  static std::string App_ID;  // settings of the build
   static std::string Video_AD_ID;
   static inline std::shared_ptr<platform::RewardedAd> rewardedVideo;
 

@@ -36,7 +36,8 @@ void ReviveRanked::SetRevive() {
   if (spawner) {
     std::vector<std::string> tags;
     for (const engine::GameObject* event : spawner->Events)
-      if (event && std::find(tags.begin(), tags.end(), event->tag) == tags.end()) tags.push_back(event->tag);
+      if (event && std::find(tags.begin(), tags.end(), event->tag) == tags.end())
+        tags.push_back(event->tag);
     for (const std::string& tag : tags)
       for (engine::GameObject* o : world().FindGameObjectsWithTag(tag)) world().Destroy(*o);
   }
@@ -81,7 +82,8 @@ void ReviveRanked::GiveReward() {
   if (run::Spaceship* ship = Ship()) ship->ReactivateSoundtrack();
   if (SwipeManager) {
     auto* lanes = SwipeManager->GetComponent<run::PlayerController>();
-    if (!lanes) lanes = SwipeManager->GetComponentInChildren<run::PlayerController>(/*includeHidden=*/true);
+    if (!lanes)
+      lanes = SwipeManager->GetComponentInChildren<run::PlayerController>(/*includeHidden=*/true);
     if (lanes) lanes->desiredLane = 1;
   }
   if (spaceShip) {

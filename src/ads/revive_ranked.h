@@ -20,10 +20,10 @@ namespace ads {
 class ReviveRanked final : public engine::Behaviour<ReviveRanked>, public run::ReviveOffer {
  public:
   static inline bool Revive = false;
-  engine::Ref<engine::Image> HeartFill;           // scene
-  engine::Ref<engine::GameObject> eventSpawner;   // scene
-  engine::Ref<engine::GameObject> spaceShip;      // scene
-  engine::Ref<engine::GameObject> SwipeManager;   // scene
+  engine::Ref<engine::Image> HeartFill;          // scene
+  engine::Ref<engine::GameObject> eventSpawner;  // scene
+  engine::Ref<engine::GameObject> spaceShip;     // scene
+  engine::Ref<engine::GameObject> SwipeManager;  // scene
   std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
   float DefaultSpaceshipY = 0;
 

@@ -11,21 +11,21 @@
 
 #include "app/cli.h"
 #include "app/environment.h"
-#include "art/library.h"
 #include "app/paths.h"
+#include "app/replay.h"
 #include "app/save_notice.h"
 #include "app/signals.h"
-#include "app/replay.h"
 #include "app/sponsor_card.h"
+#include "art/library.h"
 #include "backend/sdl/platform.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "platform/desktop_ads.h"
 #include "platform/local_settings.h"
 #include "platform/safe_file.h"
+#include "platform/save_report.h"
 #include "platform/services.h"
 #include "platform/synced_store.h"
-#include "platform/save_report.h"
 #include "player_data/synced_variables.h"
 #include "run/play_checks.h"
 #include "scenes/autopilot.h"
@@ -65,7 +65,8 @@ bool PrepareReplayData(const TempFolder& folder, const ReplayHeader& header, std
   }
   std::string why;
   if (!platform::WriteFileAtomically(Environment::SyncedPath(folder.path()), header.synced, &why) ||
-      !platform::WriteFileAtomically(Environment::SettingsPath(folder.path()), header.settings, &why)) {
+      !platform::WriteFileAtomically(Environment::SettingsPath(folder.path()), header.settings,
+                                     &why)) {
     *error = "replay: cannot write the recorded data to " + folder.path() + ": " + why;
     return false;
   }
@@ -82,7 +83,8 @@ int Run(const CommandLine& cl) {
     const platform::ReadStatus read = platform::ReadWholeFile(cl.replay, &text, &error);
     if (read != platform::ReadStatus::Ok) {
       std::cerr << "replay: cannot read " << cl.replay << ": "
-                << (read == platform::ReadStatus::Missing ? "there is no such file" : error) << "\n";
+                << (read == platform::ReadStatus::Missing ? "there is no such file" : error)
+                << "\n";
       return 2;
     }
     replay = ParseReplay(text, ORBELIA_VERSION, cl.replay, &error);
@@ -129,9 +131,12 @@ int Run(const CommandLine& cl) {
   platform::DesktopAds::Clock adsClock;
   if (deterministic) adsClock = [frameClock] { return frameClock->load(); };
   Environment environment({dataDir, haveCache ? cacheDir : "", replay ? "" : cl.servicesDb},
-                          platform::ParseAdsMode(replay ? replay->header.ads : cl.ads).value_or(platform::AdsMode::Sponsor),
+                          platform::ParseAdsMode(replay ? replay->header.ads : cl.ads)
+                              .value_or(platform::AdsMode::Sponsor),
                           adsClock);
-  const std::uint64_t seed = replay ? replay->header.seed : cl.seed ? *cl.seed : std::random_device{}();
+  const std::uint64_t seed = replay    ? replay->header.seed
+                             : cl.seed ? *cl.seed
+                                       : std::random_device{}();
   engine::World world(seed);
   environment.AttachWorld(&world);
   // The services hand nothing to a world that is gone.
@@ -144,7 +149,9 @@ int Run(const CommandLine& cl) {
   world.SetRenderPort(&saveNotice);
   world.Audio().SetPort(platform.get());
   scenes::RegisterAll(world);
-  const std::string first = recording || replay ? "Game" : cl.scene.empty() ? scenes::kFirstScene : cl.scene;
+  const std::string first = recording || replay ? "Game"
+                            : cl.scene.empty()  ? scenes::kFirstScene
+                                                : cl.scene;
   if (!world.HasScene(first)) {
     std::cerr << "orbelia: --scene: there is no scene named '" << first << "'\n";
     return 2;
@@ -200,7 +207,9 @@ int Run(const CommandLine& cl) {
   const double fixedFrame = 1.0 / 60.0;
   // Headless runs may draw one frame in sixty (and the last), or none but the last: drawing must
   // not change play, and a soak run measures the game rather than the software renderer.
-  const std::string draw = !cl.draw.empty() ? cl.draw : soak || (replay && cl.headless) ? "sparse" : "all";
+  const std::string draw = !cl.draw.empty()                  ? cl.draw
+                           : soak || (replay && cl.headless) ? "sparse"
+                                                             : "all";
   run::PlayChecks::Enable(cl.check || soak);
   const auto started = Clock::now();
   double elapsed = 0;  // seconds of frames run, for --seconds
@@ -245,7 +254,8 @@ int Run(const CommandLine& cl) {
       environment.FlushServices();
     }
     if (draw != "all") {
-      const bool last = (cl.seconds > 0 && elapsed + dt >= cl.seconds) || (cursor && cursor->frame() == replay->frames);
+      const bool last = (cl.seconds > 0 && elapsed + dt >= cl.seconds) ||
+                        (cursor && cursor->frame() == replay->frames);
       const bool drawn = last || (draw == "sparse" && world.Time().frameCount % 60 == 0);
       world.SetRenderPort(drawn ? &saveNotice : nullptr);
     }
@@ -254,7 +264,8 @@ int Run(const CommandLine& cl) {
     saveNotice.Frame(dt, platform->PixelWidth(), platform->PixelHeight());
     if (!sponsorCard.Frame()) {
       world.Step(dt);
-      if (const engine::Scene* active = world.ActiveScene(); active && active->name() != shownScene) {
+      if (const engine::Scene* active = world.ActiveScene();
+          active && active->name() != shownScene) {
         if (!shownScene.empty()) environment.WriteSettings();
         shownScene = active->name();
       }
@@ -263,12 +274,14 @@ int Run(const CommandLine& cl) {
     if (autoplay || recorder || cursor) hash.Fold(world);
     if (recorder) recorder->Stepped(hash.value());
     if (cursor) {
-      if (auto recorded = cursor->CheckpointAt(cursor->frame()); recorded && *recorded != hash.value()) {
+      if (auto recorded = cursor->CheckpointAt(cursor->frame());
+          recorded && *recorded != hash.value()) {
         desync = "state hash " + Hex64(hash.value()) + ", recorded " + Hex64(*recorded);
         break;
       }
     }
-    if (cl.autoplay && peakAtOneMinute == 0 && world.Time().time >= 60) peakAtOneMinute = PeakMemoryMb();
+    if (cl.autoplay && peakAtOneMinute == 0 && world.Time().time >= 60)
+      peakAtOneMinute = PeakMemoryMb();
     platform->Present();
     elapsed += dt;
 
@@ -283,13 +296,15 @@ int Run(const CommandLine& cl) {
     if (cursor) {
       // A replay in a window takes each frame as long as it took when recorded.
       if (!cl.headless) {
-        const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
+        const auto frameEnd =
+            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
         if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
       }
     } else if (!cl.fast) {
       // Vsync paces a window; the software renderer does not wait, so keep to the target rate.
       const int fps = world.Time().targetFrameRate > 0 ? world.Time().targetFrameRate : 60;
-      const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(1.0 / fps));
       if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
     }
   }
@@ -302,12 +317,13 @@ int Run(const CommandLine& cl) {
       std::cerr << "orbelia: could not write the recording '" << cl.record << "': " << why << "\n";
       return 1;
     }
-    std::printf("record: %ld frames, hash %s, written to %s\n", recorder->frames(), Hex64(hash.value()).c_str(),
-                cl.record.c_str());
+    std::printf("record: %ld frames, hash %s, written to %s\n", recorder->frames(),
+                Hex64(hash.value()).c_str(), cl.record.c_str());
   } else if (cursor) {
     const long frame = cursor->frame();
     if (desync.empty() && frame < replay->frames) {
-      std::printf("replay: stopped at frame %ld of %ld: the window was closed\n", frame, replay->frames);
+      std::printf("replay: stopped at frame %ld of %ld: the window was closed\n", frame,
+                  replay->frames);
       status = 1;
     } else if (desync.empty() && hash.value() != replay->hash) {
       desync = "state hash " + Hex64(hash.value()) + " at the end, recorded " + Hex64(replay->hash);
@@ -324,15 +340,21 @@ int Run(const CommandLine& cl) {
     const double real = std::chrono::duration<double>(Clock::now() - started).count();
     const auto& st = scenes::Autopilot::stats;
     char atOneMinute[64] = "";
-    if (peakAtOneMinute > 0) std::snprintf(atOneMinute, sizeof atOneMinute, " (%.1f MB after the first minute)", peakAtOneMinute);
-    std::printf("autoplay: %d runs, best score %d, total score %lld, %lld events, state %s, %.1f game seconds per "
-                "real second, peak memory %.1f MB%s\n",
-                st.runs, st.bestScore, static_cast<long long>(st.totalScore), static_cast<long long>(st.eventsSpawned),
-                Hex64(hash.value()).c_str(), real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), atOneMinute);
+    if (peakAtOneMinute > 0)
+      std::snprintf(atOneMinute, sizeof atOneMinute, " (%.1f MB after the first minute)",
+                    peakAtOneMinute);
+    std::printf(
+        "autoplay: %d runs, best score %d, total score %lld, %lld events, state %s, %.1f game "
+        "seconds per "
+        "real second, peak memory %.1f MB%s\n",
+        st.runs, st.bestScore, static_cast<long long>(st.totalScore),
+        static_cast<long long>(st.eventsSpawned), Hex64(hash.value()).c_str(),
+        real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), atOneMinute);
     std::fflush(stdout);
   }
   if (run::PlayChecks::Breaches() > 0) {
-    std::cerr << "orbelia: " << run::PlayChecks::Breaches() << " play-check breaches (the lines starting with 'check:')\n";
+    std::cerr << "orbelia: " << run::PlayChecks::Breaches()
+              << " play-check breaches (the lines starting with 'check:')\n";
     return 4;
   }
   if (!cl.screenshot.empty()) {
@@ -370,14 +392,17 @@ int Main(int argc, char** argv) {
       std::error_code ec;
       const auto status = std::filesystem::status(dataDir, ec);
       if (!std::filesystem::is_directory(status)) {
-        std::cerr << "orbelia: --print-save: " << (std::filesystem::exists(status) ? "'" + dataDir + "' is not a folder"
-                                                                                  : "there is no data folder at '" + dataDir + "'")
+        std::cerr << "orbelia: --print-save: "
+                  << (std::filesystem::exists(status)
+                          ? "'" + dataDir + "' is not a folder"
+                          : "there is no data folder at '" + dataDir + "'")
                   << "\n";
         return 1;
       }
-      std::cout << platform::SaveReport(player_data::SyncedSchema(), Environment::SyncedPath(dataDir),
-                                        Environment::SettingsPath(dataDir),
-                                        cl->servicesDb.empty() ? Environment::DefaultDatabase(dataDir) : cl->servicesDb);
+      std::cout << platform::SaveReport(
+          player_data::SyncedSchema(), Environment::SyncedPath(dataDir),
+          Environment::SettingsPath(dataDir),
+          cl->servicesDb.empty() ? Environment::DefaultDatabase(dataDir) : cl->servicesDb);
       return 0;
     }
     return Run(*cl);

@@ -36,7 +36,8 @@ bool ParseWindow(const std::string& s, int* w, int* h) {
   const auto x = s.find('x');
   if (x == std::string::npos) return false;
   long long a = 0, b = 0;
-  if (!ParseInt(s.substr(0, x), 100, 16384, &a) || !ParseInt(s.substr(x + 1), 100, 16384, &b)) return false;
+  if (!ParseInt(s.substr(0, x), 100, 16384, &a) || !ParseInt(s.substr(x + 1), 100, 16384, &b))
+    return false;
   *w = static_cast<int>(a);
   *h = static_cast<int>(b);
   return true;
@@ -44,7 +45,8 @@ bool ParseWindow(const std::string& s, int* w, int* h) {
 
 }  // namespace
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string* error) {
   CommandLine cl;
   bool windowGiven = false, adsGiven = false;
   auto fail = [&](std::string why) {
@@ -90,18 +92,21 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       windowGiven = true;
       if (!takeValue()) return fail("--window needs a size, such as 540x960");
       if (!ParseWindow(value, &cl.windowWidth, &cl.windowHeight))
-        return fail("--window: '" + value + "' is not a size such as 540x960 (100 to 16384 each way)");
+        return fail("--window: '" + value +
+                    "' is not a size such as 540x960 (100 to 16384 each way)");
     } else if (flag == "--data-dir") {
       if (!takeValue() || value.empty()) return fail("--data-dir needs a folder");
       cl.dataDir = value;
     } else if (flag == "--seed") {
       std::uint64_t s = 0;
       if (!takeValue()) return fail("--seed needs a number");
-      if (!ParseSeed(value, &s)) return fail("--seed: '" + value + "' is not a whole number from 0");
+      if (!ParseSeed(value, &s))
+        return fail("--seed: '" + value + "' is not a whole number from 0");
       cl.seed = s;
     } else if (flag == "--seconds") {
       if (!takeValue()) return fail("--seconds needs a number of seconds");
-      if (!ParseSeconds(value, &cl.seconds)) return fail("--seconds: '" + value + "' is not a positive number");
+      if (!ParseSeconds(value, &cl.seconds))
+        return fail("--seconds: '" + value + "' is not a positive number");
     } else if (flag == "--screenshot") {
       if (!takeValue() || value.empty()) return fail("--screenshot needs a file name");
       cl.screenshot = value;
@@ -120,7 +125,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (flag == "--ads") {
       adsGiven = true;
       if (!takeValue()) return fail("--ads needs sponsor or none");
-      if (value != "sponsor" && value != "none") return fail("--ads: '" + value + "' is not sponsor or none");
+      if (value != "sponsor" && value != "none")
+        return fail("--ads: '" + value + "' is not sponsor or none");
       cl.ads = value;
     } else if (flag == "--record") {
       if (!takeValue() || value.empty()) return fail("--record needs a file name");
@@ -130,7 +136,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.replay = value;
     } else if (flag == "--draw") {
       if (!takeValue()) return fail("--draw needs all, sparse or none");
-      if (value != "all" && value != "sparse" && value != "none") return fail("--draw: '" + value + "' is not all, sparse or none");
+      if (value != "all" && value != "sparse" && value != "none")
+        return fail("--draw: '" + value + "' is not all, sparse or none");
       cl.draw = value;
     } else if (flag == "--scene") {
       if (!takeValue() || value.empty()) return fail("--scene needs a scene name");
@@ -141,14 +148,21 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (cl.fast && !cl.headless) return fail("--fast works only with --headless");
   if (!cl.draw.empty() && !cl.headless) return fail("--draw works only with --headless");
-  if (!cl.record.empty() && !cl.scene.empty()) return fail("--record starts in the ranked run; drop --scene");
+  if (!cl.record.empty() && !cl.scene.empty())
+    return fail("--record starts in the ranked run; drop --scene");
   if (!cl.replay.empty()) {
     // Everything that shapes play comes from the recording.
-    const std::pair<bool, const char*> clashes[] = {
-        {!cl.record.empty(), "--record"}, {cl.seed.has_value(), "--seed"}, {!cl.scene.empty(), "--scene"},
-        {cl.autoplay, "--autoplay"},       {cl.fast, "--fast"},             {!cl.dataDir.empty(), "--data-dir"},
-        {!cl.servicesDb.empty(), "--services-db"}, {cl.seconds > 0, "--seconds"}, {cl.printSave, "--print-save"},
-        {windowGiven, "--window"},         {adsGiven, "--ads"}};
+    const std::pair<bool, const char*> clashes[] = {{!cl.record.empty(), "--record"},
+                                                    {cl.seed.has_value(), "--seed"},
+                                                    {!cl.scene.empty(), "--scene"},
+                                                    {cl.autoplay, "--autoplay"},
+                                                    {cl.fast, "--fast"},
+                                                    {!cl.dataDir.empty(), "--data-dir"},
+                                                    {!cl.servicesDb.empty(), "--services-db"},
+                                                    {cl.seconds > 0, "--seconds"},
+                                                    {cl.printSave, "--print-save"},
+                                                    {windowGiven, "--window"},
+                                                    {adsGiven, "--ads"}};
     for (const auto& [given, name] : clashes)
       if (given) return fail(std::string("--replay plays what was recorded; it takes no ") + name);
   }
@@ -169,17 +183,21 @@ std::string UsageText() {
          "  --seconds S        quit after S seconds\n"
          "  --screenshot FILE  write the last frame to FILE as PNG\n"
          "  --scene NAME       start in the named scene\n"
-         "  --services-db PATH the game-services database (default: services.db in the data folder);\n"
+         "  --services-db PATH the game-services database (default: services.db in the data "
+         "folder);\n"
          "                     two data folders sharing one are two devices of one account\n"
-         "  --check            check the rules of a run every frame; a breach is a line, and the exit\n"
+         "  --check            check the rules of a run every frame; a breach is a line, and the "
+         "exit\n"
          "                     status is 4 (always on with --autoplay --headless --fast)\n"
          "  --autoplay         the built-in pilot plays ranked runs; prints a summary at the end\n"
          "  --print-save       print the player's data (synced variables merged with the cloud\n"
          "                     copy, and the settings) as JSON and exit; writes nothing\n"
          "  --ads sponsor|none rewarded videos: the game's own sponsor card (default), or none\n"
          "                     at all (every video fails to load)\n"
-         "  --record FILE      play one ranked run and record it to FILE (to send with a bug report)\n"
-         "  --replay FILE      play a recorded run back (in a window, or with --headless as fast as\n"
+         "  --record FILE      play one ranked run and record it to FILE (to send with a bug "
+         "report)\n"
+         "  --replay FILE      play a recorded run back (in a window, or with --headless as fast "
+         "as\n"
          "                     it goes) and check that it ends as it was recorded\n"
          "  --draw all|sparse|none  with --headless: which frames are drawn (default all; sparse,\n"
          "                     one in sixty, with --autoplay --fast and in a headless replay)\n"

@@ -12,7 +12,7 @@ struct CommandLine {
   bool version = false;
   int windowWidth = 540, windowHeight = 960;
   bool fullscreen = false;
-  std::string dataDir;     // empty: $XDG_DATA_HOME/orbelia
+  std::string dataDir;                // empty: $XDG_DATA_HOME/orbelia
   std::optional<std::uint64_t> seed;  // empty: a seed from the clock
   bool headless = false;
   bool fast = false;
@@ -25,13 +25,16 @@ struct CommandLine {
   bool autoplay = false;   // the built-in pilot plays; a summary line at the end
   std::string record;      // the ranked run played is recorded to this file
   std::string replay;      // a recorded run to play back
-  std::string draw;        // headless drawing: "all", "sparse" (one frame in sixty) or "none"; empty: as the mode draws
-  std::string ads = "sponsor";  // rewarded videos: "sponsor" (the game's own card) or "none" (no ads)
+  std::string draw;  // headless drawing: "all", "sparse" (one frame in sixty) or "none"; empty: as
+                     // the mode draws
+  std::string ads =
+      "sponsor";  // rewarded videos: "sponsor" (the game's own card) or "none" (no ads)
 };
 
 // Parses the arguments after the program name. On a bad flag or value returns nothing and puts a
 // one-line reason in *error.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string* error);
 
 std::string UsageText();
 

@@ -19,11 +19,13 @@
 
 namespace app {
 
-Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads, platform::DesktopAds::Clock adsClock) {
+Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads,
+                         platform::DesktopAds::Clock adsClock) {
   // What a process killed in the middle of a write left behind; nothing of ours is writing yet.
   for (const std::string& folder : {paths.dataDir, paths.dataDir + "/screenshots"})
     platform::RemoveStaleTemporaryFiles(folder);
-  synced_ = std::make_unique<platform::SyncedStore>(player_data::SyncedSchema(), SyncedPath(paths.dataDir));
+  synced_ = std::make_unique<platform::SyncedStore>(player_data::SyncedSchema(),
+                                                    SyncedPath(paths.dataDir));
   synced_->Load();
   settings_ = std::make_unique<platform::LocalSettings>(SettingsPath(paths.dataDir));
   settings_->Load();
@@ -31,7 +33,8 @@ Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads, p
   crashReporter_ = std::make_unique<platform::DesktopCrashReporter>(paths.dataDir);
 
   platform::EmbeddedGameServices::Config config;
-  config.databasePath = paths.servicesDb.empty() ? DefaultDatabase(paths.dataDir) : paths.servicesDb;
+  config.databasePath =
+      paths.servicesDb.empty() ? DefaultDatabase(paths.dataDir) : paths.servicesDb;
   // The worker hands its results to whichever world is attached, or drops them when none is.
   services_ = std::make_unique<platform::EmbeddedGameServices>(
       *synced_, config, [mutex = worldMutex_, world = world_](std::function<void()> call) {
@@ -42,10 +45,11 @@ Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads, p
   platform::DesktopAds::Config adsConfig;
   adsConfig.mode = ads;
   adsConfig.clock = std::move(adsClock);
-  ads_ = std::make_unique<platform::DesktopAds>(adsConfig, [mutex = worldMutex_, world = world_](std::function<void()> call) {
-    std::lock_guard lock(*mutex);
-    if (*world) (*world)->Post(std::move(call));
-  });
+  ads_ = std::make_unique<platform::DesktopAds>(
+      adsConfig, [mutex = worldMutex_, world = world_](std::function<void()> call) {
+        std::lock_guard lock(*mutex);
+        if (*world) (*world)->Post(std::move(call));
+      });
 
   // SDL's clipboard needs its video part, which the program opens before the environment.
   shareSheet_ = std::make_unique<platform::DesktopShareSheet>(
@@ -91,7 +95,9 @@ void Environment::DetachWorld() {
   platform::Current().world = nullptr;
 }
 
-void Environment::StartServices() { services_->Start({/*cloudSaving=*/true, /*autoSignIn=*/true, /*autoCloudLoad=*/true}); }
+void Environment::StartServices() {
+  services_->Start({/*cloudSaving=*/true, /*autoSignIn=*/true, /*autoCloudLoad=*/true});
+}
 
 void Environment::WriteSettings() { settings_->Write(); }
 

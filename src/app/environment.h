@@ -35,7 +35,8 @@ class Environment {
  public:
   // Loads the device's stores before anything reads them. `adsClock` empty: the ads provider
   // keeps time on the steady clock.
-  explicit Environment(const EnvironmentPaths& paths, platform::AdsMode ads = platform::AdsMode::Sponsor,
+  explicit Environment(const EnvironmentPaths& paths,
+                       platform::AdsMode ads = platform::AdsMode::Sponsor,
                        platform::DesktopAds::Clock adsClock = {});
   // Writes the settings store, lets the game services finish what is queued (a last upload
   // included), and clears platform::Current().
@@ -59,7 +60,9 @@ class Environment {
   // The rewarded videos' provider, whose sponsor card the frame loop draws.
   platform::DesktopAds& Ads() { return *ads_; }
 
-  static std::string DefaultDatabase(const std::string& dataDir) { return dataDir + "/services.db"; }
+  static std::string DefaultDatabase(const std::string& dataDir) {
+    return dataDir + "/services.db";
+  }
   static std::string SyncedPath(const std::string& dataDir) { return dataDir + "/synced.json"; }
   static std::string SettingsPath(const std::string& dataDir) { return dataDir + "/settings.json"; }
 

@@ -30,7 +30,8 @@ bool EnsureFolder(const std::string& path, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (ec || !std::filesystem::is_directory(path)) {
-    if (error) *error = "cannot use the folder '" + path + "': " + (ec ? ec.message() : "not a folder");
+    if (error)
+      *error = "cannot use the folder '" + path + "': " + (ec ? ec.message() : "not a folder");
     return false;
   }
   return true;

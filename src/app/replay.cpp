@@ -51,24 +51,26 @@ bool ParseU64(const std::string& s, int base, std::uint64_t* out) {
 
 bool ParseLong(const std::string& s, long lo, long hi, long* out) {
   std::uint64_t v = 0;
-  if (!ParseU64(s, 10, &v) || v < static_cast<std::uint64_t>(lo) || v > static_cast<std::uint64_t>(hi)) return false;
+  if (!ParseU64(s, 10, &v) || v < static_cast<std::uint64_t>(lo) ||
+      v > static_cast<std::uint64_t>(hi))
+    return false;
   *out = static_cast<long>(v);
   return true;
 }
 
 std::string FrameLine(long count, const ReplayFrame& f) {
   const auto& in = f.input;
-  std::string s = "f " + std::to_string(count) + " " + HexFloat(f.dt) + " " + std::to_string(f.width) + " " +
-                  std::to_string(f.height);
+  std::string s = "f " + std::to_string(count) + " " + HexFloat(f.dt) + " " +
+                  std::to_string(f.width) + " " + std::to_string(f.height);
   char keys[64];
   std::snprintf(keys, sizeof keys, " %x %x %x ", in.keysHeld, in.keysDown, in.keysUp);
   s += keys;
   s += HexFloat(in.pointer.x) + " " + HexFloat(in.pointer.y) + " " +
-       std::to_string(int(in.pointerDown) | int(in.pointerUp) << 1 | int(in.pointerHeld) << 2) + " " +
-       (in.backPendingForPhysics ? "1" : "0") + " " + std::to_string(in.touches.size());
+       std::to_string(int(in.pointerDown) | int(in.pointerUp) << 1 | int(in.pointerHeld) << 2) +
+       " " + (in.backPendingForPhysics ? "1" : "0") + " " + std::to_string(in.touches.size());
   for (const engine::Touch& t : in.touches)
-    s += " " + std::to_string(t.id) + " " + HexFloat(t.position.x) + " " + HexFloat(t.position.y) + " " +
-         std::to_string(static_cast<int>(t.phase));
+    s += " " + std::to_string(t.id) + " " + HexFloat(t.position.x) + " " + HexFloat(t.position.y) +
+         " " + std::to_string(static_cast<int>(t.phase));
   return s + "\n";
 }
 
@@ -78,9 +80,10 @@ bool ParseFrame(const std::vector<std::string>& w, long* count, ReplayFrame* f) 
   std::uint64_t held = 0, down = 0, up = 0;
   double px = 0, py = 0;
   if (!ParseLong(w[1], 1, 1L << 40, count) || !ParseDouble(w[2], &f->dt) || f->dt < 0 ||
-      !ParseLong(w[3], 1, 1 << 16, &width) || !ParseLong(w[4], 1, 1 << 16, &height) || !ParseU64(w[5], 16, &held) ||
-      !ParseU64(w[6], 16, &down) || !ParseU64(w[7], 16, &up) || held > 0xffffffffu || down > 0xffffffffu ||
-      up > 0xffffffffu || !ParseDouble(w[8], &px) || !ParseDouble(w[9], &py) || !ParseLong(w[10], 0, 7, &buttons) ||
+      !ParseLong(w[3], 1, 1 << 16, &width) || !ParseLong(w[4], 1, 1 << 16, &height) ||
+      !ParseU64(w[5], 16, &held) || !ParseU64(w[6], 16, &down) || !ParseU64(w[7], 16, &up) ||
+      held > 0xffffffffu || down > 0xffffffffu || up > 0xffffffffu || !ParseDouble(w[8], &px) ||
+      !ParseDouble(w[9], &py) || !ParseLong(w[10], 0, 7, &buttons) ||
       !ParseLong(w[11], 0, 1, &back) || !ParseLong(w[12], 0, kMaxTouches, &touches) ||
       w.size() != 13 + 4 * static_cast<size_t>(touches))
     return false;
@@ -100,10 +103,13 @@ bool ParseFrame(const std::vector<std::string>& w, long* count, ReplayFrame* f) 
     const size_t at = 13 + 4 * static_cast<size_t>(i);
     long id = 0, phase = 0;
     double x = 0, y = 0;
-    if (!ParseLong(w[at], 0, 1L << 62, &id) || !ParseDouble(w[at + 1], &x) || !ParseDouble(w[at + 2], &y) ||
+    if (!ParseLong(w[at], 0, 1L << 62, &id) || !ParseDouble(w[at + 1], &x) ||
+        !ParseDouble(w[at + 2], &y) ||
         !ParseLong(w[at + 3], 0, static_cast<long>(engine::TouchPhase::Canceled), &phase))
       return false;
-    in.touches.push_back({id, {static_cast<float>(x), static_cast<float>(y)}, static_cast<engine::TouchPhase>(phase)});
+    in.touches.push_back({id,
+                          {static_cast<float>(x), static_cast<float>(y)},
+                          static_cast<engine::TouchPhase>(phase)});
   }
   return true;
 }
@@ -199,9 +205,10 @@ void RunHash::Fold(engine::World& world) {
 bool SameFrame(const ReplayFrame& a, const ReplayFrame& b) {
   const auto& x = a.input;
   const auto& y = b.input;
-  if (std::bit_cast<std::uint64_t>(a.dt) != std::bit_cast<std::uint64_t>(b.dt) || a.width != b.width ||
-      a.height != b.height || x.keysHeld != y.keysHeld || x.keysDown != y.keysDown || x.keysUp != y.keysUp ||
-      !(x.pointer == y.pointer) || x.pointerDown != y.pointerDown || x.pointerUp != y.pointerUp ||
+  if (std::bit_cast<std::uint64_t>(a.dt) != std::bit_cast<std::uint64_t>(b.dt) ||
+      a.width != b.width || a.height != b.height || x.keysHeld != y.keysHeld ||
+      x.keysDown != y.keysDown || x.keysUp != y.keysUp || !(x.pointer == y.pointer) ||
+      x.pointerDown != y.pointerDown || x.pointerUp != y.pointerUp ||
       x.pointerHeld != y.pointerHeld || x.backPendingForPhysics != y.backPendingForPhysics ||
       x.touches.size() != y.touches.size())
     return false;
@@ -255,26 +262,31 @@ std::string ReplayRecorder::Finish(std::uint64_t hash) {
 
 // ---- reading ----
 
-std::optional<Replay> ParseReplay(const std::string& text, const std::string& version, const std::string& name,
-                                  std::string* error) {
+std::optional<Replay> ParseReplay(const std::string& text, const std::string& version,
+                                  const std::string& name, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = "replay: " + name + " " + why;
     return std::optional<Replay>();
   };
-  auto damaged = [&](const std::string& why) { return fail("is damaged or cut short (" + why + "); it is not played"); };
+  auto damaged = [&](const std::string& why) {
+    return fail("is damaged or cut short (" + why + "); it is not played");
+  };
 
   const size_t firstEnd = text.find('\n');
-  const std::vector<std::string> magic = Words(text.substr(0, firstEnd == std::string::npos ? text.size() : firstEnd));
+  const std::vector<std::string> magic =
+      Words(text.substr(0, firstEnd == std::string::npos ? text.size() : firstEnd));
   if (magic.size() != 2 || magic[0] != kMagic) return fail("is not an orbelia replay");
   if (magic[1] != std::to_string(kReplayFormat))
-    return fail("is a replay of format " + magic[1] + "; this orbelia plays format " + std::to_string(kReplayFormat));
+    return fail("is a replay of format " + magic[1] + "; this orbelia plays format " +
+                std::to_string(kReplayFormat));
 
   // The end line holds the checksum of everything before it, so a file cut anywhere fails here.
   if (text.empty() || text.back() != '\n') return damaged("it does not end with a whole line");
   const size_t endAt = text.rfind('\n', text.size() - 2) + 1;
   const std::vector<std::string> end = Words(text.substr(endAt));
   std::uint64_t sum = 0;
-  if (end.size() != 4 || end[0] != "end" || !ParseU64(end[3], 16, &sum)) return damaged("no end line");
+  if (end.size() != 4 || end[0] != "end" || !ParseU64(end[3], 16, &sum))
+    return damaged("no end line");
   if (sum != Checksum(std::string_view(text).substr(0, endAt))) return damaged("checksum mismatch");
 
   Replay r;
@@ -290,23 +302,30 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& ve
   auto v = field("version");
   if (!v || v->size() != 2) return damaged("no version line");
   if ((*v)[1] != version)
-    return fail("was recorded by orbelia " + (*v)[1] + "; this is orbelia " + version + ", which does not play it");
+    return fail("was recorded by orbelia " + (*v)[1] + "; this is orbelia " + version +
+                ", which does not play it");
   r.header.version = (*v)[1];
 
   long n = 0, w = 0, h = 0;
-  if (auto s = field("seed"); !s || s->size() != 2 || !ParseU64((*s)[1], 10, &r.header.seed)) return damaged("seed");
-  if (auto s = field("screen");
-      !s || s->size() != 3 || !ParseLong((*s)[1], 1, 1 << 16, &w) || !ParseLong((*s)[2], 1, 1 << 16, &h))
+  if (auto s = field("seed"); !s || s->size() != 2 || !ParseU64((*s)[1], 10, &r.header.seed))
+    return damaged("seed");
+  if (auto s = field("screen"); !s || s->size() != 3 || !ParseLong((*s)[1], 1, 1 << 16, &w) ||
+                                !ParseLong((*s)[2], 1, 1 << 16, &h))
     return damaged("screen");
   r.header.width = static_cast<int>(w);
   r.header.height = static_cast<int>(h);
-  if (auto s = field("autopilot"); !s || s->size() != 2 || !ParseLong((*s)[1], 0, 1, &n)) return damaged("autopilot");
+  if (auto s = field("autopilot"); !s || s->size() != 2 || !ParseLong((*s)[1], 0, 1, &n))
+    return damaged("autopilot");
   r.header.autopilot = n == 1;
-  if (auto s = field("ads"); !s || s->size() != 2 || ((*s)[1] != "sponsor" && (*s)[1] != "none")) return damaged("ads");
-  else r.header.ads = (*s)[1];
-  for (auto [key, out] : {std::pair{"synced", &r.header.synced}, std::pair{"settings", &r.header.settings}}) {
+  if (auto s = field("ads"); !s || s->size() != 2 || ((*s)[1] != "sponsor" && (*s)[1] != "none"))
+    return damaged("ads");
+  else
+    r.header.ads = (*s)[1];
+  for (auto [key, out] :
+       {std::pair{"synced", &r.header.synced}, std::pair{"settings", &r.header.settings}}) {
     auto s = field(key);
-    if (!s || s->size() != 2 || !ParseLong((*s)[1], 0, 1L << 30, &n) || !in.Block(static_cast<size_t>(n), out))
+    if (!s || s->size() != 2 || !ParseLong((*s)[1], 0, 1L << 30, &n) ||
+        !in.Block(static_cast<size_t>(n), out))
       return damaged(key);
   }
   if (!in.Line(&line) || line != "frames") return damaged("no frames");
@@ -316,13 +335,15 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& ve
     const auto words = Words(line);
     if (!words.empty() && words[0] == "f") {
       Replay::Run run{};
-      if (!ParseFrame(words, &run.count, &run.frame)) return damaged("frame line " + std::to_string(lineNo));
+      if (!ParseFrame(words, &run.count, &run.frame))
+        return damaged("frame line " + std::to_string(lineNo));
       frames += run.count;
       r.runs.push_back(std::move(run));
     } else if (!words.empty() && words[0] == "c") {
       long at = 0;
       std::uint64_t hash = 0;
-      if (words.size() != 3 || !ParseLong(words[1], 1, frames, &at) || at != frames || !ParseU64(words[2], 16, &hash))
+      if (words.size() != 3 || !ParseLong(words[1], 1, frames, &at) || at != frames ||
+          !ParseU64(words[2], 16, &hash))
         return damaged("checkpoint line " + std::to_string(lineNo));
       r.checkpoints.push_back({at, hash});
     } else {
@@ -330,7 +351,8 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& ve
     }
   }
   if (!in.AtEnd()) return damaged("stray bytes");
-  if (!ParseLong(end[1], 0, 1L << 40, &r.frames) || r.frames != frames || !ParseU64(end[2], 16, &r.hash))
+  if (!ParseLong(end[1], 0, 1L << 40, &r.frames) || r.frames != frames ||
+      !ParseU64(end[2], 16, &r.hash))
     return damaged("the end line does not match the frames");
   if (r.frames == 0) return fail("holds no frames: nothing was played");
   return r;
@@ -348,7 +370,8 @@ const ReplayFrame* ReplayCursor::Next() {
 }
 
 std::optional<std::uint64_t> ReplayCursor::CheckpointAt(long frame) {
-  while (checkpoint_ < replay_.checkpoints.size() && replay_.checkpoints[checkpoint_].frame < frame) ++checkpoint_;
+  while (checkpoint_ < replay_.checkpoints.size() && replay_.checkpoints[checkpoint_].frame < frame)
+    ++checkpoint_;
   if (checkpoint_ < replay_.checkpoints.size() && replay_.checkpoints[checkpoint_].frame == frame)
     return replay_.checkpoints[checkpoint_].hash;
   return std::nullopt;

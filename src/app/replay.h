@@ -14,9 +14,9 @@
 //   synced <bytes>\n<synced.json>\n
 //   settings <bytes>\n<settings.json>\n
 //   frames
-//   f <repeat> <dt> <width> <height> <keys held> <down> <up> <pointer x> <y> <buttons> <back> <touches> [<id> <x> <y> <phase>]...
-//   c <frame> <hash>                   after that frame
-//   end <frames> <hash> <checksum of every byte before this line>
+//   f <repeat> <dt> <width> <height> <keys held> <down> <up> <pointer x> <y> <buttons> <back>
+//   <touches> [<id> <x> <y> <phase>]... c <frame> <hash>                   after that frame end
+//   <frames> <hash> <checksum of every byte before this line>
 // Lengths and positions are hexadecimal floats, exact both ways; <repeat> runs a line for that
 // many frames in a row.
 #include <cstdint>
@@ -111,8 +111,8 @@ struct Replay {
 
 // Reads a recording made by program version `version`. A file of another format or version, or
 // one damaged or cut short, gives nothing and one line in *error, naming the file as `name`.
-std::optional<Replay> ParseReplay(const std::string& text, const std::string& version, const std::string& name,
-                                  std::string* error);
+std::optional<Replay> ParseReplay(const std::string& text, const std::string& version,
+                                  const std::string& name, std::string* error);
 
 // Walks a replay's frames in order.
 class ReplayCursor {

@@ -16,9 +16,11 @@ std::string SaveNoticeText(const std::string& path, const std::string& error) {
   return "Progress cannot be saved\n" + folder + (reason.empty() ? "" : " (" + reason + ")");
 }
 
-void BuildSaveNotice(const std::string& text, int viewWidth, int viewHeight, float alpha, engine::DrawList* out) {
+void BuildSaveNotice(const std::string& text, int viewWidth, int viewHeight, float alpha,
+                     engine::DrawList* out) {
   const float w = static_cast<float>(viewWidth), h = static_cast<float>(viewHeight);
-  const float unit = std::min(w, h / 16.f * 9.f) / 1080.f;  // UI units of a 1080-wide portrait screen
+  const float unit =
+      std::min(w, h / 16.f * 9.f) / 1080.f;  // UI units of a 1080-wide portrait screen
   const float cardW = std::min(w - 40 * unit, 980 * unit), cardH = 190 * unit;
   const float x = (w - cardW) / 2, y = 36 * unit;
   // The menus' card: the panel picture nine-sliced, laid twice since one layer lets the game show
@@ -30,14 +32,18 @@ void BuildSaveNotice(const std::string& text, int viewWidth, int viewHeight, flo
   auto card = [&](engine::Color tint) {
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
-        const engine::Vec2 corners[4] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
-        out->AddQuad("panel", engine::BlendMode::Alpha, corners, tint, uv[i], uv[j], uv[i + 1], uv[j + 1]);
+        const engine::Vec2 corners[4] = {
+            {xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+        out->AddQuad("panel", engine::BlendMode::Alpha, corners, tint, uv[i], uv[j], uv[i + 1],
+                     uv[j + 1]);
       }
   };
   const engine::Color edge = engine::Color::Rgba255(255, 170, 60);
   const float e = 4 * unit;
-  const engine::Vec2 bar[4] = {{x + corner / 2, y + cardH - e}, {x + cardW - corner / 2, y + cardH - e},
-                               {x + cardW - corner / 2, y + cardH}, {x + corner / 2, y + cardH}};
+  const engine::Vec2 bar[4] = {{x + corner / 2, y + cardH - e},
+                               {x + cardW - corner / 2, y + cardH - e},
+                               {x + cardW - corner / 2, y + cardH},
+                               {x + corner / 2, y + cardH}};
   engine::Color panel = engine::Color::Rgba255(46, 58, 118, 250);
   panel.a *= alpha;
   card(panel);
@@ -53,14 +59,16 @@ void BuildSaveNotice(const std::string& text, int viewWidth, int viewHeight, flo
   heading.align = engine::TextAlign::Center;
   heading.wrap = false;
   heading.shadow = true;
-  out->AddText(text.substr(0, newline), heading, x + 30 * unit, y + 22 * unit, cardW - 60 * unit, 64 * unit);
+  out->AddText(text.substr(0, newline), heading, x + 30 * unit, y + 22 * unit, cardW - 60 * unit,
+               64 * unit);
   if (newline == std::string::npos) return;
   engine::TextStyle where;
   where.size = 34 * unit;
   where.color = engine::Color::Rgba255(220, 226, 255);
   where.color.a = alpha;
   where.align = engine::TextAlign::Center;
-  out->AddText(text.substr(newline + 1), where, x + 30 * unit, y + 88 * unit, cardW - 60 * unit, 84 * unit);
+  out->AddText(text.substr(newline + 1), where, x + 30 * unit, y + 88 * unit, cardW - 60 * unit,
+               84 * unit);
 }
 
 void SaveNotice::Frame(double realSeconds, int viewWidth, int viewHeight) {

@@ -12,14 +12,16 @@ namespace app {
 // The card's text: what happened and where. `path` is the file that could not be written.
 std::string SaveNoticeText(const std::string& path, const std::string& error);
 // Appends the card for a viewport of `viewWidth` x `viewHeight` pixels at opacity `alpha`.
-void BuildSaveNotice(const std::string& text, int viewWidth, int viewHeight, float alpha, engine::DrawList* out);
+void BuildSaveNotice(const std::string& text, int viewWidth, int viewHeight, float alpha,
+                     engine::DrawList* out);
 
 class SaveNotice final : public engine::RenderPort {
  public:
   static constexpr double kSeconds = 8;  // on screen, the last second fading out
 
   // Failed saves counted before `failuresBefore` are not shown (the program starts from 0).
-  explicit SaveNotice(engine::RenderPort* inner, long failuresBefore = 0) : inner_(inner), failuresBefore_(failuresBefore) {}
+  explicit SaveNotice(engine::RenderPort* inner, long failuresBefore = 0)
+      : inner_(inner), failuresBefore_(failuresBefore) {}
   void SetInner(engine::RenderPort* inner) { inner_ = inner; }
 
   // Once per frame, with the frame's real length and the viewport's size.

@@ -18,7 +18,8 @@ namespace app {
 
 class SponsorCardScreen {
  public:
-  SponsorCardScreen(backend::sdl::Platform& platform, platform::DesktopAds& ads, engine::World& world)
+  SponsorCardScreen(backend::sdl::Platform& platform, platform::DesktopAds& ads,
+                    engine::World& world)
       : platform_(platform), ads_(ads), world_(world) {}
 
   // Call once per frame after the events were polled. True when a card is up: this frame drew it

@@ -262,8 +262,8 @@ Image MakeBar(int width, int height, Color core, Color edge, bool hazard) {
       for (float y : {H * 0.16f, H * 0.84f}) {
         const Shape stud = RoundRect({x - 9, y - 6, x + 9, y + 6}, 4);
         cv.Fill(stud.Grown(2), kOutline);
-        cv.Fill(stud, Paint::Linear({0, y - 6}, {0, y + 6}, Color::Hex(0xB8C2D6),
-                                    Color::Hex(0x3A4356)));
+        cv.Fill(stud,
+                Paint::Linear({0, y - 6}, {0, y + 6}, Color::Hex(0xB8C2D6), Color::Hex(0x3A4356)));
         cv.Glow(Circle({x, y}, 2.5f), Color::Hex(0xFF2A4A, 0.9f), 7, Blend::Add);
         cv.Fill(Circle({x, y}, 2.5f), Color::Hex(0xFFD0D8));
       }

@@ -107,9 +107,10 @@ void RenderBass(std::vector<float>& bus, const LoopTune& tune, const Timeline& t
       const Hit calm[] = {
           {0, 0, 2.2f, 1.0f}, {2.5, 0, 0.4f, 0.55f}, {3, last ? 7 : 12, 0.8f, 0.6f}};
       // Driving: pumping eighths on the root, an octave jump and the fifth to lead on.
-      const Hit driven[] = {{0, 0, 0.45f, 1.0f},   {0.5, 0, 0.35f, 0.6f}, {1, 12, 0.35f, 0.7f},
-                            {1.5, 0, 0.35f, 0.6f}, {2, 0, 0.45f, 0.9f},   {2.5, 0, 0.35f, 0.6f},
-                            {3, 12, 0.35f, 0.7f},  {3.5, last ? 7 : 0, 0.35f, 0.65f}};
+      const Hit driven[] = {{0, 0, 0.45f, 1.0f},  {0.5, 0, 0.35f, 0.6f},
+                            {1, 12, 0.35f, 0.7f}, {1.5, 0, 0.35f, 0.6f},
+                            {2, 0, 0.45f, 0.9f},  {2.5, 0, 0.35f, 0.6f},
+                            {3, 12, 0.35f, 0.7f}, {3.5, last ? 7 : 0, 0.35f, 0.65f}};
       std::vector<Hit> hits = tune.drive ? std::vector<Hit>(std::begin(driven), std::end(driven))
                                          : std::vector<Hit>(std::begin(calm), std::end(calm));
       for (const Hit& h : hits) {

@@ -167,7 +167,8 @@ std::array<float, 4> Paint::PremulAt(Vec2 p) const {
         t = Length(q);
       }
       // Never negative, so adding a half and truncating rounds; lround would move some pixels.
-      const int i = int(Clamp01(t) * float(kRampSize - 1) + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+      const int i =
+          int(Clamp01(t) * float(kRampSize - 1) + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
       return (*ramp_)[size_t(i)];
     }
   }
@@ -450,7 +451,9 @@ Image Canvas::ToImage(bool dither) const {
   // A 4x4 Bayer pattern, centred on zero, in units of one 8-bit step.
   static constexpr float kBayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
   // v is positive where it is rounded (see the ramp above).
-  auto byte = [](float v) { return std::uint8_t(v <= 0 ? 0 : (v >= 255 ? 255 : int(v + 0.5f))); };  // NOLINT(bugprone-incorrect-roundings)
+  auto byte = [](float v) {
+    return std::uint8_t(v <= 0 ? 0 : (v >= 255 ? 255 : int(v + 0.5f)));
+  };  // NOLINT(bugprone-incorrect-roundings)
   auto rows = [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
       for (int x = 0; x < width_; ++x) {

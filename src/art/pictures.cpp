@@ -545,19 +545,19 @@ Image MakeAsteroid(int size, std::uint32_t seed) {
 const std::vector<PictureRecipe>& BuiltinPictures() {
   static const std::vector<PictureRecipe> list = [] {
     std::vector<PictureRecipe> out = {
-      {"starfield", [] { return MakeStarfield(); }},
-      {"title_glow", [] { return MakeTitleGlow(); }},
-      {"button", [] { return MakeButton(); }},
-      {"button_round", [] { return MakeRoundButton(); }},
-      {"panel", [] { return MakePanel(); }},
-      {"panel_solid", [] { return MakePanelSolid(); }},
-      {"particle", [] { return MakeParticle(); }},
-      {"circle", [] { return MakeDisc(); }},
-      {"ring", [] { return MakeRingPicture(); }},
-      {"white", [] { return MakeWhite(); }},
-      {"planet", [] { return MakePlanet(); }},
-      {"asteroid", [] { return MakeAsteroid(); }},
-      {"ship_default", [] { return MakeShip(DefaultShip(), 256); }},
+        {"starfield", [] { return MakeStarfield(); }},
+        {"title_glow", [] { return MakeTitleGlow(); }},
+        {"button", [] { return MakeButton(); }},
+        {"button_round", [] { return MakeRoundButton(); }},
+        {"panel", [] { return MakePanel(); }},
+        {"panel_solid", [] { return MakePanelSolid(); }},
+        {"particle", [] { return MakeParticle(); }},
+        {"circle", [] { return MakeDisc(); }},
+        {"ring", [] { return MakeRingPicture(); }},
+        {"white", [] { return MakeWhite(); }},
+        {"planet", [] { return MakePlanet(); }},
+        {"asteroid", [] { return MakeAsteroid(); }},
+        {"ship_default", [] { return MakeShip(DefaultShip(), 256); }},
     };
     AddSkinPictures(out);
     AddRunPictures(out);

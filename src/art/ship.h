@@ -81,7 +81,7 @@ struct ShipDesign {
   bool panelLines = true;
   float outlineWidth = 1.0f;  // relative, 0 for none
   Topper topper = Topper::None;
-  float shine = 1.0f;         // specular strength: 0 matte .. 1.6 polished metal
+  float shine = 1.0f;  // specular strength: 0 matte .. 1.6 polished metal
   // The same ship seen from below: darker hull, belly plates, vents and seams instead of the
   // canopy and the decals.
   bool underside = false;

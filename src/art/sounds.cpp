@@ -209,13 +209,13 @@ Sound MakeTitleTheme() {
 const std::vector<SoundRecipe>& BuiltinSounds() {
   static const std::vector<SoundRecipe> list = [] {
     std::vector<SoundRecipe> out = {
-      {"button", MakeButtonSound},
-      {"panel_swipe", MakePanelSwipe},
-      {"laser", MakeLaser},
-      {"explosion", MakeExplosion},
-      {"coin", MakeCoin},
-      {"powerup", MakePowerup},
-      {"title_theme", MakeTitleTheme},
+        {"button", MakeButtonSound},
+        {"panel_swipe", MakePanelSwipe},
+        {"laser", MakeLaser},
+        {"explosion", MakeExplosion},
+        {"coin", MakeCoin},
+        {"powerup", MakePowerup},
+        {"title_theme", MakeTitleTheme},
     };
     AddRunSounds(out);
     return out;

@@ -14,19 +14,26 @@ float AnimationCurve::Evaluate(float t) const {
   if (keys.empty()) return 0;
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+  auto hi = std::upper_bound(keys.begin(), keys.end(), t,
+                             [](float v, const Keyframe& k) { return v < k.time; });
   auto lo = hi - 1;
   const float span = hi->time - lo->time;
   float u = span > 0 ? (t - lo->time) / span : 1.f;
   switch (ease) {
-    case Ease::Step: u = 0; break;
-    case Ease::Smooth: u = u * u * (3 - 2 * u); break;
-    case Ease::Linear: break;
+    case Ease::Step:
+      u = 0;
+      break;
+    case Ease::Smooth:
+      u = u * u * (3 - 2 * u);
+      break;
+    case Ease::Linear:
+      break;
   }
   return lo->value + (hi->value - lo->value) * u;
 }
 
-AnimationClip& AnimationClip::Add(std::string path, AnimProperty property, std::vector<Keyframe> keys, Ease ease) {
+AnimationClip& AnimationClip::Add(std::string path, AnimProperty property,
+                                  std::vector<Keyframe> keys, Ease ease) {
   curves.push_back({std::move(path), property, std::move(keys), ease});
   return *this;
 }
@@ -42,13 +49,21 @@ float AnimationClip::Length() const {
 float WrapTime(const AnimationClip& clip, float t, bool* finished) {
   const float len = clip.Length();
   *finished = false;
-  if (len <= 0) { *finished = clip.wrap == WrapMode::Once; return 0; }
+  if (len <= 0) {
+    *finished = clip.wrap == WrapMode::Once;
+    return 0;
+  }
   switch (clip.wrap) {
     case WrapMode::Once:
-      if (t >= len) { *finished = true; return len; }
+      if (t >= len) {
+        *finished = true;
+        return len;
+      }
       return t;
-    case WrapMode::ClampForever: return std::min(t, len);
-    case WrapMode::Loop: return std::fmod(t, len);
+    case WrapMode::ClampForever:
+      return std::min(t, len);
+    case WrapMode::Loop:
+      return std::fmod(t, len);
     case WrapMode::PingPong: {
       const float m = std::fmod(t, 2 * len);
       return m <= len ? m : 2 * len - m;
@@ -61,26 +76,51 @@ namespace {
 void Apply(GameObject& o, AnimProperty p, float v) {
   Transform& t = o.transform;
   switch (p) {
-    case AnimProperty::PositionX: t.localPosition.x = v; break;
-    case AnimProperty::PositionY: t.localPosition.y = v; break;
-    case AnimProperty::PositionZ: t.localPosition.z = v; break;
-    case AnimProperty::ScaleX: t.localScale.x = v; break;
-    case AnimProperty::ScaleY: t.localScale.y = v; break;
-    case AnimProperty::ScaleZ: t.localScale.z = v; break;
-    case AnimProperty::RotationX: t.localEulerAngles.x = v; break;
-    case AnimProperty::RotationY: t.localEulerAngles.y = v; break;
-    case AnimProperty::RotationZ: t.localEulerAngles.z = v; break;
+    case AnimProperty::PositionX:
+      t.localPosition.x = v;
+      break;
+    case AnimProperty::PositionY:
+      t.localPosition.y = v;
+      break;
+    case AnimProperty::PositionZ:
+      t.localPosition.z = v;
+      break;
+    case AnimProperty::ScaleX:
+      t.localScale.x = v;
+      break;
+    case AnimProperty::ScaleY:
+      t.localScale.y = v;
+      break;
+    case AnimProperty::ScaleZ:
+      t.localScale.z = v;
+      break;
+    case AnimProperty::RotationX:
+      t.localEulerAngles.x = v;
+      break;
+    case AnimProperty::RotationY:
+      t.localEulerAngles.y = v;
+      break;
+    case AnimProperty::RotationZ:
+      t.localEulerAngles.z = v;
+      break;
     case AnimProperty::Alpha:
-      if (auto* g = o.GetComponent<CanvasGroup>()) { g->alpha = v; break; }
+      if (auto* g = o.GetComponent<CanvasGroup>()) {
+        g->alpha = v;
+        break;
+      }
       for (auto& c : o.components()) {
-        if (auto* gr = dynamic_cast<Graphic*>(c.get())) gr->color.a = v;
-        else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) sr->color.a = v;
+        if (auto* gr = dynamic_cast<Graphic*>(c.get()))
+          gr->color.a = v;
+        else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
+          sr->color.a = v;
       }
       break;
     case AnimProperty::FillAmount:
       if (auto* img = o.GetComponent<Image>()) img->fillAmount = v;
       break;
-    case AnimProperty::Active: o.SetActive(v > 0.5f); break;
+    case AnimProperty::Active:
+      o.SetActive(v > 0.5f);
+      break;
   }
 }
 }  // namespace
@@ -158,7 +198,8 @@ void Animator::Enter(const std::string& name) {
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
-  if (std::find(triggers_.begin(), triggers_.end(), trigger) == triggers_.end()) triggers_.push_back(trigger);
+  if (std::find(triggers_.begin(), triggers_.end(), trigger) == triggers_.end())
+    triggers_.push_back(trigger);
 }
 
 void Animator::ResetTrigger(const std::string& trigger) { std::erase(triggers_, trigger); }
@@ -168,7 +209,10 @@ void Animator::Update() {
   for (auto it = triggers_.begin(); it != triggers_.end(); ++it) {
     const Transition* fire = nullptr;
     for (auto& tr : transitions)
-      if (tr.trigger == *it && (tr.from.empty() || tr.from == state_)) { fire = &tr; break; }
+      if (tr.trigger == *it && (tr.from.empty() || tr.from == state_)) {
+        fire = &tr;
+        break;
+      }
     if (fire) {
       const std::string to = fire->to;
       triggers_.erase(it);
@@ -183,7 +227,8 @@ void Animator::Update() {
   bool finished = false;
   const float at = WrapTime(*s->clip, time_, &finished);
   SampleClip(gameObject(), *s->clip, at);
-  if (time_ >= s->clip->Length() && !s->next.empty() && s->clip->wrap != WrapMode::Loop) Enter(s->next);
+  if (time_ >= s->clip->Length() && !s->next.empty() && s->clip->wrap != WrapMode::Loop)
+    Enter(s->next);
 }
 
 }  // namespace engine

@@ -10,7 +10,15 @@
 namespace engine {
 
 enum class AnimProperty {
-  PositionX, PositionY, PositionZ, ScaleX, ScaleY, ScaleZ, RotationX, RotationY, RotationZ,
+  PositionX,
+  PositionY,
+  PositionZ,
+  ScaleX,
+  ScaleY,
+  ScaleZ,
+  RotationX,
+  RotationY,
+  RotationZ,
   Alpha,       // the object's canvas group, else every graphic and sprite on it
   FillAmount,  // the object's image
   Active,      // shown while the value is above 0.5
@@ -39,7 +47,8 @@ struct AnimationClip {
   WrapMode wrap = WrapMode::Once;
   std::vector<AnimationCurve> curves;
 
-  AnimationClip& Add(std::string path, AnimProperty property, std::vector<Keyframe> keys, Ease ease = Ease::Smooth);
+  AnimationClip& Add(std::string path, AnimProperty property, std::vector<Keyframe> keys,
+                     Ease ease = Ease::Smooth);
   float Length() const;
 };
 
@@ -78,17 +87,17 @@ class Animator final : public Component {
  public:
   struct State {
     std::string name;
-    ClipPtr clip;        // may be null: an empty state
-    std::string next;    // taken when the clip ends ("" stays)
+    ClipPtr clip;      // may be null: an empty state
+    std::string next;  // taken when the clip ends ("" stays)
   };
   struct Transition {
-    std::string from;    // "" = from any state
+    std::string from;  // "" = from any state
     std::string trigger;
     std::string to;
   };
   std::vector<State> states;
   std::vector<Transition> transitions;
-  std::string entry;   // first state
+  std::string entry;  // first state
   bool useUnscaledTime = false;
 
   void SetTrigger(const std::string& trigger);

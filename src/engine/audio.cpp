@@ -10,7 +10,9 @@ void AudioSystem::SetPort(AudioPort* port) {
   if (port_) port_->SetPaused(paused_);
 }
 
-void AudioSystem::PlayClipAtPoint(const std::string& clip, Vec3 /*position*/, float volume) { PlayOneShot(clip, volume); }
+void AudioSystem::PlayClipAtPoint(const std::string& clip, Vec3 /*position*/, float volume) {
+  PlayOneShot(clip, volume);
+}
 
 void AudioSystem::PlayOneShot(const std::string& clip, float volume) {
   if (port_ && !clip.empty()) port_->PlayOneShot(clip, volume);

@@ -29,17 +29,17 @@ class Component {
   virtual ~Component();
 
   // Hooks, in the order of a component's life.
-  virtual void Awake() {}                  // created
-  virtual void OnEnable() {}               // shown in the hierarchy (after Awake, and each re-showing)
-  virtual void Start() {}                  // before the first Update
-  virtual void FixedUpdate() {}            // every physics step
-  virtual void Update() {}                 // every frame
-  virtual void LateUpdate() {}             // after every frame's updates
-  virtual void OnDisable() {}              // hidden in the hierarchy, or about to be destroyed
-  virtual void OnDestroy() {}              // destroyed
-  virtual void OnTriggerEnter(GameObject& /*other*/) {}   // overlap begin
-  virtual void OnTriggerExit(GameObject& /*other*/) {}    // overlap end
-  virtual void OnCollisionEnter(GameObject& /*other*/) {} // contact begin
+  virtual void Awake() {}        // created
+  virtual void OnEnable() {}     // shown in the hierarchy (after Awake, and each re-showing)
+  virtual void Start() {}        // before the first Update
+  virtual void FixedUpdate() {}  // every physics step
+  virtual void Update() {}       // every frame
+  virtual void LateUpdate() {}   // after every frame's updates
+  virtual void OnDisable() {}    // hidden in the hierarchy, or about to be destroyed
+  virtual void OnDestroy() {}    // destroyed
+  virtual void OnTriggerEnter(GameObject& /*other*/) {}    // overlap begin
+  virtual void OnTriggerExit(GameObject& /*other*/) {}     // overlap end
+  virtual void OnCollisionEnter(GameObject& /*other*/) {}  // contact begin
 
   // A deep copy for Instantiate. Implemented by Behaviour<T>; engine components implement it too.
   virtual std::unique_ptr<Component> Clone() const = 0;

@@ -9,8 +9,8 @@ bool SameBatch(const DrawCommand& c, const std::string& picture, BlendMode blend
 }
 }  // namespace
 
-void DrawList::AddQuad(const std::string& picture, BlendMode blend, const Vec2 corners[4], Color color,
-                       float u0, float v0, float u1, float v1) {
+void DrawList::AddQuad(const std::string& picture, BlendMode blend, const Vec2 corners[4],
+                       Color color, float u0, float v0, float u1, float v1) {
   const int first = static_cast<int>(vertices.size());
   const Vertex tl{corners[0], color, {u0, v0}}, tr{corners[1], color, {u1, v0}},
       br{corners[2], color, {u1, v1}}, bl{corners[3], color, {u0, v1}};
@@ -27,7 +27,8 @@ void DrawList::AddQuad(const std::string& picture, BlendMode blend, const Vec2 c
   commands.push_back(std::move(c));
 }
 
-void DrawList::AddTriangles(const std::string& picture, BlendMode blend, const std::vector<Vertex>& tris) {
+void DrawList::AddTriangles(const std::string& picture, BlendMode blend,
+                            const std::vector<Vertex>& tris) {
   if (tris.empty()) return;
   const int first = static_cast<int>(vertices.size());
   vertices.insert(vertices.end(), tris.begin(), tris.end());
@@ -49,7 +50,10 @@ void DrawList::AddText(std::string text, const TextStyle& style, float x, float 
   c.kind = DrawCommand::Kind::Text;
   c.text = std::move(text);
   c.style = style;
-  c.boxX = x; c.boxY = y; c.boxW = w; c.boxH = h;
+  c.boxX = x;
+  c.boxY = y;
+  c.boxW = w;
+  c.boxH = h;
   c.rotation = rotation;
   commands.push_back(std::move(c));
 }

@@ -17,7 +17,15 @@ struct Vertex {
 };
 
 enum class TextAlign : std::uint8_t {
-  TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight
 };
 
 struct TextStyle {
@@ -25,7 +33,7 @@ struct TextStyle {
   Color color;
   bool bold = false;
   TextAlign align = TextAlign::Center;
-  bool wrap = true;  // wrap at the box width; "\n" always breaks
+  bool wrap = true;   // wrap at the box width; "\n" always breaks
   float outline = 0;  // outline thickness in pixels
   Color outlineColor = Color::Black();
   bool shadow = false;
@@ -35,13 +43,13 @@ struct DrawCommand {
   enum class Kind : std::uint8_t { Triangles, Text };
   Kind kind = Kind::Triangles;
   BlendMode blend = BlendMode::Alpha;
-  std::string picture;          // Triangles: picture name; empty = untextured
-  int firstVertex = 0;          // Triangles: range in DrawList::vertices, a multiple of 3
+  std::string picture;  // Triangles: picture name; empty = untextured
+  int firstVertex = 0;  // Triangles: range in DrawList::vertices, a multiple of 3
   int vertexCount = 0;
-  std::string text;             // Text
-  TextStyle style;              // Text
+  std::string text;                              // Text
+  TextStyle style;                               // Text
   float boxX = 0, boxY = 0, boxW = 0, boxH = 0;  // Text: the box, pixels, top-left origin
-  float rotation = 0;           // Text: degrees, about the box centre
+  float rotation = 0;                            // Text: degrees, about the box centre
 };
 
 struct DrawList {
@@ -49,7 +57,10 @@ struct DrawList {
   std::vector<Vertex> vertices;
   std::vector<DrawCommand> commands;
 
-  void Clear() { vertices.clear(); commands.clear(); }
+  void Clear() {
+    vertices.clear();
+    commands.clear();
+  }
   // A quad from four corners (clockwise from top-left) and the uv rectangle (u0,v0)-(u1,v1).
   void AddQuad(const std::string& picture, BlendMode blend, const Vec2 corners[4], Color color,
                float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);

@@ -56,7 +56,8 @@ void InputState::KeyReleased(Key k) {
 }
 
 void InputState::TouchEvent(long id, Vec2 px, TouchPhase phase) {
-  auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+  auto it =
+      std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
   if (it == touches_.end()) {
     if (phase != TouchPhase::Began) return;  // a touch we never saw begin
     touches_.push_back({id, px, TouchPhase::Began});

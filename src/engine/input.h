@@ -49,8 +49,16 @@ class InputState {
   // ---- written by the backend (or a test) ----
   void BeginFrame();  // clears the per-frame edges, keeps what is held
   void SetPointer(Vec2 px) { pointer_ = px; }
-  void PointerPressed(Vec2 px) { pointer_ = px; pointerDown_ = true; pointerHeld_ = true; }
-  void PointerReleased(Vec2 px) { pointer_ = px; pointerUp_ = true; pointerHeld_ = false; }
+  void PointerPressed(Vec2 px) {
+    pointer_ = px;
+    pointerDown_ = true;
+    pointerHeld_ = true;
+  }
+  void PointerReleased(Vec2 px) {
+    pointer_ = px;
+    pointerUp_ = true;
+    pointerHeld_ = false;
+  }
   void KeyPressed(Key k);
   void KeyReleased(Key k);
   void TouchEvent(long id, Vec2 px, TouchPhase phase);

@@ -18,7 +18,10 @@ std::string LogLine(std::string_view line) {
 
 void Log(std::string_view line) {
   std::lock_guard lock(g_mutex);
-  if (g_sink) { g_sink(line); return; }
+  if (g_sink) {
+    g_sink(line);
+    return;
+  }
   const std::string out = LogLine(line);
   std::fprintf(stderr, "%s\n", out.c_str());
 }

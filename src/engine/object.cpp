@@ -15,9 +15,13 @@ Affine Affine::FromTransform(const Transform& t, bool fold) {
   const float sy = t.localScale.y * (fold ? std::cos(t.localEulerAngles.x * kDegToRad) : 1.f);
   const float cs = std::cos(rz), sn = std::sin(rz);
   Affine m;
-  m.a = cs * sx; m.b = sn * sx;
-  m.c = -sn * sy; m.d = cs * sy;
-  m.tx = t.localPosition.x; m.ty = t.localPosition.y; m.tz = t.localPosition.z;
+  m.a = cs * sx;
+  m.b = sn * sx;
+  m.c = -sn * sy;
+  m.d = cs * sy;
+  m.tx = t.localPosition.x;
+  m.ty = t.localPosition.y;
+  m.tz = t.localPosition.z;
   return m;
 }
 
@@ -37,12 +41,16 @@ Affine Affine::Inverse() const {
   const float det = a * d - b * c;
   Affine m;
   if (std::fabs(det) < 1e-12f) {  // folded flat: keep the translation at least
-    m.tx = -tx; m.ty = -ty; m.tz = -tz;
+    m.tx = -tx;
+    m.ty = -ty;
+    m.tz = -tz;
     return m;
   }
   const float inv = 1.f / det;
-  m.a = d * inv; m.b = -b * inv;
-  m.c = -c * inv; m.d = a * inv;
+  m.a = d * inv;
+  m.b = -b * inv;
+  m.c = -c * inv;
+  m.d = a * inv;
   m.tx = -(m.a * tx + m.c * ty);
   m.ty = -(m.b * tx + m.d * ty);
   m.tz = -tz;
@@ -88,9 +96,7 @@ void RefBase::Forget() {
 
 GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world) {}
 
-GameObject::~GameObject() {
-  *alive_ = false;
-}
+GameObject::~GameObject() { *alive_ = false; }
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> c) {
   c->object_ = this;
@@ -146,7 +152,10 @@ GameObject* GameObject::Find(std::string_view path) const {
     const std::string_view part = path.substr(0, slash);
     const GameObject* next = nullptr;
     for (GameObject* ch : at->children_)
-      if (ch->name == part && !ch->destroyed_) { next = ch; break; }
+      if (ch->name == part && !ch->destroyed_) {
+        next = ch;
+        break;
+      }
     if (!next) return nullptr;
     at = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -189,7 +198,10 @@ Vec3 GameObject::Position() const {
 }
 
 void GameObject::SetPosition(Vec3 p) {
-  if (!parent_) { transform.localPosition = p; return; }
+  if (!parent_) {
+    transform.localPosition = p;
+    return;
+  }
   const Affine inv = parent_->LocalToWorld().Inverse();
   const Vec2 local = inv.Apply({p.x, p.y});
   transform.localPosition = {local.x, local.y, p.z + inv.tz};

@@ -1,5 +1,6 @@
 #pragma once
-// Game objects: a name, a tag, a shown flag, a parent, ordered children, a transform and components.
+// Game objects: a name, a tag, a shown flag, a parent, ordered children, a transform and
+// components.
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -58,7 +59,7 @@ class GameObject {
   GameObject* parent() const { return parent_; }
   void SetParent(GameObject* parent, bool keepWorldPosition = false);
   int childCount() const { return static_cast<int>(children_.size()); }
-  GameObject* GetChild(int index) const;  // nullptr when out of range
+  GameObject* GetChild(int index) const;          // nullptr when out of range
   GameObject* Find(std::string_view path) const;  // child by name; "a/b" walks down
   const std::vector<GameObject*>& children() const { return children_; }
   int GetSiblingIndex() const;
@@ -99,7 +100,8 @@ class GameObject {
   friend class Scene;
   Component& AttachComponent(std::unique_ptr<Component> c);
   void UpdateActiveInHierarchy(bool parentActive);
-  template <class F> void ForEachInTree(F&& f);
+  template <class F>
+  void ForEachInTree(F&& f);
 
   World* world_;
   Scene* scene_ = nullptr;
@@ -159,7 +161,10 @@ class Ref : public RefBase {
  public:
   Ref() = default;
   Ref(T* p) { Set(p); }  // NOLINT: implicit, so a Ref is assigned like a pointer
-  Ref& operator=(T* p) { Set(p); return *this; }
+  Ref& operator=(T* p) {
+    Set(p);
+    return *this;
+  }
   T* get() const { return (ptr_ && !watch_.expired()) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
@@ -181,7 +186,8 @@ template <class T>
 class RefList : public std::vector<Ref<T>> {
  public:
   RefList() = default;
-  RefList(const std::vector<T*>& ps) : std::vector<Ref<T>>(ps.begin(), ps.end()) {}  // NOLINT: implicit
+  RefList(const std::vector<T*>& ps)
+      : std::vector<Ref<T>>(ps.begin(), ps.end()) {}  // NOLINT: implicit
   RefList(std::initializer_list<T*> ps) : std::vector<Ref<T>>(ps.begin(), ps.end()) {}
 };
 
@@ -197,7 +203,9 @@ class ObjectMap {
   template <class T>
   T* operator()(T* component) const;  // the same component on the copied object
   template <class T>
-  void Remap(T*& field) const { field = (*this)(field); }
+  void Remap(T*& field) const {
+    field = (*this)(field);
+  }
 
  private:
   std::unordered_map<const GameObject*, GameObject*> map_;

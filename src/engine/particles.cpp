@@ -84,16 +84,22 @@ void ParticleSystem::Update() {
     emitDebt_ -= n;
     if (n > 0) Emit(n);
     cycleTime_ += dt;
-    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycleTime_) Emit(bursts[nextBurst_++].count);
+    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycleTime_)
+      Emit(bursts[nextBurst_++].count);
     if (cycleTime_ >= duration) {
-      if (loop) { cycleTime_ -= duration; nextBurst_ = 0; }
-      else playing_ = false;
+      if (loop) {
+        cycleTime_ -= duration;
+        nextBurst_ = 0;
+      } else
+        playing_ = false;
     }
   }
   if (!playing_ && particles_.empty() && !finishedHandled_) {
     finishedHandled_ = true;
-    if (stopAction == ParticleStopAction::Disable) gameObject().SetActive(false);
-    else if (stopAction == ParticleStopAction::Destroy) world().Destroy(gameObject());
+    if (stopAction == ParticleStopAction::Disable)
+      gameObject().SetActive(false);
+    else if (stopAction == ParticleStopAction::Destroy)
+      world().Destroy(gameObject());
   }
 }
 
@@ -103,8 +109,10 @@ void ParticleSystem::AppendDraw(DrawList& list, const Affine& toPixels, float si
     const Color c = Color::Lerp(p.color, p.color * endColor, k);
     const float half = 0.5f * p.size * (1 + (endSizeScale - 1) * k) * sizeScale;
     const Vec2 centre = toPixels.Apply(p.pos);
-    const Vec2 corners[4] = {{centre.x - half, centre.y - half}, {centre.x + half, centre.y - half},
-                             {centre.x + half, centre.y + half}, {centre.x - half, centre.y + half}};
+    const Vec2 corners[4] = {{centre.x - half, centre.y - half},
+                             {centre.x + half, centre.y - half},
+                             {centre.x + half, centre.y + half},
+                             {centre.x - half, centre.y + half}};
     list.AddQuad(picture, blend, corners, c);
   }
 }

@@ -19,7 +19,10 @@ class ParticleSystem final : public Component {
  public:
   // Emission.
   float emissionRate = 10;  // particles per second while playing
-  struct Burst { float time; int count; };
+  struct Burst {
+    float time;
+    int count;
+  };
   std::vector<Burst> bursts;  // at these seconds into each cycle
   float duration = 1;
   bool loop = true;
@@ -31,11 +34,11 @@ class ParticleSystem final : public Component {
   float endSizeScale = 1;
   Color startColor;
   Color endColor = Color(1, 1, 1, 0);  // multiplies startColor over the life
-  float direction = 90;      // degrees; 90 is up
-  float spread = 360;        // cone width in degrees
-  float shapeRadius = 0;     // emit from within this circle
+  float direction = 90;                // degrees; 90 is up
+  float spread = 360;                  // cone width in degrees
+  float shapeRadius = 0;               // emit from within this circle
   Vec2 gravity;
-  float drag = 0;            // fraction of speed lost per second
+  float drag = 0;  // fraction of speed lost per second
   // Drawing.
   std::string picture = "particle";
   BlendMode blend = BlendMode::Additive;
@@ -55,11 +58,16 @@ class ParticleSystem final : public Component {
   void Update() override;
   std::unique_ptr<Component> Clone() const override;
 
-  // Appends the particles: `toPixels` maps the simulation space to pixels; sizes scale by `sizeScale`.
+  // Appends the particles: `toPixels` maps the simulation space to pixels; sizes scale by
+  // `sizeScale`.
   void AppendDraw(DrawList& list, const Affine& toPixels, float sizeScale) const;
 
  private:
-  struct Particle { Vec2 pos, vel; float age, life, size; Color color; };
+  struct Particle {
+    Vec2 pos, vel;
+    float age, life, size;
+    Color color;
+  };
   Vec2 EmitterPosition() const;
   bool InUi() const;
   std::vector<Particle> particles_;

@@ -23,9 +23,13 @@ Affine Frame(const GameObject& o) {
   const Affine m = o.PlanarToWorld();
   const float angle = std::atan2(m.b, m.a);
   Affine f;
-  f.a = std::cos(angle); f.b = std::sin(angle);
-  f.c = -f.b; f.d = f.a;
-  f.tx = m.tx; f.ty = m.ty; f.tz = m.tz;
+  f.a = std::cos(angle);
+  f.b = std::sin(angle);
+  f.c = -f.b;
+  f.d = f.a;
+  f.tx = m.tx;
+  f.ty = m.ty;
+  f.tz = m.tz;
   return f;
 }
 
@@ -70,8 +74,15 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() {
   // Components may outlive us by a moment during teardown; make sure they hold nothing of ours.
-  for (Collider* c : impl_->colliders) { c->fixture_ = nullptr; c->ownBody_ = nullptr; c->registered_ = false; }
-  for (Rigidbody* r : impl_->bodies) { r->body_ = nullptr; r->registered_ = false; }
+  for (Collider* c : impl_->colliders) {
+    c->fixture_ = nullptr;
+    c->ownBody_ = nullptr;
+    c->registered_ = false;
+  }
+  for (Rigidbody* r : impl_->bodies) {
+    r->body_ = nullptr;
+    r->registered_ = false;
+  }
   impl_->b2.SetContactListener(nullptr);
 }
 
@@ -165,7 +176,10 @@ void PhysicsWorld::SyncColliders() {
     const GameObject& o = c->gameObject();
     Rigidbody* rb = o.activeInHierarchy() && c->enabled ? c->attachedRigidbody() : nullptr;
     const bool want = o.activeInHierarchy() && c->enabled && (!rb || rb->body_);
-    if (!want) { DestroyFixture(*c); continue; }
+    if (!want) {
+      DestroyFixture(*c);
+      continue;
+    }
 
     // The shape in the frame of the body it hangs on.
     const Affine world = o.PlanarToWorld();
@@ -176,18 +190,27 @@ void PhysicsWorld::SyncColliders() {
     const Vec2 centre = rel.Apply(c->offset);
     const float angle = AngleOf(rel);
     float key[8] = {centre.x, centre.y, angle, sx, sy, 0, 0, c->isTrigger ? 1.f : 0.f};
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) { key[5] = box->size.x; key[6] = box->size.y; }
-    else if (auto* circle = dynamic_cast<CircleCollider*>(c)) { key[5] = circle->radius; key[6] = -1; }
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+      key[5] = box->size.x;
+      key[6] = box->size.y;
+    } else if (auto* circle = dynamic_cast<CircleCollider*>(c)) {
+      key[5] = circle->radius;
+      key[6] = -1;
+    }
 
     b2Body* body = rb ? static_cast<b2Body*>(rb->body_) : static_cast<b2Body*>(c->ownBody_);
     // The relative pose is recomputed from world poses each step, so it wobbles in the last bits
     // as the body moves; only a real change rebuilds the fixture. (A rebuild costs a new contact
     // search, but ends no overlap that still holds: the calls come from what touches.)
-    const auto close = [](float a, float b) { return std::abs(a - b) <= 1e-4f * std::max({1.f, std::abs(a), std::abs(b)}); };
-    const bool same = c->fixture_ && c->attachedTo_ == rb && std::equal(key, key + 8, c->shapeKey_, close);
+    const auto close = [](float a, float b) {
+      return std::abs(a - b) <= 1e-4f * std::max({1.f, std::abs(a), std::abs(b)});
+    };
+    const bool same =
+        c->fixture_ && c->attachedTo_ == rb && std::equal(key, key + 8, c->shapeKey_, close);
     if (!rb && c->ownBody_ && c->fixture_ && same) {
       // A fixed collider: follow its object if code moved it.
-      if (body->GetPosition().x != frame.tx || body->GetPosition().y != frame.ty || body->GetAngle() != AngleOf(frame))
+      if (body->GetPosition().x != frame.tx || body->GetPosition().y != frame.ty ||
+          body->GetAngle() != AngleOf(frame))
         body->SetTransform(b2Vec2(frame.tx, frame.ty), AngleOf(frame));
       continue;
     }
@@ -252,8 +275,10 @@ void PhysicsWorld::FindChangedPairs() {
     b2Fixture* fa = ct->GetFixtureA();
     b2Fixture* fb = ct->GetFixtureB();
     // Box2D keeps the user data as an integer.
-    auto* a = reinterpret_cast<Collider*>(fa->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
-    auto* b = reinterpret_cast<Collider*>(fb->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+    auto* a = reinterpret_cast<Collider*>(
+        fa->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+    auto* b = reinterpret_cast<Collider*>(
+        fb->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
     if (!a || !b) continue;
     if (b->id_ < a->id_) std::swap(a, b);
     now.push_back({a->id_, b->id_, a, a->Watch(), b, b->Watch(), fa->IsSensor() || fb->IsSensor()});
@@ -274,7 +299,8 @@ void PhysicsWorld::FindChangedPairs() {
       // Still touching; a trigger that turned solid (or back) in between begins anew.
       if (before[i].trigger != now[j].trigger) {
         if (before[i].trigger) impl_->events.push_back({Event::TriggerExit, before[i]});
-        impl_->events.push_back({now[j].trigger ? Event::TriggerEnter : Event::CollisionEnter, now[j]});
+        impl_->events.push_back(
+            {now[j].trigger ? Event::TriggerEnter : Event::CollisionEnter, now[j]});
       }
       ++i;
       ++j;
@@ -300,9 +326,15 @@ void PhysicsWorld::DispatchEvents() {
         Component* comp = target.components()[i].get();
         if (comp->IsDestroyed()) continue;
         switch (kind) {
-          case Kind::TriggerEnter: comp->OnTriggerEnter(other); break;
-          case Kind::TriggerExit: comp->OnTriggerExit(other); break;
-          case Kind::CollisionEnter: comp->OnCollisionEnter(other); break;
+          case Kind::TriggerEnter:
+            comp->OnTriggerEnter(other);
+            break;
+          case Kind::TriggerExit:
+            comp->OnTriggerExit(other);
+            break;
+          case Kind::CollisionEnter:
+            comp->OnCollisionEnter(other);
+            break;
         }
       }
     };

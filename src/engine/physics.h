@@ -52,16 +52,19 @@ class Collider : public Component {
  protected:
   Collider() = default;
   Collider(const Collider& o)
-      : Component(o), isTrigger(o.isTrigger), offset(o.offset), categoryBits(o.categoryBits),
+      : Component(o),
+        isTrigger(o.isTrigger),
+        offset(o.offset),
+        categoryBits(o.categoryBits),
         maskBits(o.maskBits) {}
 
  private:
   friend class PhysicsWorld;
-  void* fixture_ = nullptr;      // b2Fixture
-  void* ownBody_ = nullptr;      // b2Body of a collider without a rigid body
+  void* fixture_ = nullptr;  // b2Fixture
+  void* ownBody_ = nullptr;  // b2Body of a collider without a rigid body
   Rigidbody* attachedTo_ = nullptr;
-  float shapeKey_[8] = {};       // what the fixture was built from
-  std::uint64_t id_ = 0;         // registration number: the order of the overlap calls
+  float shapeKey_[8] = {};  // what the fixture was built from
+  std::uint64_t id_ = 0;    // registration number: the order of the overlap calls
   bool registered_ = false;
 };
 
@@ -78,7 +81,9 @@ class CircleCollider final : public Collider {
   float radius = 0.5f;
   CircleCollider() = default;
   CircleCollider(const CircleCollider& o) : Collider(o), radius(o.radius) {}
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<CircleCollider>(*this); }
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<CircleCollider>(*this);
+  }
 };
 
 class PhysicsWorld {

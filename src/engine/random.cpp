@@ -20,7 +20,10 @@ void Random::Seed(std::uint64_t seed) {
 std::uint64_t Random::NextU64() {
   const std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
   const std::uint64_t t = s_[1] << 17;
-  s_[2] ^= s_[0]; s_[3] ^= s_[1]; s_[1] ^= s_[2]; s_[0] ^= s_[3];
+  s_[2] ^= s_[0];
+  s_[3] ^= s_[1];
+  s_[1] ^= s_[2];
+  s_[0] ^= s_[3];
   s_[2] ^= t;
   s_[3] = Rotl(s_[3], 45);
   return result;
@@ -28,11 +31,14 @@ std::uint64_t Random::NextU64() {
 
 int Random::Range(int lo, int hiExclusive) {
   if (hiExclusive <= lo) return lo;
-  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hiExclusive) - lo);
+  const std::uint64_t span =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(hiExclusive) - lo);
   // Rejection keeps the draw exactly uniform.
   const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   std::uint64_t v;
-  do { v = NextU64(); } while (v >= limit);
+  do {
+    v = NextU64();
+  } while (v >= limit);
   return static_cast<int>(lo + static_cast<std::int64_t>(v % span));
 }
 

@@ -24,7 +24,9 @@ Vec2 Camera::ScreenToWorld(Vec2 s, int sw, int sh) const {
 namespace {
 
 // Draws [u0, u0 + span) of a wrapping picture along one axis as at most two pieces in 0..1.
-struct Piece { float from, to, u0, u1; };  // from/to: 0..1 along the quad
+struct Piece {
+  float from, to, u0, u1;
+};  // from/to: 0..1 along the quad
 int WrapPieces(float offset, float span, Piece out[8]) {
   // Tiling over several repeats is rare (a backdrop uses one); cap the pieces.
   int n = 0;
@@ -52,7 +54,8 @@ void EmitSprite(DrawList& list, const SpriteRenderer& sr, const Affine& toPx) {
     for (int i = 0; i < nx; ++i) {
       const Piece& a = px[i];
       const Piece& b = py[j];
-      const Vec2 corners[4] = {corner(a.from, b.from), corner(a.to, b.from), corner(a.to, b.to), corner(a.from, b.to)};
+      const Vec2 corners[4] = {corner(a.from, b.from), corner(a.to, b.from), corner(a.to, b.to),
+                               corner(a.from, b.to)};
       float u0 = a.u0, u1 = a.u1, v0 = b.u0, v1 = b.u1;
       if (sr.flipX) std::swap(u0, u1);
       if (sr.flipY) std::swap(v0, v1);
@@ -71,17 +74,25 @@ const DrawList& World::BuildDrawList() {
     const float ppu = cam->PixelsPerUnit(sh);
     const Vec2 c = cam->gameObject().Position().XY();
     Affine toPx;  // world to pixels, y down
-    toPx.a = ppu; toPx.d = -ppu;
+    toPx.a = ppu;
+    toPx.d = -ppu;
     toPx.tx = sw * 0.5f - c.x * ppu;
     toPx.ty = sh * 0.5f + c.y * ppu;
 
-    struct Item { int order; float z; unsigned long id; Component* c; };
+    struct Item {
+      int order;
+      float z;
+      unsigned long id;
+      Component* c;
+    };
     std::vector<Item> items;
     for (Component* comp : components_) {
       GameObject& o = comp->gameObject();
       if (!comp->enabled || !o.activeInHierarchy()) continue;
-      if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) items.push_back({sr->sortingOrder, o.Position().z, o.id(), comp});
-      else if (auto* ps = dynamic_cast<ParticleSystem*>(comp); ps && !o.Root().GetComponent<Canvas>())
+      if (auto* sr = dynamic_cast<SpriteRenderer*>(comp))
+        items.push_back({sr->sortingOrder, o.Position().z, o.id(), comp});
+      else if (auto* ps = dynamic_cast<ParticleSystem*>(comp);
+               ps && !o.Root().GetComponent<Canvas>())
         items.push_back({ps->sortingOrder, o.Position().z, o.id(), comp});
     }
     // Lower sorting order first; within one, farther (larger z) first; then creation order.
@@ -91,8 +102,10 @@ const DrawList& World::BuildDrawList() {
       return a.id < b.id;
     });
     for (auto& it : items) {
-      if (auto* sr = dynamic_cast<SpriteRenderer*>(it.c)) EmitSprite(drawList_, *sr, toPx);
-      else static_cast<ParticleSystem*>(it.c)->AppendDraw(drawList_, toPx, ppu);
+      if (auto* sr = dynamic_cast<SpriteRenderer*>(it.c))
+        EmitSprite(drawList_, *sr, toPx);
+      else
+        static_cast<ParticleSystem*>(it.c)->AppendDraw(drawList_, toPx, ppu);
     }
   }
   ui_->Draw(drawList_);

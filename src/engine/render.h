@@ -24,10 +24,10 @@ class Camera final : public Component {
 
 class SpriteRenderer final : public Component {
  public:
-  std::string picture;       // a picture name of the art library; empty draws a flat colour
-  Color color;               // tint
-  int sortingOrder = 0;      // higher draws later (on top)
-  Vec2 size{1, 1};           // world units, before the object's scale
+  std::string picture;   // a picture name of the art library; empty draws a flat colour
+  Color color;           // tint
+  int sortingOrder = 0;  // higher draws later (on top)
+  Vec2 size{1, 1};       // world units, before the object's scale
   bool flipX = false, flipY = false;
   BlendMode blend = BlendMode::Alpha;
   // The material's texture offset and tiling: the picture wraps, so a scrolling backdrop is an
@@ -35,7 +35,9 @@ class SpriteRenderer final : public Component {
   Vec2 textureOffset;
   Vec2 textureScale{1, 1};
 
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<SpriteRenderer>(*this); }
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<SpriteRenderer>(*this);
+  }
 };
 
 }  // namespace engine

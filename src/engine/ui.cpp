@@ -23,17 +23,37 @@ Vec2 Canvas::SizeFor(int w, int h) const {
 void RectTransform::SetAnchor(Anchor a) {
   Vec2 p;
   switch (a) {
-    case Anchor::TopLeft: p = {0, 1}; break;
-    case Anchor::Top: p = {0.5f, 1}; break;
-    case Anchor::TopRight: p = {1, 1}; break;
-    case Anchor::Left: p = {0, 0.5f}; break;
-    case Anchor::Center: p = {0.5f, 0.5f}; break;
-    case Anchor::Right: p = {1, 0.5f}; break;
-    case Anchor::BottomLeft: p = {0, 0}; break;
-    case Anchor::Bottom: p = {0.5f, 0}; break;
-    case Anchor::BottomRight: p = {1, 0}; break;
+    case Anchor::TopLeft:
+      p = {0, 1};
+      break;
+    case Anchor::Top:
+      p = {0.5f, 1};
+      break;
+    case Anchor::TopRight:
+      p = {1, 1};
+      break;
+    case Anchor::Left:
+      p = {0, 0.5f};
+      break;
+    case Anchor::Center:
+      p = {0.5f, 0.5f};
+      break;
+    case Anchor::Right:
+      p = {1, 0.5f};
+      break;
+    case Anchor::BottomLeft:
+      p = {0, 0};
+      break;
+    case Anchor::Bottom:
+      p = {0.5f, 0};
+      break;
+    case Anchor::BottomRight:
+      p = {1, 0};
+      break;
     case Anchor::Stretch:
-      anchorMin = {0, 0}; anchorMax = {1, 1}; pivot = {0.5f, 0.5f};
+      anchorMin = {0, 0};
+      anchorMax = {1, 1};
+      pivot = {0.5f, 0.5f};
       return;
   }
   anchorMin = anchorMax = pivot = p;
@@ -65,7 +85,10 @@ std::unique_ptr<Component> Button::Clone() const {
 
 void Button::RemapReferences(const ObjectMap& map) {
   for (auto& l : onClick_)
-    if (l.target) { l.target = map(l.target); l.watch = l.target->Watch(); }
+    if (l.target) {
+      l.target = map(l.target);
+      l.watch = l.target->Watch();
+    }
 }
 
 // ---------------------------------------------------------------- layout
@@ -73,8 +96,8 @@ void Button::RemapReferences(const ObjectMap& map) {
 namespace {
 
 struct Frame {
-  Affine m;    // element's local UI units to canvas UI units
-  Rect rect;   // element's rectangle in its local units
+  Affine m;   // element's local UI units to canvas UI units
+  Rect rect;  // element's rectangle in its local units
   float alpha = 1;
   bool blocks = true;
   bool interactable = true;
@@ -92,7 +115,8 @@ Frame ChildFrame(const Frame& parent, const GameObject& o) {
     const Vec2 refMax{pr.x + rt->anchorMax.x * pr.w, pr.y + rt->anchorMax.y * pr.h};
     size = refMax - refMin + rt->sizeDelta;
     pivot = rt->pivot;
-    pivotPos = {refMin.x + (refMax.x - refMin.x) * pivot.x, refMin.y + (refMax.y - refMin.y) * pivot.y};
+    pivotPos = {refMin.x + (refMax.x - refMin.x) * pivot.x,
+                refMin.y + (refMax.y - refMin.y) * pivot.y};
   } else {
     size = {pr.w, pr.h};
     pivotPos = pr.Center();
@@ -126,9 +150,11 @@ struct PixelMap {
 std::vector<Canvas*> SortedCanvases(const World& world) {
   std::vector<Canvas*> out;
   for (Component* c : world.AllComponents())
-    if (auto* cv = dynamic_cast<Canvas*>(c); cv && c->gameObject().activeInHierarchy() && !c->gameObject().parent())
+    if (auto* cv = dynamic_cast<Canvas*>(c);
+        cv && c->gameObject().activeInHierarchy() && !c->gameObject().parent())
       out.push_back(cv);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 
@@ -138,10 +164,12 @@ void EmitImage(DrawList& list, const Image& img, const Frame& f, const PixelMap&
     const float aspect = r.w / r.h;
     if (aspect > img.pictureAspect) {
       const float w = r.h * img.pictureAspect;
-      r.x += (r.w - w) * 0.5f; r.w = w;
+      r.x += (r.w - w) * 0.5f;
+      r.w = w;
     } else {
       const float h = r.w / img.pictureAspect;
-      r.y += (r.h - h) * 0.5f; r.h = h;
+      r.y += (r.h - h) * 0.5f;
+      r.h = h;
     }
   }
   const Color color = img.color * tint * Color(1, 1, 1, f.alpha);
@@ -156,25 +184,31 @@ void EmitImage(DrawList& list, const Image& img, const Frame& f, const PixelMap&
   switch (img.fillMethod) {
     case FillMethod::None:
       if (img.sliceUnits > 0) {
-        const float bx = std::min(img.sliceUnits, r.w * 0.5f), by = std::min(img.sliceUnits, r.h * 0.5f);
+        const float bx = std::min(img.sliceUnits, r.w * 0.5f),
+                    by = std::min(img.sliceUnits, r.h * 0.5f);
         const float xs[4] = {r.x, r.x + bx, r.x + r.w - bx, r.x + r.w};
         const float ys[4] = {r.y + r.h, r.y + r.h - by, r.y + by, r.y};  // top to bottom
         const float us[4] = {0, img.sliceUV, 1 - img.sliceUV, 1};
         for (int j = 0; j < 3; ++j)
-          for (int i = 0; i < 3; ++i) quad(xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], us[j], us[i + 1], us[j + 1]);
+          for (int i = 0; i < 3; ++i)
+            quad(xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], us[j], us[i + 1], us[j + 1]);
       } else {
         quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1);
       }
       return;
     case FillMethod::Horizontal:
       if (fill <= 0) return;
-      if (img.fillOrigin == 1) quad(r.x + r.w * (1 - fill), r.y, r.x + r.w, r.y + r.h, 1 - fill, 0, 1, 1);
-      else quad(r.x, r.y, r.x + r.w * fill, r.y + r.h, 0, 0, fill, 1);
+      if (img.fillOrigin == 1)
+        quad(r.x + r.w * (1 - fill), r.y, r.x + r.w, r.y + r.h, 1 - fill, 0, 1, 1);
+      else
+        quad(r.x, r.y, r.x + r.w * fill, r.y + r.h, 0, 0, fill, 1);
       return;
     case FillMethod::Vertical:
       if (fill <= 0) return;
-      if (img.fillOrigin == 1) quad(r.x, r.y + r.h * (1 - fill), r.x + r.w, r.y + r.h, 0, 0, 1, fill);
-      else quad(r.x, r.y, r.x + r.w, r.y + r.h * fill, 0, 1 - fill, 1, 1);
+      if (img.fillOrigin == 1)
+        quad(r.x, r.y + r.h * (1 - fill), r.x + r.w, r.y + r.h, 0, 0, 1, fill);
+      else
+        quad(r.x, r.y, r.x + r.w, r.y + r.h * fill, 0, 1 - fill, 1, 1);
       return;
     case FillMethod::Radial360: {
       if (fill <= 0) return;
@@ -195,7 +229,8 @@ void EmitImage(DrawList& list, const Image& img, const Frame& f, const PixelMap&
         return Vec2{c.x + dx * t, c.y + dy * t};
       };
       std::vector<float> steps{0, sweep};
-      const float cornerAngles[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+      const float cornerAngles[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw),
+                                     std::atan2(-hh, hw)};
       for (float ca : cornerAngles) {
         float rel = (ca - start) * dir;
         while (rel < 0) rel += 2 * pi;
@@ -259,8 +294,14 @@ const Button* OwningButton(const GameObject& o) {
 // A button's own rectangle, grown about its centre to the smallest touch target.
 Rect TouchRect(Rect r) {
   const float minSide = Button::kMinTouchUnits;
-  if (r.w < minSide) { r.x -= (minSide - r.w) * 0.5f; r.w = minSide; }
-  if (r.h < minSide) { r.y -= (minSide - r.h) * 0.5f; r.h = minSide; }
+  if (r.w < minSide) {
+    r.x -= (minSide - r.w) * 0.5f;
+    r.w = minSide;
+  }
+  if (r.h < minSide) {
+    r.y -= (minSide - r.h) * 0.5f;
+    r.h = minSide;
+  }
   return r;
 }
 }  // namespace
@@ -269,14 +310,16 @@ void UiSystem::Collect(std::vector<Target>* targets, DrawList* list) const {
   const ScreenInfo& screen = world_->Screen();
   for (Canvas* canvas : SortedCanvases(*world_)) {
     const Vec2 size = canvas->SizeFor(screen.width, screen.height);
-    const PixelMap px{canvas->ScaleFor(screen.width, screen.height), static_cast<float>(screen.height)};
+    const PixelMap px{canvas->ScaleFor(screen.width, screen.height),
+                      static_cast<float>(screen.height)};
     auto visit = [&](const GameObject& o, const Frame& f) {
       for (auto& c : o.components()) {
         if (!c->enabled) continue;
         if (auto* img = dynamic_cast<Image*>(c.get())) {
           if (list) {
             const auto* button = o.GetComponent<Button>();
-            EmitImage(*list, *img, f, px, button && button->enabled ? button->StateTint() : Color::White());
+            EmitImage(*list, *img, f, px,
+                      button && button->enabled ? button->StateTint() : Color::White());
           }
           if (targets && f.blocks) {
             // A control answers on all it draws: a glyph or badge that reaches past its button's
@@ -284,15 +327,19 @@ void UiSystem::Collect(std::vector<Target>* targets, DrawList* list) const {
             const bool ownButton = o.GetComponent<Button>() && o.GetComponent<Button>()->enabled;
             const bool drawnForButton = img->color.a * f.alpha > 0 && OwningButton(o);
             if (img->raycastTarget || drawnForButton)
-              targets->push_back({const_cast<GameObject*>(&o), f.m.Inverse(), ownButton ? TouchRect(f.rect) : f.rect});
+              targets->push_back({const_cast<GameObject*>(&o), f.m.Inverse(),
+                                  ownButton ? TouchRect(f.rect) : f.rect});
           }
         } else if (auto* txt = dynamic_cast<Text*>(c.get())) {
           if (list) EmitText(*list, *txt, f, px);
-          if (targets && txt->raycastTarget && f.blocks) targets->push_back({const_cast<GameObject*>(&o), f.m.Inverse(), f.rect});
+          if (targets && txt->raycastTarget && f.blocks)
+            targets->push_back({const_cast<GameObject*>(&o), f.m.Inverse(), f.rect});
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
           if (list) {
             Affine toPx;  // canvas units to pixels
-            toPx.a = px.scale; toPx.d = -px.scale; toPx.ty = px.height;
+            toPx.a = px.scale;
+            toPx.d = -px.scale;
+            toPx.ty = px.height;
             ps->AppendDraw(*list, toPx, px.scale);
           }
         }
@@ -335,14 +382,17 @@ bool GroupInteractable(const GameObject& o) {
 
 void UiSystem::ProcessInput() {
   InputState& in = world_->Input();
-  const bool anyDown = in.GetMouseButtonDown(0) || std::any_of(in.touches().begin(), in.touches().end(), [](const Touch& t) {
-    return t.phase == TouchPhase::Began;
-  });
-  const bool anyUp = in.GetMouseButtonUp(0) || std::any_of(in.touches().begin(), in.touches().end(), [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  });
+  const bool anyDown = in.GetMouseButtonDown(0) ||
+                       std::any_of(in.touches().begin(), in.touches().end(),
+                                   [](const Touch& t) { return t.phase == TouchPhase::Began; });
+  const bool anyUp = in.GetMouseButtonUp(0) ||
+                     std::any_of(in.touches().begin(), in.touches().end(), [](const Touch& t) {
+                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                     });
   if (!anyDown && !anyUp) {
-    pointerOverUi_ = !pointers_.empty() && std::any_of(pointers_.begin(), pointers_.end(), [](const PointerState& p) { return p.button; });
+    pointerOverUi_ =
+        !pointers_.empty() && std::any_of(pointers_.begin(), pointers_.end(),
+                                          [](const PointerState& p) { return p.button; });
     return;
   }
   std::vector<Target> targets;
@@ -353,7 +403,8 @@ void UiSystem::ProcessInput() {
     if (t.phase == TouchPhase::Began) PointerDown(t.id, t.position, targets);
   if (in.GetMouseButtonUp(0)) PointerUp(-1, in.mousePosition(), targets);
   for (const Touch& t : in.touches())
-    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) PointerUp(t.id, t.position, targets);
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
+      PointerUp(t.id, t.position, targets);
 }
 
 void UiSystem::PointerDown(long id, Vec2 px, const std::vector<Target>& targets) {
@@ -369,7 +420,8 @@ void UiSystem::PointerDown(long id, Vec2 px, const std::vector<Target>& targets)
 }
 
 void UiSystem::PointerUp(long id, Vec2 px, const std::vector<Target>& targets) {
-  auto it = std::find_if(pointers_.begin(), pointers_.end(), [id](const PointerState& p) { return p.id == id; });
+  auto it = std::find_if(pointers_.begin(), pointers_.end(),
+                         [id](const PointerState& p) { return p.id == id; });
   if (it == pointers_.end()) return;
   PointerState state = *it;
   pointers_.erase(it);
@@ -382,7 +434,9 @@ void UiSystem::PointerUp(long id, Vec2 px, const std::vector<Target>& targets) {
   // A click needs the release on the same button, still shown and still interactable.
   GameObject* hit = HitAt(targets, px);
   if (state.watch.expired() || ButtonOf(hit) != b) return;
-  if (!b->interactable || !b->gameObject().activeInHierarchy() || !GroupInteractable(b->gameObject())) return;
+  if (!b->interactable || !b->gameObject().activeInHierarchy() ||
+      !GroupInteractable(b->gameObject()))
+    return;
   b->Click();
 }
 
@@ -396,7 +450,8 @@ bool UiSystem::ScreenCorners(const GameObject& element, Vec2 out[4]) const {
   const ScreenInfo& screen = world_->Screen();
   Frame f = RootFrame(canvas->SizeFor(screen.width, screen.height));
   for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) f = ChildFrame(f, **it);
-  const PixelMap px{canvas->ScaleFor(screen.width, screen.height), static_cast<float>(screen.height)};
+  const PixelMap px{canvas->ScaleFor(screen.width, screen.height),
+                    static_cast<float>(screen.height)};
   const Rect& r = f.rect;
   out[0] = px(f.m.Apply({r.x, r.y + r.h}));
   out[1] = px(f.m.Apply({r.x + r.w, r.y + r.h}));

@@ -28,19 +28,32 @@ class Canvas final : public Component {
   Vec2 SizeFor(int pixelWidth, int pixelHeight) const;
 };
 
-enum class Anchor { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight, Stretch };
+enum class Anchor {
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight,
+  Stretch
+};
 
 // Where a UI element sits in its parent. Its position (the transform's local position, in UI units)
 // is the offset of its pivot from its anchor, so an animation of the position slides it.
 class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};  // fractions of the parent's rectangle
-  Vec2 pivot{0.5f, 0.5f};                              // fraction of its own rectangle
+  Vec2 pivot{0.5f, 0.5f};                             // fraction of its own rectangle
   Vec2 sizeDelta{100, 100};  // its size, plus the anchors' span of the parent when stretched
 
   // Anchors and pivot together: a corner, an edge, the centre, or stretched over the parent.
   void SetAnchor(Anchor anchor);
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<RectTransform>(*this); }
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<RectTransform>(*this);
+  }
 };
 
 // Multiplies the alpha of everything below it; can make its subtree ignore the pointer.
@@ -64,12 +77,13 @@ class Image final : public Graphic {
  public:
   std::string picture;  // empty: a flat colour
   FillMethod fillMethod = FillMethod::None;
-  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
+  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3
+  // left.
   int fillOrigin = 0;
   bool fillClockwise = true;
   Clamped01 fillAmount = 1.f;  // stored within 0..1
   bool preserveAspect = false;
-  float pictureAspect = 1;     // width / height, for preserveAspect
+  float pictureAspect = 1;  // width / height, for preserveAspect
   // Nine-slice drawing: corners of `sliceUnits` UI units taken from `sliceUV` of the picture.
   float sliceUnits = 0;
   float sliceUV = 0.25f;
@@ -85,7 +99,7 @@ class Text final : public Graphic {
   bool bold = false;
   TextAlign align = TextAlign::Center;
   bool wrap = true;
-  float outline = 0;     // UI units
+  float outline = 0;  // UI units
   Color outlineColor = Color::Black();
   bool shadow = false;
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Text>(*this); }
@@ -119,7 +133,11 @@ class Button final : public Component {
 
  private:
   friend class UiSystem;
-  struct Listener { GameObject* target; AliveWatch watch; std::function<void(GameObject*)> call; };
+  struct Listener {
+    GameObject* target;
+    AliveWatch watch;
+    std::function<void(GameObject*)> call;
+  };
   std::vector<Listener> onClick_;
   std::vector<std::function<void()>> onPointerDown_, onPointerUp_;
   int pressed_ = 0;  // pointers holding it down
@@ -147,8 +165,16 @@ class UiSystem {
   GameObject* RaycastTop(Vec2 pixel) const;
 
  private:
-  struct Target { GameObject* object; Affine toLocal; Rect localRect; };
-  struct PointerState { long id; GameObject* button; AliveWatch watch; };
+  struct Target {
+    GameObject* object;
+    Affine toLocal;
+    Rect localRect;
+  };
+  struct PointerState {
+    long id;
+    GameObject* button;
+    AliveWatch watch;
+  };
   void Collect(std::vector<Target>* targets, DrawList* list) const;
   GameObject* HitAt(const std::vector<Target>& targets, Vec2 pixel) const;
   void PointerDown(long id, Vec2 px, const std::vector<Target>& targets);

@@ -27,7 +27,9 @@ void Component::ScheduleInvoke(std::function<void()> call, double seconds) {
   w.invokes_.push_back({w.time_.time + seconds, ++w.invokeSeq_, alive_, std::move(call)});
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return world().StartRoutineFor(*this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+  return world().StartRoutineFor(*this, std::move(routine));
+}
 void Component::StopRoutine(RoutineId id) { world().StopRoutineFor(*this, id); }
 void Component::StopAllRoutines() { world().KillRoutinesOf(*this); }
 
@@ -47,7 +49,9 @@ GameObject& Scene::Create(std::string name, GameObject* parent) {
   return world_->NewObject(std::move(name), this, parent, parent && parent->IsTemplate());
 }
 
-GameObject& Scene::CreateTemplate(std::string name) { return world_->NewObject(std::move(name), this, nullptr, true); }
+GameObject& Scene::CreateTemplate(std::string name) {
+  return world_->NewObject(std::move(name), this, nullptr, true);
+}
 
 std::vector<GameObject*> Scene::roots() const {
   std::vector<GameObject*> out;
@@ -81,7 +85,9 @@ World::~World() {
   components_.clear();
 }
 
-void World::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+  builders_[name] = std::move(builder);
+}
 
 bool World::HasScene(const std::string& name) const { return builders_.count(name) != 0; }
 
@@ -121,11 +127,13 @@ void World::ProcessLoads() {
 }
 
 void World::PerformLoad(const PendingLoad& load) {
-  const bool replace = load.type == LoadType::BackgroundReplace || load.type == LoadType::AtOnceReplace;
+  const bool replace =
+      load.type == LoadType::BackgroundReplace || load.type == LoadType::AtOnceReplace;
   if (replace) {
     // By index: objects made by an OnDestroy grow the list and go with the old scenes.
     for (size_t i = 0; i < objects_.size(); ++i)
-      if (GameObject& o = *objects_[i]; !o.parent_ && o.scene_ && o.scene_ != scenes_[0].get()) DestroyNow(o);
+      if (GameObject& o = *objects_[i]; !o.parent_ && o.scene_ && o.scene_ != scenes_[0].get())
+        DestroyNow(o);
     FlushDestroyed();
     scenes_.resize(1);
   }
@@ -159,7 +167,8 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   return NewObject(std::move(name), active_, parent, parent && parent->template_);
 }
 
-GameObject& World::CloneTree(const GameObject& src, GameObject* parent, Scene* scene, ObjectMap& map) {
+GameObject& World::CloneTree(const GameObject& src, GameObject* parent, Scene* scene,
+                             ObjectMap& map) {
   GameObject& o = NewObject(src.name, scene, parent, false);
   o.tag = src.tag;
   o.transform = src.transform;
@@ -172,7 +181,8 @@ GameObject& World::CloneTree(const GameObject& src, GameObject* parent, Scene* s
   return o;
 }
 
-GameObject& World::Instantiate(const GameObject& original, Vec3 position, Vec3 rotation, GameObject* parent) {
+GameObject& World::Instantiate(const GameObject& original, Vec3 position, Vec3 rotation,
+                               GameObject* parent) {
   HoldAwake();
   ObjectMap map;
   RefBase::CloneRecord refs;
@@ -196,7 +206,8 @@ void World::Destroy(GameObject& object) {
 void World::Destroy(GameObject& object, double seconds) {
   auto watch = object.Watch();
   GameObject* target = &object;
-  invokes_.push_back({time_.time + seconds, ++invokeSeq_, watch, [this, target] { Destroy(*target); }});
+  invokes_.push_back(
+      {time_.time + seconds, ++invokeSeq_, watch, [this, target] { Destroy(*target); }});
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
@@ -281,7 +292,10 @@ void World::RunStarts() {
   // Components created by a Start are started in the same pass.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
-    if (!c || c->destroyed_ || c->started_) { pendingStart_[i] = nullptr; continue; }
+    if (!c || c->destroyed_ || c->started_) {
+      pendingStart_[i] = nullptr;
+      continue;
+    }
     if (!c->IsActiveAndEnabled()) continue;  // starts on its first showing
     c->started_ = true;
     pendingStart_[i] = nullptr;
@@ -319,21 +333,21 @@ void World::Step(double realSeconds) {
   time_.time += time_.deltaTime;
 
   DrainPosted();
-  ProcessLoads();                                       // (1)
-  RunStarts();                                          // (2)
-  RunPhysicsSteps();                                    // (3)
-  ui_->ProcessInput();                                  // (4) buttons first, then every frame
+  ProcessLoads();       // (1)
+  RunStarts();          // (2)
+  RunPhysicsSteps();    // (3)
+  ui_->ProcessInput();  // (4) buttons first, then every frame
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->Update();
   }
-  RunInvokes();                                         // (5)
+  RunInvokes();  // (5)
   RunRoutines(false);
-  for (size_t i = 0; i < components_.size(); ++i) {     // (6)
+  for (size_t i = 0; i < components_.size(); ++i) {  // (6)
     Component* c = components_[i];
     if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->LateUpdate();
   }
-  if (render_) {                                        // (7)
+  if (render_) {  // (7)
     render_->Render(BuildDrawList());
     for (auto& cap : captures_) {
       const bool ok = render_->CapturePng(cap.path);
@@ -344,8 +358,8 @@ void World::Step(double realSeconds) {
       if (cap.done) cap.done(false);
   }
   captures_.clear();
-  RunRoutines(true);                                    // (8)
-  FlushDestroyed();                                     // (9)
+  RunRoutines(true);  // (8)
+  FlushDestroyed();   // (9)
 }
 
 void World::RunPhysicsSteps() {
@@ -400,7 +414,8 @@ RoutineId World::StartRoutineFor(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.destroyed_) {
-    Log("a routine cannot start on a hidden object: " + (owner.object_ ? owner.object_->name : std::string("?")));
+    Log("a routine cannot start on a hidden object: " +
+        (owner.object_ ? owner.object_->name : std::string("?")));
     h.destroy();
     return {};
   }
@@ -419,7 +434,10 @@ void World::StopRoutineFor(Component& owner, RoutineId id) {
 
 void World::KillRoutine(RoutineEntry& r) {
   if (!r.handle) return;
-  if (r.running) { r.killed = true; return; }  // destroyed once its step returns
+  if (r.running) {
+    r.killed = true;
+    return;
+  }  // destroyed once its step returns
   r.handle.destroy();
   r.handle = {};
 }
@@ -427,7 +445,10 @@ void World::KillRoutine(RoutineEntry& r) {
 void World::KillRoutinesOf(Component& c) {
   bool any = false;
   for (auto& r : routines_)
-    if (r.owner == &c && r.handle) { KillRoutine(r); any = true; }
+    if (r.owner == &c && r.handle) {
+      KillRoutine(r);
+      any = true;
+    }
   if (any) std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
 }
 
@@ -460,10 +481,14 @@ bool World::RoutineReady(const RoutineEntry& r, bool endOfFrame, unsigned long s
   if (endOfFrame) return w.kind == WaitKind::EndOfFrame;
   if (w.frame >= time_.frameCount) return false;  // never twice in the frame the wait began
   switch (w.kind) {
-    case WaitKind::Scaled: return time_.time + 1e-9 >= w.until;
-    case WaitKind::Real: return time_.realtimeSinceStartup + 1e-9 >= w.until;
-    case WaitKind::NextFrame: return true;
-    default: return false;
+    case WaitKind::Scaled:
+      return time_.time + 1e-9 >= w.until;
+    case WaitKind::Real:
+      return time_.realtimeSinceStartup + 1e-9 >= w.until;
+    case WaitKind::NextFrame:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -485,7 +510,10 @@ void World::DestroyNow(GameObject& object) {
     o->destroyed_ = true;
     for (auto& c : o->components_) {
       KillRoutinesOf(*c);
-      if (c->enabledNotified_) { c->enabledNotified_ = false; c->OnDisable(); }
+      if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        c->OnDisable();
+      }
     }
   }
   for (GameObject* o : tree)
@@ -515,7 +543,8 @@ void World::FlushDestroyed() {
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   std::erase_if(pendingStart_, [](Component* c) { return c && c->destroyed_; });
   std::erase_if(heldAwake_, [](Component* c) { return c->destroyed_; });
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
+  std::erase_if(objects_,
+                [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
 }
 
 Camera* World::MainCamera() const {

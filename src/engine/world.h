@@ -51,22 +51,22 @@ class Scene {
 using SceneBuilder = std::function<void(Scene&)>;
 
 struct TimeState {
-  double timeScale = 1.0;          // 0 pauses game time
-  double fixedDeltaTime = 0.02;    // physics step length, in game time
+  double timeScale = 1.0;               // 0 pauses game time
+  double fixedDeltaTime = 0.02;         // physics step length, in game time
   double maximumDeltaTime = 1.0 / 3.0;  // longest frame the game clock accepts (real seconds)
   int targetFrameRate = 60;
   // Read-only for components (written by the frame loop):
-  double time = 0;                 // game time since start
+  double time = 0;  // game time since start
   double realtimeSinceStartup = 0;
-  double deltaTime = 0;            // this frame's length in game time (the physics step's, inside one)
-  double unscaledDeltaTime = 0;    // this frame's length in real time
-  double fixedTime = 0;            // game time of the physics steps taken
+  double deltaTime = 0;  // this frame's length in game time (the physics step's, inside one)
+  double unscaledDeltaTime = 0;  // this frame's length in real time
+  double fixedTime = 0;          // game time of the physics steps taken
   long frameCount = 0;
   bool inFixedStep = false;
 };
 
 struct ScreenInfo {
-  int width = 1080;   // pixels
+  int width = 1080;  // pixels
   int height = 1920;
 };
 
@@ -103,8 +103,10 @@ class World {
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   GameObject* FindWithTag(std::string_view tag) const;
   GameObject* Find(std::string_view name) const;  // first shown object with that name, any depth
-  template <class T> T* FindObjectOfType() const;
-  template <class T> std::vector<T*> FindObjectsOfType() const;
+  template <class T>
+  T* FindObjectOfType() const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const;
 
   // ---- the frame ----
   // One frame of `realSeconds`: scene loads, starts, physics steps, updates, delayed calls and
@@ -132,7 +134,9 @@ class World {
   AudioSystem& Audio() { return audio_; }
   engine::Random& Rng() { return rng_; }
   std::uint64_t seed() const { return seed_; }  // what the generators were seeded with
-  engine::Random& EffectsRng() { return effectsRng_; }  // particles: never perturbs the game's draws
+  engine::Random& EffectsRng() {
+    return effectsRng_;
+  }  // particles: never perturbs the game's draws
   PhysicsWorld& Physics() { return *physics_; }
   UiSystem& Ui() { return *ui_; }
   const UiSystem& Ui() const { return *ui_; }
@@ -155,8 +159,17 @@ class World {
   friend class Scene;
   friend struct WaitAwaiter;
 
-  struct PendingLoad { std::string name; LoadType type; long readyFrame; };
-  struct Invocation { double due; unsigned long seq; AliveWatch alive; std::function<void()> call; };
+  struct PendingLoad {
+    std::string name;
+    LoadType type;
+    long readyFrame;
+  };
+  struct Invocation {
+    double due;
+    unsigned long seq;
+    AliveWatch alive;
+    std::function<void()> call;
+  };
   struct RoutineEntry {
     RoutineId id;
     Routine::Handle handle;
@@ -229,7 +242,10 @@ class World {
 
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;
-  struct Capture { std::string path; std::function<void(bool)> done; };
+  struct Capture {
+    std::string path;
+    std::function<void(bool)> done;
+  };
   std::vector<Capture> captures_;
 };
 

@@ -23,12 +23,18 @@ constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
 
 const char* SignalName(int sig) {
   switch (sig) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGABRT: return "SIGABRT";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGBUS: return "SIGBUS";
-    default: return "signal";
+    case SIGSEGV:
+      return "SIGSEGV";
+    case SIGABRT:
+      return "SIGABRT";
+    case SIGFPE:
+      return "SIGFPE";
+    case SIGILL:
+      return "SIGILL";
+    case SIGBUS:
+      return "SIGBUS";
+    default:
+      return "signal";
   }
 }
 
@@ -62,7 +68,9 @@ struct Line {
   }
 };
 
-struct CivilTime { unsigned long year, month, day, hour, minute, second; };
+struct CivilTime {
+  unsigned long year, month, day, hour, minute, second;
+};
 
 // Days-to-date arithmetic (proleptic Gregorian, UTC): gmtime is not async-signal-safe.
 CivilTime CivilFromSeconds(long long secs) {
@@ -76,8 +84,11 @@ CivilTime CivilFromSeconds(long long secs) {
   const long long d = doy - (153 * mp + 2) / 5 + 1;
   const long long m = mp < 10 ? mp + 3 : mp - 9;
   const long long y = yoe + era * 400 + (m <= 2);
-  return {static_cast<unsigned long>(y), static_cast<unsigned long>(m), static_cast<unsigned long>(d),
-          static_cast<unsigned long>(rem / 3600), static_cast<unsigned long>(rem / 60 % 60),
+  return {static_cast<unsigned long>(y),
+          static_cast<unsigned long>(m),
+          static_cast<unsigned long>(d),
+          static_cast<unsigned long>(rem / 3600),
+          static_cast<unsigned long>(rem / 60 % 60),
           static_cast<unsigned long>(rem % 60)};
 }
 
@@ -190,14 +201,18 @@ DependencyStatus StatusFromErrno(int error) {
   switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS: return DependencyStatus::UnavailablePermission;
+    case EROFS:
+      return DependencyStatus::UnavailablePermission;
     case ENOTDIR:
     case EEXIST:
     case EISDIR:
     case ENAMETOOLONG:
-    case ELOOP: return DependencyStatus::UnavailableInvalid;
-    case ENOENT: return DependencyStatus::UnavailableMissing;
-    default: return DependencyStatus::UnavailableOther;
+    case ELOOP:
+      return DependencyStatus::UnavailableInvalid;
+    case ENOENT:
+      return DependencyStatus::UnavailableMissing;
+    default:
+      return DependencyStatus::UnavailableOther;
   }
 }
 
@@ -205,14 +220,22 @@ DependencyStatus StatusFromErrno(int error) {
 
 std::string_view StatusName(DependencyStatus status) {
   switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableDisabled:
+      return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+      return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+      return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdating:
+      return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdateRequired:
+      return "UnavailableUpdateRequired";
+    case DependencyStatus::UnavailableOther:
+      return "UnavailableOther";
   }
   return "Unknown";
 }
@@ -275,7 +298,8 @@ bool DesktopCrashReporter::DefaultInstance() {
   const std::string folder = fs::absolute(CrashFolder(), ec).lexically_normal().string();
   if (!ec) fs::create_directories(folder, ec);
   if (ec || !InstallHandlers(folder)) {
-    engine::Log("crash reporting not started: cannot use " + folder + (ec ? ": " + ec.message() : ""));
+    engine::Log("crash reporting not started: cannot use " + folder +
+                (ec ? ": " + ec.message() : ""));
     return false;
   }
   started_ = true;

@@ -45,18 +45,20 @@ struct DesktopAds::Core {
   std::weak_ptr<RewardedAd> cardAd;
   unsigned long cardsShown = 0;
 
-  unsigned long pokes = 0;    // Settle requests
-  unsigned long changes = 0;  // loads queued and cards opened: the worker's deadlines moved
+  unsigned long pokes = 0;      // Settle requests
+  unsigned long changes = 0;    // loads queued and cards opened: the worker's deadlines moved
   unsigned long settledAt = 0;  // the last request a whole pass of the worker has answered
   bool waiting = false;         // the worker is between passes, holding nothing to hand over
   bool stopping = false;
 
-  explicit Core(Config c, Poster p) : config(std::move(c)), post(std::move(p)), card(config.countdownSeconds) {}
+  explicit Core(Config c, Poster p)
+      : config(std::move(c)), post(std::move(p)), card(config.countdownSeconds) {}
 
   double Now() const { return config.clock(); }
   // Something a pass would do at `now`. Under the mutex.
   bool AnythingDue(double now) const {
-    if (!events.empty() || (card.Showing() && !card.RewardEarned() && card.EndTime() <= now)) return true;
+    if (!events.empty() || (card.Showing() && !card.RewardEarned() && card.EndTime() <= now))
+      return true;
     for (const PendingLoad& l : loads)
       if (l.due <= now) return true;
     return false;
@@ -115,7 +117,9 @@ void DesktopAds::Core::Run() {
     for (const PendingLoad& l : loads) next = std::min(next, l.due);
     if (card.Showing() && !card.RewardEarned()) next = std::min(next, card.EndTime());
     // A new load or card brings a deadline the wait above did not know of.
-    auto woken = [&] { return stopping || pokes != answering || !events.empty() || changes != seenChanges; };
+    auto woken = [&] {
+      return stopping || pokes != answering || !events.empty() || changes != seenChanges;
+    };
     waiting = true;
     if (next == std::numeric_limits<double>::infinity()) {
       wake.wait(lock, woken);
@@ -186,7 +190,9 @@ class DesktopAds::Ad final : public RewardedAd {
 DesktopAds::DesktopAds(Config config, Poster post) {
   if (!config.clock) {
     const auto start = std::chrono::steady_clock::now();
-    config.clock = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    config.clock = [start] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
   }
   core_ = std::make_shared<Core>(std::move(config), std::move(post));
   worker_ = std::thread([core = core_.get()] { core->Run(); });
@@ -230,8 +236,10 @@ void DesktopAds::CloseCard() {
   {
     std::lock_guard lock(core_->mutex);
     if (!core_->card.Showing()) return;
-    // A countdown that ran out before the worker noticed still earns its reward, ahead of the close.
-    if (core_->card.Close(core_->Now())) core_->events.push_back({Core::Kind::Reward, core_->cardAd});
+    // A countdown that ran out before the worker noticed still earns its reward, ahead of the
+    // close.
+    if (core_->card.Close(core_->Now()))
+      core_->events.push_back({Core::Kind::Reward, core_->cardAd});
     core_->events.push_back({Core::Kind::Close, core_->cardAd});
     core_->cardAd.reset();
   }
@@ -247,7 +255,8 @@ void DesktopAds::Settle() {
   std::unique_lock lock(core_->mutex);
   // A worker waiting with nothing due has nothing to hand over: no need to wake it (the frame
   // loop settles every frame).
-  if (core_->waiting && core_->settledAt == core_->pokes && !core_->AnythingDue(core_->Now())) return;
+  if (core_->waiting && core_->settledAt == core_->pokes && !core_->AnythingDue(core_->Now()))
+    return;
   const unsigned long request = ++core_->pokes;
   core_->wake.notify_all();
   core_->settled.wait(lock, [&] { return core_->settledAt >= request; });

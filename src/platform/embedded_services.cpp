@@ -45,7 +45,9 @@ CREATE TABLE IF NOT EXISTS leaderboard (
 // A prepared statement that finalises itself.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) : db_(db) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -186,8 +188,8 @@ EmbeddedGameServices::Opened EmbeddedGameServices::OpenDatabase(std::string* err
     return Opened::Failed;
   }
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  if (sqlite3_open_v2(config_.databasePath.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(config_.databasePath.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     *error = db_ ? sqlite3_errmsg(db_) : "cannot open";
     return Opened::Failed;
   }
@@ -207,7 +209,8 @@ EmbeddedGameServices::Opened EmbeddedGameServices::OpenDatabase(std::string* err
     }
   }  // finished here: an open statement would hold a read transaction
   std::string why;
-  if (!Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &why) || !Exec(db_, kSchemaSql, &why))
+  if (!Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &why) ||
+      !Exec(db_, kSchemaSql, &why))
     return failed(why);
   return Opened::Ok;
 }
@@ -224,7 +227,8 @@ bool EmbeddedGameServices::SetDatabaseAside(const std::string& why) {
     return false;
   }
   // Its journals belong to it: a new database must never replay them.
-  for (const char* journal : {"-wal", "-journal"}) ::rename((db + journal).c_str(), (aside + journal).c_str());
+  for (const char* journal : {"-wal", "-journal"})
+    ::rename((db + journal).c_str(), (aside + journal).c_str());
   std::remove((db + "-shm").c_str());
   engine::Log("game services: " + db + " is damaged (" + OneLine(why) + "); kept as " + aside +
               ", starting a new one with the local copy");
@@ -246,8 +250,9 @@ EmbeddedGameServices::Connection EmbeddedGameServices::Connect() {
       db_ = nullptr;
     }
     c.busy = true;
-    if (!toldBusy_) engine::Log("game services: " + config_.databasePath + " is locked by another program (" +
-                                OneLine(error) + "); trying again later");
+    if (!toldBusy_)
+      engine::Log("game services: " + config_.databasePath + " is locked by another program (" +
+                  OneLine(error) + "); trying again later");
     toldBusy_ = true;
   };
   if (opened != Opened::Ok) {
@@ -271,7 +276,8 @@ EmbeddedGameServices::Connection EmbeddedGameServices::Connect() {
 bool EmbeddedGameServices::SignInLocalAccount(std::string* error) {
   if (!Exec(db_, "BEGIN IMMEDIATE", error)) return false;
   {
-    Statement insert(db_, "INSERT OR IGNORE INTO account (id, player_id, name, created_ms) VALUES (1, ?, ?, ?)");
+    Statement insert(
+        db_, "INSERT OR IGNORE INTO account (id, player_id, name, created_ms) VALUES (1, ?, ?, ?)");
     insert.Bind(1, NewDeviceId()).Bind(2, config_.playerName).Bind(3, WallClockMillis());
     if (insert.Step() != SQLITE_DONE) {
       *error = insert.Error();
@@ -323,13 +329,15 @@ bool EmbeddedGameServices::UploadMerged(const std::string& localJson, std::strin
     Statement keep(db_, "INSERT INTO damaged_cloud_save (kept_ms, data) VALUES (?, ?)");
     keep.Bind(1, WallClockMillis()).Bind(2, slot);
     keep.Step();
-    engine::Log("game services: the cloud save slot was damaged; kept aside in the database and replaced");
+    engine::Log(
+        "game services: the cloud save slot was damaged; kept aside in the database and replaced");
     merged = VariableSet(store_.values().schema(), uploaded.deviceId());
   }
   merged.Merge(uploaded);
-  Statement write(db_,
-                  "INSERT INTO cloud_save (id, data, updated_ms) VALUES (1, ?, ?) "
-                  "ON CONFLICT (id) DO UPDATE SET data = excluded.data, updated_ms = excluded.updated_ms");
+  Statement write(
+      db_,
+      "INSERT INTO cloud_save (id, data, updated_ms) VALUES (1, ?, ?) "
+      "ON CONFLICT (id) DO UPDATE SET data = excluded.data, updated_ms = excluded.updated_ms");
   write.Bind(1, merged.ToJson()).Bind(2, WallClockMillis());
   if (write.Step() != SQLITE_DONE) {
     *error = write.Error();
@@ -368,7 +376,9 @@ void EmbeddedGameServices::Start(const StartOptions& options) {
         Post([this] { ++uploads_; });
       } else {
         // Said once, not at every save, until an upload goes through again.
-        if (!uploadFailing_) engine::Log("game services: upload failed (" + OneLine(error) + "); trying again at each save");
+        if (!uploadFailing_)
+          engine::Log("game services: upload failed (" + OneLine(error) +
+                      "); trying again at each save");
         uploadFailing_ = true;
         Post([this] { store_.MarkChanged(); });  // try again at the next save
       }
@@ -400,7 +410,8 @@ void EmbeddedGameServices::Connected(const Connection& c) {
   }
   if (!options_.autoCloudLoad || !c.haveSlot) return;
   if (c.slot.empty()) {
-    store_.MarkChanged();  // a new or empty database gets the local copy now, not at the next change
+    store_
+        .MarkChanged();  // a new or empty database gets the local copy now, not at the next change
   } else {
     VariableSet cloud(store_.values().schema(), "");
     if (cloud.FromJson(c.slot)) {
@@ -447,20 +458,25 @@ void EmbeddedGameServices::UnlockAchievement(const std::string& platformId) {
   });
 }
 
-void EmbeddedGameServices::SubmitScore(const std::string& leaderboardPlatformId, std::int64_t score) {
+void EmbeddedGameServices::SubmitScore(const std::string& leaderboardPlatformId,
+                                       std::int64_t score) {
   if (!signedIn_) return;
   Enqueue([this, leaderboardPlatformId, score] {
     if (!db_) return;
-    Statement up(db_,
-                 "INSERT INTO leaderboard (board, player_id, score, submitted_ms) VALUES (?, ?, ?, ?) "
-                 "ON CONFLICT (board, player_id) DO UPDATE SET score = max(leaderboard.score, excluded.score), "
-                 "submitted_ms = excluded.submitted_ms");
+    Statement up(
+        db_,
+        "INSERT INTO leaderboard (board, player_id, score, submitted_ms) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (board, player_id) DO UPDATE SET score = max(leaderboard.score, "
+        "excluded.score), "
+        "submitted_ms = excluded.submitted_ms");
     up.Bind(1, leaderboardPlatformId).Bind(2, accountId_).Bind(3, score).Bind(4, WallClockMillis());
-    if (up.Step() != SQLITE_DONE) engine::Log("game services: score not submitted (" + up.Error() + ")");
+    if (up.Step() != SQLITE_DONE)
+      engine::Log("game services: score not submitted (" + up.Error() + ")");
   });
 }
 
-std::optional<std::int64_t> EmbeddedGameServices::BestScore(const std::string& leaderboardPlatformId) {
+std::optional<std::int64_t> EmbeddedGameServices::BestScore(
+    const std::string& leaderboardPlatformId) {
   std::promise<std::optional<std::int64_t>> result;
   auto future = result.get_future();
   Enqueue([&] {

@@ -25,7 +25,8 @@ class EmbeddedGameServices final : public GameServicesPlatform {
   using Poster = std::function<void(std::function<void()>)>;
   struct Config {
     std::string databasePath;
-    int busyTimeoutMs = 3000;  // longer than this behind another process's write counts as a failure
+    int busyTimeoutMs =
+        3000;  // longer than this behind another process's write counts as a failure
     std::string playerName = "Player";
     // A database locked by another program at the start is tried again at the first save at
     // least this long after the last try.

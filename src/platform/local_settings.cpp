@@ -23,12 +23,13 @@ void LocalSettings::Load() {
 bool LocalSettings::Parse(const std::string& text) {
   if (text.size() > kMaxSaveFileBytes) return false;
   const Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("format") || doc["format"] != kFormat ||
-      !doc.contains("values") || !doc["values"].is_object())
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("format") ||
+      doc["format"] != kFormat || !doc.contains("values") || !doc["values"].is_object())
     return false;
   std::map<std::string, Value> values;
   for (const auto& [key, e] : doc["values"].items()) {
-    if (!e.is_object() || !e.contains("type") || !e.contains("value") || !e["type"].is_string()) return false;
+    if (!e.is_object() || !e.contains("type") || !e.contains("value") || !e["type"].is_string())
+      return false;
     const std::string type = e["type"].get<std::string>();
     const Json& v = e["value"];
     // Out of its type's range is damage: no read value is ever narrowed into something else.
@@ -37,7 +38,9 @@ bool LocalSettings::Parse(const std::string& text) {
       if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
       values[key] = static_cast<int>(n);
     } else if (type == "int" && v.is_number_unsigned()) {
-      if (v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return false;
+      if (v.get<unsigned long long>() >
+          static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+        return false;
       values[key] = static_cast<int>(v.get<unsigned long long>());
     } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>()) &&
                std::fabs(v.get<double>()) <= double(std::numeric_limits<float>::max())) {
@@ -55,12 +58,16 @@ bool LocalSettings::Parse(const std::string& text) {
 std::string LocalSettings::Serialise() const {
   Json values = Json::object();
   for (const auto& [key, v] : values_) {
-    if (auto* i = std::get_if<int>(&v)) values[key] = {{"type", "int"}, {"value", *i}};
-    else if (auto* f = std::get_if<float>(&v)) values[key] = {{"type", "float"}, {"value", *f}};
-    else values[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
+    if (auto* i = std::get_if<int>(&v))
+      values[key] = {{"type", "int"}, {"value", *i}};
+    else if (auto* f = std::get_if<float>(&v))
+      values[key] = {{"type", "float"}, {"value", *f}};
+    else
+      values[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
   }
   // Invalid UTF-8 in a string is replaced rather than thrown over.
-  return Json{{"format", kFormat}, {"values", values}}.dump(1, ' ', false, Json::error_handler_t::replace);
+  return Json{{"format", kFormat}, {"values", values}}.dump(1, ' ', false,
+                                                            Json::error_handler_t::replace);
 }
 
 int LocalSettings::GetInt(const std::string& key) {

@@ -15,12 +15,16 @@ using Millis = std::chrono::milliseconds;
 NotificationClock::time_point ToMillis(NotificationClock::time_point t) {
   return std::chrono::floor<Millis>(t);
 }
-NotificationClock::duration ToMillis(NotificationClock::duration d) { return std::chrono::floor<Millis>(d); }
+NotificationClock::duration ToMillis(NotificationClock::duration d) {
+  return std::chrono::floor<Millis>(d);
+}
 
 std::int64_t MillisOf(NotificationClock::time_point t) {
   return std::chrono::duration_cast<Millis>(t.time_since_epoch()).count();
 }
-std::int64_t MillisOf(NotificationClock::duration d) { return std::chrono::duration_cast<Millis>(d).count(); }
+std::int64_t MillisOf(NotificationClock::duration d) {
+  return std::chrono::duration_cast<Millis>(d).count();
+}
 
 Json ChannelToJson(const NotificationChannel& c) {
   Json j = {{"id", c.id},
@@ -39,7 +43,8 @@ Json ChannelToJson(const NotificationChannel& c) {
 // A whole number in [lo, hi], read without any conversion that could go out of range; anything
 // else throws, which the caller treats as damage.
 std::int64_t Whole(const Json& j, std::int64_t lo, std::int64_t hi, const char* what) {
-  if (j.is_number_unsigned() && j.get<std::uint64_t>() <= std::uint64_t(hi) && hi >= 0) return std::int64_t(j.get<std::uint64_t>());
+  if (j.is_number_unsigned() && j.get<std::uint64_t>() <= std::uint64_t(hi) && hi >= 0)
+    return std::int64_t(j.get<std::uint64_t>());
   if (!j.is_number_integer() || j.is_number_unsigned()) throw std::out_of_range(what);
   const std::int64_t v = j.get<std::int64_t>();
   if (v < lo || v > hi) throw std::out_of_range(what);
@@ -61,11 +66,13 @@ NotificationChannel ChannelFromJson(const Json& j) {
   c.enableVibration = j.at("enableVibration").get<bool>();
   if (j.contains("vibrationPattern")) {
     std::vector<std::int64_t> pattern;
-    for (const Json& v : j.at("vibrationPattern")) pattern.push_back(Whole(v, 0, kMaxMillis, "vibrationPattern"));
+    for (const Json& v : j.at("vibrationPattern"))
+      pattern.push_back(Whole(v, 0, kMaxMillis, "vibrationPattern"));
     c.vibrationPattern = std::move(pattern);
   }
   if (j.contains("lockScreenVisibility")) {
-    const int v = static_cast<int>(Whole(j.at("lockScreenVisibility"), -1, 1, "lockScreenVisibility"));
+    const int v =
+        static_cast<int>(Whole(j.at("lockScreenVisibility"), -1, 1, "lockScreenVisibility"));
     c.lockScreenVisibility = static_cast<LockScreenVisibility>(v);
   }
   if (c.id.empty()) throw std::out_of_range("channel id");
@@ -86,7 +93,8 @@ ScheduledNotification NotificationFromJson(const Json& j) {
   ScheduledNotification n;
   n.title = j.at("title").get<std::string>();
   n.text = j.at("text").get<std::string>();
-  n.fireTime = NotificationClock::time_point(Millis(Whole(j.at("fireTimeMs"), -kMaxMillis, kMaxMillis, "fireTimeMs")));
+  n.fireTime = NotificationClock::time_point(
+      Millis(Whole(j.at("fireTimeMs"), -kMaxMillis, kMaxMillis, "fireTimeMs")));
   n.repeatInterval = Millis(Whole(j.at("repeatMs"), 0, kMaxMillis, "repeatMs"));
   std::vector<std::int64_t> rgba;
   for (const Json& v : j.at("accentColor")) rgba.push_back(Whole(v, 0, 255, "accentColor"));
@@ -110,7 +118,8 @@ DesktopNotifications::DesktopNotifications(const std::string& dataDir, Clock clo
 bool DesktopNotifications::Parse(const std::string& text) {
   try {
     const Json j = Json::parse(text);
-    if (!j.at("version").is_number_integer() || j.at("version").get<std::int64_t>() != 1) return false;
+    if (!j.at("version").is_number_integer() || j.at("version").get<std::int64_t>() != 1)
+      return false;
     std::vector<NotificationChannel> channels;
     for (const auto& c : j.at("channels")) channels.push_back(ChannelFromJson(c));
     std::vector<ScheduledNotification> scheduled;
@@ -156,7 +165,8 @@ bool DesktopNotifications::DeliverDueLocked() {
 
 void DesktopNotifications::RegisterChannel(const NotificationChannel& channel) {
   std::lock_guard lock(mutex_);
-  auto same = std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
+  auto same = std::find_if(channels_.begin(), channels_.end(),
+                           [&](const auto& c) { return c.id == channel.id; });
   if (same != channels_.end())
     *same = channel;
   else

@@ -48,7 +48,7 @@ using NotificationClock = std::chrono::system_clock;
 struct ScheduledNotification {
   std::string title;
   std::string text;
-  NotificationClock::time_point fireTime;          // the device's clock
+  NotificationClock::time_point fireTime;         // the device's clock
   NotificationClock::duration repeatInterval{0};  // zero: fires once
   NotificationColor accentColor;
   std::string channelId;
@@ -77,7 +77,8 @@ class NotificationService {
 class DesktopNotifications final : public NotificationService {
  public:
   using Clock = std::function<NotificationClock::time_point()>;
-  explicit DesktopNotifications(const std::string& dataDir, Clock clock = [] { return NotificationClock::now(); });
+  explicit DesktopNotifications(
+      const std::string& dataDir, Clock clock = [] { return NotificationClock::now(); });
 
   void RegisterChannel(const NotificationChannel& channel) override;
   void CancelAllScheduled() override;

@@ -38,7 +38,8 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
 std::string Printable(const std::string& s, std::size_t limit) {
   std::string out;
   out.reserve(std::min(s.size(), limit));
-  for (unsigned char c : s.substr(0, limit)) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+  for (unsigned char c : s.substr(0, limit))
+    out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
   return out;
 }
 

@@ -26,7 +26,8 @@ std::vector<DesktopReachability::Interface> DesktopReachability::SystemInterface
   if (getifaddrs(&list) != 0) return out;
   // One entry per address: an interface with several addresses appears more than once, which
   // the any-of test above does not mind.
-  for (ifaddrs* a = list; a; a = a->ifa_next) out.push_back({a->ifa_name ? a->ifa_name : "", a->ifa_flags});
+  for (ifaddrs* a = list; a; a = a->ifa_next)
+    out.push_back({a->ifa_name ? a->ifa_name : "", a->ifa_flags});
   freeifaddrs(list);
   return out;
 }

@@ -64,7 +64,9 @@ pid_t TemporaryOwner(const std::string& name) {
 
 }  // namespace
 
-std::string TemporaryName(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
+std::string TemporaryName(const std::string& path) {
+  return path + ".tmp-" + std::to_string(::getpid());
+}
 
 int RemoveStaleTemporaryFiles(const std::string& folder) {
   int removed = 0;
@@ -115,7 +117,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
   return true;
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string* contents, std::string* error, std::size_t maxBytes) {
+ReadStatus ReadWholeFile(const std::string& path, std::string* contents, std::string* error,
+                         std::size_t maxBytes) {
   auto fail = [&](ReadStatus status, std::string why) {
     if (error) *error = std::move(why);
     return status;
@@ -126,7 +129,8 @@ ReadStatus ReadWholeFile(const std::string& path, std::string* contents, std::st
     return fail(ReadStatus::Failed, Errno("cannot read " + path));
   }
   // A folder is nothing a save can be read from, but it is no damaged file either: it stays.
-  if (S_ISDIR(st.st_mode)) return fail(ReadStatus::Failed, "cannot read " + path + ": it is a folder");
+  if (S_ISDIR(st.st_mode))
+    return fail(ReadStatus::Failed, "cannot read " + path + ": it is a folder");
   if (!S_ISREG(st.st_mode)) return fail(ReadStatus::Damaged, path + " is not a regular file");
   // Non-blocking, so that whatever was swapped in between the check and the open (a pipe, a
   // device) cannot hang the start; the check is then repeated on what was opened.
@@ -142,7 +146,8 @@ ReadStatus ReadWholeFile(const std::string& path, std::string* contents, std::st
   if (::fstat(fd, &st) != 0) return fail(ReadStatus::Failed, Errno("cannot read " + path));
   if (!S_ISREG(st.st_mode)) return fail(ReadStatus::Damaged, path + " is not a regular file");
   if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
-    return fail(ReadStatus::Damaged, path + " is too large (" + std::to_string(st.st_size) + " bytes)");
+    return fail(ReadStatus::Damaged,
+                path + " is too large (" + std::to_string(st.st_size) + " bytes)");
   std::string text;
   char buf[65536];
   for (;;) {
@@ -153,7 +158,8 @@ ReadStatus ReadWholeFile(const std::string& path, std::string* contents, std::st
     }
     if (n == 0) break;
     text.append(buf, static_cast<size_t>(n));
-    if (text.size() > maxBytes) return fail(ReadStatus::Damaged, path + " is too large");  // grew while read
+    if (text.size() > maxBytes)
+      return fail(ReadStatus::Damaged, path + " is too large");  // grew while read
   }
   *contents = std::move(text);
   return ReadStatus::Ok;
@@ -167,13 +173,15 @@ std::string SetAside(const std::string& path) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   std::string name = path + ".bad-" + stamp;
   std::error_code ec;
-  for (int n = 2; fs::exists(name, ec) && n < 1000; ++n) name = path + ".bad-" + stamp + "-" + std::to_string(n);
+  for (int n = 2; fs::exists(name, ec) && n < 1000; ++n)
+    name = path + ".bad-" + stamp + "-" + std::to_string(n);
   if (::rename(path.c_str(), name.c_str()) != 0) return "";
   return name;
 }
 
 SafeFile::Loaded SafeFile::Load(const std::function<bool(const std::string&)>& parse) {
-  const std::pair<std::string, Loaded> copies[] = {{path_, Loaded::Main}, {backupPath(), Loaded::Backup}};
+  const std::pair<std::string, Loaded> copies[] = {{path_, Loaded::Main},
+                                                   {backupPath(), Loaded::Backup}};
   for (const auto& [file, which] : copies) {
     std::string text, error;
     const ReadStatus status = ReadWholeFile(file, &text, &error);
@@ -202,7 +210,8 @@ bool SafeFile::Save(std::string_view contents) {
   }
   if (failing_) engine::Log("saving to " + path_ + " works again");
   failing_ = false;
-  if (!WriteFileAtomically(backupPath(), contents, &error)) engine::Log("could not write the second copy: " + error);
+  if (!WriteFileAtomically(backupPath(), contents, &error))
+    engine::Log("could not write the second copy: " + error);
   return true;
 }
 

@@ -14,7 +14,8 @@ namespace {
 using Json = nlohmann::ordered_json;  // keeps the schema order in the report
 
 // The first of the two copies that parses, without setting anything aside.
-bool ReadCopy(const std::string& path, const std::function<bool(const std::string&)>& parse, Json& notes) {
+bool ReadCopy(const std::string& path, const std::function<bool(const std::string&)>& parse,
+              Json& notes) {
   for (const std::string& file : {path, path + ".bak"}) {
     std::string text, error;
     const ReadStatus status = ReadWholeFile(file, &text, &error);
@@ -35,7 +36,8 @@ std::string OneLine(std::string text) {
 bool FirstText(sqlite3* db, const char* sql, std::string* text, std::string* error) {
   sqlite3_stmt* st = nullptr;
   bool ok = false;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
     const auto* p = sqlite3_column_text(st, 0);
     *text = p ? reinterpret_cast<const char*>(p) : "";
     ok = true;
@@ -47,7 +49,8 @@ bool FirstText(sqlite3* db, const char* sql, std::string* text, std::string* err
 
 // The same test the game makes before it uses the database, so the report never shows as merged a
 // database that the game would set aside.
-bool ReadCloudSlot(const std::string& databasePath, std::string* slot, std::string* error, bool* damaged) {
+bool ReadCloudSlot(const std::string& databasePath, std::string* slot, std::string* error,
+                   bool* damaged) {
   std::error_code ec;
   const auto status = std::filesystem::status(databasePath, ec);
   if (ec || !std::filesystem::exists(status)) {
@@ -71,7 +74,8 @@ bool ReadCloudSlot(const std::string& databasePath, std::string* slot, std::stri
       return false;
     }
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT data FROM cloud_save WHERE id = 1", -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT data FROM cloud_save WHERE id = 1", -1, &st, nullptr) ==
+        SQLITE_OK) {
       const int rc = sqlite3_step(st);
       if (rc == SQLITE_ROW) {
         const auto* p = sqlite3_column_text(st, 0);
@@ -93,19 +97,22 @@ bool ReadCloudSlot(const std::string& databasePath, std::string* slot, std::stri
 
 }  // namespace
 
-std::string SaveReport(const Schema& schema, const std::string& syncedPath, const std::string& settingsPath,
-                       const std::string& databasePath) {
+std::string SaveReport(const Schema& schema, const std::string& syncedPath,
+                       const std::string& settingsPath, const std::string& databasePath) {
   Json notes = Json::array();
   VariableSet local(schema, "");
-  if (!ReadCopy(syncedPath, [&](const std::string& t) { return local.FromJson(t); }, notes))
+  if (!ReadCopy(
+          syncedPath, [&](const std::string& t) { return local.FromJson(t); }, notes))
     notes.push_back("no device copy of the synced variables: defaults shown");
 
   std::string slot, error;
   std::string cloud = "merged";
   bool damaged = false;
   if (!ReadCloudSlot(databasePath, &slot, &error, &damaged)) {
-    cloud = damaged ? "damaged database, not merged (the game sets it aside and starts a new one): " + error
-                    : "not read (" + error + ")";
+    cloud =
+        damaged
+            ? "damaged database, not merged (the game sets it aside and starts a new one): " + error
+            : "not read (" + error + ")";
   } else if (slot.empty()) {
     cloud = "empty";
   } else {
@@ -120,16 +127,25 @@ std::string SaveReport(const Schema& schema, const std::string& syncedPath, cons
   for (const VariableDef& def : schema.defs()) {
     const double v = local.Get(def.key);
     switch (def.type) {
-      case VariableType::Int: synced[def.key] = local.GetInt(def.key); break;
-      case VariableType::Float: synced[def.key] = static_cast<float>(v); break;
-      case VariableType::Bool: synced[def.key] = v != 0; break;
-      case VariableType::Currency: synced[def.key] = local.Currency(def.key); break;
+      case VariableType::Int:
+        synced[def.key] = local.GetInt(def.key);
+        break;
+      case VariableType::Float:
+        synced[def.key] = static_cast<float>(v);
+        break;
+      case VariableType::Bool:
+        synced[def.key] = v != 0;
+        break;
+      case VariableType::Currency:
+        synced[def.key] = local.Currency(def.key);
+        break;
     }
   }
 
   Json settings = Json::object();
   LocalSettings store("");
-  if (ReadCopy(settingsPath, [&](const std::string& t) { return store.LoadFromText(t); }, notes)) {
+  if (ReadCopy(
+          settingsPath, [&](const std::string& t) { return store.LoadFromText(t); }, notes)) {
     const Json stored = Json::parse(store.ToJson(), nullptr, false);
     const Json values = stored.value("values", Json::object());  // a named copy outlives the loop
     for (const auto& [key, e] : values.items()) settings[key] = e.value("value", Json());

@@ -26,7 +26,7 @@ struct Services {
   engine::World* world = nullptr;  // for handing results to the main thread (World::Post)
   std::string dataDir;             // the player's data folder
   std::string cacheDir;            // the app's cache folder
-  SyncedStore* synced = nullptr;  // the device's copy of the synced variables
+  SyncedStore* synced = nullptr;   // the device's copy of the synced variables
   LocalSettings* settings = nullptr;
   GameServicesPlatform* gameServices = nullptr;
   NotificationService* notifications = nullptr;

@@ -15,7 +15,6 @@ bool IsControl(char c) {
   return u < 0x20 || u == 0x7f;
 }
 
-
 bool HasDotDotPart(const std::string& path) {
   std::size_t start = 0;
   while (start <= path.size()) {

@@ -39,7 +39,6 @@ class DesktopShareSheet final : public ShareSheet {
   // control characters or ".." parts, naming an existing regular file.
   static std::string CheckPicturePath(const std::string& path);
 
-
  private:
   Clipboard clipboard_;
   Opener opener_;

@@ -56,9 +56,11 @@ bool HitsSponsorClose(engine::Vec2 pointer, int viewWidth, int viewHeight) {
 
 bool SponsorCloseRequested(const engine::InputState& input, int viewWidth, int viewHeight) {
   if (input.GetKeyDown(engine::Key::Escape)) return true;
-  if (input.GetMouseButtonUp(0) && HitsSponsorClose(input.mousePosition(), viewWidth, viewHeight)) return true;
+  if (input.GetMouseButtonUp(0) && HitsSponsorClose(input.mousePosition(), viewWidth, viewHeight))
+    return true;
   for (const engine::Touch& t : input.touches())
-    if (t.phase == engine::TouchPhase::Ended && HitsSponsorClose(t.position, viewWidth, viewHeight)) return true;
+    if (t.phase == engine::TouchPhase::Ended && HitsSponsorClose(t.position, viewWidth, viewHeight))
+      return true;
   return false;
 }
 
@@ -72,16 +74,19 @@ void Box(engine::DrawList* out, float x, float y, float w, float h, engine::Colo
 
 }  // namespace
 
-void BuildSponsorCard(const SponsorCardView& view, int viewWidth, int viewHeight, engine::DrawList* out) {
+void BuildSponsorCard(const SponsorCardView& view, int viewWidth, int viewHeight,
+                      engine::DrawList* out) {
   const float w = static_cast<float>(viewWidth), h = static_cast<float>(viewHeight);
-  const float unit = std::min(w, h / 16.f * 9.f) / 1080.f;  // UI units of a 1080-wide portrait screen
+  const float unit =
+      std::min(w, h / 16.f * 9.f) / 1080.f;  // UI units of a 1080-wide portrait screen
   out->Clear();
   out->clearColor = engine::Color::Rgba255(8, 10, 24);
   Box(out, 0, 0, w, h, engine::Color::Rgba255(8, 10, 24));
   // The game's own sky, dimmed, and its ship above a band for the sponsor's line.
   Box(out, 0, 0, w, h, engine::Color(0.55f, 0.55f, 0.7f, 1), "starfield");
   const float ship = 300 * unit;
-  Box(out, (w - ship) / 2, h * 0.36f - ship - 40 * unit, ship, ship, engine::Color::White(), "Default");
+  Box(out, (w - ship) / 2, h * 0.36f - ship - 40 * unit, ship, ship, engine::Color::White(),
+      "Default");
   Box(out, 0, h * 0.36f, w, h * 0.22f, engine::Color::Rgba255(28, 34, 72, 225));
 
   engine::TextStyle title;
@@ -95,9 +100,10 @@ void BuildSponsorCard(const SponsorCardView& view, int viewWidth, int viewHeight
   small.size = 48 * unit;
   small.color = engine::Color::Rgba255(190, 200, 255);
   small.align = engine::TextAlign::Center;
-  const std::string status = view.rewardEarned
-                                 ? "Reward earned \u2014 close to go on"
-                                 : "Your reward in " + std::to_string(static_cast<int>(std::ceil(view.secondsLeft)));
+  const std::string status =
+      view.rewardEarned
+          ? "Reward earned \u2014 close to go on"
+          : "Your reward in " + std::to_string(static_cast<int>(std::ceil(view.secondsLeft)));
   out->AddText(status, small, w * 0.08f, h * 0.62f, w * 0.84f, h * 0.08f);
 
   const PixelBox close = SponsorCloseBox(viewWidth, viewHeight);

@@ -62,6 +62,7 @@ bool SponsorCloseRequested(const engine::InputState& input, int viewWidth, int v
 
 // The card: a dark full screen, the message, the countdown (or the reward line) and the close
 // control.
-void BuildSponsorCard(const SponsorCardView& view, int viewWidth, int viewHeight, engine::DrawList* out);
+void BuildSponsorCard(const SponsorCardView& view, int viewWidth, int viewHeight,
+                      engine::DrawList* out);
 
 }  // namespace platform

@@ -30,13 +30,15 @@ void SyncedStore::Load() {
   loaded_ = true;
   if (!memoryOnly_) {
     VariableSet read(local_.schema(), "");
-    const SafeFile::Loaded from = file_.Load([&](const std::string& text) { return read.FromJson(text); });
+    const SafeFile::Loaded from =
+        file_.Load([&](const std::string& text) { return read.FromJson(text); });
     if (from != SafeFile::Loaded::Fresh) {
       if (read.droppedUnknown() > 0)
         engine::Log(file_.path() + ": dropped " + std::to_string(read.droppedUnknown()) +
                     " unknown keys (not variables of this game)");
       local_ = std::move(read);
-      if (from == SafeFile::Loaded::Backup) file_.Save(local_.ToJson());  // repair the main copy at once
+      if (from == SafeFile::Loaded::Backup)
+        file_.Save(local_.ToJson());  // repair the main copy at once
       return;
     }
   }

@@ -20,7 +20,8 @@ class SyncedStore {
   // `path` empty: memory only (nothing is written).
   SyncedStore(const Schema& schema, const std::string& path, MillisClock clock = WallClockMillis);
 
-  // Reads device storage; a fresh device gets a new id and the defaults. Called once before first use.
+  // Reads device storage; a fresh device gets a new id and the defaults. Called once before first
+  // use.
   void Load();
   bool loaded() const { return loaded_; }
 

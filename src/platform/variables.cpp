@@ -14,7 +14,8 @@ constexpr int kFormat = 1;
 // A change time: a whole number of milliseconds, never negative.
 bool ReadStamp(const Json& j, std::int64_t* out) {
   if (j.is_number_unsigned()) {
-    if (j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return false;
+    if (j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+      return false;
     *out = static_cast<std::int64_t>(j.get<std::uint64_t>());
     return true;
   }
@@ -32,9 +33,12 @@ bool ValidValue(const VariableDef& def, double v) {
     case VariableType::Int:
       return v == std::trunc(v) && v >= double(std::numeric_limits<std::int32_t>::min()) &&
              v <= double(std::numeric_limits<std::int32_t>::max());
-    case VariableType::Float: return std::fabs(v) <= double(std::numeric_limits<float>::max());
-    case VariableType::Bool: return v == 0 || v == 1;
-    case VariableType::Currency: return false;  // lives in the ledger, not among the values
+    case VariableType::Float:
+      return std::fabs(v) <= double(std::numeric_limits<float>::max());
+    case VariableType::Bool:
+      return v == 0 || v == 1;
+    case VariableType::Currency:
+      return false;  // lives in the ledger, not among the values
   }
   return false;
 }
@@ -44,7 +48,8 @@ bool ValidValue(const VariableDef& def, double v) {
 bool ValidDeviceId(const std::string& id) {
   if (id.empty() || id.size() > 64) return false;
   for (const char c : id)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_'))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
+          c == '_'))
       return false;
   return true;
 }
@@ -74,8 +79,10 @@ double VariableSet::Normalise(const VariableDef& def, double value) const {
       const double limit = std::numeric_limits<float>::max();
       return double(static_cast<float>(std::clamp(value, -limit, limit)));
     }
-    case VariableType::Bool: return value != 0 ? 1.0 : 0.0;
-    case VariableType::Currency: return value;
+    case VariableType::Bool:
+      return value != 0 ? 1.0 : 0.0;
+    case VariableType::Currency:
+      return value;
   }
   return value;
 }
@@ -162,10 +169,17 @@ bool VariableSet::Merge(const VariableSet& other) {
     const MergePolicy policy = def ? def->policy : MergePolicy::Latest;
     bool takeTheirs = false;
     switch (policy) {
-      case MergePolicy::Latest: takeTheirs = theirs.stampMs > mine.stampMs; break;
-      case MergePolicy::Highest: takeTheirs = theirs.value > mine.value; break;
-      case MergePolicy::Lowest: takeTheirs = theirs.value < mine.value; break;
-      case MergePolicy::Ledger: break;
+      case MergePolicy::Latest:
+        takeTheirs = theirs.stampMs > mine.stampMs;
+        break;
+      case MergePolicy::Highest:
+        takeTheirs = theirs.value > mine.value;
+        break;
+      case MergePolicy::Lowest:
+        takeTheirs = theirs.value < mine.value;
+        break;
+      case MergePolicy::Ledger:
+        break;
     }
     if (takeTheirs && (theirs.value != mine.value || theirs.stampMs != mine.stampMs)) {
       changed |= theirs.value != mine.value;
@@ -183,7 +197,8 @@ bool VariableSet::Merge(const VariableSet& other) {
       }
       LedgerEntry& mine = it->second;
       if (theirs.additions > mine.additions) mine.additions = theirs.additions, changed = true;
-      if (theirs.subtractions < mine.subtractions) mine.subtractions = theirs.subtractions, changed = true;
+      if (theirs.subtractions < mine.subtractions)
+        mine.subtractions = theirs.subtractions, changed = true;
     }
     if (auto st = other.ledgerStamps_.find(key); st != other.ledgerStamps_.end())
       ledgerStamps_[key] = std::max(ledgerStamps_[key], st->second);
@@ -197,11 +212,13 @@ std::string VariableSet::ToJson() const {
   Json ledgers = Json::object();
   for (const auto& [key, devices] : ledgers_) {
     Json d = Json::object();
-    for (const auto& [device, e] : devices) d[device] = {{"add", e.additions}, {"sub", e.subtractions}};
+    for (const auto& [device, e] : devices)
+      d[device] = {{"add", e.additions}, {"sub", e.subtractions}};
     auto st = ledgerStamps_.find(key);
     ledgers[key] = {{"devices", d}, {"t", st == ledgerStamps_.end() ? 0 : st->second}};
   }
-  const Json doc = {{"format", kFormat}, {"device", deviceId_}, {"values", values}, {"currency", ledgers}};
+  const Json doc = {
+      {"format", kFormat}, {"device", deviceId_}, {"values", values}, {"currency", ledgers}};
   return doc.dump(1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -209,9 +226,11 @@ bool VariableSet::FromJson(const std::string& text) {
   if (text.size() > kMaxCopyBytes) return false;
   const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) return false;
-  if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<std::int64_t>() != kFormat)
+  if (!doc.contains("format") || !doc["format"].is_number_integer() ||
+      doc["format"].get<std::int64_t>() != kFormat)
     return false;
-  if (!doc.contains("device") || !doc["device"].is_string() || !ValidDeviceId(doc["device"].get<std::string>()))
+  if (!doc.contains("device") || !doc["device"].is_string() ||
+      !ValidDeviceId(doc["device"].get<std::string>()))
     return false;
   if (!doc.contains("values") || !doc["values"].is_object()) return false;
   if (!doc.contains("currency") || !doc["currency"].is_object()) return false;
@@ -225,7 +244,8 @@ bool VariableSet::FromJson(const std::string& text) {
       continue;
     }
     std::int64_t stamp = 0;
-    if (!e.is_object() || !e.contains("v") || !e.contains("t") || !FiniteNumber(e["v"]) || !ReadStamp(e["t"], &stamp))
+    if (!e.is_object() || !e.contains("v") || !e.contains("t") || !FiniteNumber(e["v"]) ||
+        !ReadStamp(e["t"], &stamp))
       return false;
     const double v = e["v"].get<double>();
     if (!ValidValue(*def, v)) return false;
@@ -246,7 +266,8 @@ bool VariableSet::FromJson(const std::string& text) {
       return false;
     for (const auto& [device, e] : l["devices"].items()) {
       if (!ValidDeviceId(device)) return false;
-      if (!e.is_object() || !e.contains("add") || !e.contains("sub") || !FiniteNumber(e["add"]) || !FiniteNumber(e["sub"]))
+      if (!e.is_object() || !e.contains("add") || !e.contains("sub") || !FiniteNumber(e["add"]) ||
+          !FiniteNumber(e["sub"]))
         return false;
       const double add = e["add"].get<double>(), sub = e["sub"].get<double>();
       if (add < 0 || add > kMaxLedgerAmount || sub > 0 || sub < -kMaxLedgerAmount) return false;

@@ -95,7 +95,9 @@ class VariableSet {
     std::int64_t stampMs = 0;
   };
   const std::map<std::string, Entry>& entries() const { return entries_; }
-  const std::map<std::string, std::map<std::string, LedgerEntry>>& ledgers() const { return ledgers_; }
+  const std::map<std::string, std::map<std::string, LedgerEntry>>& ledgers() const {
+    return ledgers_;
+  }
 
  private:
   double Normalise(const VariableDef& def, double value) const;
@@ -103,9 +105,10 @@ class VariableSet {
 
   const Schema* schema_;
   std::string deviceId_;
-  std::map<std::string, Entry> entries_;                               // plain variables that were set
-  std::map<std::string, std::map<std::string, LedgerEntry>> ledgers_;  // currency key -> device -> entry
-  std::map<std::string, std::int64_t> ledgerStamps_;                   // currency key -> last change
+  std::map<std::string, Entry> entries_;  // plain variables that were set
+  std::map<std::string, std::map<std::string, LedgerEntry>>
+      ledgers_;                                       // currency key -> device -> entry
+  std::map<std::string, std::int64_t> ledgerStamps_;  // currency key -> last change
   long droppedUnknown_ = 0;
 };
 

@@ -17,7 +17,8 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }  // namespace
 
 const std::map<std::int64_t, std::string>& WalletScript::abbrevations() {
-  static const std::map<std::int64_t, std::string> table = {{1000, "K"}, {1000000, "M"}, {1000000000, "B"}};
+  static const std::map<std::int64_t, std::string> table = {
+      {1000, "K"}, {1000000, "M"}, {1000000000, "B"}};
   return table;
 }
 
@@ -27,8 +28,8 @@ std::string WalletScript::CounterText(std::int64_t v) {
   auto it = table.upper_bound(v);  // first threshold above v; the one before is the largest <= v
   --it;
   const std::int64_t t = it->first;
-  return std::to_string(v / t) + "." + std::to_string((v / (t / 10)) % 10) + std::to_string((v / (t / 100)) % 10) +
-         it->second;
+  return std::to_string(v / t) + "." + std::to_string((v / (t / 10)) % 10) +
+         std::to_string((v / (t / 100)) % 10) + it->second;
 }
 
 std::string WalletScript::AbbreviateNumber(std::int64_t value) {

@@ -68,19 +68,22 @@ bool IsFlagKey(const std::string& key) {
 
 const std::vector<std::string>& SkinFlagKeys() {
   static const std::vector<std::string> keys = {
-      "TravellerSkin", "PatcherySkin", "OnomotoSkin", "BrisoltSkin", "MatteSkin", "GuessSkin",
-      "GoldSkin", "FutureSkin", "FadedSkin", "ComunitatSkin", "AprovaSkin", "QuelmSkin",
-      "ThirdEyeBB", "ThirdEyeBO", "ThirdEyeOB", "ThirdEyeYP", "EtanonBB", "EtanonBO",
-      "EtanonBY", "EtanonPY", "CometerBP", "CometerBY", "CometerOY", "CometerPB",
-      "ThreeEyedBY", "ThreeEyedBO", "ThreeEyedPB", "ThreeEyedYB", "SmilesharkBY", "SmilesharkBO",
-      "SmilesharkBLY", "SmilesharkPB", "FattyBB", "FattyOP", "FattyPB", "FattyYB",
-      "SadSharkBB", "SadSharkBO", "SadSharkOB", "SadSharkPY", "RocketerBO", "RocketerBB",
-      "RocketerBLO", "RocketerYO", "LongeviveBB", "LongeviveBLO", "LongeviveBO", "LongeviveYO",
-      "TanuboBP", "TanuboBB", "TanuboOY", "TanuboYP", "OrdaxBO", "OrdaxBY",
-      "OrdaxPB", "OrdaxYB", "BombuBB", "BombuBO", "BombuOB", "BombuPP",
-      "Roadster", "Villain", "Potion", "Buggy", "BlueInflexible", "BlackInflexible",
-      "BlueBadger", "BlackBadger", "BlueFishgard", "BlackFishgard", "BlueDemon", "BlackDemon",
-      "Emerald", "Station", "Sunny", "Chicken", "Santa",
+      "TravellerSkin",   "PatcherySkin", "OnomotoSkin", "BrisoltSkin",  "MatteSkin",
+      "GuessSkin",       "GoldSkin",     "FutureSkin",  "FadedSkin",    "ComunitatSkin",
+      "AprovaSkin",      "QuelmSkin",    "ThirdEyeBB",  "ThirdEyeBO",   "ThirdEyeOB",
+      "ThirdEyeYP",      "EtanonBB",     "EtanonBO",    "EtanonBY",     "EtanonPY",
+      "CometerBP",       "CometerBY",    "CometerOY",   "CometerPB",    "ThreeEyedBY",
+      "ThreeEyedBO",     "ThreeEyedPB",  "ThreeEyedYB", "SmilesharkBY", "SmilesharkBO",
+      "SmilesharkBLY",   "SmilesharkPB", "FattyBB",     "FattyOP",      "FattyPB",
+      "FattyYB",         "SadSharkBB",   "SadSharkBO",  "SadSharkOB",   "SadSharkPY",
+      "RocketerBO",      "RocketerBB",   "RocketerBLO", "RocketerYO",   "LongeviveBB",
+      "LongeviveBLO",    "LongeviveBO",  "LongeviveYO", "TanuboBP",     "TanuboBB",
+      "TanuboOY",        "TanuboYP",     "OrdaxBO",     "OrdaxBY",      "OrdaxPB",
+      "OrdaxYB",         "BombuBB",      "BombuBO",     "BombuOB",      "BombuPP",
+      "Roadster",        "Villain",      "Potion",      "Buggy",        "BlueInflexible",
+      "BlackInflexible", "BlueBadger",   "BlackBadger", "BlueFishgard", "BlackFishgard",
+      "BlueDemon",       "BlackDemon",   "Emerald",     "Station",      "Sunny",
+      "Chicken",         "Santa",
   };
   return keys;
 }
@@ -88,17 +91,18 @@ const std::vector<std::string>& SkinFlagKeys() {
 const std::vector<std::string>& ShockwaveFlagKeys() {
   static const std::vector<std::string> keys = {
       "SpicyBlue", "SpicyOrange", "SpicyPink", "SpicyYellow", "FullBlue", "FullOrange",
-      "FullPink", "FullYellow", "LilBlue", "LilOrange", "LilPink", "LilYellow",
-      "EdgyBlue", "EdgyOrange", "EdgyPink", "EdgyYellow",
+      "FullPink",  "FullYellow",  "LilBlue",   "LilOrange",   "LilPink",  "LilYellow",
+      "EdgyBlue",  "EdgyOrange",  "EdgyPink",  "EdgyYellow",
   };
   return keys;
 }
 
 const std::vector<std::string>& SpecialSkinKeys() {
   static const std::vector<std::string> keys = {
-      "Roadster", "Villain", "Potion", "Buggy", "BlueInflexible", "BlackInflexible",
-      "BlueBadger", "BlackBadger", "BlueFishgard", "BlackFishgard", "BlueDemon", "BlackDemon",
-      "Emerald", "Station", "Sunny", "Chicken",
+      "Roadster",       "Villain",         "Potion",     "Buggy",
+      "BlueInflexible", "BlackInflexible", "BlueBadger", "BlackBadger",
+      "BlueFishgard",   "BlackFishgard",   "BlueDemon",  "BlackDemon",
+      "Emerald",        "Station",         "Sunny",      "Chicken",
   };
   return keys;
 }

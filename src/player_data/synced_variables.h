@@ -101,7 +101,8 @@ class SyncedVariables {
   static inline SyncedInt MovementPreference{"MovementPreference"};
   static inline SyncedInt ChristmasQuest{"ChristmasQuest"};
 
-  // The ownership flags (1 owned), by key; reached through GameServices' skin and colour operations.
+  // The ownership flags (1 owned), by key; reached through GameServices' skin and colour
+  // operations.
   static std::int32_t GetFlag(const std::string& key);
   // False (and nothing written) for a key that is not an ownership flag.
   static bool SetFlag(const std::string& key, std::int32_t value);
@@ -116,6 +117,6 @@ class SyncedVariables {
 const std::vector<std::string>& SkinFlagKeys();       // 77
 const std::vector<std::string>& ShockwaveFlagKeys();  // 16
 // The skins owned from the first start.
-const std::vector<std::string>& SpecialSkinKeys();    // 16
+const std::vector<std::string>& SpecialSkinKeys();  // 16
 
 }  // namespace player_data

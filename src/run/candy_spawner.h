@@ -8,7 +8,7 @@ namespace run {
 class CandySpawner final : public engine::Behaviour<CandySpawner> {
  public:
   engine::Ref<engine::GameObject> candy;  // template tagged "ChristmasCandy"; scene
-  int spawnTime = 0;                    // seconds of the last scheduled candy
+  int spawnTime = 0;                      // seconds of the last scheduled candy
 
   void SpawnCandy();
 

@@ -8,7 +8,7 @@ namespace run {
 class DelayController final : public engine::Behaviour<DelayController> {
  public:
   static inline constexpr double kSlowTimeScale = 0.5;
-  static inline constexpr double kSlowSeconds = 0.5;  // of scaled game time
+  static inline constexpr double kSlowSeconds = 0.5;   // of scaled game time
   static inline constexpr double kPhysicsStep = 0.02;  // at time scale 1
 
   engine::Ref<engine::GameObject> eventSpawner;  // scene

@@ -14,8 +14,8 @@ namespace run {
 namespace {
 
 bool IsFastEvent(int index) {
-  return std::find(std::begin(EventSpawner::kFastEvents), std::end(EventSpawner::kFastEvents), index) !=
-         std::end(EventSpawner::kFastEvents);
+  return std::find(std::begin(EventSpawner::kFastEvents), std::end(EventSpawner::kFastEvents),
+                   index) != std::end(EventSpawner::kFastEvents);
 }
 
 void SendDown(engine::GameObject& copy, engine::Vec2 velocity) {
@@ -76,7 +76,9 @@ void EventSpawner::SpawnCycle() {
   int index = Rng().Range(startEventCounter, eventcounter);
   // Drawn again until it differs from the last one and may follow it, as long as the window
   // holds such an index at all.
-  auto fits = [&](int i) { return i != prevEvent && (!MayFollow || prevEvent < 0 || MayFollow(prevEvent, i)); };
+  auto fits = [&](int i) {
+    return i != prevEvent && (!MayFollow || prevEvent < 0 || MayFollow(prevEvent, i));
+  };
   bool anyFits = false;
   for (int i = startEventCounter; i < eventcounter && !anyFits; ++i) anyFits = fits(i);
   if (anyFits)
@@ -88,9 +90,11 @@ void EventSpawner::SpawnCycle() {
     fastEventSpawned = true;
   }
   // A scene with fewer templates than the window reaches spawns nothing for the missing ones.
-  engine::GameObject* event = index >= 0 && index < static_cast<int>(Events.size()) ? Events[index] : nullptr;
+  engine::GameObject* event =
+      index >= 0 && index < static_cast<int>(Events.size()) ? Events[index] : nullptr;
   if (event) {
-    event->transform.localScale = {Screenwidth / 18, Screenheight / 36, event->transform.localScale.z};
+    event->transform.localScale = {Screenwidth / 18, Screenheight / 36,
+                                   event->transform.localScale.z};
     engine::GameObject& copy = world().Instantiate(*event, {0, gameObject().Position().y, 0});
     SendDown(copy, {0, Speed});
   }
@@ -123,7 +127,8 @@ engine::Routine EventSpawner::SpawnPowerUp() {
     if (ActiveSpawner && !PowerUps.empty()) {
       engine::GameObject* powerUp = PowerUps[Rng().Range(0, static_cast<int>(PowerUps.size()))];
       const float x = -5.f + 5.f * Rng().Range(0, 3);
-      if (powerUp) SendDown(world().Instantiate(*powerUp, {x, gameObject().Position().y, 0}), {0, -20});
+      if (powerUp)
+        SendDown(world().Instantiate(*powerUp, {x, gameObject().Position().y, 0}), {0, -20});
     }
     co_await engine::Wait(PowerUpsSpawnRate);
   }

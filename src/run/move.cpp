@@ -46,8 +46,10 @@ void Move::CancelMoves() { animatedornot = continueMoveLeft = continueMoveRight 
 
 void Move::PlayFlip(bool left) {
   if (!spaceshipScript) return;
-  if (left) spaceshipScript->PlayAnimationLeft();
-  else spaceshipScript->PlayAnimationRight();
+  if (left)
+    spaceshipScript->PlayAnimationLeft();
+  else
+    spaceshipScript->PlayAnimationRight();
 }
 
 void Move::SpawnTeleport() {
@@ -104,7 +106,8 @@ void Move::GlideStep(bool left) {
     midRefreshForTeleportParticle = false;
   }
   const engine::Vec2 target = left ? leftPosition : rightPosition;
-  const engine::Vec2 next = MoveTowards(at.XY(), target, speed * static_cast<float>(Time().deltaTime));
+  const engine::Vec2 next =
+      MoveTowards(at.XY(), target, speed * static_cast<float>(Time().deltaTime));
   SpaceShip->SetPosition({next, 0});
 }
 

@@ -43,7 +43,8 @@ void PlayButtonScript::LoadGameScene() {
   int rounds = settings.GetInt(player_data::keys::RoundsPlayed);
   if (rounds >= kRoundsCycle) rounds = 1;
   settings.SetInt(player_data::keys::RoundsPlayed, rounds + 1);
-  if (auto* loader = LevelLoader ? LevelLoader->GetComponent<screen_base::LevelLoaderScript>() : nullptr)
+  if (auto* loader =
+          LevelLoader ? LevelLoader->GetComponent<screen_base::LevelLoaderScript>() : nullptr)
     loader->LoadNextLevel("Game", 0);
 }
 

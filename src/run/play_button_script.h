@@ -16,8 +16,8 @@ class PlayButtonScript final : public engine::Behaviour<PlayButtonScript> {
   static inline constexpr int kRankedCareerLevel = 5;
   static inline constexpr int kRoundsCycle = 13;
 
-  engine::Ref<engine::Text> RankUpText;              // scene
-  engine::Ref<engine::GameObject> SFXPlayer;         // scene
+  engine::Ref<engine::Text> RankUpText;       // scene
+  engine::Ref<engine::GameObject> SFXPlayer;  // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
   engine::Ref<engine::GameObject> RankWarningPanel;  // scene
   engine::Ref<engine::GameObject> LevelLoader;       // scene

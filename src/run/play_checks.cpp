@@ -15,7 +15,8 @@ namespace {
 std::string Describe(const engine::GameObject& o) {
   std::string s = "'" + o.name + "' #" + std::to_string(o.id());
   if (o.tag != "Untagged" && o.tag != o.name) s += " (" + o.tag + ")";
-  if (const engine::GameObject* p = o.parent()) s += " of '" + p->name + "' #" + std::to_string(p->id());
+  if (const engine::GameObject* p = o.parent())
+    s += " of '" + p->name + "' #" + std::to_string(p->id());
   const engine::Vec3 at = o.Position();
   char where[64];
   std::snprintf(where, sizeof where, " at (%.2f, %.2f)", at.x, at.y);
@@ -24,7 +25,9 @@ std::string Describe(const engine::GameObject& o) {
 
 struct Rect {
   float left, bottom, right, top;
-  bool Meets(const Rect& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+  bool Meets(const Rect& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
 };
 
 // The first drawn sprite of `root`'s tree that the camera sees, if any.
@@ -55,11 +58,12 @@ void PlayChecks::Reset() {
 
 void PlayChecks::Breach(engine::World& world, const std::string& what) {
   ++breaches_;
-  engine::Log("check: frame " + std::to_string(world.Time().frameCount) + ", seed " + std::to_string(world.seed()) +
-              ": " + what);
+  engine::Log("check: frame " + std::to_string(world.Time().frameCount) + ", seed " +
+              std::to_string(world.seed()) + ": " + what);
 }
 
-bool PlayChecks::SeenBefore(std::unordered_map<unsigned long, int>& seen, const engine::GameObject& o) {
+bool PlayChecks::SeenBefore(std::unordered_map<unsigned long, int>& seen,
+                            const engine::GameObject& o) {
   return ++seen[o.id()] > 1;
 }
 
@@ -75,21 +79,22 @@ void PlayChecks::RunStarted() {
 void PlayChecks::Scored(const engine::GameObject& eventRoot) {
   if (!enabled_) return;
   if (SeenBefore(scored_, eventRoot))
-    Breach(eventRoot.world(), "event " + Describe(eventRoot) + " scored " + std::to_string(scored_[eventRoot.id()]) +
-                                  " times");
+    Breach(eventRoot.world(), "event " + Describe(eventRoot) + " scored " +
+                                  std::to_string(scored_[eventRoot.id()]) + " times");
 }
 
 void PlayChecks::NearMissLeft(const engine::GameObject& strip) {
   if (!enabled_) return;
   if (SeenBefore(nearMisses_, strip))
-    Breach(strip.world(), "near-miss strip " + Describe(strip) + " paid " + std::to_string(nearMisses_[strip.id()]) +
-                              " times");
+    Breach(strip.world(), "near-miss strip " + Describe(strip) + " paid " +
+                              std::to_string(nearMisses_[strip.id()]) + " times");
 }
 
 void PlayChecks::CoinsPaid(int amount, const engine::GameObject* source) {
   if (!enabled_) return;
   coinsPaid_ += amount;
-  if (source && SeenBefore(payers_, *source)) Breach(source->world(), Describe(*source) + " paid coins again");
+  if (source && SeenBefore(payers_, *source))
+    Breach(source->world(), Describe(*source) + " paid coins again");
 }
 
 void PlayChecks::Removing(const engine::GameObject& root) {
@@ -101,17 +106,20 @@ void PlayChecks::Removing(const engine::GameObject& root) {
   const engine::Vec3 c = camera->gameObject().Position();
   const float halfH = camera->orthographicSize;
   const float halfW = halfH * static_cast<float>(screen.width) / static_cast<float>(screen.height);
-  if (const engine::GameObject* seen = DrawnInView(root, {c.x - halfW, c.y - halfH, c.x + halfW, c.y + halfH}))
+  if (const engine::GameObject* seen =
+          DrawnInView(root, {c.x - halfW, c.y - halfH, c.x + halfW, c.y + halfH}))
     Breach(world, "remover took " + Describe(root) + " while " + Describe(*seen) + " is in view");
 }
 
 void PlayChecks::FrameEnded(engine::World& world) {
   if (!enabled_) return;
   if (world.objectCount() > kMaxLiveObjects)
-    Breach(world, std::to_string(world.objectCount()) + " live objects, more than " + std::to_string(kMaxLiveObjects));
+    Breach(world, std::to_string(world.objectCount()) + " live objects, more than " +
+                      std::to_string(kMaxLiveObjects));
   const int shown = player_data::CoinScript::coin_amount;
   if (shown != coinsPaid_) {
-    Breach(world, "the run has " + std::to_string(shown) + " coins but paid out " + std::to_string(coinsPaid_));
+    Breach(world, "the run has " + std::to_string(shown) + " coins but paid out " +
+                      std::to_string(coinsPaid_));
     coinsPaid_ = shown;  // one line per discrepancy, not one per frame
   }
 }

@@ -7,7 +7,9 @@
 
 namespace run {
 
-void PlayerController::Start() { MoveScript = moveManager ? moveManager->GetComponent<Move>() : nullptr; }
+void PlayerController::Start() {
+  MoveScript = moveManager ? moveManager->GetComponent<Move>() : nullptr;
+}
 
 void PlayerController::Update() {
   if (SwipeManager::swipeRight) {

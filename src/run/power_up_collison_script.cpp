@@ -10,8 +10,8 @@ namespace {
 // What a power-up may pass through without jumping: the ship and its sensor, the removers, the
 // scoring triggers and the projectiles.
 bool PassesThrough(std::string_view tag) {
-  return tag == "SpaceShip" || tag == "BulletShredder" || tag == "NearMiss" || tag == "ScoreCollider" ||
-         tag == "rocket";
+  return tag == "SpaceShip" || tag == "BulletShredder" || tag == "NearMiss" ||
+         tag == "ScoreCollider" || tag == "rocket";
 }
 }  // namespace
 

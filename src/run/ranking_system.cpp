@@ -13,9 +13,9 @@ struct BadgeRow {
 
 // By rank; the badges are drawn at different proportions.
 constexpr BadgeRow kBadges[] = {
-    {165.341f, 425.4f},   {165.341f, 425.4f}, {175.8f, 396.518f}, {275.625f, 420.f},
-    {275.4563f, 398.4f},  {530.65f, 476.8f},  {707.7f, 478.23f},  {557.67f, 557.67f},
-    {577.3f, 577.3f},     {533.93f, 533.9f},  {500.f, 500.f},
+    {165.341f, 425.4f},  {165.341f, 425.4f}, {175.8f, 396.518f}, {275.625f, 420.f},
+    {275.4563f, 398.4f}, {530.65f, 476.8f},  {707.7f, 478.23f},  {557.67f, 557.67f},
+    {577.3f, 577.3f},    {533.93f, 533.9f},  {500.f, 500.f},
 };
 constexpr int kTopRank = 10;
 constexpr int kPointsPerRank = 20;
@@ -48,8 +48,10 @@ void RankingSystem::Start() {
         services->UnlockAchievement("Rank" + std::to_string(matched));
   }
   if (!RankImage) return;
-  if (rankindex >= 0 && size_t(rankindex) < ranks.size()) RankImage->picture = ranks[size_t(rankindex)];
-  if (auto* rect = RankImage->gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta = {width, height};
+  if (rankindex >= 0 && size_t(rankindex) < ranks.size())
+    RankImage->picture = ranks[size_t(rankindex)];
+  if (auto* rect = RankImage->gameObject().GetComponent<engine::RectTransform>())
+    rect->sizeDelta = {width, height};
 }
 
 }  // namespace run

@@ -12,7 +12,7 @@ namespace run {
 class RankingSystem final : public engine::Behaviour<RankingSystem> {
  public:
   engine::Ref<engine::Image> RankImage;  // scene
-  std::vector<std::string> ranks;      // scene; one picture per rank, 0 to 10
+  std::vector<std::string> ranks;        // scene; one picture per rank, 0 to 10
   float EloLevel = 0;
   // The first rank's look until a rank is matched.
   float width = 165.341f;

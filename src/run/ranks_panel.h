@@ -12,8 +12,11 @@ class RanksPanel final : public screen_base::SlidingPanel {
 
   engine::Ref<engine::GameObject> ranksPanel;  // scene
 
-  RanksPanel() : SlidingPanel(ranksPanelActive, "ranksPanelAnimation", "ranksPanelCloseAnimation") {}
-  std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<RanksPanel>(*this); }
+  RanksPanel()
+      : SlidingPanel(ranksPanelActive, "ranksPanelAnimation", "ranksPanelCloseAnimation") {}
+  std::unique_ptr<engine::Component> Clone() const override {
+    return std::make_unique<RanksPanel>(*this);
+  }
   void Start() override { TakeParts(ranksPanel); }
 };
 

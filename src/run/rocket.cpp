@@ -9,10 +9,13 @@
 
 namespace run {
 
-void Rocket::Awake() { SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr; }
+void Rocket::Awake() {
+  SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr;
+}
 
 void Rocket::Explode(engine::GameObject* effect, engine::Vec3 at, bool tiltedBack) {
-  if (effect) world().Instantiate(*effect, at, tiltedBack ? engine::Vec3{-90, 0, 0} : engine::Vec3{});
+  if (effect)
+    world().Instantiate(*effect, at, tiltedBack ? engine::Vec3{-90, 0, 0} : engine::Vec3{});
 }
 
 void Rocket::CountSlain(const char* key) {

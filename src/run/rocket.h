@@ -11,7 +11,7 @@ namespace run {
 
 class Rocket final : public engine::Behaviour<Rocket> {
  public:
-  engine::Ref<engine::GameObject> SFXPlayer;  // scene
+  engine::Ref<engine::GameObject> SFXPlayer;            // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
   // Hit effects; templates, scene.
   engine::Ref<engine::GameObject> EnemyExplosion;

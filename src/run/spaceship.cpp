@@ -31,36 +31,61 @@ constexpr engine::Vec3 kFlat{-90, 0, 0};  // effects drawn flat, turned about x
 
 // Tested in this order: the first word found in the name decides.
 constexpr std::array<std::pair<std::string_view, float>, 25> kSkinPeriodAdjustments{{
-    {"Third", -0.001f},      {"Three", -0.004f},   {"Tanubo", -0.010f},  {"Smileshark", -0.005f},
-    {"Rocketer", -0.008f},   {"Sad", -0.007f},     {"Ordax", -0.011f},   {"Longevive", -0.009f},
-    {"Fatty", -0.006f},      {"Etanon", -0.002f},  {"Cometer", -0.003f}, {"Bombu", -0.012f},
-    {"Roadster", -0.013f},   {"Villain", -0.014f}, {"Potion", -0.015f},  {"Buggy", -0.016f},
+    {"Third", -0.001f},      {"Three", -0.004f},   {"Tanubo", -0.010f},   {"Smileshark", -0.005f},
+    {"Rocketer", -0.008f},   {"Sad", -0.007f},     {"Ordax", -0.011f},    {"Longevive", -0.009f},
+    {"Fatty", -0.006f},      {"Etanon", -0.002f},  {"Cometer", -0.003f},  {"Bombu", -0.012f},
+    {"Roadster", -0.013f},   {"Villain", -0.014f}, {"Potion", -0.015f},   {"Buggy", -0.016f},
     {"Inflexible", -0.012f}, {"Badger", -0.013f},  {"Fishgard", -0.014f}, {"Demon", -0.015f},
-    {"Emerald", -0.013f},    {"Station", -0.014f}, {"Sunny", -0.015f},   {"Chicken", -0.016f},
+    {"Emerald", -0.013f},    {"Station", -0.014f}, {"Sunny", -0.015f},    {"Chicken", -0.016f},
     {"Santa", -0.013f},
 }};
 
 constexpr std::array<std::pair<std::string_view, float>, 16> kShockwaveBonuses{{
-    {"Spicy Blue", 1}, {"Spicy Orange", 2}, {"Spicy Pink", 3},  {"Spicy Yellow", 4},
-    {"Full Blue", 5},  {"Full Orange", 6},  {"Full Pink", 7},   {"Full Yellow", 8},
-    {"Lil Blue", 9},   {"Lil Orange", 10},  {"Lil Pink", 11},   {"Lil Yellow", 12},
-    {"Edgy Blue", 13}, {"Edgy Orange", 14}, {"Edgy Pink", 15},  {"Edgy Yellow", 16},
+    {"Spicy Blue", 1},
+    {"Spicy Orange", 2},
+    {"Spicy Pink", 3},
+    {"Spicy Yellow", 4},
+    {"Full Blue", 5},
+    {"Full Orange", 6},
+    {"Full Pink", 7},
+    {"Full Yellow", 8},
+    {"Lil Blue", 9},
+    {"Lil Orange", 10},
+    {"Lil Pink", 11},
+    {"Lil Yellow", 12},
+    {"Edgy Blue", 13},
+    {"Edgy Orange", 14},
+    {"Edgy Pink", 15},
+    {"Edgy Yellow", 16},
 }};
 
 constexpr std::array<std::pair<std::string_view, int>, 26> kEventPoints{{
-    {"ZuborSpecialEventLeftRight", 3}, {"ZuborSpecialEventRightLeft", 3},
-    {"AsteroidEventLeft", 1},          {"AsteroidEventMid", 1},
-    {"AsteroidEventRight", 1},         {"AsteroidLeftRight", 2},
-    {"BarEventMid", 1},                {"BarEventRight", 1},
-    {"BarEventLeft", 1},               {"EnemyEventBarLeft", 2},
-    {"EnemyEventBarRight", 2},         {"EnemyEventLeft", 2},
-    {"EnemyEventMid", 2},              {"EnemyEventRight", 2},
-    {"SkillEventLeftMid", 3},          {"SkillEventMidLeft", 3},
-    {"SkillEventMidRight", 3},         {"SkillEventRightMid", 3},
-    {"ThreeEnemiesEvent", 1},          {"TwoBirdsVertical", 1},
-    {"ThreeBirdsEvent", 1},            {"EnemyBarEnemyEvent", 2},
-    {"ZuborBirdEvent", 1},             {"ZuborLeftTwoEnemiesEvent", 2},
-    {"ZuborRightTwoEnemiesEvent", 2},  {"ThreeBarsSkillEvent", 2},
+    {"ZuborSpecialEventLeftRight", 3},
+    {"ZuborSpecialEventRightLeft", 3},
+    {"AsteroidEventLeft", 1},
+    {"AsteroidEventMid", 1},
+    {"AsteroidEventRight", 1},
+    {"AsteroidLeftRight", 2},
+    {"BarEventMid", 1},
+    {"BarEventRight", 1},
+    {"BarEventLeft", 1},
+    {"EnemyEventBarLeft", 2},
+    {"EnemyEventBarRight", 2},
+    {"EnemyEventLeft", 2},
+    {"EnemyEventMid", 2},
+    {"EnemyEventRight", 2},
+    {"SkillEventLeftMid", 3},
+    {"SkillEventMidLeft", 3},
+    {"SkillEventMidRight", 3},
+    {"SkillEventRightMid", 3},
+    {"ThreeEnemiesEvent", 1},
+    {"TwoBirdsVertical", 1},
+    {"ThreeBirdsEvent", 1},
+    {"EnemyBarEnemyEvent", 2},
+    {"ZuborBirdEvent", 1},
+    {"ZuborLeftTwoEnemiesEvent", 2},
+    {"ZuborRightTwoEnemiesEvent", 2},
+    {"ThreeBarsSkillEvent", 2},
 }};
 
 bool IsOneOf(const std::string& tag, std::initializer_list<std::string_view> tags) {
@@ -78,7 +103,8 @@ bool Gone(const engine::GameObject& o) {
 }
 
 bool HarmfulOnOverlap(const engine::GameObject& o) {
-  if (IsOneOf(o.tag, {"BarRight", "BarLeft", "Zubor", "Enemy"})) return o.Position().y > kHarmlessBelow;
+  if (IsOneOf(o.tag, {"BarRight", "BarLeft", "Zubor", "Enemy"}))
+    return o.Position().y > kHarmlessBelow;
   return IsOneOf(o.tag, {"asteroid", "VerdeZubor", "Bird", "SpecialBar"});
 }
 
@@ -128,7 +154,8 @@ engine::Routine Spaceship::Shoot() {
     if (rocketTemplate) {
       const engine::Vec3 at = gameObject().Position();
       auto& shot = world().Instantiate(*rocketTemplate, {at.x, at.y, 0});
-      if (auto* body = shot.GetComponent<engine::Rigidbody>()) body->SetVelocity({0, projectileSpeed});
+      if (auto* body = shot.GetComponent<engine::Rigidbody>())
+        body->SetVelocity({0, projectileSpeed});
     }
     co_await engine::Wait(projectileFiringPeriod);
   }
@@ -221,7 +248,8 @@ void Spaceship::DeactivateSpaceshipLoadScene() {
   Time().fixedDeltaTime = 0.02;
   gameObject().SetActive(false);
   if (LevelLoader)
-    if (auto* loader = LevelLoader->GetComponent<screen_base::LevelLoaderScript>()) loader->LoadNextLevel("GameOver", 0);
+    if (auto* loader = LevelLoader->GetComponent<screen_base::LevelLoaderScript>())
+      loader->LoadNextLevel("GameOver", 0);
 }
 
 void Spaceship::ReSave() { SyncedVariables::Save(); }
@@ -244,7 +272,8 @@ void Spaceship::Start() {
   Move::speed = Move::StandardSpeed;
   UpdateMovementSpeed();
 
-  if (soundTrackObject) soundTrackAudioSource = soundTrackObject->GetComponent<engine::AudioSource>();
+  if (soundTrackObject)
+    soundTrackAudioSource = soundTrackObject->GetComponent<engine::AudioSource>();
   if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<screen_base::SFXPlayer>();
 
   StopRocketPowerUp();
@@ -257,7 +286,8 @@ void Spaceship::Start() {
   Time().timeScale = 1;
 
   Animation = gameObject().GetComponent<engine::Animation>();
-  if (PowerUpIndicator) powerUpAnimation = PowerUpIndicator->gameObject().GetComponent<engine::Animation>();
+  if (PowerUpIndicator)
+    powerUpAnimation = PowerUpIndicator->gameObject().GetComponent<engine::Animation>();
 
   Fire();
 
@@ -363,7 +393,8 @@ void Spaceship::OnTriggerEnter(engine::GameObject& other) {
       AbsorbByShield(other);
     else
       FatalHit();
-  } else if (IsOneOf(other.tag, {"RocketPowerUp", "ShieldPowerUp", "ShockwavePowerUp", "ShockWaveRocketPowerUp"})) {
+  } else if (IsOneOf(other.tag, {"RocketPowerUp", "ShieldPowerUp", "ShockwavePowerUp",
+                                 "ShockWaveRocketPowerUp"})) {
     PickUp(other);
   } else if (other.tag == "ScoreCollider") {
     const int points = other.parent() ? EventPoints(other.parent()->tag) : 0;

@@ -28,31 +28,33 @@ class Spaceship final : public engine::Behaviour<Spaceship> {
 
   engine::Ref<engine::GameObject> soundTrackObject;  // scene
   engine::Ref<engine::AudioSource> soundTrackAudioSource;
-  engine::Ref<engine::GameObject> revivePanel;       // scene
-  engine::Ref<engine::GameObject> SFXPlayer;         // scene
+  engine::Ref<engine::GameObject> revivePanel;  // scene
+  engine::Ref<engine::GameObject> SFXPlayer;    // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
   // One picture per skin, named exactly like the skin (the engine's sprites are pictures by name).
   std::vector<std::string> SpaceShips;             // scene
-  engine::Ref<engine::GameObject> rocketTemplate;    // template, scene
+  engine::Ref<engine::GameObject> rocketTemplate;  // template, scene
   float projectileSpeed = 15;
   float projectileFiringPeriod = 0.36f;
-  engine::Ref<engine::GameObject> ButtonLeft;        // scene
-  engine::Ref<engine::GameObject> ButtonRight;       // scene
-  engine::Ref<engine::GameObject> FlashAnimation;    // template, scene
-  engine::Ref<engine::GameObject> ShieldObject;      // scene
-  engine::Ref<engine::Image> PowerUpIndicator;       // scene
-  std::vector<std::string> PowerUpIndicatorList;   // pictures: 0 none, 1 rocket, 2 shield, 3 shockwave, 4 both
+  engine::Ref<engine::GameObject> ButtonLeft;      // scene
+  engine::Ref<engine::GameObject> ButtonRight;     // scene
+  engine::Ref<engine::GameObject> FlashAnimation;  // template, scene
+  engine::Ref<engine::GameObject> ShieldObject;    // scene
+  engine::Ref<engine::Image> PowerUpIndicator;     // scene
+  std::vector<std::string>
+      PowerUpIndicatorList;  // pictures: 0 none, 1 rocket, 2 shield, 3 shockwave, 4 both
   engine::Ref<engine::Animation> powerUpAnimation;
   engine::Ref<engine::GameObject> TeleportParticleSystemViolet;  // template, scene
-  engine::Ref<engine::GameObject> rocketPref;        // template, scene
-  engine::Ref<engine::GameObject> LevelLoader;       // scene
+  engine::Ref<engine::GameObject> rocketPref;                    // template, scene
+  engine::Ref<engine::GameObject> LevelLoader;                   // scene
   bool dead = false;
   engine::Ref<engine::Animation> Animation;
-  engine::Ref<engine::GameObject> EnemyExplosion;       // templates, scene
+  engine::Ref<engine::GameObject> EnemyExplosion;  // templates, scene
   engine::Ref<engine::GameObject> ZuborExplosion;
   engine::Ref<engine::GameObject> ZuborVerdeExplosion;
   engine::Ref<engine::GameObject> BarExplosion;
-  float rocketPowerupTime = 5, shieldPowerupTime = 5, shockwavePowerupTime = 5, shockwaveRocketPowerupTime = 5;
+  float rocketPowerupTime = 5, shieldPowerupTime = 5, shockwavePowerupTime = 5,
+        shockwaveRocketPowerupTime = 5;
 
   // The firing-period adjustment of the first family word found in a skin name (0 for none), and
   // the glide bonus of a shockwave colour (0 for any other name).

@@ -26,7 +26,8 @@ void SpaceshipNearMiss::LateUpdate() {
 bool SpaceshipNearMiss::ShipMayEarn(bool alsoSuspension) const {
   const engine::Scene* active = world().ActiveScene();
   if (active && active->name() == "Game")
-    return !Spaceship::deadoncollider && !(alsoSuspension && Spaceship::deactivateNearMissTemporary);
+    return !Spaceship::deadoncollider &&
+           !(alsoSuspension && Spaceship::deactivateNearMissTemporary);
   // Elsewhere the career ship's flags decide; that ship does not exist yet, so no pass pays there.
   return false;
 }

@@ -16,12 +16,12 @@ namespace run {
 
 class SpaceshipNearMiss final : public engine::Behaviour<SpaceshipNearMiss> {
  public:
-  engine::Ref<engine::GameObject> SFXPlayer;  // scene
+  engine::Ref<engine::GameObject> SFXPlayer;            // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
-  engine::Vec3 rotation;                          // the sensor's own, at creation
-  engine::Ref<engine::GameObject> NearMissAnimation;  // the badge; scene
-  engine::Vec3 nearMissAnimationRotation;         // the badge's, at creation
-  engine::Ref<engine::Animation> nearMissAnim;       // on the badge
+  engine::Vec3 rotation;                                // the sensor's own, at creation
+  engine::Ref<engine::GameObject> NearMissAnimation;    // the badge; scene
+  engine::Vec3 nearMissAnimationRotation;               // the badge's, at creation
+  engine::Ref<engine::Animation> nearMissAnim;          // on the badge
 
   void CheckNearMissSurvival();
 

@@ -26,21 +26,26 @@ void SwipeManager::Update() {
     if (first.phase == engine::TouchPhase::Began) {
       isDraging = true;
       startTouch = first.position;
-    } else if (first.phase == engine::TouchPhase::Ended || first.phase == engine::TouchPhase::Canceled) {
+    } else if (first.phase == engine::TouchPhase::Ended ||
+               first.phase == engine::TouchPhase::Canceled) {
       Reset();
     }
   }
 
   swipeDelta = {0, 0};
   if (isDraging) {
-    if (in.touchCount() > 0) swipeDelta = in.touches()[0].position - startTouch;
-    else if (in.GetMouseButton(0)) swipeDelta = in.mousePosition() - startTouch;
+    if (in.touchCount() > 0)
+      swipeDelta = in.touches()[0].position - startTouch;
+    else if (in.GetMouseButton(0))
+      swipeDelta = in.mousePosition() - startTouch;
   }
 
   if (swipeDelta.Length() > kSwipeThreshold) {
     // A straight vertical swipe counts as right.
-    if (swipeDelta.x < 0) swipeLeft = true;
-    else swipeRight = true;
+    if (swipeDelta.x < 0)
+      swipeLeft = true;
+    else
+      swipeRight = true;
     Reset();
   }
 

@@ -18,7 +18,8 @@
 namespace scenes {
 namespace {
 
-constexpr const char* kHarmful[] = {"Enemy", "Bird", "Zubor", "VerdeZubor", "asteroid", "BarLeft", "BarRight", "SpecialBar"};
+constexpr const char* kHarmful[] = {"Enemy",    "Bird",    "Zubor",    "VerdeZubor",
+                                    "asteroid", "BarLeft", "BarRight", "SpecialBar"};
 constexpr float kShipHalfW = layout::kShipColliderW / 2 + 0.25f;  // a little room to spare
 constexpr float kShipTop = layout::kShipY + layout::kShipColliderH / 2;
 constexpr float kShipBottom = layout::kShipY - layout::kShipColliderH / 2;
@@ -27,7 +28,8 @@ constexpr float kShipBottom = layout::kShipY - layout::kShipColliderH / 2;
 engine::Vec2 HalfExtents(const engine::GameObject& o) {
   const engine::Vec3 s = o.LossyScale();
   for (const auto& c : o.components()) {
-    if (auto* box = dynamic_cast<const engine::BoxCollider*>(c.get())) return {box->size.x * s.x / 2, box->size.y * s.y / 2};
+    if (auto* box = dynamic_cast<const engine::BoxCollider*>(c.get()))
+      return {box->size.x * s.x / 2, box->size.y * s.y / 2};
     if (auto* circle = dynamic_cast<const engine::CircleCollider*>(c.get())) {
       const float r = circle->radius * std::max(s.x, s.y);
       return {r, r};
@@ -59,8 +61,8 @@ int Autopilot::ChooseLane(float shipX) const {
         const engine::Vec3 p = o->Position();
         const engine::Vec2 h = HalfExtents(*o);
         if (std::abs(p.x - x) >= h.x + kShipHalfW) continue;
-        if (p.y + h.y < kShipBottom) continue;               // already past
-        if (passesBelow && p.y <= -13.8f) continue;         // harmless from here on
+        if (p.y + h.y < kShipBottom) continue;       // already past
+        if (passesBelow && p.y <= -13.8f) continue;  // harmless from here on
         soonest = std::min(soonest, std::max(0.f, p.y - h.y - kShipTop));
       }
     }
@@ -70,9 +72,10 @@ int Autopilot::ChooseLane(float shipX) const {
   int best = lane_;
   for (int lane = 0; lane < 3; ++lane) {
     const float margin = 0.5f;
-    const bool better = clearFor[lane] > clearFor[best] + margin ||
-                        (std::abs(clearFor[lane] - clearFor[best]) <= margin &&
-                         std::abs(events::kLaneX[lane] - shipX) < std::abs(events::kLaneX[best] - shipX) - 0.1f);
+    const bool better =
+        clearFor[lane] > clearFor[best] + margin ||
+        (std::abs(clearFor[lane] - clearFor[best]) <= margin &&
+         std::abs(events::kLaneX[lane] - shipX) < std::abs(events::kLaneX[best] - shipX) - 0.1f);
     if (better) best = lane;
   }
   // Nothing near at all: rest in the middle.
@@ -134,7 +137,8 @@ void Autopilot::Update() {
     if (ship && !run::Spaceship::deadoncollider) Steer();
   } else if (scene_ == "GameOver" || scene_ == "StartMenu") {
     // A moment on the result screen, then the next run.
-    if (sceneTime_ > 1.5 && !world().LoadPending()) world().LoadScene("Game", engine::LoadType::AtOnceReplace);
+    if (sceneTime_ > 1.5 && !world().LoadPending())
+      world().LoadScene("Game", engine::LoadType::AtOnceReplace);
   }
 }
 

@@ -11,7 +11,7 @@
 namespace scenes {
 
 struct AutopilotStats {
-  int runs = 0;              // runs started
+  int runs = 0;  // runs started
   int bestScore = 0;
   std::int64_t totalScore = 0;  // over every run, the one in progress included
   std::int64_t eventsSpawned = 0;

@@ -21,13 +21,15 @@ void FitCameraWidth::LateUpdate() {
   sky->size = size;
   sky->textureScale = {size.x / kSkyTileW, size.y / kSkyTileH};
   const engine::Vec3 at = gameObject().transform.localPosition;
-  sky->gameObject().transform.localPosition = {at.x, at.y, sky->gameObject().transform.localPosition.z};
+  sky->gameObject().transform.localPosition = {at.x, at.y,
+                                               sky->gameObject().transform.localPosition.z};
 }
 
 void StarScroll::Update() {
   auto* s = gameObject().GetComponent<engine::SpriteRenderer>();
   if (!s) return;
-  s->textureOffset.y = std::fmod(s->textureOffset.y + speed * static_cast<float>(Time().deltaTime), 1.f);
+  s->textureOffset.y =
+      std::fmod(s->textureOffset.y + speed * static_cast<float>(Time().deltaTime), 1.f);
 }
 
 void Bob::Start() { base_ = gameObject().transform.localPosition; }
@@ -48,7 +50,8 @@ engine::GameObject& MakeMenuBackdrop(engine::Scene& scene, bool withPlanet) {
   camObj.AddComponent<FitCameraWidth>();
 
   // The camera's fit sizes it to the view; the picture tiles, so scrolling shows no seam.
-  auto& stars = kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {kSkyTileW, kSkyTileH}, -10);
+  auto& stars =
+      kit::MakeSprite(scene, "Background", "starfield", {0, 0, 5}, {kSkyTileW, kSkyTileH}, -10);
   stars.gameObject().AddComponent<StarScroll>();
   camObj.GetComponent<FitCameraWidth>()->sky = &stars;
 
@@ -62,7 +65,8 @@ engine::GameObject& MakeMenuBackdrop(engine::Scene& scene, bool withPlanet) {
 }
 
 void MakeGameTitle(engine::Scene& scene, engine::GameObject& canvas) {
-  auto& glow = kit::UiElement(scene, "TitleGlow", canvas, engine::Anchor::Top, {0, -210}, {1000, 360});
+  auto& glow =
+      kit::UiElement(scene, "TitleGlow", canvas, engine::Anchor::Top, {0, -210}, {1000, 360});
   kit::AddImage(glow, "title_glow", engine::Color(0.55f, 0.75f, 1, 0.88f));
   auto& title = kit::UiElement(scene, "Title", canvas, engine::Anchor::Top, {0, -250}, {900, 220});
   auto& text = kit::AddLabel(title, "Orbelia", 160, engine::Color(0.92f, 0.97f, 1, 1), true);

@@ -9,9 +9,9 @@
 
 namespace scenes {
 
-// Keeps `viewWidth` world units across the screen, so a taller phone shows more sky, not less width,
-// and stretches `sky` over all the camera shows, whatever the window's shape, at the picture's own
-// density (one picture per 20 x 40 units).
+// Keeps `viewWidth` world units across the screen, so a taller phone shows more sky, not less
+// width, and stretches `sky` over all the camera shows, whatever the window's shape, at the
+// picture's own density (one picture per 20 x 40 units).
 class FitCameraWidth final : public engine::Behaviour<FitCameraWidth> {
  public:
   float viewWidth = 18;

@@ -26,12 +26,18 @@ struct Look {
 
 Look LookOf(Kind kind) {
   switch (kind) {
-    case K::Enemy: return {"enemy", 2.8f, 2.4f, false, 3.3f, 3.3f};
-    case K::Bird: return {"bird", 2.6f, 2.0f, false, 3.2f, 3.2f};
-    case K::Zubor: return {"zubor", 2.3f, 2.3f, true, 2.9f, 2.9f};
-    case K::VerdeZubor: return {"zubor_verde", 2.3f, 2.3f, true, 2.9f, 2.9f};
-    case K::Asteroid: return {"asteroid", 2.8f, 2.8f, true, 3.4f, 3.4f};
-    default: return {"bar", 0, 0, false, 0, 0};
+    case K::Enemy:
+      return {"enemy", 2.8f, 2.4f, false, 3.3f, 3.3f};
+    case K::Bird:
+      return {"bird", 2.6f, 2.0f, false, 3.2f, 3.2f};
+    case K::Zubor:
+      return {"zubor", 2.3f, 2.3f, true, 2.9f, 2.9f};
+    case K::VerdeZubor:
+      return {"zubor_verde", 2.3f, 2.3f, true, 2.9f, 2.9f};
+    case K::Asteroid:
+      return {"asteroid", 2.8f, 2.8f, true, 3.4f, 3.4f};
+    default:
+      return {"bar", 0, 0, false, 0, 0};
   }
 }
 
@@ -47,19 +53,29 @@ void BarSpan(unsigned lanes, float* left, float* right) {
 
 const char* TagOf(Kind kind) {
   switch (kind) {
-    case K::Enemy: return "Enemy";
-    case K::Bird: return "Bird";
-    case K::Zubor: return "Zubor";
-    case K::VerdeZubor: return "VerdeZubor";
-    case K::Asteroid: return "asteroid";
-    case K::BarLeft: return "BarLeft";
-    case K::BarRight: return "BarRight";
-    case K::SpecialBar: return "SpecialBar";
+    case K::Enemy:
+      return "Enemy";
+    case K::Bird:
+      return "Bird";
+    case K::Zubor:
+      return "Zubor";
+    case K::VerdeZubor:
+      return "VerdeZubor";
+    case K::Asteroid:
+      return "asteroid";
+    case K::BarLeft:
+      return "BarLeft";
+    case K::BarRight:
+      return "BarRight";
+    case K::SpecialBar:
+      return "SpecialBar";
   }
   return "";
 }
 
-bool IsCreature(Kind kind) { return kind != K::BarLeft && kind != K::BarRight && kind != K::SpecialBar; }
+bool IsCreature(Kind kind) {
+  return kind != K::BarLeft && kind != K::BarRight && kind != K::SpecialBar;
+}
 
 namespace {
 // Half the drawn height of a piece: creatures by their picture, bars by their glow.
@@ -72,9 +88,10 @@ float DrawnHalfHeight(Kind kind) {
 namespace {
 // previous, next
 constexpr int kCannotFollow[][2] = {
-    {11, 5},  {11, 22}, {11, 26}, {14, 5},  {14, 26}, {16, 5},  {16, 7},  {16, 12}, {16, 17}, {16, 22}, {16, 26},
-    {18, 8},  {21, 8},  {23, 7},  {23, 12}, {23, 17}, {23, 22}, {25, 17}, {25, 20}, {28, 6},  {28, 12}, {28, 17},
-    {28, 20}, {28, 22}, {28, 26}, {28, 27}, {29, 8},  {29, 12}, {29, 17}, {29, 20}, {29, 22}, {29, 27},
+    {11, 5},  {11, 22}, {11, 26}, {14, 5},  {14, 26}, {16, 5},  {16, 7},  {16, 12},
+    {16, 17}, {16, 22}, {16, 26}, {18, 8},  {21, 8},  {23, 7},  {23, 12}, {23, 17},
+    {23, 22}, {25, 17}, {25, 20}, {28, 6},  {28, 12}, {28, 17}, {28, 20}, {28, 22},
+    {28, 26}, {28, 27}, {29, 8},  {29, 12}, {29, 17}, {29, 20}, {29, 22}, {29, 27},
 };
 }  // namespace
 
@@ -123,23 +140,41 @@ const std::vector<EventDesign>& Designs() {
       /* 13 */ {"EnemyEventBarRight", {{K::BarRight, kM | kR, 0}, {K::Enemy, kL, 12}}},
       /* 14 */ {"ThreeBirdsEvent", {{K::Bird, kL, 0}, {K::Bird, kM, 12}, {K::Bird, kR, 24}}},
       /* 15 */ {"ZuborBirdEvent", {{K::VerdeZubor, kM | kR, 0}, {K::Bird, kL, 12}}},
-      /* 16 */ {"EnemyBarEnemyEvent", {{K::Enemy, kL, 0}, {K::BarRight, kM | kR, 13}, {K::Enemy, kR, 25}}},
+      /* 16 */
+      {"EnemyBarEnemyEvent", {{K::Enemy, kL, 0}, {K::BarRight, kM | kR, 13}, {K::Enemy, kR, 25}}},
       /* 17 */ {"ZuborSpecialEventLeftRight", {{K::Zubor, kL | kM, 0}, {K::Zubor, kM | kR, 13}}},
       /* 18 */ {"ZuborSpecialEventRightLeft", {{K::Zubor, kM | kR, 0}, {K::Zubor, kL | kM, 13}}},
-      /* 19 */ {"SkillEventLeftMid", {{K::BarRight, kM | kR, 0}, {K::BarLeft, kL, 12}, {K::BarRight, kR, 12}}},
-      /* 20 */ {"SkillEventMidLeft", {{K::SpecialBar, kL, 0}, {K::SpecialBar, kR, 0}, {K::SpecialBar, kM | kR, 16}}},
-      /* 21 */ {"SkillEventMidRight", {{K::BarLeft, kL, 0}, {K::BarRight, kR, 0}, {K::BarLeft, kL | kM, 13}}},
-      /* 22 */ {"SkillEventRightMid", {{K::BarLeft, kL | kM, 0}, {K::BarLeft, kL, 12}, {K::BarRight, kR, 12}}},
+      /* 19 */
+      {"SkillEventLeftMid",
+       {{K::BarRight, kM | kR, 0}, {K::BarLeft, kL, 12}, {K::BarRight, kR, 12}}},
+      /* 20 */
+      {"SkillEventMidLeft",
+       {{K::SpecialBar, kL, 0}, {K::SpecialBar, kR, 0}, {K::SpecialBar, kM | kR, 16}}},
+      /* 21 */
+      {"SkillEventMidRight",
+       {{K::BarLeft, kL, 0}, {K::BarRight, kR, 0}, {K::BarLeft, kL | kM, 13}}},
+      /* 22 */
+      {"SkillEventRightMid",
+       {{K::BarLeft, kL | kM, 0}, {K::BarLeft, kL, 12}, {K::BarRight, kR, 12}}},
       /* 23 */ {"ZuborLeftTwoEnemiesEvent", {{K::Zubor, kL, 0}, {K::Enemy, kM | kR, 13}}},
       /* 24 */ {"ZuborRightTwoEnemiesEvent", {{K::Zubor, kR, 0}, {K::Enemy, kL | kM, 13}}},
-      /* 25 */ {"ThreeBarsSkillEvent",
-                {{K::BarRight, kM | kR, 0}, {K::BarLeft, kL | kM, 13}, {K::BarLeft, kL, 26}, {K::BarRight, kR, 26}}},
+      /* 25 */
+      {"ThreeBarsSkillEvent",
+       {{K::BarRight, kM | kR, 0},
+        {K::BarLeft, kL | kM, 13},
+        {K::BarLeft, kL, 26},
+        {K::BarRight, kR, 26}}},
       /* 26 */ {"EnemyEventRight", {{K::Enemy, kL | kM, 0}}},
       /* 27 */ {"EnemyEventLeft", {{K::Enemy, kM | kR, 0}}},
-      /* 28 */ {"EnemyBarEnemyEvent",
-                {{K::SpecialBar, kL | kM, 0}, {K::BarLeft, kL, 13}, {K::BarRight, kR, 13}, {K::Asteroid, kL | kR, 25}}},
-      /* 29 */ {"ZuborSpecialEventLeftRight",
-                {{K::VerdeZubor, kM | kR, 0}, {K::VerdeZubor, kL | kR, 13}, {K::VerdeZubor, kL | kM, 26}}},
+      /* 28 */
+      {"EnemyBarEnemyEvent",
+       {{K::SpecialBar, kL | kM, 0},
+        {K::BarLeft, kL, 13},
+        {K::BarRight, kR, 13},
+        {K::Asteroid, kL | kR, 25}}},
+      /* 29 */
+      {"ZuborSpecialEventLeftRight",
+       {{K::VerdeZubor, kM | kR, 0}, {K::VerdeZubor, kL | kR, 13}, {K::VerdeZubor, kL | kM, 26}}},
   };
   return designs;
 }
@@ -255,7 +290,8 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
 std::vector<engine::GameObject*> BuildTemplates(engine::Scene& scene) {
   std::vector<engine::GameObject*> out;
   out.reserve(Designs().size());
-  for (int i = 0; i < static_cast<int>(Designs().size()); ++i) out.push_back(&BuildTemplate(scene, i));
+  for (int i = 0; i < static_cast<int>(Designs().size()); ++i)
+    out.push_back(&BuildTemplate(scene, i));
   return out;
 }
 

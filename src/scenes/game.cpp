@@ -1,18 +1,18 @@
 // The ranked run: scene "Game".
 //
 // World (units of a view 18 across; see game_layout.h for the lines): the camera fitted by
-// CameraController, the scrolling star field behind everything, a faint line between the lanes, the ship on its lane line with
-// its shield, engine trail and near-miss sensor, the spawner above the tallest view, the event
-// remover below it and the projectile remover at the top edge.
-// UI (1080 x 1920 canvas, y up from each anchor): score at the top centre, the power-up indicator
-// top left, the near-miss badge under the score, the hold buttons over the screen's halves with
-// their arrows in the bottom corners under the lane line (hold mode only), the revive offer in the middle (canvas 10); the pause button top right and its overlay
-// (canvas 20); the help pages (canvas 30): a dim over the screen, "How to play" over a 800 x 978
-// page picture 70 above the centre, its page dots and caption under it, the previous and next
-// buttons left and right under the caption with Okay between them on the last page, and a close
-// button on the page's top-right corner; the transition fade over everything (canvas 100).
-// The run begins with the slow start ("EventSystem"); on a first play the help pages hold it
-// until they close.
+// CameraController, the scrolling star field behind everything, a faint line between the lanes, the
+// ship on its lane line with its shield, engine trail and near-miss sensor, the spawner above the
+// tallest view, the event remover below it and the projectile remover at the top edge. UI (1080 x
+// 1920 canvas, y up from each anchor): score at the top centre, the power-up indicator top left,
+// the near-miss badge under the score, the hold buttons over the screen's halves with their arrows
+// in the bottom corners under the lane line (hold mode only), the revive offer in the middle
+// (canvas 10); the pause button top right and its overlay (canvas 20); the help pages (canvas 30):
+// a dim over the screen, "How to play" over a 800 x 978 page picture 70 above the centre, its page
+// dots and caption under it, the previous and next buttons left and right under the caption with
+// Okay between them on the last page, and a close button on the page's top-right corner; the
+// transition fade over everything (canvas 100). The run begins with the slow start ("EventSystem");
+// on a first play the help pages hold it until they close.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -27,6 +27,7 @@
 #include "engine/ui.h"
 #include "run/bullet_shredder.h"
 #include "run/candy_spawner.h"
+#include "run/delay_controller.h"
 #include "run/event_shredder.h"
 #include "run/event_spawner.h"
 #include "run/move.h"
@@ -46,20 +47,19 @@
 #include "scenes/kit.h"
 #include "scenes/run_parts.h"
 #include "scenes/scenes.h"
-#include "shell/application_set.h"
-#include "run/delay_controller.h"
 #include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
+#include "shell/application_set.h"
 #include "shell/pause_button.h"
 #include "shell/ranked_android_escape_controller.h"
-#include "screen_base/sfx_player.h"
 #include "shop/catalogue.h"
 #include "tutorial/tutorial.h"
 
 namespace scenes {
 namespace {
 
-using engine::AnimProperty;
 using engine::Anchor;
+using engine::AnimProperty;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
@@ -99,8 +99,8 @@ GameObject& Explosion(engine::Scene& scene, const std::string& name, Color tint)
   return o;
 }
 
-GameObject& Projectile(engine::Scene& scene, const std::string& name, const std::string& picture, Vec2 size,
-                       float radius) {
+GameObject& Projectile(engine::Scene& scene, const std::string& name, const std::string& picture,
+                       Vec2 size, float radius) {
   GameObject& o = scene.CreateTemplate(name);
   o.tag = "rocket";
   kit::MakeSprite(scene, "Sprite", picture, {0, 0, 0}, size, 4, &o);
@@ -124,7 +124,6 @@ GameObject& PowerUp(engine::Scene& scene, const std::string& tag, const std::str
   o.AddComponent<run::PowerUpCollisonScript>();
   return o;
 }
-
 
 // ---- the help pages ----
 
@@ -242,8 +241,10 @@ class ReviveEntrance final : public engine::Behaviour<ReviveEntrance> {
   void Update() override {
     if (!entering_) return;
     left_ -= float(Time().deltaTime);
-    if (left_ <= 0) Finish();
-    else Draw(left_ < kFade ? 1 - left_ / kFade : 0, false);
+    if (left_ <= 0)
+      Finish();
+    else
+      Draw(left_ < kFade ? 1 - left_ / kFade : 0, false);
   }
 
  private:
@@ -262,24 +263,28 @@ class ReviveEntrance final : public engine::Behaviour<ReviveEntrance> {
 };
 
 // A round button with a white glyph.
-engine::Button& RoundIconButton(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
-                                Vec2 offset, float size, const std::string& icon, Color tint) {
-  auto& button = kit::MakeButton(scene, name, parent, anchor, offset, {size, size}, "", "button_round", 0, tint);
-  GameObject& glyph =
-      kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Center, {0, 0}, {size * 0.54f, size * 0.54f});
+engine::Button& RoundIconButton(engine::Scene& scene, const std::string& name, GameObject& parent,
+                                Anchor anchor, Vec2 offset, float size, const std::string& icon,
+                                Color tint) {
+  auto& button = kit::MakeButton(scene, name, parent, anchor, offset, {size, size}, "",
+                                 "button_round", 0, tint);
+  GameObject& glyph = kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Center, {0, 0},
+                                     {size * 0.54f, size * 0.54f});
   kit::AddImage(glyph, icon);
   return button;
 }
 
 // The help pages over the run, hidden until the first-play check shows them.
-tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem, screen_base::SFXPlayer& sfx) {
+tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem,
+                                   screen_base::SFXPlayer& sfx) {
   GameObject& canvas = kit::MakeCanvas(scene, "HelpCanvas", 30);
   // Over the pause button, and it takes the pointer: nothing of the run under it can be pressed.
   GameObject& dim = kit::UiElement(scene, "HelpDim", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   kit::AddImage(dim, "", kHelpDim, true);
   dim.SetActive(false);
 
-  GameObject& overlay = kit::UiElement(scene, "HelpPages", canvas, Anchor::Center, {0, 70}, {800, 978});
+  GameObject& overlay =
+      kit::UiElement(scene, "HelpPages", canvas, Anchor::Center, {0, 70}, {800, 978});
   kit::AddImage(overlay, "help_page_move", Color::White(), true);
   overlay.AddComponent<ShowWhileShown>().partner = &dim;
   auto& pages = overlay.AddComponent<tutorial::Tutorial>();
@@ -287,7 +292,8 @@ tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem
   pages.eventSystem = &eventSystem;
 
   {
-    GameObject& title = kit::UiElement(scene, "Heading", overlay, Anchor::Top, {0, 130}, {900, 110});
+    GameObject& title =
+        kit::UiElement(scene, "Heading", overlay, Anchor::Top, {0, 130}, {900, 110});
     auto& t = kit::AddLabel(title, "How to play", 84, Color(0.92f, 0.97f, 1, 1), true);
     t.outline = 4;
     t.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
@@ -301,20 +307,21 @@ tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem
   }
   {
     // Between the page dots (down to 56 under the page) and the buttons (up to 290 under it).
-    GameObject& text = kit::UiElement(scene, "Caption", overlay, Anchor::Bottom, {0, -288}, {960, 216});
+    GameObject& text =
+        kit::UiElement(scene, "Caption", overlay, Anchor::Bottom, {0, -288}, {960, 216});
     auto& t = kit::AddLabel(text, kHelpCaptions[0], 44, kHelpText, true);
     t.shadow = true;
     caption.caption = &t;
   }
 
-  auto& previous = RoundIconButton(scene, "PreviousPage", overlay, Anchor::Bottom, {-330, -450}, 160, "icon_back",
-                                   kit::kButtonBlue);
-  auto& next = RoundIconButton(scene, "NextPage", overlay, Anchor::Bottom, {330, -450}, 160, "icon_next",
-                               kit::kButtonBlue);
-  auto& okay = kit::MakeButton(scene, "OkayButton", overlay, Anchor::Bottom, {0, -445}, {420, 150}, "Okay", "button",
-                               64, kit::kButtonGreen);
-  auto& quit = RoundIconButton(scene, "QuitButton", overlay, Anchor::TopRight, {40, 40}, 120, "icon_close",
-                               kit::kButtonRed);
+  auto& previous = RoundIconButton(scene, "PreviousPage", overlay, Anchor::Bottom, {-330, -450},
+                                   160, "icon_back", kit::kButtonBlue);
+  auto& next = RoundIconButton(scene, "NextPage", overlay, Anchor::Bottom, {330, -450}, 160,
+                               "icon_next", kit::kButtonBlue);
+  auto& okay = kit::MakeButton(scene, "OkayButton", overlay, Anchor::Bottom, {0, -445}, {420, 150},
+                               "Okay", "button", 64, kit::kButtonGreen);
+  auto& quit = RoundIconButton(scene, "QuitButton", overlay, Anchor::TopRight, {40, 40}, 120,
+                               "icon_close", kit::kButtonRed);
   // The controls' own operations make no sound; each press is heard first.
   for (engine::Button* b : {&previous, &next, &okay, &quit})
     b->Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
@@ -371,7 +378,8 @@ struct Templates {
   GameObject* candy = nullptr;
 };
 
-Templates BuildShotsAndPickups(engine::Scene& scene, screen_base::SFXPlayer& sfx, const Effects& e) {
+Templates BuildShotsAndPickups(engine::Scene& scene, screen_base::SFXPlayer& sfx,
+                               const Effects& e) {
   auto rocketFor = [&](GameObject& t) {
     auto& r = t.AddComponent<run::Rocket>();
     r.SFXPlayer = &sfx.gameObject();
@@ -405,10 +413,10 @@ Templates BuildShotsAndPickups(engine::Scene& scene, screen_base::SFXPlayer& sfx
     p.sortingOrder = 3;
   }
 
-  t.powerUps = {
-      &PowerUp(scene, "RocketPowerUp", "powerup_rocket"), &PowerUp(scene, "ShieldPowerUp", "powerup_shield"),
-      &PowerUp(scene, "ShockwavePowerUp", "powerup_shockwave"),
-      &PowerUp(scene, "ShockWaveRocketPowerUp", "powerup_shockwave_rocket")};
+  t.powerUps = {&PowerUp(scene, "RocketPowerUp", "powerup_rocket"),
+                &PowerUp(scene, "ShieldPowerUp", "powerup_shield"),
+                &PowerUp(scene, "ShockwavePowerUp", "powerup_shockwave"),
+                &PowerUp(scene, "ShockWaveRocketPowerUp", "powerup_shockwave_rocket")};
 
   GameObject& candy = scene.CreateTemplate("ChristmasCandy");
   candy.tag = "ChristmasCandy";
@@ -442,21 +450,26 @@ Hud BuildHud(engine::Scene& scene) {
     kit::AddImage(plate, "score_panel", Color(1, 1, 1, 0.8f));
   }
   // The label draws after (over) its plate.
-  GameObject& scoreLabel = kit::UiElement(scene, "Label", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
+  GameObject& scoreLabel =
+      kit::UiElement(scene, "Label", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
   auto& scoreText = kit::AddLabel(scoreLabel, "0", 110, Color::White(), true);
   scoreText.shadow = true;
   scoreLabel.AddComponent<run::ScoreScript>();
 
-  GameObject& indicator = kit::UiElement(scene, "PowerUpIndicator", canvas, Anchor::TopLeft, {40, -60}, {170, 170});
+  GameObject& indicator =
+      kit::UiElement(scene, "PowerUpIndicator", canvas, Anchor::TopLeft, {40, -60}, {170, 170});
   hud.indicatorImage = &kit::AddImage(indicator, "indicator_none");
   hud.indicatorAnim = &indicator.AddComponent<engine::Animation>();
   {
     auto clip = Clip("PowerUpAnimation");
-    clip->Add("", AnimProperty::Alpha, {{0, 1}, {0.17f, 0.25f}, {0.33f, 1}, {0.5f, 0.25f}, {0.67f, 1}, {0.83f, 0.25f}, {1, 1}});
+    clip->Add(
+        "", AnimProperty::Alpha,
+        {{0, 1}, {0.17f, 0.25f}, {0.33f, 1}, {0.5f, 0.25f}, {0.67f, 1}, {0.83f, 0.25f}, {1, 1}});
     hud.indicatorAnim->AddClip(clip);
   }
 
-  GameObject& badge = kit::UiElement(scene, "NearMissBadge", canvas, Anchor::Top, {0, -300}, {600, 160});
+  GameObject& badge =
+      kit::UiElement(scene, "NearMissBadge", canvas, Anchor::Top, {0, -300}, {600, 160});
   {
     kit::AddImage(badge, "near_miss_badge");
     GameObject& label = kit::UiElement(scene, "Text", badge, Anchor::Stretch, {0, 0}, {0, 0});
@@ -473,7 +486,8 @@ Hud BuildHud(engine::Scene& scene) {
   badge.SetActive(false);
   hud.nearMissBadge = &badge;
 
-  GameObject& enemyFlash = kit::UiElement(scene, "EnemyFlash", canvas, Anchor::Stretch, {0, 0}, {0, 0});
+  GameObject& enemyFlash =
+      kit::UiElement(scene, "EnemyFlash", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   kit::AddImage(enemyFlash, "", Color(1, 0.95f, 0.8f, 0));
   auto clip = Clip("enemyFlash");
   clip->Add("", AnimProperty::Alpha, {{0, 0.28f}, {0.22f, 0}});
@@ -495,8 +509,8 @@ Ship BuildShip(engine::Scene& scene, screen_base::SFXPlayer& sfx, GameObject& ne
   s.shield = &kit::MakeSprite(scene, "Shield", "shield", {0, 0, 0}, {4.6f, 4.6f}, 6, &ship);
   s.shield->gameObject().SetActive(false);
 
-  // The near-miss sensor meets only the near-miss strips (its own collision kind), so the ship never
-  // hears of an obstacle through it.
+  // The near-miss sensor meets only the near-miss strips (its own collision kind), so the ship
+  // never hears of an obstacle through it.
   GameObject& sensor = scene.Create("NearMissSensor", &ship);
   auto& box = sensor.AddComponent<engine::BoxCollider>();
   box.size = {L::kNearMissSensorW, L::kNearMissSensorH};
@@ -521,7 +535,8 @@ Lanes BuildLanes(engine::Scene& scene, GameObject& canvas, GameObject& ship, con
   engine::Image* highlightLeft = nullptr;
   engine::Image* highlightRight = nullptr;
   engine::Button& leftButton = parts::HoldButton(scene, canvas, "ButtonLeft", true, &highlightLeft);
-  engine::Button& rightButton = parts::HoldButton(scene, canvas, "ButtonRight", false, &highlightRight);
+  engine::Button& rightButton =
+      parts::HoldButton(scene, canvas, "ButtonRight", false, &highlightRight);
 
   // Move stays on an object that hold mode keeps shown: its glide runs every frame in both schemes.
   GameObject& mover = scene.Create("Mover");
@@ -564,7 +579,8 @@ GameObject& BuildSpawning(engine::Scene& scene, const Templates& t) {
   spawnerObj.AddComponent<run::CandySpawner>().candy = t.candy;
 
   GameObject& eventShredder = scene.Create("EventShredder");
-  eventShredder.transform.localPosition = {0, L::EventShredderY(halfView, events::TallestDrawnHeight()), 0};
+  eventShredder.transform.localPosition = {
+      0, L::EventShredderY(halfView, events::TallestDrawnHeight()), 0};
   {
     auto& box = eventShredder.AddComponent<engine::BoxCollider>();
     box.size = {40, L::kEventShredderH};
@@ -587,7 +603,8 @@ GameObject& BuildSpawning(engine::Scene& scene, const Templates& t) {
 // The revive offer over the run, hidden until a fatal hit. Returns its panel.
 GameObject& BuildRevive(engine::Scene& scene, GameObject& canvas, GameObject& spawnerObj,
                         GameObject& ship, GameObject& swipeObj, GameObject& shipExplosion) {
-  GameObject& revive = kit::UiElement(scene, "RevivePanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
+  GameObject& revive =
+      kit::UiElement(scene, "RevivePanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   // Dims the run and takes stray clicks.
   kit::AddImage(revive, "", Color(0, 0, 0.03f, 0.55f), true);
   GameObject& frame = kit::UiElement(scene, "Frame", revive, Anchor::Center, {0, 80}, {820, 900});
@@ -633,18 +650,22 @@ struct Pause {
 
 Pause BuildPause(engine::Scene& scene, screen_base::LevelLoaderScript& loader, GameObject& revive) {
   GameObject& pauseCanvas = kit::MakeCanvas(scene, "PauseCanvas", 20);
-  auto& pauseButton = kit::MakeButton(scene, "PauseButton", pauseCanvas, Anchor::TopRight, {-40, -60}, {170, 170},
-                                      "II", "button_round", 64, Color::Rgba255(70, 84, 140));
-  GameObject& overlay = kit::UiElement(scene, "TapToContinue", pauseCanvas, Anchor::Stretch, {0, 0}, {0, 0});
+  auto& pauseButton =
+      kit::MakeButton(scene, "PauseButton", pauseCanvas, Anchor::TopRight, {-40, -60}, {170, 170},
+                      "II", "button_round", 64, Color::Rgba255(70, 84, 140));
+  GameObject& overlay =
+      kit::UiElement(scene, "TapToContinue", pauseCanvas, Anchor::Stretch, {0, 0}, {0, 0});
   kit::AddImage(overlay, "", Color(0, 0, 0.03f, 0.6f), true);
-  auto& tapAnywhere = overlay.AddComponent<engine::Button>();  // a tap anywhere on the overlay resumes
+  auto& tapAnywhere =
+      overlay.AddComponent<engine::Button>();  // a tap anywhere on the overlay resumes
   {
-    GameObject& label = kit::UiElement(scene, "Text", overlay, Anchor::Center, {0, 120}, {900, 200});
+    GameObject& label =
+        kit::UiElement(scene, "Text", overlay, Anchor::Center, {0, 120}, {900, 200});
     auto& t = kit::AddLabel(label, "Tap to continue", 96, Color::White(), true);
     t.shadow = true;
   }
-  auto& menu = kit::MakeButton(scene, "MenuButton", overlay, Anchor::Center, {0, -160}, {460, 150}, "Menu", "button",
-                               60, kit::kButtonRed);
+  auto& menu = kit::MakeButton(scene, "MenuButton", overlay, Anchor::Center, {0, -160}, {460, 150},
+                               "Menu", "button", 60, kit::kButtonRed);
   overlay.SetActive(false);
   GameObject& pauseObj = scene.Create("PauseController");
   auto& pause = pauseObj.AddComponent<shell::PauseButton>();
@@ -677,8 +698,8 @@ void AddSpaceship(const Ship& ship, const parts::RunStage& stage, const Effects&
   s.FlashAnimation = e.flash;
   s.ShieldObject = &ship.shield->gameObject();
   s.PowerUpIndicator = hud.indicatorImage;
-  s.PowerUpIndicatorList = {"indicator_none", "indicator_rocket", "indicator_shield", "indicator_shockwave",
-                            "indicator_shockwave_rocket"};
+  s.PowerUpIndicatorList = {"indicator_none", "indicator_rocket", "indicator_shield",
+                            "indicator_shockwave", "indicator_shockwave_rocket"};
   s.powerUpAnimation = hud.indicatorAnim;
   s.TeleportParticleSystemViolet = e.teleport;
   s.rocketPref = t.bigRocket;
@@ -741,7 +762,8 @@ screen_base::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float hold
   open->Add("Fade", AnimProperty::Alpha, {{0, 1}, {0.5f, 0}});
   auto close = Clip("TransitionClose");
   close->Add("Fade", AnimProperty::Active, {{0, 1}}, engine::Ease::Step);
-  close->Add("Fade", AnimProperty::Alpha, {{0, 0}, {holdSeconds, 0}, {holdSeconds + 0.5f, 1}, {holdSeconds + 1.0f, 1}});
+  close->Add("Fade", AnimProperty::Alpha,
+             {{0, 0}, {holdSeconds, 0}, {holdSeconds + 0.5f, 1}, {holdSeconds + 1.0f, 1}});
   auto& animator = loader.AddComponent<engine::Animator>();
   animator.states = {{"Open", open, "Idle"}, {"Idle", nullptr, ""}, {"Close", close, ""}};
   animator.transitions = {{"", "Start", "Close"}};

@@ -33,10 +33,10 @@
 #include "scenes/kit.h"
 #include "scenes/ranks.h"
 #include "scenes/scenes.h"
-#include "services/share_social_media.h"
-#include "shell/android_controller_game_over.h"
 #include "screen_base/level_loader_script.h"
 #include "screen_base/sfx_player.h"
+#include "services/share_social_media.h"
+#include "shell/android_controller_game_over.h"
 
 namespace scenes {
 namespace {
@@ -52,22 +52,24 @@ constexpr Color kBody = Color::Rgba255(214, 222, 255);
 // The largest badge is 707.7 x 577.3; at this scale every badge fits its 360 x 300 box.
 constexpr float kBadgeScale = 0.5f;
 
-engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor, Vec2 offset,
-                    Vec2 size, const std::string& text, float fontSize, Color color, bool bold = false) {
+engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& parent,
+                    Anchor anchor, Vec2 offset, Vec2 size, const std::string& text, float fontSize,
+                    Color color, bool bold = false) {
   GameObject& o = kit::UiElement(scene, name, parent, anchor, offset, size);
   return kit::AddLabel(o, text, fontSize, color, bold);
 }
 
 // A round button with a white glyph and a caption under it.
-engine::Button& IconButton(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 offset,
-                           float size, const std::string& icon, const std::string& caption, Color tint) {
-  auto& button = kit::MakeButton(scene, name, parent, Anchor::Bottom, offset, {size, size}, "", "button_round", 0,
-                                 tint);
-  GameObject& glyph =
-      kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Center, {0, 0}, {size * 0.54f, size * 0.54f});
+engine::Button& IconButton(engine::Scene& scene, const std::string& name, GameObject& parent,
+                           Vec2 offset, float size, const std::string& icon,
+                           const std::string& caption, Color tint) {
+  auto& button = kit::MakeButton(scene, name, parent, Anchor::Bottom, offset, {size, size}, "",
+                                 "button_round", 0, tint);
+  GameObject& glyph = kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Center, {0, 0},
+                                     {size * 0.54f, size * 0.54f});
   kit::AddImage(glyph, icon);
-  auto& text = Label(scene, "Caption", button.gameObject(), Anchor::Bottom, {0, -64}, {size + 80, 56}, caption, 40,
-                     kBody, true);
+  auto& text = Label(scene, "Caption", button.gameObject(), Anchor::Bottom, {0, -64},
+                     {size + 80, 56}, caption, 40, kBody, true);
   text.shadow = true;
   return button;
 }
@@ -79,9 +81,10 @@ class RankChangeReason final : public engine::Behaviour<RankChangeReason> {
   void Start() override {
     if (!reason) return;
     const int change = player_data::Settings().GetInt(player_data::keys::RankUp);
-    reason->text = change == 1   ? "Your runs scored above your rank's mark, so you moved up a rank."
-                   : change == 2 ? "Your runs scored below your rank's mark, so you moved down a rank."
-                                 : "";
+    reason->text = change == 1 ? "Your runs scored above your rank's mark, so you moved up a rank."
+                   : change == 2
+                       ? "Your runs scored below your rank's mark, so you moved down a rank."
+                       : "";
     reason->gameObject().SetActive(change == 1 || change == 2);
   }
 };
@@ -100,26 +103,30 @@ void BuildGameOver(engine::Scene& scene) {
 
   GameObject& canvas = kit::MakeCanvas(scene, "Canvas");
   {
-    auto& heading = Label(scene, "Heading", canvas, Anchor::Top, {0, -90}, {1000, 150}, "Game Over", 112,
-                          Color(0.92f, 0.97f, 1, 1), true);
+    auto& heading = Label(scene, "Heading", canvas, Anchor::Top, {0, -90}, {1000, 150}, "Game Over",
+                          112, Color(0.92f, 0.97f, 1, 1), true);
     heading.outline = 5;
     heading.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
     heading.shadow = true;
   }
 
   // ---- the rank badge ----
-  GameObject& badgeBox = kit::UiElement(scene, "RankBadge", canvas, Anchor::Center, {0, 560}, {360, 300});
+  GameObject& badgeBox =
+      kit::UiElement(scene, "RankBadge", canvas, Anchor::Center, {0, 560}, {360, 300});
   GameObject& glow = kit::UiElement(scene, "Glow", badgeBox, Anchor::Center, {0, 0}, {560, 420});
   kit::AddImage(glow, "title_glow", Color(0.55f, 0.75f, 1, 0.55f));
   // Standing on the box's foot, so that every badge, whatever its height, sits just over its name.
-  GameObject& badgeImage = kit::UiElement(scene, "RankImage", badgeBox, Anchor::Bottom, {0, 0}, {165, 425});
+  GameObject& badgeImage =
+      kit::UiElement(scene, "RankImage", badgeBox, Anchor::Bottom, {0, 0}, {165, 425});
   badgeImage.transform.localScale = {kBadgeScale, kBadgeScale, 1};
   auto& rankImage = kit::AddImage(badgeImage, "rank_badge_0");
   auto& ranking = badgeBox.AddComponent<run::RankingSystem>();
   ranking.RankImage = &rankImage;
-  for (int rank = 0; rank <= 10; ++rank) ranking.ranks.push_back("rank_badge_" + std::to_string(rank));
+  for (int rank = 0; rank <= 10; ++rank)
+    ranking.ranks.push_back("rank_badge_" + std::to_string(rank));
   {
-    auto& name = Label(scene, "RankName", canvas, Anchor::Center, {0, 370}, {600, 70}, RankName(0), 50, kGold, true);
+    auto& name = Label(scene, "RankName", canvas, Anchor::Center, {0, 370}, {600, 70}, RankName(0),
+                       50, kGold, true);
     name.shadow = true;
     auto& caption = badgeBox.AddComponent<RankCaption>();
     caption.badge = &ranking;
@@ -127,17 +134,18 @@ void BuildGameOver(engine::Scene& scene) {
   }
 
   // ---- the result ----
-  GameObject& panel = kit::UiElement(scene, "ResultPanel", canvas, Anchor::Center, {0, 75}, {920, 470});
+  GameObject& panel =
+      kit::UiElement(scene, "ResultPanel", canvas, Anchor::Center, {0, 75}, {920, 470});
   kit::AddImage(panel, "panel", kPanelTint).sliceUnits = kit::kPanelCorner;
-  auto& last = Label(scene, "ObtainedScore", panel, Anchor::Top, {0, -30}, {860, 250}, "Score\n0", 104,
-                     Color::White(), true);
+  auto& last = Label(scene, "ObtainedScore", panel, Anchor::Top, {0, -30}, {860, 250}, "Score\n0",
+                     104, Color::White(), true);
   last.shadow = true;
   GameObject& rule = kit::UiElement(scene, "Divider", panel, Anchor::Top, {0, -292}, {700, 4});
   kit::AddImage(rule, "", Color(0.55f, 0.65f, 1, 0.35f));
   GameObject& trophy = kit::UiElement(scene, "Trophy", panel, Anchor::Bottom, {-250, 58}, {96, 96});
   kit::AddImage(trophy, "icon_trophy", kGold);
-  auto& best = Label(scene, "HighScore", panel, Anchor::Bottom, {30, 26}, {560, 150}, "High Score\n0", 58, kGold,
-                     true);
+  auto& best = Label(scene, "HighScore", panel, Anchor::Bottom, {30, 26}, {560, 150},
+                     "High Score\n0", 58, kGold, true);
   best.shadow = true;
   auto& result = panel.AddComponent<run::HighScore>();
   result.highScoreText = &best;
@@ -148,17 +156,19 @@ void BuildGameOver(engine::Scene& scene) {
   const RankWarning warning = BuildRankWarning(scene, popups);
 
   // ---- play again ----
-  auto& play = kit::MakeButton(scene, "PlayButton", canvas, Anchor::Bottom, {0, 330}, {700, 200}, "Play again",
-                               "button", 80, kit::kButtonGreen);
+  auto& play = kit::MakeButton(scene, "PlayButton", canvas, Anchor::Bottom, {0, 330}, {700, 200},
+                               "Play again", "button", 80, kit::kButtonGreen);
   // The label's own object carries the ribbon's plate, so the script shows and hides both.
   // Over the button, clear of its top edge; the reason for the change stands over the ribbon.
-  GameObject& ribbon = kit::UiElement(scene, "RankUpText", play.gameObject(), Anchor::Top, {0, 120}, {440, 96});
+  GameObject& ribbon =
+      kit::UiElement(scene, "RankUpText", play.gameObject(), Anchor::Top, {0, 120}, {440, 96});
   // A light plate: the script's green and rose read best on it.
   kit::AddImage(ribbon, "button", Color::Rgba255(246, 248, 255));
   kit::AddLabel(ribbon, "Rank Up", 60, Color::Rgba255(45, 166, 61, 255), true);
   ribbon.SetActive(false);
   {
-    auto& reason = Label(scene, "RankReason", play.gameObject(), Anchor::Top, {0, 250}, {900, 110}, "", 38, kBody);
+    auto& reason = Label(scene, "RankReason", play.gameObject(), Anchor::Top, {0, 250}, {900, 110},
+                         "", 38, kBody);
     reason.shadow = true;
     play.gameObject().AddComponent<RankChangeReason>().reason = &reason;
   }
@@ -179,8 +189,8 @@ void BuildGameOver(engine::Scene& scene) {
   auto& share = shareObj.AddComponent<services::ShareSocialMedia>();
   share.LevelLoader = &loader.gameObject();
   share.SFXPlayer = &sfx.gameObject();
-  auto& shareButton = IconButton(scene, "ShareButton", canvas, {-200, 120}, 170, "icon_share", "Share",
-                                 kit::kButtonBlue);
+  auto& shareButton = IconButton(scene, "ShareButton", canvas, {-200, 120}, 170, "icon_share",
+                                 "Share", kit::kButtonBlue);
   WithClick(shareButton, sfx);
   shareButton.Bind(shareObj, &services::ShareSocialMedia::ShareScore);
   // ReturnHome plays the button sound itself.

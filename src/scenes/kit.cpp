@@ -12,8 +12,8 @@ GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortin
   return o;
 }
 
-GameObject& UiElement(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
-                      Vec2 offset, Vec2 size) {
+GameObject& UiElement(engine::Scene& scene, const std::string& name, GameObject& parent,
+                      Anchor anchor, Vec2 offset, Vec2 size) {
   GameObject& o = scene.Create(name, &parent);
   auto& rt = o.AddComponent<engine::RectTransform>();
   rt.SetAnchor(anchor);
@@ -22,7 +22,8 @@ GameObject& UiElement(engine::Scene& scene, const std::string& name, GameObject&
   return o;
 }
 
-engine::Image& AddImage(GameObject& o, const std::string& picture, engine::Color tint, bool raycastTarget) {
+engine::Image& AddImage(GameObject& o, const std::string& picture, engine::Color tint,
+                        bool raycastTarget) {
   auto& img = o.AddComponent<engine::Image>();
   img.picture = picture;
   img.color = tint;
@@ -30,8 +31,8 @@ engine::Image& AddImage(GameObject& o, const std::string& picture, engine::Color
   return img;
 }
 
-engine::Text& AddLabel(GameObject& o, const std::string& text, float fontSize, engine::Color color, bool bold,
-                       engine::TextAlign align) {
+engine::Text& AddLabel(GameObject& o, const std::string& text, float fontSize, engine::Color color,
+                       bool bold, engine::TextAlign align) {
   auto& t = o.AddComponent<engine::Text>();
   t.text = text;
   t.fontSize = fontSize;
@@ -46,13 +47,14 @@ engine::Image& AddCard(engine::Scene& scene, GameObject& o, engine::Color tint) 
   // it: the picture alone, even doubled, lets text under the card show through.
   engine::Image& card = AddImage(o, "panel_solid", engine::Color(tint.r, tint.g, tint.b, 1), true);
   card.sliceUnits = kPanelCorner;
-  AddImage(UiElement(scene, "Fill", o, Anchor::Stretch, {0, 0}, {0, 0}), "panel", tint).sliceUnits = kPanelCorner;
+  AddImage(UiElement(scene, "Fill", o, Anchor::Stretch, {0, 0}, {0, 0}), "panel", tint).sliceUnits =
+      kPanelCorner;
   return card;
 }
 
-engine::Button& MakeButton(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
-                           Vec2 offset, Vec2 size, const std::string& caption, const std::string& picture,
-                           float fontSize, engine::Color tint) {
+engine::Button& MakeButton(engine::Scene& scene, const std::string& name, GameObject& parent,
+                           Anchor anchor, Vec2 offset, Vec2 size, const std::string& caption,
+                           const std::string& picture, float fontSize, engine::Color tint) {
   GameObject& o = UiElement(scene, name, parent, anchor, offset, size);
   AddImage(o, picture, tint, true);
   auto& button = o.AddComponent<engine::Button>();
@@ -66,8 +68,9 @@ engine::Button& MakeButton(engine::Scene& scene, const std::string& name, GameOb
   return button;
 }
 
-engine::SpriteRenderer& MakeSprite(engine::Scene& scene, const std::string& name, const std::string& picture,
-                                   engine::Vec3 position, Vec2 size, int sortingOrder, GameObject* parent) {
+engine::SpriteRenderer& MakeSprite(engine::Scene& scene, const std::string& name,
+                                   const std::string& picture, engine::Vec3 position, Vec2 size,
+                                   int sortingOrder, GameObject* parent) {
   GameObject& o = scene.Create(name, parent);
   o.transform.localPosition = position;
   auto& s = o.AddComponent<engine::SpriteRenderer>();

@@ -21,8 +21,9 @@ class DestroyAfter final : public engine::Behaviour<DestroyAfter> {
 engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
 
 // A UI element under `parent`: anchored, offset from the anchor in UI units (y up), sized.
-engine::GameObject& UiElement(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
-                              engine::Anchor anchor, engine::Vec2 offset, engine::Vec2 size);
+engine::GameObject& UiElement(engine::Scene& scene, const std::string& name,
+                              engine::GameObject& parent, engine::Anchor anchor,
+                              engine::Vec2 offset, engine::Vec2 size);
 
 engine::Image& AddImage(engine::GameObject& o, const std::string& picture,
                         engine::Color tint = engine::Color::White(), bool raycastTarget = false);
@@ -43,14 +44,16 @@ inline constexpr engine::Color kButtonRed = engine::Color::Rgba255(236, 78, 112)
 inline constexpr engine::Color kButtonGreen = engine::Color::Rgba255(60, 196, 120);
 
 // A button with a tinted plate picture and a centred bold caption child named "Text".
-engine::Button& MakeButton(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
-                           engine::Anchor anchor, engine::Vec2 offset, engine::Vec2 size,
-                           const std::string& caption, const std::string& picture = "button",
-                           float fontSize = 64, engine::Color tint = kButtonBlue);
+engine::Button& MakeButton(engine::Scene& scene, const std::string& name,
+                           engine::GameObject& parent, engine::Anchor anchor, engine::Vec2 offset,
+                           engine::Vec2 size, const std::string& caption,
+                           const std::string& picture = "button", float fontSize = 64,
+                           engine::Color tint = kButtonBlue);
 
 // A world sprite.
-engine::SpriteRenderer& MakeSprite(engine::Scene& scene, const std::string& name, const std::string& picture,
-                                   engine::Vec3 position, engine::Vec2 size, int sortingOrder,
+engine::SpriteRenderer& MakeSprite(engine::Scene& scene, const std::string& name,
+                                   const std::string& picture, engine::Vec3 position,
+                                   engine::Vec2 size, int sortingOrder,
                                    engine::GameObject* parent = nullptr);
 
 }  // namespace scenes::kit

@@ -14,11 +14,11 @@
 #include "scenes/backdrop.h"
 #include "scenes/kit.h"
 #include "scenes/scenes.h"
+#include "screen_base/level_loader_script.h"
 #include "services/crash_report_init.h"
 #include "services/game_services.h"
 #include "services/notifications.h"
 #include "services/services_startup.h"
-#include "screen_base/level_loader_script.h"
 #include "shell/load_scene_on_services_event.h"
 #include "shell/loading_scene.h"
 
@@ -35,7 +35,8 @@ class Spin final : public engine::Behaviour<Spin> {
  public:
   float degreesPerSecond = -240;
   void Update() override {
-    gameObject().transform.localEulerAngles.z += degreesPerSecond * static_cast<float>(Time().unscaledDeltaTime);
+    gameObject().transform.localEulerAngles.z +=
+        degreesPerSecond * static_cast<float>(Time().unscaledDeltaTime);
   }
 };
 
@@ -53,20 +54,24 @@ void BuildLoading(engine::Scene& scene) {
   auto& dot = kit::UiElement(scene, "SpinnerDot", spinner, Anchor::Top, {0, -6}, {30, 30});
   kit::AddImage(dot, "circle", Color::White());
   spinner.AddComponent<Spin>();
-  auto& loading = kit::UiElement(scene, "LoadingText", canvas, Anchor::Center, {0, -640}, {800, 80});
+  auto& loading =
+      kit::UiElement(scene, "LoadingText", canvas, Anchor::Center, {0, -640}, {800, 80});
   kit::AddLabel(loading, "Loading", 52, Color(0.8f, 0.87f, 1, 0.9f), true);
 
   auto& version = kit::UiElement(scene, "Version", canvas, Anchor::Bottom, {0, 60}, {600, 60});
   kit::AddLabel(version, "v" ORBELIA_SCENES_VERSION, 34, Color(0.7f, 0.75f, 0.9f, 0.7f));
 
   // The notice of a device without internet: the game goes on with the data on this device.
-  auto& warning = kit::UiElement(scene, "InternetWarning", canvas, Anchor::Center, {0, -180}, {920, 340});
+  auto& warning =
+      kit::UiElement(scene, "InternetWarning", canvas, Anchor::Center, {0, -180}, {920, 340});
   kit::AddImage(warning, "panel", Color(0.2f, 0.12f, 0.22f, 0.92f)).sliceUnits = kit::kPanelCorner;
   auto& head = kit::UiElement(scene, "Title", warning, Anchor::Top, {0, -40}, {860, 90});
   kit::AddLabel(head, "No internet connection", 58, Color::Rgba255(255, 170, 120), true);
   auto& body = kit::UiElement(scene, "Text", warning, Anchor::Bottom, {0, 45}, {860, 170});
-  kit::AddLabel(body, "You can play on. Your progress is kept on this device and synced when you are back online.", 40,
-                Color(0.9f, 0.92f, 1, 0.95f));
+  kit::AddLabel(
+      body,
+      "You can play on. Your progress is kept on this device and synced when you are back online.",
+      40, Color(0.9f, 0.92f, 1, 0.95f));
   warning.SetActive(false);
 
   // The start-up duties: the one GameServices (it survives scene changes), the daily reminder and

@@ -20,22 +20,27 @@ RankWarning BuildRankWarning(engine::Scene& scene, engine::GameObject& canvas) {
   constexpr Color kTint = Color::Rgba255(30, 38, 84, 240);
   constexpr Color kGold = Color::Rgba255(255, 222, 120);
   RankWarning w;
-  engine::GameObject& panel = kit::UiElement(scene, "RankWarningPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
+  engine::GameObject& panel =
+      kit::UiElement(scene, "RankWarningPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   kit::AddImage(panel, "", Color(0, 0, 0.03f, 0.8f), true);  // nothing under it can be pressed
-  engine::GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 60}, {900, 720});
+  engine::GameObject& card =
+      kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 60}, {900, 720});
   kit::AddCard(scene, card, kTint);
-  kit::AddImage(kit::UiElement(scene, "Lock", card, Anchor::Top, {0, -70}, {150, 150}), "icon_lock", kGold);
-  kit::AddLabel(kit::UiElement(scene, "Title", card, Anchor::Top, {0, -240}, {820, 100}), "Ranked is locked", 70,
-                kGold, true)
+  kit::AddImage(kit::UiElement(scene, "Lock", card, Anchor::Top, {0, -70}, {150, 150}), "icon_lock",
+                kGold);
+  kit::AddLabel(kit::UiElement(scene, "Title", card, Anchor::Top, {0, -240}, {820, 100}),
+                "Ranked is locked", 70, kGold, true)
       .shadow = true;
   kit::AddLabel(kit::UiElement(scene, "Text", card, Anchor::Top, {0, -345}, {860, 150}),
                 "Ranked mode opens at career level 5.\nPlay the career to unlock it.", 40,
                 Color::Rgba255(214, 222, 255));
-  w.okay = &kit::MakeButton(scene, "OkayButton", card, Anchor::Bottom, {0, 60}, {420, 140}, "Got it", "button", 60,
-                            kit::kButtonBlue);
-  w.close = &kit::MakeButton(scene, "CloseButton", card, Anchor::TopRight, {-24, -24}, {120, 120}, "",
-                             "button_round", 0, kit::kButtonRed);
-  kit::AddImage(kit::UiElement(scene, "Icon", w.close->gameObject(), Anchor::Center, {0, 0}, {62, 62}), "icon_close");
+  w.okay = &kit::MakeButton(scene, "OkayButton", card, Anchor::Bottom, {0, 60}, {420, 140},
+                            "Got it", "button", 60, kit::kButtonBlue);
+  w.close = &kit::MakeButton(scene, "CloseButton", card, Anchor::TopRight, {-24, -24}, {120, 120},
+                             "", "button_round", 0, kit::kButtonRed);
+  kit::AddImage(
+      kit::UiElement(scene, "Icon", w.close->gameObject(), Anchor::Center, {0, 0}, {62, 62}),
+      "icon_close");
   panel.SetActive(false);
   w.panel = &panel;
   return w;

@@ -175,8 +175,8 @@ engine::ParticleSystem& AddEngineTrail(engine::Scene& scene, engine::GameObject&
   return trail;
 }
 
-engine::Button& HoldButton(engine::Scene& scene, engine::GameObject& canvas, const std::string& name, bool left,
-                           engine::Image** highlight) {
+engine::Button& HoldButton(engine::Scene& scene, engine::GameObject& canvas,
+                           const std::string& name, bool left, engine::Image** highlight) {
   engine::GameObject& o = scene.Create(name, &canvas);
   auto& rect = o.AddComponent<engine::RectTransform>();
   rect.anchorMin = {left ? 0.f : 0.5f, 0};
@@ -184,11 +184,13 @@ engine::Button& HoldButton(engine::Scene& scene, engine::GameObject& canvas, con
   rect.sizeDelta = {0, 0};
   kit::AddImage(o, "", Color(0, 0, 0, 0), true);  // the side's press area, not drawn
   auto& button = o.AddComponent<engine::Button>();
-  engine::GameObject& plate = kit::UiElement(scene, "Plate", o, left ? engine::Anchor::BottomLeft : engine::Anchor::BottomRight,
-                                             {left ? 14.f : -14.f, 14}, {kHoldPlateSize, kHoldPlateSize});
+  engine::GameObject& plate = kit::UiElement(
+      scene, "Plate", o, left ? engine::Anchor::BottomLeft : engine::Anchor::BottomRight,
+      {left ? 14.f : -14.f, 14}, {kHoldPlateSize, kHoldPlateSize});
   kit::AddImage(plate, left ? "hold_left" : "hold_right", Color(1, 1, 1, 0.85f));
   if (highlight) {
-    engine::GameObject& h = kit::UiElement(scene, "Highlight", plate, engine::Anchor::Stretch, {0, 0}, {0, 0});
+    engine::GameObject& h =
+        kit::UiElement(scene, "Highlight", plate, engine::Anchor::Stretch, {0, 0}, {0, 0});
     *highlight = &kit::AddImage(h, "hold_highlight", Color(0.6f, 0.9f, 1, 0.9f));
     h.SetActive(false);
   }

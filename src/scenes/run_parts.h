@@ -69,8 +69,8 @@ engine::ParticleSystem& AddEngineTrail(engine::Scene& scene, engine::GameObject&
 // lane line (on a 9:16 screen the ship's lowest edge is 138 UI units over the bottom), so nothing
 // of it covers the ship in any lane. With `highlight`, a glow on the plate for the scene to show
 // while the button is held.
-engine::Button& HoldButton(engine::Scene& scene, engine::GameObject& canvas, const std::string& name, bool left,
-                           engine::Image** highlight);
+engine::Button& HoldButton(engine::Scene& scene, engine::GameObject& canvas,
+                           const std::string& name, bool left, engine::Image** highlight);
 inline constexpr float kHoldPlateSize = 116;
 
 }  // namespace scenes::parts

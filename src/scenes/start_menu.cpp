@@ -8,10 +8,10 @@
 //   "Orbelia"                   top edge, 250 below it
 //   rank badge (opens the ranks panel), rank name, best score
 //                               top edge, 590 / 790 / 920 below it
-//   ranked play button          bottom edge, 400 above it, 700 x 230 (locked look below career level 5)
-//   room for the career, shop and quest buttons that come later: bottom edge, 120..270 above it
-//   hidden reward               left edge, 700 above the bottom, shown after a minute on the menu
-//   version label               bottom edge, 60 above it
+//   ranked play button          bottom edge, 400 above it, 700 x 230 (locked look below career
+//   level 5) room for the career, shop and quest buttons that come later: bottom edge, 120..270
+//   above it hidden reward               left edge, 700 above the bottom, shown after a minute on
+//   the menu version label               bottom edge, 60 above it
 // Panels (canvas above the menu, below the transition): the settings panel and the exit dialog
 // appear in place over a dimmed menu; the ranks and social panels slide in from the right
 // ("ranksPanelAnimation", "fbPanelAnimation" and their closing clips, 0.35 s).
@@ -38,12 +38,12 @@
 #include "scenes/ranks.h"
 #include "scenes/run_parts.h"
 #include "scenes/scenes.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 #include "services/facebook_panel.h"
 #include "services/facebook_script.h"
 #include "services/game_services.h"
 #include "shell/android_controller.h"
-#include "screen_base/level_loader_script.h"
-#include "screen_base/sfx_player.h"
 #include "shell/sound_controller.h"
 #include "shell/start_menu_settings.h"
 #include "shop/catalogue.h"
@@ -52,8 +52,8 @@
 namespace scenes {
 namespace {
 
-using engine::AnimProperty;
 using engine::Anchor;
+using engine::AnimProperty;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
@@ -72,9 +72,11 @@ constexpr float kSlide = 1400;  // off-screen to the right of any 9:16..9:21 can
 std::string RankPicture(int rank) { return "rank_badge_" + std::to_string(rank); }
 
 // A round icon button: a tinted plate with a white glyph.
-engine::Button& IconButton(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor,
-                           Vec2 offset, float size, const std::string& icon, Color tint) {
-  auto& button = kit::MakeButton(scene, name, parent, anchor, offset, {size, size}, "", "button_round", 0, tint);
+engine::Button& IconButton(engine::Scene& scene, const std::string& name, GameObject& parent,
+                           Anchor anchor, Vec2 offset, float size, const std::string& icon,
+                           Color tint) {
+  auto& button = kit::MakeButton(scene, name, parent, anchor, offset, {size, size}, "",
+                                 "button_round", 0, tint);
   GameObject& glyph = kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Center, {0, 0},
                                      {size * 0.56f, size * 0.56f});
   kit::AddImage(glyph, icon);
@@ -89,17 +91,20 @@ GameObject& Dim(engine::Scene& scene, GameObject& parent) {
 }
 
 // A card with a heading, in the middle of its parent.
-GameObject& Card(engine::Scene& scene, GameObject& parent, Vec2 offset, Vec2 size, const std::string& heading) {
+GameObject& Card(engine::Scene& scene, GameObject& parent, Vec2 offset, Vec2 size,
+                 const std::string& heading) {
   GameObject& card = kit::UiElement(scene, "Card", parent, Anchor::Center, offset, size);
   kit::AddCard(scene, card, kPanelTint);
-  GameObject& title = kit::UiElement(scene, "Heading", card, Anchor::Top, {0, -90}, {size.x - 80, 110});
+  GameObject& title =
+      kit::UiElement(scene, "Heading", card, Anchor::Top, {0, -90}, {size.x - 80, 110});
   auto& t = kit::AddLabel(title, heading, 76, kHeading, true);
   t.shadow = true;
   return card;
 }
 
-engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& parent, Anchor anchor, Vec2 offset,
-                    Vec2 size, const std::string& text, float fontSize, Color color = kBody, bool bold = false,
+engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& parent,
+                    Anchor anchor, Vec2 offset, Vec2 size, const std::string& text, float fontSize,
+                    Color color = kBody, bool bold = false,
                     engine::TextAlign align = engine::TextAlign::Center) {
   GameObject& o = kit::UiElement(scene, name, parent, anchor, offset, size);
   return kit::AddLabel(o, text, fontSize, color, bold, align);
@@ -107,7 +112,8 @@ engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& p
 
 // The sliding panels' clips: the card comes in from the right while the dim fades in, and leaves
 // the same way.
-void AddSlideClips(engine::Animation& animation, const std::string& open, const std::string& close) {
+void AddSlideClips(engine::Animation& animation, const std::string& open,
+                   const std::string& close) {
   auto in = parts::Clip(open);
   in->Add("Card", AnimProperty::PositionX, {{0, kSlide}, {0.35f, 0}});
   in->Add("Dim", AnimProperty::Active, {{0, 1}}, engine::Ease::Step);
@@ -120,9 +126,9 @@ void AddSlideClips(engine::Animation& animation, const std::string& open, const 
   animation.AddClip(out);
 }
 
-GameObject& SlidingPanel(engine::Scene& scene, GameObject& canvas, const std::string& name, Vec2 cardSize,
-                         const std::string& heading, const std::string& openClip, const std::string& closeClip,
-                         GameObject** card) {
+GameObject& SlidingPanel(engine::Scene& scene, GameObject& canvas, const std::string& name,
+                         Vec2 cardSize, const std::string& heading, const std::string& openClip,
+                         const std::string& closeClip, GameObject** card) {
   GameObject& panel = kit::UiElement(scene, name, canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, panel).SetActive(false);
   *card = &Card(scene, panel, {0, 0}, cardSize, heading);
@@ -133,10 +139,11 @@ GameObject& SlidingPanel(engine::Scene& scene, GameObject& canvas, const std::st
 
 // ---- the panels ----
 
-void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx, engine::Button& badgeButton) {
+void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx,
+                     engine::Button& badgeButton) {
   GameObject* card = nullptr;
-  GameObject& panel = SlidingPanel(scene, canvas, "RanksPanel", {980, 1500}, "Ranks", "ranksPanelAnimation",
-                                   "ranksPanelCloseAnimation", &card);
+  GameObject& panel = SlidingPanel(scene, canvas, "RanksPanel", {980, 1500}, "Ranks",
+                                   "ranksPanelAnimation", "ranksPanelCloseAnimation", &card);
   Label(scene, "Explanation", *card, Anchor::Top, {0, -245}, {880, 200},
         "Score more than your rank's score to win a run. Wins fill your gauge and losses drain it: "
         "fill it to rank up, drain it and you drop a rank.",
@@ -148,20 +155,20 @@ void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXP
     const int inRow = row < 2 ? 4 : 3;
     const float x = (float(col) - float(inRow - 1) * 0.5f) * kCellW;
     const float y = 300 - float(row) * kCellH;
-    GameObject& cell = kit::UiElement(scene, "Rank" + std::to_string(rank), *card, Anchor::Center, {x, y - 60},
-                                      {kCellW - 10, kCellH - 10});
+    GameObject& cell = kit::UiElement(scene, "Rank" + std::to_string(rank), *card, Anchor::Center,
+                                      {x, y - 60}, {kCellW - 10, kCellH - 10});
     GameObject& badge = kit::UiElement(scene, "Badge", cell, Anchor::Top, {0, -10}, {150, 130});
     auto& image = kit::AddImage(badge, RankPicture(rank));
     const Vec2 size = run::RankingSystem::BadgeSize(rank);
     image.preserveAspect = true;
     image.pictureAspect = size.x / size.y;
-    Label(scene, "Name", cell, Anchor::Bottom, {0, 50}, {kCellW, 50}, RankName(rank), 30, Color::White(),
-          true);
+    Label(scene, "Name", cell, Anchor::Bottom, {0, 50}, {kCellW, 50}, RankName(rank), 30,
+          Color::White(), true);
     Label(scene, "Score", cell, Anchor::Bottom, {0, 10}, {kCellW, 40},
           rank == 0 ? "start" : "beat " + std::to_string(rank * kPointsPerRank), 28, kBody);
   }
-  auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 110}, {420, 140}, "Close", "button",
-                                56, kit::kButtonRed);
+  auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 110}, {420, 140},
+                                "Close", "button", 56, kit::kButtonRed);
 
   auto& ranks = scene.Create("RanksPanelController").AddComponent<run::RanksPanel>();
   ranks.SFXPlayer = &sfx.gameObject();
@@ -178,15 +185,18 @@ struct SocialRow {
   void (services::FacebookScript::*action)();
 };
 
-void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx, engine::Button& opener) {
+void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx,
+                      engine::Button& opener) {
   GameObject* card = nullptr;
-  GameObject& panel = SlidingPanel(scene, canvas, "SocialPanel", {940, 1400}, "Support Orbelia", "fbPanelAnimation",
-                                   "fbPanelCloseAnimation", &card);
+  GameObject& panel = SlidingPanel(scene, canvas, "SocialPanel", {940, 1400}, "Support Orbelia",
+                                   "fbPanelAnimation", "fbPanelCloseAnimation", &card);
   Label(scene, "Explanation", *card, Anchor::Top, {0, -200}, {840, 100},
         "Each one pays 300 coins, once.", 40, kBody);
   const SocialRow rows[] = {
-      {"RateUsGoogle", "icon_star", "Rate the game", Color::Rgba255(255, 170, 40), &services::FacebookScript::RateGooglePlay},
-      {"LikeFacebook", "icon_like", "Like our page", Color::Rgba255(66, 103, 210), &services::FacebookScript::FaceBookLike},
+      {"RateUsGoogle", "icon_star", "Rate the game", Color::Rgba255(255, 170, 40),
+       &services::FacebookScript::RateGooglePlay},
+      {"LikeFacebook", "icon_like", "Like our page", Color::Rgba255(66, 103, 210),
+       &services::FacebookScript::FaceBookLike},
       {"FollowInstagram", "icon_camera", "Follow our photos", Color::Rgba255(214, 70, 150),
        &services::FacebookScript::InstagramFollow},
       {"SubscribeYoutube", "icon_channel", "Watch our channel", Color::Rgba255(226, 52, 52),
@@ -195,21 +205,24 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFX
   float y = 280;
   for (const SocialRow& r : rows) {
     GameObject& row = kit::UiElement(scene, r.name, *card, Anchor::Center, {0, y - 60}, {820, 170});
-    auto& button = kit::MakeButton(scene, "LinkButton", row, Anchor::Center, {0, 0}, {820, 160}, "", "button", 0, r.tint);
-    GameObject& icon = kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Left, {50, 0}, {96, 96});
+    auto& button = kit::MakeButton(scene, "LinkButton", row, Anchor::Center, {0, 0}, {820, 160}, "",
+                                   "button", 0, r.tint);
+    GameObject& icon =
+        kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Left, {50, 0}, {96, 96});
     kit::AddImage(icon, r.icon);
-    Label(scene, "Text", button.gameObject(), Anchor::Left, {180, 18}, {600, 70}, r.caption, 50, Color::White(), true,
-          engine::TextAlign::Left)
+    Label(scene, "Text", button.gameObject(), Anchor::Left, {180, 18}, {600, 70}, r.caption, 50,
+          Color::White(), true, engine::TextAlign::Left)
         .shadow = true;
-    Label(scene, "Reward", button.gameObject(), Anchor::Left, {180, -38}, {600, 50}, "+300 coins", 36,
-          Color::Rgba255(255, 230, 150), true, engine::TextAlign::Left);
+    Label(scene, "Reward", button.gameObject(), Anchor::Left, {180, -38}, {600, 50}, "+300 coins",
+          36, Color::Rgba255(255, 230, 150), true, engine::TextAlign::Left);
     // Claimed: a check mark stands in for the button.
     GameObject& done = kit::UiElement(scene, "CheckMark", row, Anchor::Center, {0, 0}, {820, 160});
-    kit::AddImage(done, "button", Color(r.tint.r * 0.45f, r.tint.g * 0.45f, r.tint.b * 0.45f, 0.9f));
+    kit::AddImage(done, "button",
+                  Color(r.tint.r * 0.45f, r.tint.g * 0.45f, r.tint.b * 0.45f, 0.9f));
     GameObject& tick = kit::UiElement(scene, "Tick", done, Anchor::Left, {48, 0}, {100, 100});
     kit::AddImage(tick, "check_mark", kit::kButtonGreen);
-    Label(scene, "Text", done, Anchor::Left, {180, 0}, {600, 70}, r.caption, 50, Color(1, 1, 1, 0.75f), true,
-          engine::TextAlign::Left);
+    Label(scene, "Text", done, Anchor::Left, {180, 0}, {600, 70}, r.caption, 50,
+          Color(1, 1, 1, 0.75f), true, engine::TextAlign::Left);
     done.SetActive(false);
     auto& script = button.gameObject().AddComponent<services::FacebookScript>();
     script.LikeButton = &button.gameObject();
@@ -218,8 +231,8 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFX
     button.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
     y -= 185;
   }
-  auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 100}, {420, 140}, "Close", "button",
-                                56, kit::kButtonRed);
+  auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 100}, {420, 140},
+                                "Close", "button", 56, kit::kButtonRed);
 
   auto& social = scene.Create("SocialPanelController").AddComponent<services::FacebookPanel>();
   social.SFXPlayer = &sfx.gameObject();
@@ -262,38 +275,44 @@ class ChoiceHighlight final : public engine::Behaviour<ChoiceHighlight> {
   std::vector<Choice> choices;
   void LateUpdate() override {
     for (const Choice& c : choices)
-      if (c.plate && c.tick) c.plate->color = c.tick->gameObject().activeSelf() ? kChoiceLit : kChoiceIdle;
+      if (c.plate && c.tick)
+        c.plate->color = c.tick->gameObject().activeSelf() ? kChoiceLit : kChoiceIdle;
   }
 };
 
 // The settings panel: the sound switch, the control scheme with its check marks, and the guided
 // tutorial. Returns the panel (hidden).
-GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx,
-                               screen_base::LevelLoaderScript& loader, engine::Button& opener) {
-  GameObject& panel = kit::UiElement(scene, "SettingsPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
+GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas,
+                               screen_base::SFXPlayer& sfx, screen_base::LevelLoaderScript& loader,
+                               engine::Button& opener) {
+  GameObject& panel =
+      kit::UiElement(scene, "SettingsPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, panel);
   GameObject& card = Card(scene, panel, {0, 0}, {920, 1400}, "Settings");
 
   // Sound: the round switch with its icon.
   // Level with the switch: both centred 365 under the card's top.
-  Label(scene, "SoundLabel", card, Anchor::Top, {-150, -325}, {420, 80}, "Sound", 56, Color::White(), true,
-        engine::TextAlign::Left);
-  auto& soundButton = kit::MakeButton(scene, "SoundButton", card, Anchor::Top, {250, -270}, {190, 190}, "",
-                                      "sound_button_on", 0, Color::White());
-  GameObject& soundIcon = kit::UiElement(scene, "SoundIcon", soundButton.gameObject(), Anchor::Center, {0, 0},
-                                         {110, 110});
+  Label(scene, "SoundLabel", card, Anchor::Top, {-150, -325}, {420, 80}, "Sound", 56,
+        Color::White(), true, engine::TextAlign::Left);
+  auto& soundButton = kit::MakeButton(scene, "SoundButton", card, Anchor::Top, {250, -270},
+                                      {190, 190}, "", "sound_button_on", 0, Color::White());
+  GameObject& soundIcon = kit::UiElement(scene, "SoundIcon", soundButton.gameObject(),
+                                         Anchor::Center, {0, 0}, {110, 110});
   auto& soundIconImage = kit::AddImage(soundIcon, "sound_icon_on");
 
   // Controls: two choices, the selected one lit and ticked in its corner, clear of its caption.
-  Label(scene, "ControlsLabel", card, Anchor::Top, {0, -460}, {800, 80}, "Controls", 56, Color::White(), true);
+  Label(scene, "ControlsLabel", card, Anchor::Top, {0, -460}, {800, 80}, "Controls", 56,
+        Color::White(), true);
   auto& lit = scene.Create("SchemeHighlight", &card).AddComponent<ChoiceHighlight>();
-  auto choice = [&](const std::string& name, float x, const std::string& caption, const std::string& hint,
-                    engine::Image** check) -> engine::Button& {
-    auto& b = kit::MakeButton(scene, name, card, Anchor::Top, {x, -640}, {390, 240}, "", "button", 0,
-                              kChoiceIdle);
-    Label(scene, "Text", b.gameObject(), Anchor::Top, {0, -80}, {300, 70}, caption, 56, Color::White(), true);
+  auto choice = [&](const std::string& name, float x, const std::string& caption,
+                    const std::string& hint, engine::Image** check) -> engine::Button& {
+    auto& b = kit::MakeButton(scene, name, card, Anchor::Top, {x, -640}, {390, 240}, "", "button",
+                              0, kChoiceIdle);
+    Label(scene, "Text", b.gameObject(), Anchor::Top, {0, -80}, {300, 70}, caption, 56,
+          Color::White(), true);
     Label(scene, "Hint", b.gameObject(), Anchor::Bottom, {0, 30}, {350, 60}, hint, 32, kBody);
-    GameObject& tick = kit::UiElement(scene, "Check", b.gameObject(), Anchor::TopRight, {-20, -20}, {56, 56});
+    GameObject& tick =
+        kit::UiElement(scene, "Check", b.gameObject(), Anchor::TopRight, {-20, -20}, {56, 56});
     *check = &kit::AddImage(tick, "check_mark", kit::kButtonGreen);
     lit.choices.push_back({b.gameObject().GetComponent<engine::Image>(), *check});
     return b;
@@ -303,10 +322,10 @@ GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, screen_
   auto& swipe = choice("SwipeButton", -200, "Swipe", "flick left or right", &swipeCheck);
   auto& hold = choice("HoldButton", 200, "Hold", "press a side", &holdCheck);
 
-  auto& tutorialButton = kit::MakeButton(scene, "TutorialButton", card, Anchor::Bottom, {0, 300}, {620, 160},
-                                         "How to play", "button", 60);
-  auto& close = kit::MakeButton(scene, "CloseButton", card, Anchor::Bottom, {0, 110}, {420, 140}, "Close", "button",
-                                56, kit::kButtonRed);
+  auto& tutorialButton = kit::MakeButton(scene, "TutorialButton", card, Anchor::Bottom, {0, 300},
+                                         {620, 160}, "How to play", "button", 60);
+  auto& close = kit::MakeButton(scene, "CloseButton", card, Anchor::Bottom, {0, 110}, {420, 140},
+                                "Close", "button", 56, kit::kButtonRed);
 
   auto& info = scene.Create("InfoButton").AddComponent<tutorial::InfoButton>();
   info.SettingsPanel = &panel;
@@ -334,8 +353,8 @@ GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas, screen_
 }
 
 // A modal message over a dimmed menu with one or two buttons; hidden.
-GameObject& Dialog(engine::Scene& scene, GameObject& canvas, const std::string& name, const std::string& heading,
-                   const std::string& text, float height) {
+GameObject& Dialog(engine::Scene& scene, GameObject& canvas, const std::string& name,
+                   const std::string& heading, const std::string& text, float height) {
   GameObject& dialog = kit::UiElement(scene, name, canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, dialog);
   GameObject& card = Card(scene, dialog, {0, 60}, {900, height}, heading);
@@ -347,19 +366,23 @@ GameObject& Dialog(engine::Scene& scene, GameObject& canvas, const std::string& 
 // The rank: the badge (a button into the ranks panel), its name and the best score. Returns the
 // badge's button.
 engine::Button& BuildRank(engine::Scene& scene, GameObject& canvas) {
-  GameObject& rankArea = kit::UiElement(scene, "RankArea", canvas, Anchor::Top, {0, -590}, {320, 280});
+  GameObject& rankArea =
+      kit::UiElement(scene, "RankArea", canvas, Anchor::Top, {0, -590}, {320, 280});
   auto& badgeButton = rankArea.AddComponent<engine::Button>();
   kit::AddImage(rankArea, "", Color(0, 0, 0, 0), true);  // the whole area takes the tap
   // The badge stands on a point just over its name (whose top is 790 under the canvas's top), so
   // a badge of any height meets it.
-  GameObject& badgeFrame = kit::UiElement(scene, "BadgeFrame", rankArea, Anchor::Center, {0, -56}, {1, 1});
+  GameObject& badgeFrame =
+      kit::UiElement(scene, "BadgeFrame", rankArea, Anchor::Center, {0, -56}, {1, 1});
   badgeFrame.transform.localScale = {0.5f, 0.5f, 1};  // the badges are drawn up to 708 wide
-  GameObject& badge = kit::UiElement(scene, "RankBadge", badgeFrame, Anchor::Bottom, {0, 0}, {165, 425});
+  GameObject& badge =
+      kit::UiElement(scene, "RankBadge", badgeFrame, Anchor::Bottom, {0, 0}, {165, 425});
   auto& rankImage = kit::AddImage(badge, RankPicture(0));
   auto& ranking = badge.AddComponent<run::RankingSystem>();
   ranking.RankImage = &rankImage;
   for (int rank = 0; rank <= 10; ++rank) ranking.ranks.push_back(RankPicture(rank));
-  auto& rankName = Label(scene, "RankName", canvas, Anchor::Top, {0, -790}, {800, 80}, "", 58, Color::White(), true);
+  auto& rankName = Label(scene, "RankName", canvas, Anchor::Top, {0, -790}, {800, 80}, "", 58,
+                         Color::White(), true);
   rankName.shadow = true;
   auto& caption = rankName.gameObject().AddComponent<RankCaption>();
   caption.badge = &ranking;
@@ -399,27 +422,30 @@ void BuildStartMenu(engine::Scene& scene) {
   GameObject& canvas = kit::MakeCanvas(scene, "Canvas");
   MakeGameTitle(scene, canvas);
 
-  auto& settingsButton = IconButton(scene, "SettingsButton", canvas, Anchor::TopLeft, {40, -40}, 150, "icon_settings",
-                                    Color::Rgba255(70, 84, 140));
-  auto& socialButton = IconButton(scene, "SocialButton", canvas, Anchor::TopLeft, {210, -40}, 150, "icon_like",
-                                  Color::Rgba255(214, 70, 150));
+  auto& settingsButton = IconButton(scene, "SettingsButton", canvas, Anchor::TopLeft, {40, -40},
+                                    150, "icon_settings", Color::Rgba255(70, 84, 140));
+  auto& socialButton = IconButton(scene, "SocialButton", canvas, Anchor::TopLeft, {210, -40}, 150,
+                                  "icon_like", Color::Rgba255(214, 70, 150));
 
   // The coin balance, top right: a gold coin and the counter.
   auto& coins = kit::UiElement(scene, "Coins", canvas, Anchor::TopRight, {-40, -70}, {380, 100});
   auto& coinIcon = kit::UiElement(scene, "CoinIcon", coins, Anchor::Right, {0, 0}, {90, 90});
   kit::AddImage(coinIcon, "coin");
   auto& coinLabel = kit::UiElement(scene, "CoinText", coins, Anchor::Left, {0, 0}, {270, 100});
-  auto& coinText = kit::AddLabel(coinLabel, "0", 64, Color::White(), true, engine::TextAlign::Right);
+  auto& coinText =
+      kit::AddLabel(coinLabel, "0", 64, Color::White(), true, engine::TextAlign::Right);
   coinText.shadow = true;
   coins.AddComponent<player_data::WalletScript>().coinText = &coinText;
 
   engine::Button& badgeButton = BuildRank(scene, canvas);
 
   // Ranked play: the plate's picture tells whether it is open.
-  GameObject& ranked = kit::UiElement(scene, "RankedButton", canvas, Anchor::Bottom, {0, 400}, {700, 230});
+  GameObject& ranked =
+      kit::UiElement(scene, "RankedButton", canvas, Anchor::Bottom, {0, 400}, {700, 230});
   kit::AddImage(ranked, "ranked_button_open", Color::White(), true);
   auto& rankedButton = ranked.AddComponent<engine::Button>();
-  auto& rankedText = Label(scene, "Text", ranked, Anchor::Center, {-20, 0}, {560, 150}, "Ranked", 92, Color::White(), true);
+  auto& rankedText = Label(scene, "Text", ranked, Anchor::Center, {-20, 0}, {560, 150}, "Ranked",
+                           92, Color::White(), true);
   rankedText.shadow = true;
   rankedText.outline = 4;
   rankedText.outlineColor = Color(0, 0, 0, 0.35f);
@@ -428,11 +454,13 @@ void BuildStartMenu(engine::Scene& scene) {
   kit::AddLabel(version, "v" ORBELIA_SCENES_VERSION, 34, Color(0.7f, 0.75f, 0.9f, 0.7f));
 
   // The hidden reward: a glowing egg that drifts in after a minute on the menu.
-  GameObject& egg = kit::UiElement(scene, "EasterEggPanel", canvas, Anchor::BottomLeft, {60, 700}, {220, 300});
+  GameObject& egg =
+      kit::UiElement(scene, "EasterEggPanel", canvas, Anchor::BottomLeft, {60, 700}, {220, 300});
   GameObject& eggPicture = kit::UiElement(scene, "Egg", egg, Anchor::Top, {0, 0}, {200, 240});
   kit::AddImage(eggPicture, "easter_egg", Color::White(), true);
   auto& eggButton = eggPicture.AddComponent<engine::Button>();
-  Label(scene, "Text", egg, Anchor::Bottom, {0, 10}, {260, 60}, "+1000", 46, kHeading, true).shadow = true;
+  Label(scene, "Text", egg, Anchor::Bottom, {0, 10}, {260, 60}, "+1000", 46, kHeading, true)
+      .shadow = true;
   egg.SetActive(false);
 
   // ---- panels, over the menu and under the transition ----
@@ -442,11 +470,12 @@ void BuildStartMenu(engine::Scene& scene) {
   BuildSettingsPanel(scene, panels, sfx, loader, settingsButton);
 
   const RankWarning warning = BuildRankWarning(scene, panels);
-  GameObject& exit = Dialog(scene, panels, "ExitDialog", "Leave Orbelia?", "Your progress is saved.", 600);
-  auto& quit = kit::MakeButton(scene, "QuitButton", *exit.Find("Card"), Anchor::Bottom, {-200, 70}, {340, 140},
-                               "Quit", "button", 58, kit::kButtonRed);
-  auto& stay = kit::MakeButton(scene, "StayButton", *exit.Find("Card"), Anchor::Bottom, {200, 70}, {340, 140},
-                               "Stay", "button", 58, kit::kButtonGreen);
+  GameObject& exit =
+      Dialog(scene, panels, "ExitDialog", "Leave Orbelia?", "Your progress is saved.", 600);
+  auto& quit = kit::MakeButton(scene, "QuitButton", *exit.Find("Card"), Anchor::Bottom, {-200, 70},
+                               {340, 140}, "Quit", "button", 58, kit::kButtonRed);
+  auto& stay = kit::MakeButton(scene, "StayButton", *exit.Find("Card"), Anchor::Bottom, {200, 70},
+                               {340, 140}, "Stay", "button", 58, kit::kButtonGreen);
 
   // ---- the menu's components ----
   GameObject& menu = scene.Create("StartMenu");

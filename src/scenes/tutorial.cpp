@@ -40,8 +40,8 @@
 namespace scenes {
 namespace {
 
-using engine::AnimProperty;
 using engine::Anchor;
+using engine::AnimProperty;
 using engine::Color;
 using engine::GameObject;
 namespace L = layout;
@@ -168,7 +168,8 @@ TutorialHud BuildHud(engine::Scene& scene) {
   TutorialHud hud;
   GameObject& canvas = kit::MakeCanvas(scene, "Canvas", 10);
   // Tall enough for the longest message, the last, on four lines.
-  GameObject& panel = kit::UiElement(scene, "TutorialPanel", canvas, Anchor::Top, {0, -180}, {980, 360});
+  GameObject& panel =
+      kit::UiElement(scene, "TutorialPanel", canvas, Anchor::Top, {0, -180}, {980, 360});
   kit::AddImage(panel, "panel", Color(0.85f, 0.9f, 1, 0.9f));
   GameObject& label = kit::UiElement(scene, "Text", panel, Anchor::Stretch, {0, 0}, {-80, -60});
   hud.text = &kit::AddLabel(label, "", 60, Color::White(), true);

@@ -8,6 +8,7 @@ void BuildTutorial(engine::Scene& scene);
 
 // The names of the tutorial's three events, in the order they come: passable on the left, in the
 // middle and on the right.
-inline constexpr const char* kTutorialEventNames[3] = {"BarEventLeft", "EnemyEventMid", "BarEventRight"};
+inline constexpr const char* kTutorialEventNames[3] = {"BarEventLeft", "EnemyEventMid",
+                                                       "BarEventRight"};
 
 }  // namespace scenes

@@ -5,7 +5,9 @@
 
 namespace screen_base {
 
-void LevelLoaderScript::LoadNextLevel(const std::string& Scene, int type) { StartRoutine(LoadLevel(Scene, type)); }
+void LevelLoaderScript::LoadNextLevel(const std::string& Scene, int type) {
+  StartRoutine(LoadLevel(Scene, type));
+}
 
 engine::Routine LevelLoaderScript::LoadLevel(std::string Scene, int type) {
   if (transition) transition->SetTrigger("Start");

@@ -9,8 +9,8 @@ namespace screen_base {
 class SFXPlayer final : public engine::Behaviour<SFXPlayer> {
  public:
   std::string zuborRosuSFX, zuborVerdeSFX;  // clip names; scene
-  std::string awardBoxSFX, buttonSFX, deathSFX, coinSFX, levelUpSFX, powerupReceivedSFX, nearMissSFX,
-      panelSwipeSFX, rankUpSFX, rankDownSFX, fireworkSFX, starSFX;
+  std::string awardBoxSFX, buttonSFX, deathSFX, coinSFX, levelUpSFX, powerupReceivedSFX,
+      nearMissSFX, panelSwipeSFX, rankUpSFX, rankDownSFX, fireworkSFX, starSFX;
   float volume = 0.25f;
   float volumeCoins = 0.2f;
   float volumeZubors = 0.1f;

@@ -13,9 +13,9 @@ class SFXPlayer;
 
 class SlidingPanel : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> SFXPlayer;      // scene
+  engine::Ref<engine::GameObject> SFXPlayer;            // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
-  engine::Ref<engine::Animation> animation;       // taken from the panel
+  engine::Ref<engine::Animation> animation;             // taken from the panel
 
   void FixedUpdate() override;
   void OpenPanel();

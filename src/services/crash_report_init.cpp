@@ -17,7 +17,8 @@ void CrashReportInit::Awake() {
     if (status == platform::DependencyStatus::Available) {
       reporter->DefaultInstance();
     } else {
-      engine::Log("Could not resolve all crash reporter dependencies: " + std::string(platform::StatusName(status)));
+      engine::Log("Could not resolve all crash reporter dependencies: " +
+                  std::string(platform::StatusName(status)));
     }
   });
 }

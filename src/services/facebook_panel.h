@@ -12,8 +12,11 @@ class FacebookPanel final : public screen_base::SlidingPanel {
 
   engine::Ref<engine::GameObject> facebookPanel;  // scene
 
-  FacebookPanel() : SlidingPanel(facebookPanelActive, "fbPanelAnimation", "fbPanelCloseAnimation") {}
-  std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<FacebookPanel>(*this); }
+  FacebookPanel()
+      : SlidingPanel(facebookPanelActive, "fbPanelAnimation", "fbPanelCloseAnimation") {}
+  std::unique_ptr<engine::Component> Clone() const override {
+    return std::make_unique<FacebookPanel>(*this);
+  }
   void Awake() override { TakeParts(facebookPanel); }
 };
 

@@ -33,7 +33,8 @@ std::vector<AchievementEntry>& Achievements() {
 }
 
 const std::vector<LeaderboardEntry>& Leaderboards() {
-  static const std::vector<LeaderboardEntry> table = {{"HighScores", settings::kLeaderboardHighScores}};
+  static const std::vector<LeaderboardEntry> table = {
+      {"HighScores", settings::kLeaderboardHighScores}};
   return table;
 }
 
@@ -46,7 +47,8 @@ void GameServices::Awake() {
   current = this;
   world().DontDestroyOnLoad(gameObject());
   TakeKnownStates();
-  if (auto* p = Platform()) signedIn_ = p->OnSignedInChanged.Add([this](bool) { TakeKnownStates(); });
+  if (auto* p = Platform())
+    signedIn_ = p->OnSignedInChanged.Add([this](bool) { TakeKnownStates(); });
 }
 
 void GameServices::OnDestroy() {

@@ -19,8 +19,8 @@ class ShareSocialMedia final : public engine::Behaviour<ShareSocialMedia> {
   static inline const std::string kSubject = "This is my score";
   static inline const std::string kTextLead = "My highscore on Orbelia is ";
 
-  engine::Ref<engine::GameObject> LevelLoader;    // scene: carries the transition loader
-  engine::Ref<engine::GameObject> SFXPlayer;      // scene
+  engine::Ref<engine::GameObject> LevelLoader;          // scene: carries the transition loader
+  engine::Ref<engine::GameObject> SFXPlayer;            // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
 
   void Awake() override;

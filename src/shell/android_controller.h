@@ -12,8 +12,8 @@ namespace shell {
 
 class AndroidController final : public engine::Behaviour<AndroidController> {
  public:
-  engine::Ref<engine::Button> careerButton;  // scene
-  engine::Ref<engine::Button> rankedButton;  // scene
+  engine::Ref<engine::Button> careerButton;    // scene
+  engine::Ref<engine::Button> rankedButton;    // scene
   engine::Ref<engine::GameObject> ExitObject;  // scene: the exit dialog
 
   // A panel has the back key: one of the menu's own, whose open flags are true while it is open

@@ -8,7 +8,8 @@ namespace shell {
 void ApplicationSet::Awake() { Time().targetFrameRate = kTargetFrameRate; }
 
 void ApplicationSet::CheckIfTutorialPlayed() {
-  if (tutorial && player_data::Settings().GetInt(player_data::keys::TutorialPlayed) == 0) tutorial->SetActive(true);
+  if (tutorial && player_data::Settings().GetInt(player_data::keys::TutorialPlayed) == 0)
+    tutorial->SetActive(true);
 }
 
 }  // namespace shell

@@ -11,8 +11,8 @@ namespace shell {
 
 class BackButton final : public engine::Behaviour<BackButton> {
  public:
-  engine::Ref<engine::GameObject> LevelLoader;  // scene
-  engine::Ref<engine::GameObject> SFXPlayer;    // scene: carries the sound-effect player
+  engine::Ref<engine::GameObject> LevelLoader;          // scene
+  engine::Ref<engine::GameObject> SFXPlayer;            // scene: carries the sound-effect player
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer when created
 
   void Awake() override;

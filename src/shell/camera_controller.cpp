@@ -10,7 +10,8 @@ void CameraController::Awake() {
   const engine::ScreenInfo& screen = world().Screen();
   // A zero-width window (minimised) would give an infinite size; keep the last good one.
   if (!_camera || screen.width <= 0 || screen.height <= 0) return;
-  _camera->orthographicSize = sceneWidth / static_cast<float>(screen.width) * 0.5f * static_cast<float>(screen.height);
+  _camera->orthographicSize =
+      sceneWidth / static_cast<float>(screen.width) * 0.5f * static_cast<float>(screen.height);
 }
 
 }  // namespace shell

@@ -35,7 +35,8 @@ void LoadSceneOnServicesEvent::OnServicesEvent() {
     engine::Log("Scene name was empty, aborting load.");
     return;
   }
-  auto* loader = LevelLoader ? LevelLoader->GetComponent<screen_base::LevelLoaderScript>() : nullptr;
+  auto* loader =
+      LevelLoader ? LevelLoader->GetComponent<screen_base::LevelLoaderScript>() : nullptr;
   if (!loader) {
     engine::Log("No scene loader for \"" + sceneName + "\", aborting load.");
     return;

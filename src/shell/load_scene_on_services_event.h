@@ -11,12 +11,16 @@ namespace shell {
 
 class LoadSceneOnServicesEvent final : public engine::Behaviour<LoadSceneOnServicesEvent> {
  public:
-  enum class ServicesEvent { OnInitializeComplete = 0, OnCloudLoadComplete = 1, OnSignedInChanged = 2 };
+  enum class ServicesEvent {
+    OnInitializeComplete = 0,
+    OnCloudLoadComplete = 1,
+    OnSignedInChanged = 2
+  };
 
   ServicesEvent servicesEvent = ServicesEvent::OnInitializeComplete;  // scene setting
-  std::string sceneName;      // scene setting
-  bool loadAdditive = false;  // scene setting
-  bool loadAsync = false;     // scene setting
+  std::string sceneName;                                              // scene setting
+  bool loadAdditive = false;                                          // scene setting
+  bool loadAsync = false;                                             // scene setting
   engine::Ref<engine::GameObject> LevelLoader;  // scene: carries the LevelLoaderScript
 
   // Subscribes before the start-up component on the same object starts the platform.

@@ -11,7 +11,8 @@ class LoadingScene final : public engine::Behaviour<LoadingScene> {
   static inline constexpr double kNoInternetDelay = 6;  // seconds of game time
 
   engine::Ref<engine::GameObject> InternetWarning;  // scene: the no-internet notice
-  engine::Ref<engine::GameObject> CloudObject;      // scene, hidden: the services start-up and scene mover
+  engine::Ref<engine::GameObject>
+      CloudObject;  // scene, hidden: the services start-up and scene mover
 
   void Awake() override;
   void StartGame();

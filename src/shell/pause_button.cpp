@@ -7,7 +7,8 @@
 
 namespace shell {
 
-void PauseRun(engine::World& world, engine::GameObject* tapToContinue, engine::Button* pauseButton) {
+void PauseRun(engine::World& world, engine::GameObject* tapToContinue,
+              engine::Button* pauseButton) {
   world.Audio().SetPaused(true);
   world.Time().timeScale = 0;
   if (tapToContinue) tapToContinue->SetActive(true);
@@ -16,15 +17,19 @@ void PauseRun(engine::World& world, engine::GameObject* tapToContinue, engine::B
 
 void ResumeAudio(engine::World& world) {
   // Any value but "on" leaves the pause in place, so an unknown setting never turns sound on.
-  if (player_data::Settings().GetInt(player_data::keys::SoundSettings) == 0) world.Audio().SetPaused(false);
+  if (player_data::Settings().GetInt(player_data::keys::SoundSettings) == 0)
+    world.Audio().SetPaused(false);
 }
 
 void LoadWithTransition(engine::GameObject* levelLoader, const std::string& scene) {
-  if (auto* loader = levelLoader ? levelLoader->GetComponent<screen_base::LevelLoaderScript>() : nullptr)
+  if (auto* loader =
+          levelLoader ? levelLoader->GetComponent<screen_base::LevelLoaderScript>() : nullptr)
     loader->LoadNextLevel(scene, 0);
 }
 
-bool RunPaused(const engine::GameObject* tapToContinue) { return tapToContinue && tapToContinue->activeSelf(); }
+bool RunPaused(const engine::GameObject* tapToContinue) {
+  return tapToContinue && tapToContinue->activeSelf();
+}
 
 void PauseButton::PauseGame() {
   if (RunPaused(tapToContinue)) return;
@@ -35,7 +40,8 @@ void PauseButton::PauseGame() {
 
 void PauseButton::Update() {
   // Only a run still in play: the pause button is away once the run has ended.
-  if (world().Input().AppResumed() && pauseButton && pauseButton->gameObject().activeInHierarchy()) PauseGame();
+  if (world().Input().AppResumed() && pauseButton && pauseButton->gameObject().activeInHierarchy())
+    PauseGame();
 }
 
 void PauseButton::ResumeGame() {

@@ -29,7 +29,7 @@ class PauseButton final : public engine::Behaviour<PauseButton> {
   engine::Ref<engine::GameObject> LevelLoader;    // scene
   // The revive offer: one overlay at a time, so a pause puts it away (its heart stops with it)
   // and the resume brings it back as it was.
-  engine::Ref<engine::GameObject> revivePanel;    // scene
+  engine::Ref<engine::GameObject> revivePanel;  // scene
 
   void PauseGame();
   void ResumeGame();

@@ -11,8 +11,10 @@ void RankedAndroidEscapeController::Update() {
   // With the pause button's component beside it, its pause and resume are the ones: they also
   // put the revive offer away and bring it back.
   if (auto* pause = gameObject().GetComponent<PauseButton>()) {
-    if (RunPaused(tapToContinue)) pause->ResumeGame();
-    else pause->PauseGame();
+    if (RunPaused(tapToContinue))
+      pause->ResumeGame();
+    else
+      pause->PauseGame();
     return;
   }
   if (!tapToContinue || !tapToContinue->activeSelf()) {

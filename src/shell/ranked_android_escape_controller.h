@@ -9,7 +9,8 @@ class Button;
 
 namespace shell {
 
-class RankedAndroidEscapeController final : public engine::Behaviour<RankedAndroidEscapeController> {
+class RankedAndroidEscapeController final
+    : public engine::Behaviour<RankedAndroidEscapeController> {
  public:
   engine::Ref<engine::Button> pauseButton;        // scene
   engine::Ref<engine::GameObject> tapToContinue;  // scene: the pause overlay

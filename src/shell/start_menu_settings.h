@@ -15,7 +15,7 @@ class StartMenuSettings final : public engine::Behaviour<StartMenuSettings> {
   static inline constexpr int kEasterEggCoins = 1000;
   static inline constexpr int kRankedCareerLevel = 5;
 
-  std::vector<std::string> rankButtonImages;     // scene; 0: open, 1: locked
+  std::vector<std::string> rankButtonImages;       // scene; 0: open, 1: locked
   engine::Ref<engine::GameObject> RankButton;      // scene; carries an image
   engine::Ref<engine::GameObject> EasterEggPanel;  // scene
 

@@ -35,8 +35,8 @@ std::vector<SkinEntry> BuildSkins() {
     }
     ++group;
   }
-  for (const char* word : {"Traveller", "Patchery", "Onomoto", "Brisolt", "Matte", "Guess", "Gold", "Future",
-                           "Faded", "Comunitat", "Aprova", "Quelm"}) {
+  for (const char* word : {"Traveller", "Patchery", "Onomoto", "Brisolt", "Matte", "Guess", "Gold",
+                           "Future", "Faded", "Comunitat", "Aprova", "Quelm"}) {
     const std::string name = std::string(word) + " Skin";
     out.push_back({name, KeyOf(name), "", SkinSource::RandomRoll, -1, 0});
   }
@@ -45,14 +45,25 @@ std::vector<SkinEntry> BuildSkins() {
     const char* family;
   };
   const Special specials[] = {
-      {"Roadster", "Roadster"},       {"Villain", "Villain"},           {"Potion", "Potion"},
-      {"Buggy", "Buggy"},             {"Blue Inflexible", "Inflexible"}, {"Black Inflexible", "Inflexible"},
-      {"Blue Badger", "Badger"},      {"Black Badger", "Badger"},       {"Blue Fishgard", "Fishgard"},
-      {"Black Fishgard", "Fishgard"}, {"Blue Demon", "Demon"},          {"Black Demon", "Demon"},
-      {"Emerald", "Emerald"},         {"Station", "Station"},           {"Sunny", "Sunny"},
+      {"Roadster", "Roadster"},
+      {"Villain", "Villain"},
+      {"Potion", "Potion"},
+      {"Buggy", "Buggy"},
+      {"Blue Inflexible", "Inflexible"},
+      {"Black Inflexible", "Inflexible"},
+      {"Blue Badger", "Badger"},
+      {"Black Badger", "Badger"},
+      {"Blue Fishgard", "Fishgard"},
+      {"Black Fishgard", "Fishgard"},
+      {"Blue Demon", "Demon"},
+      {"Black Demon", "Demon"},
+      {"Emerald", "Emerald"},
+      {"Station", "Station"},
+      {"Sunny", "Sunny"},
       {"Chicken", "Chicken"},
   };
-  for (const Special& s : specials) out.push_back({s.name, KeyOf(s.name), s.family, SkinSource::OwnedFromStart, -1, 0});
+  for (const Special& s : specials)
+    out.push_back({s.name, KeyOf(s.name), s.family, SkinSource::OwnedFromStart, -1, 0});
   out.push_back({"Santa", "Santa", "Santa", SkinSource::CandyQuest, -1, 0});
   return out;
 }
@@ -63,7 +74,10 @@ std::vector<ShockwaveEntry> BuildShockwaves() {
     const char* word;
     int r, g, b;
   };
-  const Tint tints[] = {{"Blue", 50, 115, 140}, {"Orange", 242, 112, 82}, {"Pink", 242, 114, 148}, {"Yellow", 242, 194, 136}};
+  const Tint tints[] = {{"Blue", 50, 115, 140},
+                        {"Orange", 242, 112, 82},
+                        {"Pink", 242, 114, 148},
+                        {"Yellow", 242, 194, 136}};
   int material = 1;
   for (const char* style : {"Spicy", "Full", "Lil", "Edgy"}) {
     for (const Tint& t : tints) {

@@ -17,8 +17,8 @@ struct SkinEntry {
   std::string key;
   std::string familyWord;  // empty: the standard firing period
   SkinSource source;
-  int group;               // coin group 0..11; -1 for random and special skins
-  int unlockCareerLevel;   // coin groups 3..11 open at a career level; 0 = always
+  int group;              // coin group 0..11; -1 for random and special skins
+  int unlockCareerLevel;  // coin groups 3..11 open at a career level; 0 = always
 };
 
 struct ShockwaveEntry {

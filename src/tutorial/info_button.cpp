@@ -9,7 +9,9 @@ namespace tutorial {
 
 void InfoButton::Awake() { settingsPanel = false; }
 
-void InfoButton::Start() { SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr; }
+void InfoButton::Start() {
+  SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr;
+}
 
 void InfoButton::FixedUpdate() {
   if (world().Input().BackKeyDown() && settingsPanel) {
@@ -33,7 +35,8 @@ void InfoButton::CloseSettings() {
 void InfoButton::ShowTutorial() {
   if (SettingsPanel) SettingsPanel->SetActive(false);
   if (LevelLoader)
-    if (auto* loader = LevelLoader->GetComponent<screen_base::LevelLoaderScript>()) loader->LoadNextLevel("Tutorial", 0);
+    if (auto* loader = LevelLoader->GetComponent<screen_base::LevelLoaderScript>())
+      loader->LoadNextLevel("Tutorial", 0);
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
 }
 

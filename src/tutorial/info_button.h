@@ -17,7 +17,7 @@ class InfoButton final : public engine::Behaviour<InfoButton> {
   engine::Ref<engine::GameObject> SettingsPanel;  // scene
   engine::Ref<engine::GameObject> SFXPlayer;      // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
-  engine::Ref<engine::GameObject> LevelLoader;    // scene
+  engine::Ref<engine::GameObject> LevelLoader;  // scene
 
   void ShowSettings();
   void CloseSettings();

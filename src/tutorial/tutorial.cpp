@@ -24,7 +24,8 @@ void Tutorial::Awake() {
 void Tutorial::Update() { Time().timeScale = 0; }
 
 void Tutorial::ShowPage(int index) {
-  if (auto* image = gameObject().GetComponent<engine::Image>()) image->picture = pages[size_t(index)];
+  if (auto* image = gameObject().GetComponent<engine::Image>())
+    image->picture = pages[size_t(index)];
 }
 
 void Tutorial::NextPage() {

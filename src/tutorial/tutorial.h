@@ -22,7 +22,7 @@ class Tutorial final : public engine::Behaviour<Tutorial> {
   engine::Ref<engine::GameObject> nextPage;      // scene
   engine::Ref<engine::GameObject> previousPage;  // scene
   engine::Ref<engine::GameObject> okayButton;    // scene; shown on the last page only
-  std::array<std::string, 3> pages;            // pictures, shown on this object's image; scene
+  std::array<std::string, 3> pages;              // pictures, shown on this object's image; scene
 
   void NextPage();
   void PreviousPage();

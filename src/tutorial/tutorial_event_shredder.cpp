@@ -18,9 +18,12 @@ void TutorialEventShredder::OnTriggerEnter(engine::GameObject& other) {
 void TutorialEventShredder::CallNextEvent() {
   events += 1;
   if (!TutorialManager) return;
-  if (auto* manager = TutorialManager->GetComponent<tutorial::TutorialManager>()) manager->UpdateMessage(events);
+  if (auto* manager = TutorialManager->GetComponent<tutorial::TutorialManager>())
+    manager->UpdateMessage(events);
 }
 
-void TutorialEventShredder::LoadStartMenu() { world().LoadScene("StartMenu", engine::LoadType::AtOnceReplace); }
+void TutorialEventShredder::LoadStartMenu() {
+  world().LoadScene("StartMenu", engine::LoadType::AtOnceReplace);
+}
 
 }  // namespace tutorial

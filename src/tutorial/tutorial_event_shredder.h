@@ -8,7 +8,7 @@ namespace tutorial {
 class TutorialEventShredder final : public engine::Behaviour<TutorialEventShredder> {
  public:
   engine::Ref<engine::GameObject> TutorialManager;  // carries the TutorialManager; scene
-  int events = 0;  // the step counter
+  int events = 0;                                   // the step counter
 
   void CallNextEvent();
   void LoadStartMenu();

@@ -36,7 +36,8 @@ void TutorialManager::SetText(const char* text) {
 
 void TutorialManager::SpawnEvent(int index) {
   if (!eventSpawner) return;
-  if (auto* spawner = eventSpawner->GetComponent<TutorialEventSpawner>()) spawner->InstantiateEvent(index);
+  if (auto* spawner = eventSpawner->GetComponent<TutorialEventSpawner>())
+    spawner->InstantiateEvent(index);
 }
 
 void TutorialManager::FirstObject() { SpawnEvent(0); }
@@ -83,7 +84,8 @@ void TutorialManager::UpdateMessage(int i) {
 
 void TutorialManager::LoadStartMenu() {
   if (!LevelLoader) return;
-  if (auto* loader = LevelLoader->GetComponent<screen_base::LevelLoaderScript>()) loader->LoadNextLevel("StartMenu", 0);
+  if (auto* loader = LevelLoader->GetComponent<screen_base::LevelLoaderScript>())
+    loader->LoadNextLevel("StartMenu", 0);
 }
 
 void TutorialBackKey::Update() {

@@ -15,9 +15,9 @@ class TutorialManager final : public engine::Behaviour<TutorialManager> {
   engine::Ref<engine::GameObject> leftHi;        // lane markers; scene
   engine::Ref<engine::GameObject> midHi;
   engine::Ref<engine::GameObject> rightHi;
-  engine::Ref<engine::GameObject> LevelLoader;   // scene
-  engine::Ref<engine::Text> TutorialPanel;       // scene
-  int events = 1;  // the event the next step spawns
+  engine::Ref<engine::GameObject> LevelLoader;  // scene
+  engine::Ref<engine::Text> TutorialPanel;      // scene
+  int events = 1;                               // the event the next step spawns
 
   void FirstObject();
   void UpdateMessage(int i);

@@ -34,8 +34,10 @@ void TutorialMove::Start() {
 
 void TutorialMove::PlayFlip(bool left) {
   if (!spaceshipScript) return;
-  if (left) spaceshipScript->PlayAnimationLeft();
-  else spaceshipScript->PlayAnimationRight();
+  if (left)
+    spaceshipScript->PlayAnimationLeft();
+  else
+    spaceshipScript->PlayAnimationRight();
 }
 
 void TutorialMove::SpawnTeleport() {
@@ -86,7 +88,8 @@ void TutorialMove::GlideStep(bool left) {
     midRefreshForTeleportParticle = false;
   }
   const engine::Vec2 target = left ? leftPosition : rightPosition;
-  const engine::Vec2 next = MoveTowards(at.XY(), target, speed * static_cast<float>(Time().deltaTime));
+  const engine::Vec2 next =
+      MoveTowards(at.XY(), target, speed * static_cast<float>(Time().deltaTime));
   SpaceShip->SetPosition({next, 0});
 }
 
@@ -125,7 +128,8 @@ void TutorialMove::ReleaseRight() { Release(false); }
 
 void TutorialMove::StartTutorial() {
   if (!TutorialManager) return;
-  if (auto* manager = TutorialManager->GetComponent<tutorial::TutorialManager>()) manager->FirstObject();
+  if (auto* manager = TutorialManager->GetComponent<tutorial::TutorialManager>())
+    manager->FirstObject();
 }
 
 }  // namespace tutorial

@@ -15,8 +15,8 @@ class TutorialMove final : public engine::Behaviour<TutorialMove> {
   static inline float speed = 30;
 
   engine::Ref<engine::GameObject> TeleportParticleSystemViolet;  // template, scene
-  engine::Ref<engine::GameObject> SpaceShip;                     // carries the TutorialSpaceship; scene
-  engine::Ref<engine::GameObject> TutorialManager;               // carries the TutorialManager; scene
+  engine::Ref<engine::GameObject> SpaceShip;        // carries the TutorialSpaceship; scene
+  engine::Ref<engine::GameObject> TutorialManager;  // carries the TutorialManager; scene
   engine::Vec2 leftPosition, rightPosition;
   bool animatedornot = false;
   bool continueMoveLeft = false, continueMoveRight = false;

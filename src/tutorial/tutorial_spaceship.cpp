@@ -21,7 +21,8 @@ bool IsOneOf(const std::string& tag, std::initializer_list<std::string_view> tag
 }
 
 bool HarmfulOnOverlap(const engine::GameObject& o) {
-  if (IsOneOf(o.tag, {"BarRight", "BarLeft", "Zubor", "Enemy"})) return o.Position().y > kHarmlessBelow;
+  if (IsOneOf(o.tag, {"BarRight", "BarLeft", "Zubor", "Enemy"}))
+    return o.Position().y > kHarmlessBelow;
   return IsOneOf(o.tag, {"asteroid", "VerdeZubor", "Bird", "SpecialBar"});
 }
 
@@ -32,7 +33,8 @@ void TutorialSpaceship::Start() {
   dead = false;
   projectileSpeed = 15;
   ProjectileFirePeriod = 0.28f;
-  if (soundTrackObject) soundTrackAudioSource = soundTrackObject->GetComponent<engine::AudioSource>();
+  if (soundTrackObject)
+    soundTrackAudioSource = soundTrackObject->GetComponent<engine::AudioSource>();
   if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<screen_base::SFXPlayer>();
   projectileFiringPeriod = ProjectileFirePeriod;
   Time().timeScale = 1;
@@ -45,7 +47,8 @@ engine::Routine TutorialSpaceship::Shoot() {
     if (rocketTemplate) {
       const engine::Vec3 at = gameObject().Position();
       auto& shot = world().Instantiate(*rocketTemplate, {at.x, at.y, 0});
-      if (auto* body = shot.GetComponent<engine::Rigidbody>()) body->SetVelocity({0, projectileSpeed});
+      if (auto* body = shot.GetComponent<engine::Rigidbody>())
+        body->SetVelocity({0, projectileSpeed});
     }
     co_await engine::Wait(projectileFiringPeriod);
   }
@@ -84,7 +87,8 @@ void TutorialSpaceship::Death() {
   if (x == 0) left = Rng().Range(0, 2) == 0;
   if (Animation) Animation->Play(left ? "SpaceShipDeath" : "SpaceShipDeathRight");
   if (FlashAnimation) world().Instantiate(*FlashAnimation, {0, 0, 0});
-  if (auto* effect = gameObject().GetComponentInChildren<engine::ParticleSystem>()) effect->gameObject().SetActive(false);
+  if (auto* effect = gameObject().GetComponentInChildren<engine::ParticleSystem>())
+    effect->gameObject().SetActive(false);
   Time().timeScale = 0.3;
   Time().fixedDeltaTime = 0.3 * 0.02;
   Invoke(&TutorialSpaceship::DeactivateSpaceshipLoadScene, 0.4);

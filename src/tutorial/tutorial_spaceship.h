@@ -20,14 +20,14 @@ class TutorialSpaceship final : public engine::Behaviour<TutorialSpaceship> {
 
   engine::Ref<engine::GameObject> soundTrackObject;  // scene
   engine::Ref<engine::AudioSource> soundTrackAudioSource;
-  engine::Ref<engine::GameObject> SFXPlayer;         // scene
+  engine::Ref<engine::GameObject> SFXPlayer;  // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
-  engine::Ref<engine::GameObject> rocketTemplate;    // projectile template, scene
+  engine::Ref<engine::GameObject> rocketTemplate;  // projectile template, scene
   float projectileSpeed = 15;
   float projectileFiringPeriod = 0.36f;
-  engine::Ref<engine::GameObject> ButtonLeft;        // scene
-  engine::Ref<engine::GameObject> ButtonRight;       // scene
-  engine::Ref<engine::GameObject> FlashAnimation;    // template, scene
+  engine::Ref<engine::GameObject> ButtonLeft;      // scene
+  engine::Ref<engine::GameObject> ButtonRight;     // scene
+  engine::Ref<engine::GameObject> FlashAnimation;  // template, scene
   bool dead = false;
   engine::Ref<engine::Animation> Animation;
 

@@ -33,7 +33,8 @@ class AdsTest : public testsupport::GameTest {
     config.countdownSeconds = 5;
     config.clock = [this] { return clock_.load(); };
     engine::World* world = world_.get();
-    ads_ = std::make_unique<platform::DesktopAds>(config, [world](std::function<void()> call) { world->Post(std::move(call)); });
+    ads_ = std::make_unique<platform::DesktopAds>(
+        config, [world](std::function<void()> call) { world->Post(std::move(call)); });
     platform::Current().ads = ads_.get();
   }
   // Real time passes for the provider only: the card suspends the game, so no frame is stepped.
@@ -47,7 +48,8 @@ class AdsTest : public testsupport::GameTest {
     ads_->Settle();
   }
   platform::AdState VideoState() const {
-    return ads::AdMob::rewardedVideo ? platform::DesktopAds::StateOf(*ads::AdMob::rewardedVideo) : platform::AdState::Idle;
+    return ads::AdMob::rewardedVideo ? platform::DesktopAds::StateOf(*ads::AdMob::rewardedVideo)
+                                     : platform::AdState::Idle;
   }
 
   std::atomic<double> clock_{1000};

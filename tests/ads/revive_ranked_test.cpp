@@ -95,7 +95,9 @@ class ReviveTest : public adstest::AdsTest {
     Frames(1);
   }
   void RunFor(double seconds) { Frames(int(std::lround(seconds / kFrame))); }
-  int Count(const std::string& tag) const { return int(world_->FindGameObjectsWithTag(tag).size()); }
+  int Count(const std::string& tag) const {
+    return int(world_->FindGameObjectsWithTag(tag).size());
+  }
   bool MusicPlaying() const {
     for (const auto& [id, clip] : audio_.playing)
       if (clip == "music") return true;
@@ -287,7 +289,8 @@ TEST_P(NothingLoaded, WatchShowsNothingAndGrantsNothing) {
   if (c.setup == NothingLoadedCase::AdsOff) UseProvider(platform::AdsMode::None);
   if (c.setup == NothingLoadedCase::NoProvider) platform::Current().ads = nullptr;
   Build();
-  if (c.setup == NothingLoadedCase::StillLoading) AdMob::requestAd();  // the video in hand is loading
+  if (c.setup == NothingLoadedCase::StillLoading)
+    AdMob::requestAd();  // the video in hand is loading
   FatalHit();
   revive_->WatchAD();
   EXPECT_FALSE(CardShown());
@@ -301,11 +304,12 @@ TEST_P(NothingLoaded, WatchShowsNothingAndGrantsNothing) {
   EXPECT_FALSE(ReviveRanked::Revive);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NothingLoaded,
-                         ::testing::Values(NothingLoadedCase{"StillLoading", NothingLoadedCase::StillLoading},
-                                           NothingLoadedCase{"AdsOff", NothingLoadedCase::AdsOff},
-                                           NothingLoadedCase{"NoProvider", NothingLoadedCase::NoProvider}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingLoaded,
+    ::testing::Values(NothingLoadedCase{"StillLoading", NothingLoadedCase::StillLoading},
+                      NothingLoadedCase{"AdsOff", NothingLoadedCase::AdsOff},
+                      NothingLoadedCase{"NoProvider", NothingLoadedCase::NoProvider}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReviveTest, PressesWhileLoadingPileUpForTheNextVideo) {
   Build();

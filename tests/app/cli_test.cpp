@@ -23,11 +23,12 @@ TEST(CommandLine, DefaultsWithoutArguments) {
 }
 
 TEST(CommandLine, EveryFlagInBothSpellings) {
-  const CommandLine a = Parse({"--window", "720x1280", "--fullscreen", "--data-dir", "/tmp/d", "--seed",
-                               "42", "--headless", "--fast", "--seconds", "2.5", "--screenshot", "x.png",
-                               "--scene", "Title"});
-  const CommandLine b = Parse({"--window=720x1280", "--fullscreen", "--data-dir=/tmp/d", "--seed=42",
-                               "--headless", "--fast", "--seconds=2.5", "--screenshot=x.png", "--scene=Title"});
+  const CommandLine a = Parse({"--window", "720x1280", "--fullscreen", "--data-dir", "/tmp/d",
+                               "--seed", "42", "--headless", "--fast", "--seconds", "2.5",
+                               "--screenshot", "x.png", "--scene", "Title"});
+  const CommandLine b =
+      Parse({"--window=720x1280", "--fullscreen", "--data-dir=/tmp/d", "--seed=42", "--headless",
+             "--fast", "--seconds=2.5", "--screenshot=x.png", "--scene=Title"});
   for (const CommandLine* cl : {&a, &b}) {
     EXPECT_EQ(cl->windowWidth, 720);
     EXPECT_EQ(cl->windowHeight, 1280);
@@ -119,9 +120,10 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
 
 TEST(CommandLine, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
-  for (const char* flag : {"--help", "--version", "--window", "--fullscreen", "--data-dir", "--seed",
-                           "--headless", "--fast", "--seconds", "--screenshot", "--scene", "--services-db", "--autoplay",
-                           "--print-save", "--ads", "--record", "--replay", "--draw"})
+  for (const char* flag :
+       {"--help", "--version", "--window", "--fullscreen", "--data-dir", "--seed", "--headless",
+        "--fast", "--seconds", "--screenshot", "--scene", "--services-db", "--autoplay",
+        "--print-save", "--ads", "--record", "--replay", "--draw"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

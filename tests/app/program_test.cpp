@@ -1,7 +1,7 @@
 // Runs the real program as a player's shell would, headless.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <signal.h>
+#include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,22 +42,25 @@ Outcome RunProgram(const std::string& envPrefix, const std::string& args) {
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / ("orbelia-program-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::path(::testing::TempDir()) /
+           ("orbelia-program-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
   // Keeps the player's real folders out of the tests.
   std::string Env() const {
-    return "XDG_DATA_HOME='" + (dir_ / "data").string() + "' XDG_CACHE_HOME='" + (dir_ / "cache").string() + "'";
+    return "XDG_DATA_HOME='" + (dir_ / "data").string() + "' XDG_CACHE_HOME='" +
+           (dir_ / "cache").string() + "'";
   }
   fs::path dir_;
 };
 
 TEST_F(Program, HeadlessRunWritesARealPictureOfTheTitle) {
   const fs::path shot = dir_ / "shots" / "title.png";
-  const Outcome r = RunProgram(Env(), "--headless --fast --seconds 1 --seed 7 --screenshot '" + shot.string() + "'");
+  const Outcome r = RunProgram(
+      Env(), "--headless --fast --seconds 1 --seed 7 --screenshot '" + shot.string() + "'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(fs::exists(shot)) << r.output;
 
@@ -89,7 +92,8 @@ TEST_F(Program, HeadlessRunWritesARealPictureOfTheTitle) {
 }
 
 TEST_F(Program, BadCommandLinesGiveOneLineAndExitCode2) {
-  const char* cases[] = {"--bogus", "--window 10x10", "--seconds -3", "--fast", "--headless --scene Nowhere"};
+  const char* cases[] = {"--bogus", "--window 10x10", "--seconds -3", "--fast",
+                         "--headless --scene Nowhere"};
   for (const char* args : cases) {
     const Outcome r = RunProgram(Env(), args);
     EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
@@ -109,37 +113,44 @@ TEST_F(Program, HelpAndVersionExitCleanly) {
 
 TEST_F(Program, NoDisplayWithoutHeadlessIsOneClearLine) {
   // Force a windowing driver that cannot connect, whatever this machine has.
-  const Outcome r = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Env(), "--seconds 1");
+  const Outcome r =
+      RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Env(), "--seconds 1");
   EXPECT_EQ(r.exitCode, 1) << r.output;
-  EXPECT_NE(r.output.find("no display available (run with --headless)"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("no display available (run with --headless)"), std::string::npos)
+      << r.output;
 }
 
 TEST_F(Program, NoDisplayOnABareConsoleIsOurLineAlone) {
   // No X, no Wayland and no runtime folder, as on a console or over a bare ssh.
   const Outcome r =
-      RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " + Env(), "--seconds 1");
+      RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " + Env(),
+                 "--seconds 1");
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_EQ(r.output, "orbelia: no display available (run with --headless)\n");
 }
 
 TEST_F(Program, AGivenDataFolderHoldsEveryFileWritten) {
   const fs::path data = dir_ / "given";
-  const Outcome r = RunProgram(Env(), "--headless --fast --seconds 1 --data-dir '" + data.string() + "'");
+  const Outcome r =
+      RunProgram(Env(), "--headless --fast --seconds 1 --data-dir '" + data.string() + "'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(fs::is_directory(data / "cache")) << r.output;
-  EXPECT_FALSE(fs::exists(dir_ / "cache" / "orbelia")) << "the cache went outside the folder it was given";
+  EXPECT_FALSE(fs::exists(dir_ / "cache" / "orbelia"))
+      << "the cache went outside the folder it was given";
   EXPECT_FALSE(fs::exists(dir_ / "data" / "orbelia"));
 }
 
-int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST_F(Program, PrintSaveShowsAFreshPlayersDefaultsAndWritesNothing) {
   const fs::path data = dir_ / "player";
   fs::create_directories(data);
   const Outcome r = RunProgram(Env(), "--print-save --data-dir '" + data.string() + "'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  for (const char* expected : {"\"ScoreToGet\": 100", "\"WinRate\": 3.0", "\"CoinWallet\": 0", "\"Roadster\": 1",
-                               "\"Santa\": 0", "\"settings\": {}"})
+  for (const char* expected : {"\"ScoreToGet\": 100", "\"WinRate\": 3.0", "\"CoinWallet\": 0",
+                               "\"Roadster\": 1", "\"Santa\": 0", "\"settings\": {}"})
     EXPECT_NE(r.output.find(expected), std::string::npos) << expected << " in\n" << r.output;
   EXPECT_TRUE(fs::is_empty(data)) << "printing the save creates nothing";
 }
@@ -162,23 +173,27 @@ TEST_F(Program, PrintSaveOfAMissingFolderOrAFileSaysSoAndFails) {
 TEST_F(Program, PrintSaveShowsWhatARunSaved) {
   const fs::path data = dir_ / "player";
   const fs::path db = dir_ / "account.db";
-  const std::string where = " --data-dir '" + data.string() + "' --services-db '" + db.string() + "'";
+  const std::string where =
+      " --data-dir '" + data.string() + "' --services-db '" + db.string() + "'";
   ASSERT_EQ(RunProgram(Env(), "--headless --fast --seconds 0.2" + where).exitCode, 0);
   EXPECT_TRUE(fs::exists(db)) << "the services database is where --services-db says";
   const Outcome r = RunProgram(Env(), "--print-save" + where);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("\"cloud\": \"merged\""), std::string::npos) << "the first start uploads the local copy: " << r.output;
+  EXPECT_NE(r.output.find("\"cloud\": \"merged\""), std::string::npos)
+      << "the first start uploads the local copy: " << r.output;
 }
 
 TEST_F(Program, AutoplayWithOneSeedPlaysTheSameRunsTwice) {
   auto summary = [&](const std::string& data) {
-    const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --seconds 40 --seed 9 --scene Game --data-dir '" +
-                                            (dir_ / data).string() + "'");
+    const Outcome r = RunProgram(
+        Env(), "--headless --fast --autoplay --seconds 40 --seed 9 --scene Game --data-dir '" +
+                   (dir_ / data).string() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     // What was played, without the machine's speed and memory.
     const auto at = r.output.find("autoplay: ");
     const auto end = r.output.find(" events", at);
-    return at == std::string::npos || end == std::string::npos ? r.output : r.output.substr(at, end - at);
+    return at == std::string::npos || end == std::string::npos ? r.output
+                                                               : r.output.substr(at, end - at);
   };
   const std::string a = summary("a"), b = summary("b");
   EXPECT_EQ(a.rfind("autoplay: ", 0), 0u) << a;
@@ -199,14 +214,15 @@ class PlayChecks : public Program, public ::testing::WithParamInterface<Soak> {}
 TEST_P(PlayChecks, AutoplayedRunsKeepThem) {
   const Soak& soak = GetParam();
   const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --check --seconds 75 --seed " +
-                                          std::to_string(soak.seed) + " --window " + soak.window + " --data-dir '" +
-                                          (dir_ / "data").string() + "'");
+                                          std::to_string(soak.seed) + " --window " + soak.window +
+                                          " --data-dir '" + (dir_ / "data").string() + "'");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("autoplay: "), std::string::npos) << r.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Soaks, PlayChecks,
-                         ::testing::Values(Soak{"NineBySixteenSeed7", "540x960", 7}, Soak{"NineByTwentyOneSeed7", "360x840", 7},
+                         ::testing::Values(Soak{"NineBySixteenSeed7", "540x960", 7},
+                                           Soak{"NineByTwentyOneSeed7", "360x840", 7},
                                            Soak{"NineBySixteenSeed21", "540x960", 21},
                                            Soak{"NineByTwentyOneSeed33", "360x840", 33}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -250,10 +266,12 @@ TEST_F(Program, OneSeedPlaysTheSameWhateverIsDrawnAndHoweverBusyTheMachineIs) {
   {
     const CpuLoad load(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN) / 2));
     for (size_t i = 0; i < std::size(draws); ++i)
-      pipes.push_back(popen((Env() + " '" + Binary() + "' --headless --fast --autoplay --seconds 60 --seed 5 --draw " +
-                             draws[i] + " --data-dir '" + (dir_ / std::to_string(i)).string() + "' 2>&1")
-                                .c_str(),
-                            "r"));
+      pipes.push_back(
+          popen((Env() + " '" + Binary() +
+                 "' --headless --fast --autoplay --seconds 60 --seed 5 --draw " + draws[i] +
+                 " --data-dir '" + (dir_ / std::to_string(i)).string() + "' 2>&1")
+                    .c_str(),
+                "r"));
     std::vector<std::string> played;
     for (size_t i = 0; i < pipes.size(); ++i) {
       ASSERT_NE(pipes[i], nullptr);
@@ -265,15 +283,17 @@ TEST_F(Program, OneSeedPlaysTheSameWhateverIsDrawnAndHoweverBusyTheMachineIs) {
       played.push_back(Played(r));
     }
     ASSERT_EQ(played[0].rfind("autoplay: 2 runs, ", 0), 0u) << played[0];
-    for (size_t i = 1; i < played.size(); ++i) EXPECT_EQ(played[i], played[0]) << "drawing " << draws[i];
+    for (size_t i = 1; i < played.size(); ++i)
+      EXPECT_EQ(played[i], played[0]) << "drawing " << draws[i];
   }
 }
 
 TEST_F(Program, RecordedRunReplaysToItsHashOnFreshDataAndAChangedOneIsCaught) {
   const fs::path data = dir_ / "player";
   const fs::path file = dir_ / "run.txt";
-  const Outcome rec = RunProgram(Env(), "--headless --fast --autoplay --seconds 8 --seed 4 --window 450x1050 --data-dir '" +
-                                            data.string() + "' --record '" + file.string() + "'");
+  const Outcome rec = RunProgram(
+      Env(), "--headless --fast --autoplay --seconds 8 --seed 4 --window 450x1050 --data-dir '" +
+                 data.string() + "' --record '" + file.string() + "'");
   ASSERT_EQ(rec.exitCode, 0) << rec.output;
   // 8 s of 1/60 s frames, give or take the last one's rounding.
   const auto at = rec.output.find(" frames, hash ");
@@ -309,9 +329,11 @@ TEST_F(Program, RecordedRunReplaysToItsHashOnFreshDataAndAChangedOneIsCaught) {
     std::ofstream out(dir_ / "changed.txt", std::ios::binary);
     out << changed;
   }
-  const Outcome desync = RunProgram(env, "--headless --replay '" + (dir_ / "changed.txt").string() + "'");
+  const Outcome desync =
+      RunProgram(env, "--headless --replay '" + (dir_ / "changed.txt").string() + "'");
   EXPECT_EQ(desync.exitCode, 3) << desync.output;
-  EXPECT_EQ(desync.output.rfind("replay: desync at frame 120: state hash ", 0), 0u) << desync.output;
+  EXPECT_EQ(desync.output.rfind("replay: desync at frame 120: state hash ", 0), 0u)
+      << desync.output;
 
   // A damaged file is refused before anything runs.
   {
@@ -329,7 +351,8 @@ TEST_F(Program, ARecordingThatCannotBeWrittenIsRefusedBeforeTheRun) {
   std::FILE* f = std::fopen(blocker.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --seconds 600 --record '" + (blocker / "run.txt").string() + "'");
+  const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --seconds 600 --record '" +
+                                          (blocker / "run.txt").string() + "'");
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_EQ(r.output.rfind("orbelia: cannot write the recording ", 0), 0u) << r.output;
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
@@ -341,7 +364,8 @@ TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
   ASSERT_NE(f, nullptr);
   std::fclose(f);
   // A folder cannot be made below a plain file.
-  const Outcome r = RunProgram(Env(), "--headless --fast --seconds 0.1 --screenshot '" + (blocker / "x.png").string() + "'");
+  const Outcome r = RunProgram(
+      Env(), "--headless --fast --seconds 0.1 --screenshot '" + (blocker / "x.png").string() + "'");
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_EQ(Lines(r.output), 1) << r.output;
   EXPECT_NE(r.output.find("x.png"), std::string::npos) << r.output;
@@ -361,7 +385,8 @@ TEST_F(Program, AWarningCarriesThePrefixOnce) {
 
 // Starts the program in the background; its pid is the program's own (the shell execs it).
 pid_t Start(const std::string& env, const std::string& args, const fs::path& log) {
-  const std::string cmd = "exec env " + env + " '" + Binary() + "' " + args + " >'" + log.string() + "' 2>&1";
+  const std::string cmd =
+      "exec env " + env + " '" + Binary() + "' " + args + " >'" + log.string() + "' 2>&1";
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
@@ -379,14 +404,16 @@ bool AppearsWithin(const fs::path& file, int tenthsOfASecond) {
 TEST_F(Program, HangUpEndsThePlayLikeInterruptAndTerminate) {
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
     const fs::path data = dir_ / ("data" + std::to_string(sig));
-    const pid_t pid = Start(Env(), "--headless --seconds 120 --data-dir '" + data.string() + "'", dir_ / "log");
+    const pid_t pid =
+        Start(Env(), "--headless --seconds 120 --data-dir '" + data.string() + "'", dir_ / "log");
     ASSERT_GT(pid, 0);
     // The first upload saves the device's copy once the loading screen has run its services.
     ASSERT_TRUE(AppearsWithin(data / "synced.json", 300)) << sig;
     ::kill(pid, sig);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status)) << "signal " << sig << " killed the program instead of ending it";
+    EXPECT_TRUE(WIFEXITED(status))
+        << "signal " << sig << " killed the program instead of ending it";
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << sig;
   }
 }
@@ -401,7 +428,8 @@ TEST_F(Program, TheStartRemovesTemporaryFilesOfKilledSaves) {
   for (const fs::path& p : {data / ("synced.json" + suffix), data / ("settings.json.bak" + suffix),
                             data / "screenshots" / ("orbelia-1.png" + suffix)})
     std::ofstream(p) << "half written";
-  const Outcome r = RunProgram(Env(), "--headless --fast --seconds 0.2 --data-dir '" + data.string() + "'");
+  const Outcome r =
+      RunProgram(Env(), "--headless --fast --seconds 0.2 --data-dir '" + data.string() + "'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (const auto& e : fs::recursive_directory_iterator(data))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
@@ -417,7 +445,8 @@ double BandDifference(const fs::path& a, const fs::path& b, double y0, double y1
     double sum = 0;
     long count = 0;
     for (int y = int(y0 * h); y < int(y1 * h); ++y)
-      for (int x = 0; x < w * 3; ++x, ++count) sum += std::abs(int(pa[y * w * 3 + x]) - int(pb[y * w * 3 + x]));
+      for (int x = 0; x < w * 3; ++x, ++count)
+        sum += std::abs(int(pa[y * w * 3 + x]) - int(pb[y * w * 3 + x]));
     diff = count ? sum / count : 0;
   }
   stbi_image_free(pa);
@@ -432,15 +461,21 @@ TEST_F(Program, AProgressThatCannotBeSavedIsToldOnceOnScreen) {
   fs::create_directories(good);
   fs::create_directories(bad / "synced.json" / "in-the-way");
   const std::string run = "--headless --fast --seconds 3 --seed 5 --scene StartMenu";
-  const Outcome ok = RunProgram(Env(), run + " --data-dir '" + good.string() + "' --screenshot '" + (dir_ / "good.png").string() + "'");
+  const Outcome ok = RunProgram(Env(), run + " --data-dir '" + good.string() + "' --screenshot '" +
+                                           (dir_ / "good.png").string() + "'");
   ASSERT_EQ(ok.exitCode, 0) << ok.output;
-  const Outcome r = RunProgram(Env(), run + " --data-dir '" + bad.string() + "' --screenshot '" + (dir_ / "bad.png").string() + "'");
+  const Outcome r = RunProgram(Env(), run + " --data-dir '" + bad.string() + "' --screenshot '" +
+                                          (dir_ / "bad.png").string() + "'");
   ASSERT_EQ(r.exitCode, 0) << "the game plays on: " << r.output;
   size_t said = 0;
-  for (auto at = r.output.find("could not save"); at != std::string::npos; at = r.output.find("could not save", at + 1)) ++said;
+  for (auto at = r.output.find("could not save"); at != std::string::npos;
+       at = r.output.find("could not save", at + 1))
+    ++said;
   EXPECT_EQ(said, 1u) << r.output;
-  EXPECT_GT(BandDifference(dir_ / "good.png", dir_ / "bad.png", 0.0, 0.2), 8.0) << "a notice at the top";
-  EXPECT_LT(BandDifference(dir_ / "good.png", dir_ / "bad.png", 0.3, 1.0), 1.0) << "the rest of the screen is the game's";
+  EXPECT_GT(BandDifference(dir_ / "good.png", dir_ / "bad.png", 0.0, 0.2), 8.0)
+      << "a notice at the top";
+  EXPECT_LT(BandDifference(dir_ / "good.png", dir_ / "bad.png", 0.3, 1.0), 1.0)
+      << "the rest of the screen is the game's";
 }
 
 }  // namespace

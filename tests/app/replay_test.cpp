@@ -24,7 +24,9 @@ ReplayHeader Header(std::string version = "1.2.3") {
   h.height = 1050;
   h.autopilot = true;
   h.ads = "none";
-  h.synced = "{\n \"values\": {\"CoinWallet\": 12}\n}\nsynced 3\nend 1 2 3";  // lines that look like the format's own
+  h.synced =
+      "{\n \"values\": {\"CoinWallet\": 12}\n}\nsynced 3\nend 1 2 3";  // lines that look like the
+                                                                       // format's own
   h.settings = "";
   return h;
 }
@@ -36,7 +38,7 @@ std::vector<ReplayFrame> Frames() {
   f.width = 450;
   f.height = 1050;
   for (int i = 0; i < 130; ++i) out.push_back(f);  // a long run of one line, across two checkpoints
-  f.dt = 0.0167340001;                             // a window's own frame length, not a round number
+  f.dt = 0.0167340001;  // a window's own frame length, not a round number
   f.input.keysHeld = 1u << 1;
   f.input.keysDown = 1u << 1;
   f.input.pointer = {12.125f, 999.f / 7};
@@ -44,7 +46,8 @@ std::vector<ReplayFrame> Frames() {
   f.input.backPendingForPhysics = true;
   out.push_back(f);
   f.input.keysDown = 0;
-  f.input.touches = {{4, {1.f / 3, 2.5f}, engine::TouchPhase::Began}, {9, {-0.f, 1e-30f}, engine::TouchPhase::Canceled}};
+  f.input.touches = {{4, {1.f / 3, 2.5f}, engine::TouchPhase::Began},
+                     {9, {-0.f, 1e-30f}, engine::TouchPhase::Canceled}};
   out.push_back(f);
   f.width = 1050;  // turned or resized
   f.height = 450;
@@ -52,7 +55,8 @@ std::vector<ReplayFrame> Frames() {
   return out;
 }
 
-std::string Recording(const std::vector<ReplayFrame>& frames, const ReplayHeader& header = Header()) {
+std::string Recording(const std::vector<ReplayFrame>& frames,
+                      const ReplayHeader& header = Header()) {
   ReplayRecorder rec(header);
   std::uint64_t hash = 1;
   for (const ReplayFrame& f : frames) {
@@ -68,8 +72,8 @@ std::string Resealed(std::string text) {
   const size_t endAt = text.rfind("\nend ") + 1;
   const auto words = text.substr(endAt);
   const size_t last = words.rfind(' ');
-  return text.substr(0, endAt) + words.substr(0, last + 1) + Hex64(Checksum(std::string_view(text).substr(0, endAt))) +
-         "\n";
+  return text.substr(0, endAt) + words.substr(0, last + 1) +
+         Hex64(Checksum(std::string_view(text).substr(0, endAt))) + "\n";
 }
 
 TEST(ReplayFile, WhatIsRecordedComesBackExactly) {
@@ -114,7 +118,8 @@ TEST(ReplayFile, AFileThatCannotBePlayedAsRecordedIsRefusedWithOneLine) {
   flipped[framesAt + 10] ^= 0x01;  // one bit of a frame's length
   std::string moreFrames = good;
   const std::string endLine = "\nend " + std::to_string(Frames().size()) + " ";
-  moreFrames.replace(moreFrames.find(endLine), endLine.size(), "\nend " + std::to_string(Frames().size() + 1) + " ");
+  moreFrames.replace(moreFrames.find(endLine), endLine.size(),
+                     "\nend " + std::to_string(Frames().size() + 1) + " ");
   const struct {
     const char* what;
     std::string text;
@@ -123,16 +128,20 @@ TEST(ReplayFile, AFileThatCannotBePlayedAsRecordedIsRefusedWithOneLine) {
   } cases[] = {
       {"another program's file", "PNG\n", "1.2.3", "is not an orbelia replay"},
       {"an empty file", "", "1.2.3", "is not an orbelia replay"},
-      {"another format", "orbelia-replay 2\n" + good.substr(good.find('\n') + 1), "1.2.3", "format 2"},
+      {"another format", "orbelia-replay 2\n" + good.substr(good.find('\n') + 1), "1.2.3",
+       "format 2"},
       {"another version", good, "1.2.4", "recorded by orbelia 1.2.3; this is orbelia 1.2.4"},
       {"cut in the header", good.substr(0, 60), "1.2.3", "damaged or cut short"},
       {"cut after a whole line", good.substr(0, framesAt), "1.2.3", "damaged or cut short"},
-      {"cut before the end line", good.substr(0, good.rfind("end ")), "1.2.3", "damaged or cut short"},
+      {"cut before the end line", good.substr(0, good.rfind("end ")), "1.2.3",
+       "damaged or cut short"},
       {"one bit changed", flipped, "1.2.3", "checksum mismatch"},
-      {"frames that do not add up, resealed", Resealed(moreFrames), "1.2.3", "does not match the frames"},
+      {"frames that do not add up, resealed", Resealed(moreFrames), "1.2.3",
+       "does not match the frames"},
       {"a recording of no frames", Recording({}), "1.2.3", "holds no frames"},
       {"a frame line of nonsense, resealed",
-       Resealed(good.substr(0, framesAt) + "f 1 x\n" + good.substr(framesAt)), "1.2.3", "frame line 1"},
+       Resealed(good.substr(0, framesAt) + "f 1 x\n" + good.substr(framesAt)), "1.2.3",
+       "frame line 1"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -142,7 +151,8 @@ TEST(ReplayFile, AFileThatCannotBePlayedAsRecordedIsRefusedWithOneLine) {
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": " << error;
   }
   std::string error;
-  EXPECT_TRUE(ParseReplay(Resealed(good), "1.2.3", "run.txt", &error)) << "resealing alone changes nothing: " << error;
+  EXPECT_TRUE(ParseReplay(Resealed(good), "1.2.3", "run.txt", &error))
+      << "resealing alone changes nothing: " << error;
 }
 
 TEST(RunHash, EveryPartOfThePlayMovesTheHash) {

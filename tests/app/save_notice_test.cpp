@@ -22,12 +22,14 @@ struct CapturingPort final : engine::RenderPort {
 
 int TextsWith(const engine::DrawList& list, const std::string& part) {
   int n = 0;
-  for (const auto& c : list.commands) n += c.kind == engine::DrawCommand::Kind::Text && c.text.find(part) != std::string::npos;
+  for (const auto& c : list.commands)
+    n += c.kind == engine::DrawCommand::Kind::Text && c.text.find(part) != std::string::npos;
   return n;
 }
 
 TEST(SaveNotice, ShowsOnceWhereProgressCannotBeSavedAndThenGoes) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("save-notice-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("save-notice-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "data") << "a file where the data folder should be";
@@ -43,7 +45,8 @@ TEST(SaveNotice, ShowsOnceWhereProgressCannotBeSavedAndThenGoes) {
     notice.Render(frame);
   };
   step(1.0 / 60);
-  EXPECT_EQ(port.last.commands.size(), frame.commands.size()) << "nothing is added while saves work";
+  EXPECT_EQ(port.last.commands.size(), frame.commands.size())
+      << "nothing is added while saves work";
 
   platform::SafeFile file((dir / "data" / "synced.json").string());
   EXPECT_FALSE(file.Save("x"));

@@ -26,10 +26,10 @@ TEST(ArtLibrary, ListsTheBuiltInPicturesAndSounds) {
     EXPECT_TRUE(Has(pictures, name)) << name;
   const auto sounds = art::SoundNames();
   for (const char* name :
-       {"button", "panel_swipe", "laser", "explosion", "coin", "powerup", "title_theme",
-        "zubor_rosu", "zubor_verde", "award_box", "death", "level_up", "powerup_received",
-        "near_miss", "rank_up", "rank_down", "firework", "star", "soundtrack_1", "soundtrack_2",
-        "soundtrack_3"})
+       {"button",           "panel_swipe",  "laser",       "explosion", "coin",     "powerup",
+        "title_theme",      "zubor_rosu",   "zubor_verde", "award_box", "death",    "level_up",
+        "powerup_received", "near_miss",    "rank_up",     "rank_down", "firework", "star",
+        "soundtrack_1",     "soundtrack_2", "soundtrack_3"})
     EXPECT_TRUE(Has(sounds, name)) << name;
 }
 

@@ -143,7 +143,8 @@ TEST(ArtMenu, EveryRankBadgeStandsOnItsFoot) {
       for (int x = 0; x < im.width; ++x)
         if (im.rgba[(size_t(y) * im.width + x) * 4 + 3] > 128) lowest = y;
     ASSERT_GE(lowest, 0);
-    EXPECT_GE(lowest, im.height * 88 / 100) << "lowest metal at row " << lowest << " of " << im.height;
+    EXPECT_GE(lowest, im.height * 88 / 100)
+        << "lowest metal at row " << lowest << " of " << im.height;
   }
 }
 

@@ -29,7 +29,8 @@ class AudioEnv : public ::testing::Test {
 
 int PeakOfS16File(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
   int peak = 0;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     std::int16_t s;
@@ -41,7 +42,11 @@ int PeakOfS16File(const std::string& path) {
 
 TEST_F(AudioEnv, PlayedSoundReachesTheDevice) {
   RegisterFixtures();
-  struct Case { const char* what; float volume; bool loud; };
+  struct Case {
+    const char* what;
+    float volume;
+    bool loud;
+  };
   const Case cases[] = {{"full volume", 1.f, true}, {"muted", 0.f, false}};
   for (const auto& c : cases) {
     const std::string file = TempDir() + "/" + (c.loud ? "loud" : "muted") + ".raw";
@@ -56,8 +61,10 @@ TEST_F(AudioEnv, PlayedSoundReachesTheDevice) {
     while (p->IsSourcePlaying(1)) std::this_thread::yield();
     p.reset();  // closing the device writes out what was mixed
     const int peak = PeakOfS16File(file);
-    if (c.loud) EXPECT_GT(peak, 10000) << c.what;
-    else EXPECT_EQ(peak, 0) << c.what;
+    if (c.loud)
+      EXPECT_GT(peak, 10000) << c.what;
+    else
+      EXPECT_EQ(peak, 0) << c.what;
   }
 }
 

@@ -26,8 +26,10 @@ Box Find(const Frame& f, int x0, int y0, int x1, int y1, const std::function<boo
   for (int y = std::max(0, y0); y < std::min(f.h, y1); ++y)
     for (int x = std::max(0, x0); x < std::min(f.w, x1); ++x)
       if (pred(f.At(x, y))) {
-        b.minX = std::min(b.minX, x); b.maxX = std::max(b.maxX, x);
-        b.minY = std::min(b.minY, y); b.maxY = std::max(b.maxY, y);
+        b.minX = std::min(b.minX, x);
+        b.maxX = std::max(b.maxX, x);
+        b.minY = std::min(b.minY, y);
+        b.maxY = std::max(b.maxY, y);
         ++b.count;
       }
   return b;
@@ -84,7 +86,8 @@ void RegisterFixtures() {
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x) {
         const bool left = x < 2;
-        img.rgba.insert(img.rgba.end(), {0, std::uint8_t(left ? 255 : 0), std::uint8_t(left ? 0 : 255), 255});
+        img.rgba.insert(img.rgba.end(),
+                        {0, std::uint8_t(left ? 255 : 0), std::uint8_t(left ? 0 : 255), 255});
       }
     return img;
   });
@@ -98,7 +101,8 @@ void RegisterFixtures() {
   art::RegisterSound("backend_test.tone", [] {
     art::Sound s;
     s.sampleRate = 22050;
-    for (int i = 0; i < s.sampleRate / 10; ++i) s.samples.push_back(0.8f * std::sin(i * 2 * 3.14159265f * 440 / s.sampleRate));
+    for (int i = 0; i < s.sampleRate / 10; ++i)
+      s.samples.push_back(0.8f * std::sin(i * 2 * 3.14159265f * 440 / s.sampleRate));
     return s;
   });
 }

@@ -15,8 +15,9 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-void Quad(engine::DrawList& list, const std::string& picture, engine::BlendMode blend, float x, float y, float w,
-          float h, Color color, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+void Quad(engine::DrawList& list, const std::string& picture, engine::BlendMode blend, float x,
+          float y, float w, float h, Color color, float u0 = 0, float v0 = 0, float u1 = 1,
+          float v1 = 1) {
   const Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
   list.AddQuad(picture, blend, corners, color, u0, v0, u1, v1);
 }
@@ -48,7 +49,8 @@ TEST(PlatformDrawing, QuadsLandWhereTheListPutsThem) {
   Quad(list, "backend_test.halves", alpha, 10, 200, 200, 100, Color::White());
   // uv 0.5..1.5: the right half of the picture first, then its left half again.
   Quad(list, "backend_test.halves", alpha, 10, 400, 200, 100, Color::White(), 0.5f, 0, 1.5f, 1);
-  Quad(list, "backend_test.halves", alpha, 300, 200, 200, 100, Color(1, 1, 1, 0.5f));  // tinted see-through
+  Quad(list, "backend_test.halves", alpha, 300, 200, 200, 100,
+       Color(1, 1, 1, 0.5f));  // tinted see-through
   Quad(list, "backend_test.none", alpha, 300, 400, 100, 100, Color(1, 1, 0));
   Quad(list, "backend_test.none", alpha, 420, 400, 100, 100, Color(0, 1, 1));
   p->Render(list);
@@ -56,7 +58,11 @@ TEST(PlatformDrawing, QuadsLandWhereTheListPutsThem) {
   ASSERT_EQ(f.w, 540);
   ASSERT_EQ(f.h, 960);
 
-  struct Probe { const char* what; int x, y; Pixel want; };
+  struct Probe {
+    const char* what;
+    int x, y;
+    Pixel want;
+  };
   const Probe probes[] = {
       {"clear colour", 300, 700, {0, 0, 60}},
       {"opaque red", 60, 60, {255, 0, 0}},
@@ -72,8 +78,8 @@ TEST(PlatformDrawing, QuadsLandWhereTheListPutsThem) {
       {"second quad of the missing picture", 470, 450, {0, 255, 255}},
   };
   for (const auto& pr : probes)
-    EXPECT_TRUE(Near(f.At(pr.x, pr.y), pr.want)) << pr.what << ": " << Str(f.At(pr.x, pr.y)) << " want "
-                                                 << Str(pr.want);
+    EXPECT_TRUE(Near(f.At(pr.x, pr.y), pr.want))
+        << pr.what << ": " << Str(f.At(pr.x, pr.y)) << " want " << Str(pr.want);
   p->Render(list);
   EXPECT_EQ(log.CountContaining("backend_test.none"), 1) << "a missing picture is logged once";
 }
@@ -88,8 +94,10 @@ TEST(PlatformDrawing, TransparentPixelsDoNotDarkenFilteredEdges) {
   p->Render(list);
   const Frame f = Capture(*p);
   ASSERT_EQ(f.w, 540);
-  const Box dark = Find(f, 0, 0, 400, 100, [](Pixel px) { return px.r < 245 || px.g < 245 || px.b < 245; });
-  EXPECT_TRUE(dark.Empty()) << dark.count << " darkened pixels from x " << dark.minX << " to " << dark.maxX;
+  const Box dark =
+      Find(f, 0, 0, 400, 100, [](Pixel px) { return px.r < 245 || px.g < 245 || px.b < 245; });
+  EXPECT_TRUE(dark.Empty()) << dark.count << " darkened pixels from x " << dark.minX << " to "
+                            << dark.maxX;
 }
 
 TEST(PlatformDrawing, CaptureNeedsAFrameAndAWritablePlace) {
@@ -111,8 +119,11 @@ TEST(PlatformDrawing, CaptureNeedsAFrameAndAWritablePlace) {
 }
 
 TEST(PlatformDrawing, WideWindowsGetABandOfNineBySixteen) {
-  struct Case { int w, h, viewW, viewH; };
-  const Case cases[] = {{540, 960, 540, 960}, {1200, 960, 540, 960}, {400, 960, 400, 960}, {960, 540, 304, 540}};
+  struct Case {
+    int w, h, viewW, viewH;
+  };
+  const Case cases[] = {
+      {540, 960, 540, 960}, {1200, 960, 540, 960}, {400, 960, 400, 960}, {960, 540, 304, 540}};
   for (const auto& c : cases) {
     auto p = OpenHeadless(c.w, c.h);
     ASSERT_TRUE(p);
@@ -136,8 +147,8 @@ class PlatformText : public ::testing::Test {
     p_ = OpenHeadless();
     ASSERT_TRUE(p_);
   }
-  Frame Draw(const std::string& text, const engine::TextStyle& style, float x, float y, float w, float h,
-             float rotation = 0, Color clear = Color::Black()) {
+  Frame Draw(const std::string& text, const engine::TextStyle& style, float x, float y, float w,
+             float h, float rotation = 0, Color clear = Color::Black()) {
     engine::DrawList list;
     list.clearColor = clear;
     list.AddText(text, style, x, y, w, h, rotation);
@@ -244,13 +255,15 @@ TEST_F(PlatformText, WrapAndRotation) {
 
   st.wrap = true;
   const Frame forced = Draw("top\nbottom", st, 100, 100, 400, 400);
-  EXPECT_GT(Find(forced, 0, 0, forced.w, forced.h, Lit).Height(), 60) << "a newline breaks even when it fits";
+  EXPECT_GT(Find(forced, 0, 0, forced.w, forced.h, Lit).Height(), 60)
+      << "a newline breaks even when it fits";
 
   engine::TextStyle r;
   r.size = 40;
   const Frame flat = Draw("ROTATE", r, 70, 400, 400, 60);
   const Frame turned = Draw("ROTATE", r, 70, 400, 400, 60, 90);
-  const Box a = Find(flat, 0, 0, flat.w, flat.h, Lit), b = Find(turned, 0, 0, turned.w, turned.h, Lit);
+  const Box a = Find(flat, 0, 0, flat.w, flat.h, Lit),
+            b = Find(turned, 0, 0, turned.w, turned.h, Lit);
   ASSERT_GT(a.Width(), a.Height());
   EXPECT_GT(b.Height(), b.Width()) << "turned a quarter, the line stands upright";
   EXPECT_NEAR(b.CentreX(), a.CentreX(), 6) << "about the box centre";
@@ -280,7 +293,10 @@ SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
 }
 
 TEST(PlatformInput, MouseIsThePointerInViewPixelsWithYUp) {
-  struct Case { int winW, winH, x, y; float wantX, wantY; };
+  struct Case {
+    int winW, winH, x, y;
+    float wantX, wantY;
+  };
   const Case cases[] = {{540, 960, 100, 900, 100, 60}, {1200, 960, 430, 900, 100, 60}};
   for (const auto& c : cases) {
     auto p = OpenHeadless(c.winW, c.winH);
@@ -333,11 +349,15 @@ TEST(PlatformInput, TouchesKeysAndQuit) {
   ASSERT_TRUE(p->PollEvents(in));
   EXPECT_EQ(in.touches()[0].phase, engine::TouchPhase::Ended);
 
-  struct KeyCase { SDL_Scancode code; engine::Key key; };
-  const KeyCase keys[] = {{SDL_SCANCODE_ESCAPE, engine::Key::Escape}, {SDL_SCANCODE_AC_BACK, engine::Key::Escape},
-                          {SDL_SCANCODE_LEFT, engine::Key::Left},     {SDL_SCANCODE_RIGHT, engine::Key::Right},
-                          {SDL_SCANCODE_A, engine::Key::A},           {SDL_SCANCODE_D, engine::Key::D},
-                          {SDL_SCANCODE_F11, engine::Key::F11},       {SDL_SCANCODE_F12, engine::Key::F12}};
+  struct KeyCase {
+    SDL_Scancode code;
+    engine::Key key;
+  };
+  const KeyCase keys[] = {
+      {SDL_SCANCODE_ESCAPE, engine::Key::Escape}, {SDL_SCANCODE_AC_BACK, engine::Key::Escape},
+      {SDL_SCANCODE_LEFT, engine::Key::Left},     {SDL_SCANCODE_RIGHT, engine::Key::Right},
+      {SDL_SCANCODE_A, engine::Key::A},           {SDL_SCANCODE_D, engine::Key::D},
+      {SDL_SCANCODE_F11, engine::Key::F11},       {SDL_SCANCODE_F12, engine::Key::F12}};
   for (const auto& k : keys) {
     Push(KeyEvent(SDL_KEYDOWN, k.code));
     ASSERT_TRUE(p->PollEvents(in));
@@ -374,8 +394,10 @@ class EnvGuard {
     if (const char* v = std::getenv(name)) saved_ = v;
   }
   ~EnvGuard() {
-    if (saved_) setenv(name_, saved_->c_str(), 1);
-    else unsetenv(name_);
+    if (saved_)
+      setenv(name_, saved_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:

@@ -26,10 +26,18 @@ TEST(BreakLines, WrapsAtSpacesAndBreaksAtNewlines) {
       {"carriage return dropped", "a\r\nb", 100, {"a", "b"}},
       {"long word cut between characters", "abcdefgh", 30, {"abc", "def", "gh"}},
       {"spaces at a break dropped", "ab    cd", 30, {"ab", "cd"}},
-      {"a wrapped paragraph is balanced, no word left alone", "aaaa bbbb cccc dddd e", 190,
+      {"a wrapped paragraph is balanced, no word left alone",
+       "aaaa bbbb cccc dddd e",
+       190,
        {"aaaa bbbb", "cccc dddd e"}},
-      {"balanced within each paragraph", "aaaa bbbb cccc dddd e\nf", 190, {"aaaa bbbb", "cccc dddd e", "f"}},
-      {"utf-8 not split inside a character", "\xc3\xa9\xc3\xa9\xc3\xa9", 40, {"\xc3\xa9\xc3\xa9", "\xc3\xa9"}},
+      {"balanced within each paragraph",
+       "aaaa bbbb cccc dddd e\nf",
+       190,
+       {"aaaa bbbb", "cccc dddd e", "f"}},
+      {"utf-8 not split inside a character",
+       "\xc3\xa9\xc3\xa9\xc3\xa9",
+       40,
+       {"\xc3\xa9\xc3\xa9", "\xc3\xa9"}},
   };
   for (const auto& c : cases) EXPECT_EQ(BreakLines(c.text, c.width, tenPerChar), c.want) << c.what;
 }
@@ -40,8 +48,10 @@ class FontDirEnv : public ::testing::Test {
     if (const char* v = std::getenv("ORBELIA_FONT_DIR")) saved_ = v;
   }
   void TearDown() override {
-    if (saved_) setenv("ORBELIA_FONT_DIR", saved_->c_str(), 1);
-    else unsetenv("ORBELIA_FONT_DIR");
+    if (saved_)
+      setenv("ORBELIA_FONT_DIR", saved_->c_str(), 1);
+    else
+      unsetenv("ORBELIA_FONT_DIR");
   }
   std::optional<std::string> saved_;
 };

@@ -8,20 +8,24 @@ namespace backend::sdl {
 namespace {
 
 TEST(FitPortrait, BandOnlyWhenWiderThanNineBySixteen) {
-  struct Case { int w, h; ViewRect want; };
+  struct Case {
+    int w, h;
+    ViewRect want;
+  };
   const Case cases[] = {
-      {540, 960, {0, 0, 540, 960}},      // exactly 9:16
-      {400, 960, {0, 0, 400, 960}},      // narrower: the whole window
-      {540, 500, {129, 0, 281, 500}},    // 500 * 9 / 16 = 281.25
-      {1920, 1080, {656, 0, 608, 1080}}, // landscape screen, full screen
-      {1080, 1920, {0, 0, 1080, 1920}},  // HiDPI portrait
-      {541, 960, {0, 0, 540, 960}},      // one pixel too wide: bars of 0 and 1
+      {540, 960, {0, 0, 540, 960}},       // exactly 9:16
+      {400, 960, {0, 0, 400, 960}},       // narrower: the whole window
+      {540, 500, {129, 0, 281, 500}},     // 500 * 9 / 16 = 281.25
+      {1920, 1080, {656, 0, 608, 1080}},  // landscape screen, full screen
+      {1080, 1920, {0, 0, 1080, 1920}},   // HiDPI portrait
+      {541, 960, {0, 0, 540, 960}},       // one pixel too wide: bars of 0 and 1
       {1, 1, {0, 0, 1, 1}},
       {0, 0, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     const ViewRect v = FitPortrait(c.w, c.h);
-    EXPECT_EQ(v, c.want) << c.w << "x" << c.h << " gave " << v.x << "," << v.y << " " << v.w << "x" << v.h;
+    EXPECT_EQ(v, c.want) << c.w << "x" << c.h << " gave " << v.x << "," << v.y << " " << v.w << "x"
+                         << v.h;
     // The band is centred: the bars differ by at most one pixel.
     EXPECT_LE(std::abs((c.w - v.x - v.w) - v.x), 1) << c.w << "x" << c.h;
   }
@@ -54,7 +58,9 @@ TEST(WindowPointToView, ScalesToPixelsAndFlipsY) {
 
 // ---- uv wrapping ----
 
-engine::Vertex V(float x, float y, float u, float v) { return {{x, y}, engine::Color::White(), {u, v}}; }
+engine::Vertex V(float x, float y, float u, float v) {
+  return {{x, y}, engine::Color::White(), {u, v}};
+}
 
 float Area(const engine::Vertex* t) {
   return 0.5f * std::abs((t[1].position.x - t[0].position.x) * (t[2].position.y - t[0].position.y) -
@@ -87,8 +93,9 @@ TEST(AppendWrapped, PiecesCoverTheTriangleAndSampleTheRepeatedPicture) {
       {"flipped crossing", 1.5f, 0, 0.5f, 1, 4},
   };
   for (const auto& c : cases) {
-    const engine::Vertex quad[6] = {V(0, 0, c.u0, c.v0),     V(100, 0, c.u1, c.v0), V(100, 100, c.u1, c.v1),
-                                    V(0, 0, c.u0, c.v0),     V(100, 100, c.u1, c.v1), V(0, 100, c.u0, c.v1)};
+    const engine::Vertex quad[6] = {V(0, 0, c.u0, c.v0),     V(100, 0, c.u1, c.v0),
+                                    V(100, 100, c.u1, c.v1), V(0, 0, c.u0, c.v0),
+                                    V(100, 100, c.u1, c.v1), V(0, 100, c.u0, c.v1)};
     std::vector<engine::Vertex> out;
     AppendWrapped(quad, out);
     AppendWrapped(quad + 3, out);
@@ -99,7 +106,8 @@ TEST(AppendWrapped, PiecesCoverTheTriangleAndSampleTheRepeatedPicture) {
     for (std::size_t i = 0; i < out.size(); i += 3) {
       area += Area(&out[i]);
       // Each piece must sample what the repeated picture shows at its centre.
-      const engine::Vec2 centre = (out[i].position + out[i + 1].position + out[i + 2].position) / 3.f;
+      const engine::Vec2 centre =
+          (out[i].position + out[i + 1].position + out[i + 2].position) / 3.f;
       const engine::Vec2 uv = (out[i].uv + out[i + 1].uv + out[i + 2].uv) / 3.f;
       const engine::Vec2 want = src.At(centre);
       if (Area(&out[i]) > 1e-3f) {

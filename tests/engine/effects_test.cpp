@@ -29,7 +29,7 @@ TEST_F(ParticleTest, EmitsAtItsRateWhilePlaying) {
   ParticleSystem& ps = Emitter(Make("fx"));
   ps.emissionRate = 10;
   EXPECT_TRUE(ps.isPlaying());  // plays on creation
-  StepFrames(64);                // one second
+  StepFrames(64);               // one second
   EXPECT_EQ(ps.particleCount(), 10);
   StepFrames(32);
   EXPECT_EQ(ps.particleCount(), 15);
@@ -99,11 +99,12 @@ TEST_P(StopActionTest, FinishedEmitterDealsWithItsOwnObject) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engine, StopActionTest,
-                         ::testing::Values(StopActionCase{"None", engine::ParticleStopAction::None, true, true},
-                                           StopActionCase{"Disable", engine::ParticleStopAction::Disable, false, true},
-                                           StopActionCase{"Destroy", engine::ParticleStopAction::Destroy, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Engine, StopActionTest,
+    ::testing::Values(StopActionCase{"None", engine::ParticleStopAction::None, true, true},
+                      StopActionCase{"Disable", engine::ParticleStopAction::Disable, false, true},
+                      StopActionCase{"Destroy", engine::ParticleStopAction::Destroy, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleTest, ParticlesAreDrawnAndNeverDrawFromTheGamesGenerator) {
   engine::World reference(7);
@@ -120,7 +121,8 @@ TEST_F(ParticleTest, ParticlesAreDrawnAndNeverDrawFromTheGamesGenerator) {
 // ---- animation ----
 
 TEST(AnimationCurve, EvaluatesBetweenKeysAndHoldsTheEnds) {
-  engine::AnimationCurve curve{"", AnimProperty::PositionX, {{0, 0}, {1, 10}, {2, 4}}, Ease::Linear};
+  engine::AnimationCurve curve{
+      "", AnimProperty::PositionX, {{0, 0}, {1, 10}, {2, 4}}, Ease::Linear};
   EXPECT_FLOAT_EQ(curve.Evaluate(-1), 0);
   EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 5);
   EXPECT_FLOAT_EQ(curve.Evaluate(1.5f), 7);

@@ -66,7 +66,10 @@ inline Log Only(const Log& log, std::initializer_list<std::string_view> calls) {
   for (const auto& e : log) {
     const std::string_view call = std::string_view(e).substr(e.find('.') + 1);
     for (std::string_view c : calls)
-      if (call == c || call.starts_with(std::string(c) + ":")) { out.push_back(e); break; }
+      if (call == c || call.starts_with(std::string(c) + ":")) {
+        out.push_back(e);
+        break;
+      }
   }
   return out;
 }

@@ -45,18 +45,19 @@ TEST_F(WorldTest, FrameRunsLoadsStartsPhysicsUpdatesDelayedLateDrawEndOfFrameDes
   log.clear();
 
   StepFrames(1);
-  EXPECT_EQ(log, Log({"a.Start", "a.RoutineFirst", "a.FixedUpdate", "a.Update", "a.LateUpdate", "Draw"}));
+  EXPECT_EQ(
+      log, Log({"a.Start", "a.RoutineFirst", "a.FixedUpdate", "a.Update", "a.LateUpdate", "Draw"}));
   log.clear();
 
   StepFrames(1);
-  EXPECT_EQ(log, Log({"Build", "b.Awake", "b.OnEnable", "b.Start",            // (1) (2)
-                      "a.FixedUpdate", "b.FixedUpdate",                        // (3)
-                      "a.Update", "b.Update",                                  // (4)
-                      "a.Invoke", "a.RoutineNext",                             // (5)
-                      "a.LateUpdate", "b.LateUpdate",                          // (6)
-                      "Draw",                                                  // (7)
-                      "a.RoutineEnd",                                          // (8)
-                      "a.OnDisable", "a.OnDestroy"}));                         // (9)
+  EXPECT_EQ(log, Log({"Build", "b.Awake", "b.OnEnable", "b.Start",  // (1) (2)
+                      "a.FixedUpdate", "b.FixedUpdate",             // (3)
+                      "a.Update", "b.Update",                       // (4)
+                      "a.Invoke", "a.RoutineNext",                  // (5)
+                      "a.LateUpdate", "b.LateUpdate",               // (6)
+                      "Draw",                                       // (7)
+                      "a.RoutineEnd",                               // (8)
+                      "a.OnDisable", "a.OnDestroy"}));              // (9)
   world.SetRenderPort(nullptr);
 }
 
@@ -69,12 +70,15 @@ TEST_F(WorldTest, EveryComponentBuiltTogetherIsCreatedBeforeAnyStarts) {
   });
   world.LoadScene("S");
   StepFrames(2);
-  EXPECT_EQ(Only(log, {"Awake", "Start"}), Log({"x.Awake", "y.Awake", "z.Awake", "x.Start", "y.Start", "z.Start"}));
-  // Instantiate holds creation the same way: the whole copy exists before anything in it is created.
+  EXPECT_EQ(Only(log, {"Awake", "Start"}),
+            Log({"x.Awake", "y.Awake", "z.Awake", "x.Start", "y.Start", "z.Start"}));
+  // Instantiate holds creation the same way: the whole copy exists before anything in it is
+  // created.
   log.clear();
   GameObject& tpl = world.ActiveScene()->CreateTemplate("t");
   tpl.AddComponent<Recorder>(log, [&](Recorder& r, std::string_view call, GameObject*) {
-    if (call == "Awake") log.push_back(r.gameObject().Find("child") ? "child present" : "child missing");
+    if (call == "Awake")
+      log.push_back(r.gameObject().Find("child") ? "child present" : "child missing");
   });
   world.ActiveScene()->Create("child", &tpl);
   world.Instantiate(tpl, {});
@@ -91,11 +95,12 @@ TEST_F(WorldTest, ObjectMadeDuringUpdateIsCreatedAtOnceAndStartsNextFrameBeforeI
     }
   });
   StepFrames(3);
-  EXPECT_EQ(Only(log, {"Awake", "Start", "Update", "LateUpdate"}),
-            Log({"spawner.Awake", "spawner.Start", "spawner.Update", "spawner.LateUpdate",  // frame 1
-                 "spawner.Update", "late.Awake", "existing.Awake", "spawner.LateUpdate",    // frame 2
-                 "late.Start", "existing.Start", "spawner.Update", "late.Update", "existing.Update",
-                 "spawner.LateUpdate", "late.LateUpdate", "existing.LateUpdate"}));        // frame 3
+  EXPECT_EQ(
+      Only(log, {"Awake", "Start", "Update", "LateUpdate"}),
+      Log({"spawner.Awake", "spawner.Start", "spawner.Update", "spawner.LateUpdate",  // frame 1
+           "spawner.Update", "late.Awake", "existing.Awake", "spawner.LateUpdate",    // frame 2
+           "late.Start", "existing.Start", "spawner.Update", "late.Update", "existing.Update",
+           "spawner.LateUpdate", "late.LateUpdate", "existing.LateUpdate"}));  // frame 3
 }
 
 TEST_F(WorldTest, StartRunsOnceAndBeforeTheFirstPhysicsStep) {
@@ -153,7 +158,8 @@ TEST_F(WorldTest, ObjectBuiltHiddenIsCreatedAtItsFirstShowing) {
   parent.SetActive(true);
   EXPECT_EQ(log, Log({"child.Awake", "child.OnEnable"}));
   StepFrames(1);
-  EXPECT_EQ(Only(log, {"Awake", "Start", "Update"}), Log({"child.Awake", "child.Start", "child.Update"}));
+  EXPECT_EQ(Only(log, {"Awake", "Start", "Update"}),
+            Log({"child.Awake", "child.Start", "child.Update"}));
 }
 
 TEST_F(WorldTest, ShownInHierarchyNeedsEveryAncestorShown) {
@@ -188,8 +194,8 @@ TEST_F(WorldTest, DestroyTakesEffectAtTheEndOfTheFrameWithChildren) {
   StepFrames(1);
   // The frame still runs for it; the destruction comes last.
   EXPECT_EQ(Only(log, {"Update", "LateUpdate", "OnDestroy"}),
-            Log({"parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate", "parent.OnDestroy",
-                 "child.OnDestroy"}));
+            Log({"parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate",
+                 "parent.OnDestroy", "child.OnDestroy"}));
   EXPECT_FALSE(parentRef);
   EXPECT_FALSE(childRef);
   EXPECT_EQ(world.Find("parent"), nullptr);

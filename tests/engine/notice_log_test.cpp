@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "backend/null/null_backend.h"
 #include "engine/draw_list.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "backend/null/null_backend.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ TEST(Notice, ShowsOverEverythingForItsRealTimeThenGoes) {
   world.Time().timeScale = 0;  // a paused game still shows it, and it still goes
   world.Step(1.0 / 60);
   EXPECT_TRUE(DrawsText(render.last, "Screenshot saved"));
-  EXPECT_EQ(render.last.commands.back().kind, engine::DrawCommand::Kind::Text) << "drawn last, over the UI";
+  EXPECT_EQ(render.last.commands.back().kind, engine::DrawCommand::Kind::Text)
+      << "drawn last, over the UI";
   for (int i = 0; i < 70; ++i) world.Step(1.0 / 60);
   EXPECT_FALSE(DrawsText(render.last, "Screenshot saved"));
   EXPECT_TRUE(world.Notice().empty());

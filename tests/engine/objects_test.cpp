@@ -12,7 +12,8 @@ using engine::Vec3;
 
 class TemplateTest : public WorldTest {
  protected:
-  // ship (tag Player, Value 1, Recorder) / gun at (1, 0) (Value 2) / barrel (Value 3); ship / shield hidden.
+  // ship (tag Player, Value 1, Recorder) / gun at (1, 0) (Value 2) / barrel (Value 3); ship /
+  // shield hidden.
   TemplateTest() : tpl(world.ActiveScene()->CreateTemplate("ship")) {
     engine::Scene& s = *world.ActiveScene();
     tpl.tag = "Player";
@@ -178,7 +179,8 @@ TEST_F(CloneReferenceTest, ACopyOfACopyPointsIntoItselfAndADestroyedTargetReadsN
 
 class LookupTest : public WorldTest {
  protected:
-  // root / a (Enemy, Value 1) / a1 (Value 11); root / b (Enemy, hidden, Value 2); root / c (Value 3)
+  // root / a (Enemy, Value 1) / a1 (Value 11); root / b (Enemy, hidden, Value 2); root / c (Value
+  // 3)
   LookupTest() : root(Make("root")) {
     GameObject& a = Make("a", &root);
     a.tag = "Enemy";
@@ -217,7 +219,7 @@ TEST_F(LookupTest, ChildrenByIndexInOrderAndByNameOrPath) {
   EXPECT_EQ(root.Find("a1"), nullptr);  // a direct child only
   EXPECT_EQ(root.Find("a/zz"), nullptr);
   EXPECT_EQ(world.Find("a1"), root.Find("a/a1"));  // the world looks at every depth
-  EXPECT_EQ(world.Find("b"), nullptr);              // but only at shown objects
+  EXPECT_EQ(world.Find("b"), nullptr);             // but only at shown objects
 }
 
 TEST_F(LookupTest, ComponentOfATypeInTheObjectOrBelow) {

@@ -1,4 +1,5 @@
-// Physics over Box2D: bodies, colliders, overlap and contact calls, and what may happen inside them.
+// Physics over Box2D: bodies, colliders, overlap and contact calls, and what may happen inside
+// them.
 #include "engine/physics.h"
 
 #include "fixture.h"
@@ -46,9 +47,10 @@ class PhysicsTest : public WorldTest {
 TEST_F(PhysicsTest, TwoOverlapsInOneStepBothReachAProjectileDestroyedByTheFirst) {
   Fixed("Left", {-0.3f, 0}, false);
   Fixed("Right", {0.3f, 0}, false);
-  engine::Ref<GameObject> shot = &Mover("Shot", {0, 0}, true, [&](Recorder& r, std::string_view call, GameObject*) {
-    if (call == "TriggerEnter") world.Destroy(r.gameObject());
-  });
+  engine::Ref<GameObject> shot =
+      &Mover("Shot", {0, 0}, true, [&](Recorder& r, std::string_view call, GameObject*) {
+        if (call == "TriggerEnter") world.Destroy(r.gameObject());
+      });
   StepFrames(1);
   Log shotHits = Hits("Shot");
   std::sort(shotHits.begin(), shotHits.end());
@@ -74,8 +76,10 @@ class PairTest : public PhysicsTest, public ::testing::WithParamInterface<PairCa
 TEST_P(PairTest, MeetingAndPartingReportTheOtherObjectToBoth) {
   const PairCase& c = GetParam();
   GameObject& mover = Mover("Mover", {0, 0}, c.moverTrigger);
-  if (c.targetHasBody) Mover("Target", {5, 0}, c.targetTrigger);
-  else Fixed("Target", {5, 0}, c.targetTrigger);
+  if (c.targetHasBody)
+    Mover("Target", {5, 0}, c.targetTrigger);
+  else
+    Fixed("Target", {5, 0}, c.targetTrigger);
   StepFrames(2);
   EXPECT_EQ(Hits("Mover"), Log{});
 
@@ -98,18 +102,20 @@ TEST_P(PairTest, MeetingAndPartingReportTheOtherObjectToBoth) {
     EXPECT_EQ(Hits("Mover"), Log({"Mover.TriggerEnter:Target", "Mover.TriggerExit:Target"}));
     EXPECT_EQ(Hits("Target"), Log({"Target.TriggerEnter:Mover", "Target.TriggerExit:Mover"}));
   } else {
-    EXPECT_EQ(Hits("Mover"), Log({"Mover.CollisionEnter:Target"}));  // contacts report their begin only
+    EXPECT_EQ(Hits("Mover"),
+              Log({"Mover.CollisionEnter:Target"}));  // contacts report their begin only
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engine, PairTest,
-                         ::testing::Values(PairCase{"TriggerOnFixedSolid", true, false, false, true},
-                                           PairCase{"SolidOnFixedTrigger", false, true, false, true},
-                                           PairCase{"TriggerOnFixedTrigger", true, true, false, true},
-                                           PairCase{"TriggerOnMovingTrigger", true, true, true, true},
-                                           PairCase{"SolidOnFixedSolid", false, false, false, false},
-                                           PairCase{"SolidOnMovingSolid", false, false, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Engine, PairTest,
+    ::testing::Values(PairCase{"TriggerOnFixedSolid", true, false, false, true},
+                      PairCase{"SolidOnFixedTrigger", false, true, false, true},
+                      PairCase{"TriggerOnFixedTrigger", true, true, false, true},
+                      PairCase{"TriggerOnMovingTrigger", true, true, true, true},
+                      PairCase{"SolidOnFixedSolid", false, false, false, false},
+                      PairCase{"SolidOnMovingSolid", false, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A flip, a growth or any rebuild of a fixture leaves an overlap that still holds alone: the ship
 // that flips while inside a scoring strip enters it once.
@@ -120,7 +126,8 @@ struct ShapeChangeCase {
   int enters, exits;
 };
 
-class ShapeChangeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeChangeCase> {};
+class ShapeChangeTest : public PhysicsTest,
+                        public ::testing::WithParamInterface<ShapeChangeCase> {};
 
 TEST_P(ShapeChangeTest, AnOverlapThatGoesOnIsOneOverlap) {
   const ShapeChangeCase& c = GetParam();
@@ -144,15 +151,31 @@ INSTANTIATE_TEST_SUITE_P(
     Engine, ShapeChangeTest,
     ::testing::Values(
         // A turn about y only mirrors the picture: the collider keeps its width, even edge-on.
-        ShapeChangeCase{"BodyFlipsAboutY", [](GameObject& m, GameObject&, int s) { m.transform.localEulerAngles.y = 9.f * s; }, 1, 0},
-        ShapeChangeCase{"ColliderObjectFlipsAboutX", [](GameObject&, GameObject& p, int s) { p.transform.localEulerAngles.x = 9.f * s; }, 1, 0},
+        ShapeChangeCase{
+            "BodyFlipsAboutY",
+            [](GameObject& m, GameObject&, int s) { m.transform.localEulerAngles.y = 9.f * s; }, 1,
+            0},
+        ShapeChangeCase{
+            "ColliderObjectFlipsAboutX",
+            [](GameObject&, GameObject& p, int s) { p.transform.localEulerAngles.x = 9.f * s; }, 1,
+            0},
         // A real change of shape rebuilds the fixture every step; the overlap still goes on.
-        ShapeChangeCase{"ColliderGrows", [](GameObject&, GameObject& p, int s) { p.GetComponent<BoxCollider>()->size = {1.f + 0.05f * s, 1.f}; }, 1, 0},
-        ShapeChangeCase{"ColliderTurns", [](GameObject&, GameObject& p, int s) { p.transform.localEulerAngles.z = 7.f * s; }, 1, 0},
+        ShapeChangeCase{"ColliderGrows",
+                        [](GameObject&, GameObject& p, int s) {
+                          p.GetComponent<BoxCollider>()->size = {1.f + 0.05f * s, 1.f};
+                        },
+                        1, 0},
+        ShapeChangeCase{
+            "ColliderTurns",
+            [](GameObject&, GameObject& p, int s) { p.transform.localEulerAngles.z = 7.f * s; }, 1,
+            0},
         // Rebuilt away from the zone and back: two overlaps, each begun and ended once.
-        ShapeChangeCase{"ColliderMovesOutAndBack", [](GameObject&, GameObject& p, int s) {
-          p.GetComponent<BoxCollider>()->offset = {s >= 10 && s < 20 ? 5.f : 0.f, 0};
-        }, 2, 1}),
+        ShapeChangeCase{
+            "ColliderMovesOutAndBack",
+            [](GameObject&, GameObject& p, int s) {
+              p.GetComponent<BoxCollider>()->offset = {s >= 10 && s < 20 ? 5.f : 0.f, 0};
+            },
+            2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, VelocityMovesABodyWithoutGravityOrLoss) {

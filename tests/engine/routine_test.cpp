@@ -33,8 +33,10 @@ Routine CountEndsOfFrame(World& world, std::vector<long>& frames) {
 }
 
 Routine WaitThenMark(bool real, double seconds, World& world, long& doneFrame) {
-  if (real) co_await engine::WaitReal(seconds);
-  else co_await engine::Wait(seconds);
+  if (real)
+    co_await engine::WaitReal(seconds);
+  else
+    co_await engine::Wait(seconds);
   doneFrame = world.Time().frameCount;
 }
 
@@ -80,9 +82,11 @@ TEST_P(WaitTest, OneSecondWaitEndsWhenItsClockHasRunASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, WaitTest,
-                         ::testing::Values(WaitCase{"Scaled", false, 1.0, 8}, WaitCase{"ScaledHalf", false, 0.5, 16},
+                         ::testing::Values(WaitCase{"Scaled", false, 1.0, 8},
+                                           WaitCase{"ScaledHalf", false, 0.5, 16},
                                            WaitCase{"ScaledPaused", false, 0.0, 0},
-                                           WaitCase{"RealHalf", true, 0.5, 8}, WaitCase{"RealPaused", true, 0.0, 8}),
+                                           WaitCase{"RealHalf", true, 0.5, 8},
+                                           WaitCase{"RealPaused", true, 0.0, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldTest, ScaledWaitFollowsATimeScaleChangedDuringIt) {
@@ -101,7 +105,8 @@ TEST_F(WorldTest, NextFrameResumesInEachFollowingFrameOnly) {
   Flag alive = std::make_shared<bool>(false);
   Record(Make("o"), [&](Recorder& r, std::string_view call, GameObject*) {
     // Started in an Update, so the routine step of that same frame must not resume it.
-    if (call == "Update" && world.Time().frameCount == 2) r.StartRoutine(CountFrames(world, frames, alive));
+    if (call == "Update" && world.Time().frameCount == 2)
+      r.StartRoutine(CountFrames(world, frames, alive));
   });
   StepFrames(5);
   EXPECT_EQ(frames, std::vector<long>({2, 3, 4, 5}));
@@ -133,11 +138,21 @@ TEST_P(RoutineEndTest, RoutineEndsForGoodAndIsNotResumedByShowingAgain) {
   StepFrames(2);
   ASSERT_TRUE(*alive);
   switch (GetParam().how) {
-    case Ending::HideSelf: o.SetActive(false); break;
-    case Ending::HideParent: parent.SetActive(false); break;
-    case Ending::DestroyObject: world.Destroy(o); break;
-    case Ending::StopById: owner.StopRoutine(id); break;
-    case Ending::StopAll: owner.StopAllRoutines(); break;
+    case Ending::HideSelf:
+      o.SetActive(false);
+      break;
+    case Ending::HideParent:
+      parent.SetActive(false);
+      break;
+    case Ending::DestroyObject:
+      world.Destroy(o);
+      break;
+    case Ending::StopById:
+      owner.StopRoutine(id);
+      break;
+    case Ending::StopAll:
+      owner.StopAllRoutines();
+      break;
   }
   if (GetParam().how == Ending::DestroyObject) {
     EXPECT_TRUE(*alive);  // destruction waits for the end of the frame
@@ -158,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Engine, RoutineEndTest,
                          ::testing::Values(EndCase{"HideSelf", Ending::HideSelf},
                                            EndCase{"HideParent", Ending::HideParent},
                                            EndCase{"DestroyObject", Ending::DestroyObject},
-                                           EndCase{"StopById", Ending::StopById}, EndCase{"StopAll", Ending::StopAll}),
+                                           EndCase{"StopById", Ending::StopById},
+                                           EndCase{"StopAll", Ending::StopAll}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 Routine HideSelfOnSecondStep(GameObject& o, int& steps, Flag alive) {

@@ -17,7 +17,8 @@ class SceneTest : public WorldTest {
       s.Create("keeperChild", &keeper);
       world.DontDestroyOnLoad(keeper);
     });
-    world.RegisterScene("New", [&](engine::Scene& s) { s.Create("new").AddComponent<Recorder>(log); });
+    world.RegisterScene("New",
+                        [&](engine::Scene& s) { s.Create("new").AddComponent<Recorder>(log); });
     world.LoadScene("Old", LoadType::AtOnceReplace);
     StepFrames(1);
   }
@@ -68,12 +69,13 @@ TEST_P(LoadTypeTest, EachLoadTypeArrivesWhenItSaysAndReplacesOrJoins) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engine, LoadTypeTest,
-                         ::testing::Values(LoadCase{"BackgroundReplace", static_cast<LoadType>(0), 2, true},
-                                           LoadCase{"BackgroundOnTop", static_cast<LoadType>(1), 2, false},
-                                           LoadCase{"AtOnceOnTop", static_cast<LoadType>(2), 1, false},
-                                           LoadCase{"AtOnceReplace", static_cast<LoadType>(3), 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Engine, LoadTypeTest,
+    ::testing::Values(LoadCase{"BackgroundReplace", static_cast<LoadType>(0), 2, true},
+                      LoadCase{"BackgroundOnTop", static_cast<LoadType>(1), 2, false},
+                      LoadCase{"AtOnceOnTop", static_cast<LoadType>(2), 1, false},
+                      LoadCase{"AtOnceReplace", static_cast<LoadType>(3), 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneTest, ReplaceDestroysEveryLoadedSceneAndCodeMadeObjectsButNotSurvivors) {
   world.LoadScene("New", LoadType::AtOnceOnTop);
@@ -87,13 +89,14 @@ TEST_F(SceneTest, ReplaceDestroysEveryLoadedSceneAndCodeMadeObjectsButNotSurvivo
 
   world.LoadScene("New", LoadType::AtOnceReplace);
   StepFrames(1);
-  EXPECT_EQ(Only(log, {"OnDestroy"}), Log({"old.OnDestroy", "new.OnDestroy", "madeByCode.OnDestroy"}));
+  EXPECT_EQ(Only(log, {"OnDestroy"}),
+            Log({"old.OnDestroy", "new.OnDestroy", "madeByCode.OnDestroy"}));
   EXPECT_EQ(world.Find("old"), nullptr);
   EXPECT_EQ(world.Find("madeByCode"), nullptr);
   EXPECT_FALSE(tplRef);
   EXPECT_NE(world.Find("keptByCode"), nullptr);
   EXPECT_NE(world.Find("keeper"), nullptr);
-  EXPECT_EQ(Count(log, "new.Awake"), 1);  // the fresh copy of New
+  EXPECT_EQ(Count(log, "new.Awake"), 1);                      // the fresh copy of New
   EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 2u);  // keeper and the new "new"
 }
 
@@ -110,9 +113,11 @@ TEST_F(SceneTest, ObjectsMadeWhileTheOldSceneIsTornDownGoWithIt) {
   // Many objects, so that the ones made during teardown outgrow the world's storage.
   world.RegisterScene("Busy", [&](engine::Scene& s) {
     for (int i = 0; i < 64; ++i)
-      s.Create("busy").AddComponent<Recorder>(log, [&](Recorder&, std::string_view call, GameObject*) {
-        if (call == "OnDestroy") world.CreateObject("debris");
-      });
+      s.Create("busy").AddComponent<Recorder>(log,
+                                              [&](Recorder&, std::string_view call, GameObject*) {
+                                                if (call == "OnDestroy")
+                                                  world.CreateObject("debris");
+                                              });
   });
   world.LoadScene("Busy", LoadType::AtOnceReplace);
   StepFrames(1);
@@ -130,9 +135,10 @@ TEST(WorldTeardown, ObjectsMadeByOnDestroyAtTeardownAreTornDownToo) {
   {
     engine::World world;
     for (int i = 0; i < 64; ++i)
-      world.CreateObject("busy").AddComponent<Recorder>(log, [&](Recorder&, std::string_view call, GameObject*) {
-        if (call == "OnDestroy") world.CreateObject("debris").AddComponent<Recorder>(log);
-      });
+      world.CreateObject("busy").AddComponent<Recorder>(
+          log, [&](Recorder&, std::string_view call, GameObject*) {
+            if (call == "OnDestroy") world.CreateObject("debris").AddComponent<Recorder>(log);
+          });
     world.Step(0.02);
   }
   EXPECT_EQ(Count(log, "busy.OnDestroy"), 64);

@@ -31,12 +31,14 @@ TEST_P(PhysicsStepTest, OneRealSecondGivesTheStepsGameTimeAllows) {
   EXPECT_NEAR(world.Time().fixedTime, c.expectedSteps * c.fixedStep, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, PhysicsStepTest,
-    ::testing::Values(StepCase{"SlowMotion", 0.3, 0.006, 60, 50}, StepCase{"Default", 1.0, 0.02, 60, 50},
-                      StepCase{"Half", 0.5, 0.02, 64, 25}, StepCase{"Paused", 0.0, 0.02, 60, 0},
-                      StepCase{"Double", 2.0, 0.01, 50, 200}, StepCase{"SlowFrames", 1.0, 0.02, 10, 50}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, PhysicsStepTest,
+                         ::testing::Values(StepCase{"SlowMotion", 0.3, 0.006, 60, 50},
+                                           StepCase{"Default", 1.0, 0.02, 60, 50},
+                                           StepCase{"Half", 0.5, 0.02, 64, 25},
+                                           StepCase{"Paused", 0.0, 0.02, 60, 0},
+                                           StepCase{"Double", 2.0, 0.01, 50, 200},
+                                           StepCase{"SlowFrames", 1.0, 0.02, 10, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldTest, FramesReportScaledAndUnscaledLengthAndPhysicsStepsTheirOwn) {
   world.Time().timeScale = 0.5;
@@ -71,7 +73,10 @@ TEST_F(WorldTest, PostedCallsRunAtTheNextFrameOrWhenAskedWithoutAFrame) {
   EXPECT_EQ(ran, std::vector<int>{1});
   EXPECT_EQ(world.Time().frameCount, 0) << "running the posted calls is no frame";
   // A call posted by a posted call waits for the next turn, as from another thread.
-  world.Post([&] { world.Post([&] { ran.push_back(3); }); ran.push_back(2); });
+  world.Post([&] {
+    world.Post([&] { ran.push_back(3); });
+    ran.push_back(2);
+  });
   world.Step(1.0 / 60);
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
   world.RunPosted();
@@ -123,9 +128,11 @@ TEST_P(InvokeTest, FiresAfterItsSecondsOfScaledGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, InvokeTest,
-                         ::testing::Values(InvokeCase{"Normal", 1.0, 1.0, 8}, InvokeCase{"HalfSpeed", 0.5, 1.0, 16},
+                         ::testing::Values(InvokeCase{"Normal", 1.0, 1.0, 8},
+                                           InvokeCase{"HalfSpeed", 0.5, 1.0, 16},
                                            InvokeCase{"DoubleSpeed", 2.0, 1.0, 4},
-                                           InvokeCase{"Paused", 0.0, 1.0, 0}, InvokeCase{"Zero", 1.0, 0.0, 1}),
+                                           InvokeCase{"Paused", 0.0, 1.0, 0},
+                                           InvokeCase{"Zero", 1.0, 0.0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldTest, DelayedCallFiresWhileItsObjectIsHiddenAndSurvivesHidingAndRoutineStops) {

@@ -61,8 +61,8 @@ TEST_P(FillTest, FillAmountIsKeptWithinZeroAndOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, FillTest,
-                         ::testing::Values(FillCase{1.3f, 1}, FillCase{-0.2f, 0}, FillCase{0.4f, 0.4f},
-                                           FillCase{0, 0}, FillCase{1, 1},
+                         ::testing::Values(FillCase{1.3f, 1}, FillCase{-0.2f, 0},
+                                           FillCase{0.4f, 0.4f}, FillCase{0, 0}, FillCase{1, 1},
                                            FillCase{std::numeric_limits<float>::quiet_NaN(), 0},
                                            FillCase{std::numeric_limits<float>::infinity(), 1}));
 
@@ -73,7 +73,10 @@ TEST_F(UiTest, HorizontalFillDrawsThatShareOfTheImage) {
   auto drawnWidth = [&] {
     StepFrames(1);
     float lo = 1e9f, hi = -1e9f;
-    for (const auto& v : render.last.vertices) { lo = std::min(lo, v.position.x); hi = std::max(hi, v.position.x); }
+    for (const auto& v : render.last.vertices) {
+      lo = std::min(lo, v.position.x);
+      hi = std::max(hi, v.position.x);
+    }
     return render.last.vertices.empty() ? 0.f : hi - lo;
   };
   image.fillAmount = 0.25f;
@@ -104,11 +107,22 @@ TEST_P(ClickTest, ClickGoesToTheTopmostShownTargetAndNeverThroughIt) {
   ButtonOn(Element(canvas, "bottom", {0, 0}, {300, 300}), bottomClicks);
   GameObject& top = Element(canvas, "top", {50, 0});  // drawn later: on top, over the centre
   switch (c.top) {
-    case Top::Button: ButtonOn(top, topClicks); break;
-    case Top::DisabledButton: ButtonOn(top, topClicks).interactable = false; break;
-    case Top::HiddenButton: ButtonOn(top, topClicks); top.SetActive(false); break;
-    case Top::PlainImage: top.AddComponent<engine::Image>(); break;
-    case Top::Text: top.AddComponent<engine::Text>().text = "label"; break;
+    case Top::Button:
+      ButtonOn(top, topClicks);
+      break;
+    case Top::DisabledButton:
+      ButtonOn(top, topClicks).interactable = false;
+      break;
+    case Top::HiddenButton:
+      ButtonOn(top, topClicks);
+      top.SetActive(false);
+      break;
+    case Top::PlainImage:
+      top.AddComponent<engine::Image>();
+      break;
+    case Top::Text:
+      top.AddComponent<engine::Text>().text = "label";
+      break;
   }
   StepFrames(1);
   Click(kCentre);
@@ -219,10 +233,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"RefBottomRight", 1080, 1920, Anchor::BottomRight, {980, 1820}, 100},
                       FitCase{"RefCenter", 1080, 1920, Anchor::Center, {490, 910}, 100},
                       FitCase{"TallTopLeft", 720, 1600, Anchor::TopLeft, {0, 0}, 100 * kTall},
-                      FitCase{"TallTop", 720, 1600, Anchor::Top, {360 - 50 * kTall, 0}, 100 * kTall},
-                      FitCase{"TallBottomRight", 720, 1600, Anchor::BottomRight,
-                              {720 - 100 * kTall, 1600 - 100 * kTall}, 100 * kTall},
-                      FitCase{"TallCenter", 720, 1600, Anchor::Center, {360 - 50 * kTall, 800 - 50 * kTall},
+                      FitCase{
+                          "TallTop", 720, 1600, Anchor::Top, {360 - 50 * kTall, 0}, 100 * kTall},
+                      FitCase{"TallBottomRight",
+                              720,
+                              1600,
+                              Anchor::BottomRight,
+                              {720 - 100 * kTall, 1600 - 100 * kTall},
+                              100 * kTall},
+                      FitCase{"TallCenter",
+                              720,
+                              1600,
+                              Anchor::Center,
+                              {360 - 50 * kTall, 800 - 50 * kTall},
                               100 * kTall},
                       FitCase{"WideTopRight", 1440, 1920, Anchor::TopRight, {1340, 0}, 100}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -91,12 +91,19 @@ TEST(SponsorCardTest, CloseControlIsInTheTopRightCornerAndAnswersClicksAndTheBac
       {"nothing", [](engine::InputState&) {}, false},
       {"back key", [](engine::InputState& in) { in.KeyPressed(engine::Key::Escape); }, true},
       {"release on close", [&](engine::InputState& in) { in.PointerReleased(centreYUp); }, true},
-      {"press on close, not released", [&](engine::InputState& in) { in.PointerPressed(centreYUp); }, false},
-      {"release elsewhere", [&](engine::InputState& in) { in.PointerReleased({10, 10}); }, false},
-      {"tap on close", [&](engine::InputState& in) {
+      {"press on close, not released",
+       [&](engine::InputState& in) { in.PointerPressed(centreYUp); }, false},
+      {"release elsewhere",
+       [&](engine::InputState& in) {
+         in.PointerReleased({10, 10});
+       },
+       false},
+      {"tap on close",
+       [&](engine::InputState& in) {
          in.TouchEvent(1, centreYUp, engine::TouchPhase::Began);
          in.TouchEvent(1, centreYUp, engine::TouchPhase::Ended);
-       }, true},
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,11 +116,13 @@ TEST(SponsorCardTest, CloseControlIsInTheTopRightCornerAndAnswersClicksAndTheBac
 
 TEST(SponsorCardTest, DrawsAFullScreenCardWithTheMessageCountdownAndClose) {
   engine::DrawList list;
-  platform::BuildSponsorCard({"Orbelia \u2014 thanks for supporting the game", 3.2, false}, 540, 960, &list);
+  platform::BuildSponsorCard({"Orbelia \u2014 thanks for supporting the game", 3.2, false}, 540,
+                             960, &list);
   std::vector<std::string> texts;
   for (const auto& c : list.commands)
     if (c.kind == engine::DrawCommand::Kind::Text) texts.push_back(c.text);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Orbelia \u2014 thanks for supporting the game"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Orbelia \u2014 thanks for supporting the game"),
+            texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Your reward in 4"), texts.end());
   // The first quad covers the viewport.
   ASSERT_GE(list.vertices.size(), 6u);
@@ -122,7 +131,8 @@ TEST(SponsorCardTest, DrawsAFullScreenCardWithTheMessageCountdownAndClose) {
 
   platform::BuildSponsorCard({"m", 0, true}, 540, 960, &list);
   bool earnedLine = false;
-  for (const auto& c : list.commands) earnedLine |= c.text.find("Reward earned") != std::string::npos;
+  for (const auto& c : list.commands)
+    earnedLine |= c.text.find("Reward earned") != std::string::npos;
   EXPECT_TRUE(earnedLine);
 }
 
@@ -285,7 +295,8 @@ TEST_F(DesktopAdsTest, EventsAreRaisedOnTheWorkerAndHandledOnTheMainThread) {
   auto ads = Make();
   auto ad = Loaded(*ads);
   std::vector<std::thread::id> handlerThreads;
-  auto s1 = ad->OnUserEarnedReward.Add([&] { handlerThreads.push_back(std::this_thread::get_id()); });
+  auto s1 =
+      ad->OnUserEarnedReward.Add([&] { handlerThreads.push_back(std::this_thread::get_id()); });
   auto s2 = ad->OnAdClosed.Add([&] { handlerThreads.push_back(std::this_thread::get_id()); });
   ad->Show();
   now_ = now_.load() + 5;

@@ -46,8 +46,9 @@ struct Answer {
 Answer CheckOnWorker(DesktopCrashReporter& reporter) {
   std::promise<Answer> promise;
   auto answer = promise.get_future();
-  reporter.CheckAndFixDependencies(
-      [&promise](DependencyStatus s) { promise.set_value({s, std::this_thread::get_id()}); });
+  reporter.CheckAndFixDependencies([&promise](DependencyStatus s) {
+    promise.set_value({s, std::this_thread::get_id()});
+  });
   if (answer.wait_for(kNoHang) != std::future_status::ready) {
     ADD_FAILURE() << "the check never answered";
     std::abort();  // the promise is on this stack: do not let the worker write into a dead frame
@@ -96,30 +97,32 @@ TEST_P(DependencyCheck, AnswersOnTheReportersOwnThread) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, DependencyCheck,
-    ::testing::Values(
-        CheckCase{"Writable", [](const std::string& t) { return t + "/data"; }, DependencyStatus::Available},
-        CheckCase{"BelowARegularFile",
-                  [](const std::string& t) {
-                    std::ofstream(t + "/file") << "x";
-                    return t + "/file/data";
-                  },
-                  DependencyStatus::UnavailableInvalid},
-        CheckCase{"CrashFolderIsAFile",
-                  [](const std::string& t) {
-                    fs::create_directories(t + "/data");
-                    std::ofstream(t + "/data/crashes") << "x";
-                    return t + "/data";
-                  },
-                  DependencyStatus::UnavailableInvalid},
-        CheckCase{"NoDataFolderGiven", [](const std::string&) { return std::string(); },
-                  DependencyStatus::UnavailableInvalid},
-        CheckCase{"ReadOnlyCrashFolder",
-                  [](const std::string& t) {
-                    fs::create_directories(t + "/data/crashes");
-                    fs::permissions(t + "/data/crashes", fs::perms::owner_read | fs::perms::owner_exec);
-                    return t + "/data";
-                  },
-                  DependencyStatus::UnavailablePermission, true}),
+    ::testing::Values(CheckCase{"Writable", [](const std::string& t) { return t + "/data"; },
+                                DependencyStatus::Available},
+                      CheckCase{"BelowARegularFile",
+                                [](const std::string& t) {
+                                  std::ofstream(t + "/file") << "x";
+                                  return t + "/file/data";
+                                },
+                                DependencyStatus::UnavailableInvalid},
+                      CheckCase{"CrashFolderIsAFile",
+                                [](const std::string& t) {
+                                  fs::create_directories(t + "/data");
+                                  std::ofstream(t + "/data/crashes") << "x";
+                                  return t + "/data";
+                                },
+                                DependencyStatus::UnavailableInvalid},
+                      CheckCase{"NoDataFolderGiven",
+                                [](const std::string&) { return std::string(); },
+                                DependencyStatus::UnavailableInvalid},
+                      CheckCase{"ReadOnlyCrashFolder",
+                                [](const std::string& t) {
+                                  fs::create_directories(t + "/data/crashes");
+                                  fs::permissions(t + "/data/crashes",
+                                                  fs::perms::owner_read | fs::perms::owner_exec);
+                                  return t + "/data";
+                                },
+                                DependencyStatus::UnavailablePermission, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesktopCrashReporterTest, EveryQueuedCheckIsAnsweredBeforeTheReporterGoes) {
@@ -142,11 +145,14 @@ TEST(DesktopCrashReporterTest, EveryQueuedCheckIsAnsweredBeforeTheReporterGoes) 
 }
 
 TEST(DesktopCrashReporterTest, StatusNamesAreDistinctAndReadable) {
-  const DependencyStatus all[] = {
-      DependencyStatus::Available,           DependencyStatus::UnavailableDisabled,
-      DependencyStatus::UnavailableInvalid,  DependencyStatus::UnavailableMissing,
-      DependencyStatus::UnavailablePermission, DependencyStatus::UnavailableUpdating,
-      DependencyStatus::UnavailableUpdateRequired, DependencyStatus::UnavailableOther};
+  const DependencyStatus all[] = {DependencyStatus::Available,
+                                  DependencyStatus::UnavailableDisabled,
+                                  DependencyStatus::UnavailableInvalid,
+                                  DependencyStatus::UnavailableMissing,
+                                  DependencyStatus::UnavailablePermission,
+                                  DependencyStatus::UnavailableUpdating,
+                                  DependencyStatus::UnavailableUpdateRequired,
+                                  DependencyStatus::UnavailableOther};
   std::set<std::string_view> names;
   for (auto s : all) names.insert(platform::StatusName(s));
   EXPECT_EQ(names.size(), std::size(all));
@@ -161,7 +167,8 @@ struct CrashCase {
   const char* name;
   int signal;
   void (*crash)();
-  bool asanTakesIt;  // AddressSanitizer handles these itself by default (handle_segv, _sigbus, _sigfpe)
+  bool asanTakesIt;  // AddressSanitizer handles these itself by default (handle_segv, _sigbus,
+                     // _sigfpe)
 };
 void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.label; }
 
@@ -190,7 +197,8 @@ TEST_P(CrashReportDeathTest, WritesAReportAndStillDiesOfTheSignal) {
   EXPECT_EXIT(
       {
         DesktopCrashReporter reporter(dir_);
-        if (!reporter.DefaultInstance() || !reporter.DefaultInstance()) _exit(3);  // twice is harmless
+        if (!reporter.DefaultInstance() || !reporter.DefaultInstance())
+          _exit(3);  // twice is harmless
         c.crash();
         _exit(4);  // not reached when the signal kills
       },
@@ -221,13 +229,14 @@ void CrashByBadWrite() {
   *reinterpret_cast<volatile int*>(address) = 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CrashReportDeathTest,
-                         ::testing::Values(CrashCase{"Abort", "SIGABRT", SIGABRT, CrashByAbort, false},
-                                           CrashCase{"RaisedSegv", "SIGSEGV", SIGSEGV, CrashBySegvSignal, true},
-                                           CrashCase{"BadWrite", "SIGSEGV", SIGSEGV, CrashByBadWrite, true},
-                                           CrashCase{"RaisedFpe", "SIGFPE", SIGFPE, CrashByFpeSignal, true},
-                                           CrashCase{"RaisedIll", "SIGILL", SIGILL, CrashByIllSignal, false},
-                                           CrashCase{"RaisedBus", "SIGBUS", SIGBUS, CrashByBusSignal, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, CrashReportDeathTest,
+    ::testing::Values(CrashCase{"Abort", "SIGABRT", SIGABRT, CrashByAbort, false},
+                      CrashCase{"RaisedSegv", "SIGSEGV", SIGSEGV, CrashBySegvSignal, true},
+                      CrashCase{"BadWrite", "SIGSEGV", SIGSEGV, CrashByBadWrite, true},
+                      CrashCase{"RaisedFpe", "SIGFPE", SIGFPE, CrashByFpeSignal, true},
+                      CrashCase{"RaisedIll", "SIGILL", SIGILL, CrashByIllSignal, false},
+                      CrashCase{"RaisedBus", "SIGBUS", SIGBUS, CrashByBusSignal, true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

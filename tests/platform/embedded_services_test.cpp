@@ -31,10 +31,11 @@ struct Device {
     store.Load();
     EmbeddedGameServices::Config config{database};
     config.busyTimeoutMs = busyTimeoutMs;
-    services = std::make_unique<EmbeddedGameServices>(store, config,
-                                                      [this](std::function<void()> f) { posted.push_back(std::move(f)); });
+    services = std::make_unique<EmbeddedGameServices>(
+        store, config, [this](std::function<void()> f) { posted.push_back(std::move(f)); });
     subs.push_back(services->OnInitializeComplete.Add([this] { events.push_back("initialized"); }));
-    subs.push_back(services->OnSignedInChanged.Add([this](bool in) { events.push_back(in ? "signed-in" : "signed-out"); }));
+    subs.push_back(services->OnSignedInChanged.Add(
+        [this](bool in) { events.push_back(in ? "signed-in" : "signed-out"); }));
     subs.push_back(services->OnCloudLoadComplete.Add([this] { events.push_back("cloud-loaded"); }));
   }
   void Pump() {
@@ -143,8 +144,9 @@ TEST_F(EmbeddedServices, TwoProcessesAreTwoDevicesOfOneAccount) {
   const char* tool = ORBELIA_DEVICE_TOOL;
   auto run = [&](const std::string& device, const std::string& command) {
     std::string cmd;  // appended piece by piece: GCC 12 warns falsely on chains of operator+
-    for (const std::string& part : {std::string("'"), std::string(tool), std::string("' '"), Path(device),
-                                    std::string("' '"), Path("services.db"), std::string("' "), command})
+    for (const std::string& part :
+         {std::string("'"), std::string(tool), std::string("' '"), Path(device), std::string("' '"),
+          Path("services.db"), std::string("' "), command})
       cmd += part;
     FILE* p = popen(cmd.c_str(), "r");
     char buf[128] = {};
@@ -218,7 +220,8 @@ TEST_F(EmbeddedServices, ABadDatabaseLeavesThePlayerOnLocalData) {
     EXPECT_EQ(d.Coins(), 25) << c.name;
     SyncedStore reread(TestSchema(), data + "/synced.json");
     reread.Load();
-    EXPECT_EQ(reread.values().Currency("CoinWallet"), 25) << c.name << ": saved locally all the same";
+    EXPECT_EQ(reread.values().Currency("CoinWallet"), 25)
+        << c.name << ": saved locally all the same";
   }
 }
 
@@ -247,7 +250,8 @@ TEST_F(EmbeddedServices, ADatabaseLockedAtTheStartIsTriedAgainLater) {
   config.busyTimeoutMs = 50;
   config.retryAfterMs = 30000;
   config.clock = [&now] { return now; };
-  EmbeddedGameServices services(store, config, [&](std::function<void()> f) { posted.push_back(std::move(f)); });
+  EmbeddedGameServices services(store, config,
+                                [&](std::function<void()> f) { posted.push_back(std::move(f)); });
   auto pump = [&] {
     for (int i = 0; i < 3; ++i) {
       services.Flush();
@@ -277,7 +281,8 @@ TEST_F(EmbeddedServices, ADatabaseLockedAtTheStartIsTriedAgainLater) {
   EXPECT_TRUE(services.IsSignedIn());
   EXPECT_FALSE(services.WaitingForDatabase());
   VariableSet slot(TestSchema(), "");
-  ASSERT_TRUE(slot.FromJson(services.CloudSlot().value_or(""))) << "the local copy went up once signed in";
+  ASSERT_TRUE(slot.FromJson(services.CloudSlot().value_or("")))
+      << "the local copy went up once signed in";
   EXPECT_EQ(slot.Currency("CoinWallet"), 70);
   EXPECT_EQ(LogLinesWith(log_, "game services"), 1);
 }
@@ -289,7 +294,8 @@ std::int64_t SlotCoins(const std::string& slotJson) {
 
 int FilesWith(const std::filesystem::path& dir, const std::string& part) {
   int n = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) n += e.path().filename().string().find(part) != std::string::npos;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    n += e.path().filename().string().find(part) != std::string::npos;
   return n;
 }
 
@@ -317,14 +323,20 @@ TEST_F(EmbeddedServices, ADamagedDatabaseIsSetAsideAndRebuiltWithTheLocalCopy) {
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
     int root = 0, pageSize = 0;
-    sqlite3_exec(h, "SELECT rootpage FROM sqlite_master WHERE name = 'leaderboard'", [](void* r, int, char** v, char**) {
-      *static_cast<int*>(r) = std::atoi(v[0]);
-      return 0;
-    }, &root, nullptr);
-    sqlite3_exec(h, "PRAGMA page_size", [](void* r, int, char** v, char**) {
-      *static_cast<int*>(r) = std::atoi(v[0]);
-      return 0;
-    }, &pageSize, nullptr);
+    sqlite3_exec(
+        h, "SELECT rootpage FROM sqlite_master WHERE name = 'leaderboard'",
+        [](void* r, int, char** v, char**) {
+          *static_cast<int*>(r) = std::atoi(v[0]);
+          return 0;
+        },
+        &root, nullptr);
+    sqlite3_exec(
+        h, "PRAGMA page_size",
+        [](void* r, int, char** v, char**) {
+          *static_cast<int*>(r) = std::atoi(v[0]);
+          return 0;
+        },
+        &pageSize, nullptr);
     sqlite3_close(h);
     ASSERT_GT(root, 1);
     std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
@@ -348,10 +360,12 @@ TEST_F(EmbeddedServices, ADamagedDatabaseIsSetAsideAndRebuiltWithTheLocalCopy) {
     d.store.Save();
     d.Start();
     EXPECT_TRUE(d.services->IsSignedIn()) << c.name;
-    EXPECT_EQ(FilesWith(folder, "services.db.bad-"), 1) << c.name << ": the damaged database is kept";
+    EXPECT_EQ(FilesWith(folder, "services.db.bad-"), 1)
+        << c.name << ": the damaged database is kept";
     EXPECT_EQ(LogLinesWith(log_, "damaged"), 1) << c.name;
     for (const auto& l : log_) EXPECT_EQ(l.find('\n'), std::string::npos) << c.name << ": " << l;
-    EXPECT_EQ(SlotCoins(d.services->CloudSlot().value_or("")), 1234) << c.name << ": the local copy went up at once";
+    EXPECT_EQ(SlotCoins(d.services->CloudSlot().value_or("")), 1234)
+        << c.name << ": the local copy went up at once";
     d.services->UnlockAchievement("ach_rank_1");
     d.Pump();
     EXPECT_EQ(d.services->Achievements().size(), 1u) << c.name;
@@ -371,17 +385,21 @@ TEST_F(EmbeddedServices, TheSaveReportNamesADamagedDatabase) {
   sqlite3* h = nullptr;
   ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
   int root = 0;
-  sqlite3_exec(h, "SELECT rootpage FROM sqlite_master WHERE name = 'leaderboard'", [](void* r, int, char** v, char**) {
-    *static_cast<int*>(r) = std::atoi(v[0]);
-    return 0;
-  }, &root, nullptr);
+  sqlite3_exec(
+      h, "SELECT rootpage FROM sqlite_master WHERE name = 'leaderboard'",
+      [](void* r, int, char** v, char**) {
+        *static_cast<int*>(r) = std::atoi(v[0]);
+        return 0;
+      },
+      &root, nullptr);
   sqlite3_close(h);
   {
     std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(std::streamoff(root - 1) * 4096);
     f << std::string(4096, '\x5a');
   }
-  const std::string report = SaveReport(TestSchema(), Path("phone/synced.json"), Path("phone/settings.json"), db);
+  const std::string report =
+      SaveReport(TestSchema(), Path("phone/synced.json"), Path("phone/settings.json"), db);
   const auto at = report.find("\"cloud\": ");
   ASSERT_NE(at, std::string::npos) << report;
   const std::string cloud = report.substr(at, report.find('\n', at) - at);
@@ -422,7 +440,8 @@ TEST_F(EmbeddedServices, ADamagedCloudSlotIsKeptAndTheLocalCopyWins) {
   }
   sqlite3* h = nullptr;
   ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(h, "UPDATE cloud_save SET data = '{broken'", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(h, "UPDATE cloud_save SET data = '{broken'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(h);
   Device d(Path("a"), db);
   d.Start();
@@ -435,10 +454,13 @@ TEST_F(EmbeddedServices, ADamagedCloudSlotIsKeptAndTheLocalCopyWins) {
   EXPECT_EQ(slot.Currency("CoinWallet"), 45);
   ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
   int kept = 0;
-  sqlite3_exec(h, "SELECT count(*) FROM damaged_cloud_save", [](void* k, int, char** v, char**) {
-    *static_cast<int*>(k) = std::atoi(v[0]);
-    return 0;
-  }, &kept, nullptr);
+  sqlite3_exec(
+      h, "SELECT count(*) FROM damaged_cloud_save",
+      [](void* k, int, char** v, char**) {
+        *static_cast<int*>(k) = std::atoi(v[0]);
+        return 0;
+      },
+      &kept, nullptr);
   sqlite3_close(h);
   EXPECT_EQ(kept, 1);
 }

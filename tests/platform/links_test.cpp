@@ -40,11 +40,24 @@ TEST_F(LinksTest, WebAndStoreLinksGoToTheUrlOpenerAsOneArgument) {
 
 TEST_F(LinksTest, RefusesEveryOtherLinkWithoutStartingAnything) {
   auto links = Recording();
-  const std::vector<std::string> refused = {
-           "", "file:///etc/passwd", "javascript:alert(1)", "fb://facewebmodal/f?href=https://x",
-           "instagram://user?username=x", "orbelia.example/social", "-https://x", "https:/x", "https://",
-           "https:///etc/passwd", "https://x y", "https://x\n--help", std::string("https://x\0y", 11),
-           "https://x/\x7f", "ftp://x", "httpsx://x", " https://x", "https://" + std::string(3000, 'a')};
+  const std::vector<std::string> refused = {"",
+                                            "file:///etc/passwd",
+                                            "javascript:alert(1)",
+                                            "fb://facewebmodal/f?href=https://x",
+                                            "instagram://user?username=x",
+                                            "orbelia.example/social",
+                                            "-https://x",
+                                            "https:/x",
+                                            "https://",
+                                            "https:///etc/passwd",
+                                            "https://x y",
+                                            "https://x\n--help",
+                                            std::string("https://x\0y", 11),
+                                            "https://x/\x7f",
+                                            "ftp://x",
+                                            "httpsx://x",
+                                            " https://x",
+                                            "https://" + std::string(3000, 'a')};
   for (const std::string& url : refused) {
     EXPECT_FALSE(links.OpenURL(url)) << url;
     EXPECT_FALSE(DesktopLinks::CheckUrl(url).empty()) << url;
@@ -63,7 +76,8 @@ TEST_F(LinksTest, AnOpenerThatCannotStartIsReportedAsNotOpened) {
 TEST_F(LinksTest, TheLinkNeverReachesAShell) {
   // Shell syntax inside an allowed link: had a shell read the command line, the file would exist.
   const std::string marker = Path("opened-by-a-shell");
-  const std::string url = "https://orbelia.example/$(touch${IFS}" + marker + ")`touch${IFS}" + marker + "`;touch${IFS}" + marker;
+  const std::string url = "https://orbelia.example/$(touch${IFS}" + marker + ")`touch${IFS}" +
+                          marker + "`;touch${IFS}" + marker;
   std::vector<std::string> seen;
   int status = -1;
   // The real spawn, with a program that does nothing in place of the URL opener.

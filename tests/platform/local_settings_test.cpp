@@ -44,7 +44,8 @@ TEST_F(Settings, ADamagedFileIsKeptAsideAndTheSecondCopyUsed) {
     s.SetInt("SoundSettings", 1);
     ASSERT_TRUE(s.Write());
   }
-  std::ofstream(Path("settings.json")) << R"({"format": 1, "values": {"SoundSettings": {"type": "int", "val)";
+  std::ofstream(Path("settings.json"))
+      << R"({"format": 1, "values": {"SoundSettings": {"type": "int", "val)";
   LocalSettings s(Path("settings.json"));
   EXPECT_EQ(s.GetInt("SoundSettings"), 1);
   EXPECT_TRUE(Logged("damaged"));
@@ -89,7 +90,8 @@ TEST_F(Settings, StringsWithAnyCharactersSurvive) {
   }
   LocalSettings again(Path("settings.json"));
   EXPECT_EQ(again.GetString("k"), odd);
-  EXPECT_NE(again.GetString("bad").find(" name"), std::string::npos) << "kept, with the bad bytes replaced";
+  EXPECT_NE(again.GetString("bad").find(" name"), std::string::npos)
+      << "kept, with the bad bytes replaced";
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ class DesktopNotificationsTest : public ::testing::Test {
   }
 
   // A restart: a fresh service over the same folder, reading the shared fake clock.
-  DesktopNotifications Open() { return DesktopNotifications(dir_, [this] { return now_; }); }
+  DesktopNotifications Open() {
+    return DesktopNotifications(dir_, [this] { return now_; });
+  }
 
   static NotificationChannel Channel(std::string id) {
     NotificationChannel c;
@@ -56,11 +58,13 @@ class DesktopNotificationsTest : public ::testing::Test {
   std::vector<std::string> SetAsideFiles() const {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename().string().find(".bad-") != std::string::npos) out.push_back(e.path().string());
+      if (e.path().filename().string().find(".bad-") != std::string::npos)
+        out.push_back(e.path().string());
     return out;
   }
   void WriteBothCopies(const std::string& text) {
-    for (const char* name : {"/notifications.json", "/notifications.json.bak"}) std::ofstream(dir_ + name) << text;
+    for (const char* name : {"/notifications.json", "/notifications.json.bak"})
+      std::ofstream(dir_ + name) << text;
   }
 
   std::string dir_;
@@ -77,7 +81,8 @@ TEST_F(DesktopNotificationsTest, ChannelsAndScheduleSurviveARestartExactly) {
   full.vibrationPattern = std::vector<std::int64_t>{0, 250, 100, 250};
   full.lockScreenVisibility = platform::LockScreenVisibility::Secret;
   const ScheduledNotification once = Note("once", now_ + minutes(5));
-  const ScheduledNotification daily{"daily", "every day", now_ + hours(30), hours(24), {192, 33, 255, 255}, "quiet"};
+  const ScheduledNotification daily{"daily",   "every day",         now_ + hours(30),
+                                    hours(24), {192, 33, 255, 255}, "quiet"};
   {
     auto service = Open();
     service.RegisterChannel(full);
@@ -130,7 +135,8 @@ struct StartupCase {
   minutes nextFromNow;  // when kept
 };
 
-class DueAtStartup : public DesktopNotificationsTest, public ::testing::WithParamInterface<StartupCase> {};
+class DueAtStartup : public DesktopNotificationsTest,
+                     public ::testing::WithParamInterface<StartupCase> {};
 
 TEST_P(DueAtStartup, LogsOnceAndAdvancesOrDrops) {
   const StartupCase& c = GetParam();
@@ -158,14 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DueAtStartup,
     ::testing::Values(StartupCase{"OneShotPast", minutes(-90), hours(0), true, false, minutes(0)},
                       StartupCase{"OneShotFuture", minutes(1), hours(0), false, true, minutes(1)},
-                      StartupCase{"DailyDueExactlyNow", minutes(0), hours(24), true, true, hours(24)},
+                      StartupCase{"DailyDueExactlyNow", minutes(0), hours(24), true, true,
+                                  hours(24)},
                       // three days and an hour late: one line, next time the first one ahead
-                      StartupCase{"DailyMissedThreeTimes", -(hours(72) + minutes(60)), hours(24), true, true,
-                                  hours(23)},
+                      StartupCase{"DailyMissedThreeTimes", -(hours(72) + minutes(60)), hours(24),
+                                  true, true, hours(23)},
                       StartupCase{"DailyFuture", minutes(30), hours(24), false, true, minutes(30)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class DamagedFile : public DesktopNotificationsTest, public ::testing::WithParamInterface<const char*> {};
+class DamagedFile : public DesktopNotificationsTest,
+                    public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DamagedFile, IsSetAsideAndTheServiceStartsEmptyAndStillWorks) {
   WriteBothCopies(GetParam());
@@ -181,13 +189,14 @@ TEST_P(DamagedFile, IsSetAsideAndTheServiceStartsEmptyAndStillWorks) {
   ASSERT_EQ(Open().Scheduled().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DamagedFile,
-                         ::testing::Values("not json at all", "{}", R"({"version":2,"channels":[],"scheduled":[]})",
-                                           R"({"version":1,"channels":[{"id":"x"}],"scheduled":[]})",
-                                           R"({"version":1,"channels":[],"scheduled":[{"title":"t","text":"x",
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DamagedFile,
+    ::testing::Values("not json at all", "{}", R"({"version":2,"channels":[],"scheduled":[]})",
+                      R"({"version":1,"channels":[{"id":"x"}],"scheduled":[]})",
+                      R"({"version":1,"channels":[],"scheduled":[{"title":"t","text":"x",
                                                "fireTimeMs":1,"repeatMs":0,"accentColor":[300,0,0,0],
                                                "channelId":"main"}]})",
-                                           R"({"version":1,"channels":[],"scheduled":[{"title":"t","text":"x",
+                      R"({"version":1,"channels":[],"scheduled":[{"title":"t","text":"x",
                                                "fireTimeMs":1,"repeatMs":-5,"accentColor":[0,0,0,0],
                                                "channelId":"main"}]})"));
 

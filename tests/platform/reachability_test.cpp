@@ -18,10 +18,12 @@ TEST(ReachabilityTest, OnlyAnInterfaceUpAndRunningOtherThanLoopbackCounts) {
   const Case cases[] = {
       {{}, false},
       {{{"lo", IFF_UP | IFF_RUNNING | IFF_LOOPBACK}}, false},
-      {{{"eth0", IFF_UP}}, false},                 // cable out
-      {{{"eth0", IFF_RUNNING}}, false},            // switched off
+      {{{"eth0", IFF_UP}}, false},       // cable out
+      {{{"eth0", IFF_RUNNING}}, false},  // switched off
       {{{"eth0", IFF_UP | IFF_RUNNING}}, true},
-      {{{"lo", IFF_UP | IFF_RUNNING | IFF_LOOPBACK}, {"wlan0", IFF_UP | IFF_RUNNING | IFF_BROADCAST}}, true},
+      {{{"lo", IFF_UP | IFF_RUNNING | IFF_LOOPBACK},
+        {"wlan0", IFF_UP | IFF_RUNNING | IFF_BROADCAST}},
+       true},
       {{{"lo", IFF_UP | IFF_RUNNING | IFF_LOOPBACK}, {"eth0", IFF_UP}, {"wlan0", 0}}, false},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,9 @@ class SafeFileTest : public ::testing::Test {
     engine::SetLogSink(previous_);
     fs::remove_all(dir_);
   }
-  static void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+  static void Put(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
   static std::string Get(const fs::path& p) {
     std::string text, error;
     ReadWholeFile(p.string(), &text, &error);
@@ -39,7 +41,8 @@ class SafeFileTest : public ::testing::Test {
   }
   int BadCopies() const {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir_)) n += e.path().filename().string().find(".bad-") != std::string::npos;
+    for (const auto& e : fs::directory_iterator(dir_))
+      n += e.path().filename().string().find(".bad-") != std::string::npos;
     return n;
   }
   // Our file format for these tests: "value=<n>\n".
@@ -99,11 +102,13 @@ TEST_F(SafeFileTest, ADamagedCopyIsKeptAsideAndTheOtherCopyLoads) {
     const int badBefore = BadCopies();
     log_.clear();
     long value = -1;
-    EXPECT_EQ(file.Load([&](const std::string& t) { return ParseValue(t, &value); }), c.expected) << c.name;
+    EXPECT_EQ(file.Load([&](const std::string& t) { return ParseValue(t, &value); }), c.expected)
+        << c.name;
     if (c.expected != SafeFile::Loaded::Fresh) {
       EXPECT_EQ(value, 42) << c.name;
     }
-    EXPECT_EQ(BadCopies() - badBefore, c.keptAside) << c.name << ": every damaged copy read is kept";
+    EXPECT_EQ(BadCopies() - badBefore, c.keptAside)
+        << c.name << ": every damaged copy read is kept";
     EXPECT_EQ(int(log_.size()), c.keptAside) << c.name;
   }
 }
@@ -148,14 +153,16 @@ TEST_F(SafeFileTest, KillsDuringSavesNeverLoseOrCorruptTheFile) {
     ::close(ready[0]);
     // Let it run into a later save for a varying while, then kill it wherever it is.
     volatile unsigned sink = 0;
-    for (unsigned spin = std::uniform_int_distribution<unsigned>(0, 400000)(rng); spin > 0; --spin) sink = sink + 1;
+    for (unsigned spin = std::uniform_int_distribution<unsigned>(0, 400000)(rng); spin > 0; --spin)
+      sink = sink + 1;
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
 
     SafeFile file(path);
     long value = -1;
-    const SafeFile::Loaded from = file.Load([&](const std::string& t) { return ParseValue(t, &value); });
+    const SafeFile::Loaded from =
+        file.Load([&](const std::string& t) { return ParseValue(t, &value); });
     ASSERT_NE(from, SafeFile::Loaded::Fresh) << "round " << round;
     ASSERT_GT(value, lastSeen) << "round " << round << ": a finished save was lost";
     lastSeen = value;
@@ -198,7 +205,8 @@ TEST_F(SafeFileTest, AFailingSaveIsLoggedOnceAndCounted) {
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(file.Save("value=1\n"));
   EXPECT_EQ(SaveFailuresSoFar().count - before, 5);
   EXPECT_EQ(SaveFailuresSoFar().path, file.path());
-  EXPECT_NE(SaveFailuresSoFar().error.find("Not a directory"), std::string::npos) << SaveFailuresSoFar().error;
+  EXPECT_NE(SaveFailuresSoFar().error.find("Not a directory"), std::string::npos)
+      << SaveFailuresSoFar().error;
   ASSERT_EQ(log_.size(), 1u);
   EXPECT_NE(log_[0].find("could not save"), std::string::npos) << log_[0];
   fs::remove(dir_ / "blocker");

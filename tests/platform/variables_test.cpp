@@ -49,12 +49,12 @@ TEST(Variables, MergeFollowsEachPolicy) {
     double expected;
   };
   const Case cases[] = {
-      {"best", 300, 10, 500, 5, 500},      // Highest: larger wins whatever the time
+      {"best", 300, 10, 500, 5, 500},  // Highest: larger wins whatever the time
       {"best", 500, 5, 300, 10, 500},
-      {"rating", 100, 20, 40, 30, 40},     // Latest: the later change wins, even when lower
+      {"rating", 100, 20, 40, 30, 40},  // Latest: the later change wins, even when lower
       {"rating", 100, 30, 140, 20, 100},
-      {"lowest", 2, 1, 1, 0, 1},           // Lowest
-      {"claimed", 1, 1, 0, 9, 1},          // a flag true on either side stays true
+      {"lowest", 2, 1, 1, 0, 1},   // Lowest
+      {"claimed", 1, 1, 0, 9, 1},  // a flag true on either side stays true
       {"claimed", 0, 9, 1, 1, 1},
   };
   for (const Case& c : cases) {
@@ -132,8 +132,10 @@ TEST(Variables, JsonRoundTripKeepsValuesStampsAndLedgerAndDropsUnknownKeys) {
 
   // Keys outside the schema are dropped on load and counted, so they are never written again.
   std::string text = v.ToJson();
-  text.replace(text.find("\"values\": {"), 11, "\"values\": {\"fromTheFuture\": {\"v\": 3, \"t\": 9},");
-  text.replace(text.find("\"currency\": {"), 13, "\"currency\": {\"gems\": {\"devices\": {}, \"t\": 1},");
+  text.replace(text.find("\"values\": {"), 11,
+               "\"values\": {\"fromTheFuture\": {\"v\": 3, \"t\": 9},");
+  text.replace(text.find("\"currency\": {"), 13,
+               "\"currency\": {\"gems\": {\"devices\": {}, \"t\": 1},");
   ASSERT_TRUE(read.FromJson(text)) << text;
   EXPECT_EQ(read.droppedUnknown(), 2);
   EXPECT_FALSE(read.Has("fromTheFuture"));
@@ -186,9 +188,11 @@ TEST(Variables, DamagedTextIsRefusedAndChangesNothing) {
 // without overflow, and a set amount beyond that range is held at it.
 TEST(Variables, CoinTotalsStayWithinTheIntegerRange) {
   VariableSet many(TestSchema(), "d0");
-  std::string text = R"({"format": 1, "device": "d0", "values": {}, "currency": {"coins": {"t": 1, "devices": {)";
+  std::string text =
+      R"({"format": 1, "device": "d0", "values": {}, "currency": {"coins": {"t": 1, "devices": {)";
   for (int i = 0; i < 2000; ++i)
-    text += (i ? "," : "") + std::string("\"d") + std::to_string(i) + "\": {\"add\": 9007199254740992, \"sub\": 0}";
+    text += (i ? "," : "") + std::string("\"d") + std::to_string(i) +
+            "\": {\"add\": 9007199254740992, \"sub\": 0}";
   text += "}}}}";
   ASSERT_TRUE(many.FromJson(text));
   EXPECT_GT(many.Currency("coins"), 0);

@@ -38,10 +38,13 @@ class SaveFaults : public platform::testing::TempDirTest {
     EXPECT_EQ(platform::ReadWholeFile(Synced(), &text, &error), platform::ReadStatus::Ok) << error;
     return Json::parse(text);
   }
-  static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static void Put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
   int SetAside() const {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir_)) n += e.path().filename().string().find(".bad-") != std::string::npos;
+    for (const auto& e : fs::directory_iterator(dir_))
+      n += e.path().filename().string().find(".bad-") != std::string::npos;
     return n;
   }
   // Loads the folder as the game does, saves once, and loads it again.
@@ -66,7 +69,9 @@ TEST_F(SaveFaults, NumbersOutOfRangeAndSchemaBreaksAreDamageAndTheBackupIsUsed) 
     const char* name;
     std::function<void(Json&)> spoil;
   };
-  auto ledger = [](Json& doc) -> Json& { return doc["currency"]["CoinWallet"]["devices"].begin().value(); };
+  auto ledger = [](Json& doc) -> Json& {
+    return doc["currency"]["CoinWallet"]["devices"].begin().value();
+  };
   const Case cases[] = {
       {"a coin ledger adding 1e19", [&](Json& d) { ledger(d)["add"] = 1e19; }},
       {"a coin ledger adding 1e300", [&](Json& d) { ledger(d)["add"] = 1e300; }},
@@ -74,17 +79,26 @@ TEST_F(SaveFaults, NumbersOutOfRangeAndSchemaBreaksAreDamageAndTheBackupIsUsed) 
       {"an empty device id", [](Json& d) { d["device"] = ""; }},
       {"a device id with spaces", [](Json& d) { d["device"] = "my phone"; }},
       {"a device id that is a number", [](Json& d) { d["device"] = 7; }},
-      {"an empty ledger device", [&](Json& d) {
-         d["currency"]["CoinWallet"]["devices"][""] = ledger(d);
-       }},
+      {"an empty ledger device",
+       [&](Json& d) { d["currency"]["CoinWallet"]["devices"][""] = ledger(d); }},
       {"a negative best score", [](Json& d) { d["values"]["highScore"]["v"] = -284; }},
       {"a best score beyond 32 bits", [](Json& d) { d["values"]["highScore"]["v"] = 1e12; }},
       {"a best score with a fraction", [](Json& d) { d["values"]["highScore"]["v"] = 284.5; }},
-      {"a flag that is 2", [](Json& d) { d["values"]["EasterEgg"] = {{"v", 2}, {"t", 5}}; }},
-      {"a duration beyond a float", [](Json& d) { d["values"]["rocketPowerupTime"] = {{"v", 1e39}, {"t", 5}}; }},
-      {"a negative duration", [](Json& d) { d["values"]["rocketPowerupTime"] = {{"v", -5}, {"t", 5}}; }},
+      {"a flag that is 2",
+       [](Json& d) {
+         d["values"]["EasterEgg"] = {{"v", 2}, {"t", 5}};
+       }},
+      {"a duration beyond a float",
+       [](Json& d) {
+         d["values"]["rocketPowerupTime"] = {{"v", 1e39}, {"t", 5}};
+       }},
+      {"a negative duration",
+       [](Json& d) {
+         d["values"]["rocketPowerupTime"] = {{"v", -5}, {"t", 5}};
+       }},
       {"a negative stamp", [](Json& d) { d["values"]["highScore"]["t"] = -1; }},
-      {"a stamp beyond 63 bits", [](Json& d) { d["values"]["highScore"]["t"] = 18446744073709551615ull; }},
+      {"a stamp beyond 63 bits",
+       [](Json& d) { d["values"]["highScore"]["t"] = 18446744073709551615ull; }},
       {"a string for a number", [](Json& d) { d["values"]["highScore"]["v"] = "284"; }},
   };
   for (const Case& c : cases) {
@@ -136,7 +150,8 @@ TEST_F(SaveFaults, UnknownKeysAreDroppedAndLoggedOnce) {
 
 TEST_F(SaveFaults, AFileOverTheSizeLimitIsDamage) {
   Json doc = MakePlayer();
-  for (int i = 0; i < 40000; ++i) doc["values"]["unknownKeyNumber" + std::to_string(i)] = {{"v", i}, {"t", 1}};
+  for (int i = 0; i < 40000; ++i)
+    doc["values"]["unknownKeyNumber" + std::to_string(i)] = {{"v", i}, {"t", 1}};
   const std::string text = doc.dump();
   ASSERT_GT(text.size(), platform::kMaxSaveFileBytes);
   Put(Synced(), text);

@@ -40,7 +40,8 @@ TEST_F(SyncedVariablesTest, AFreshInstallReadsEveryDefault) {
   for (const auto& key : ShockwaveFlagKeys()) EXPECT_EQ(S::GetFlag(key), 0) << key;
   EXPECT_EQ(owned, 16) << "only the special skins are owned from the start";
   EXPECT_EQ(S::GetFlag("Santa"), 0);
-  EXPECT_EQ(Settings().GetString(keys::SelectedSpaceship), "") << "a new device has nothing equipped";
+  EXPECT_EQ(Settings().GetString(keys::SelectedSpaceship), "")
+      << "a new device has nothing equipped";
 }
 
 TEST_F(SyncedVariablesTest, TheCoinBalanceNeverGoesBelowZero) {
@@ -58,7 +59,8 @@ TEST_F(SyncedVariablesTest, WritesStayInMemoryUntilSavedAndThenSurviveARestart) 
   SyncedVariables::CoinWallet = 1234;
   SyncedVariables::EasterEgg = true;
   EXPECT_TRUE(SyncedVariables::SetFlag("GoldSkin", 1));
-  EXPECT_FALSE(SyncedVariables::SetFlag("highScore", 1)) << "only ownership flags go through SetFlag";
+  EXPECT_FALSE(SyncedVariables::SetFlag("highScore", 1))
+      << "only ownership flags go through SetFlag";
   EXPECT_TRUE(synced_->changedSinceUpload());
   EXPECT_FALSE(std::filesystem::exists(dir_ / "synced.json")) << "a write alone touches no storage";
   SyncedVariables::Save();

@@ -91,7 +91,8 @@ TEST_F(SwipeDetection, ADesktopKeyPressIsASwipeForThatFrame) {
     Key key;
     bool left;
   };
-  for (const Case c : {Case{Key::Left, true}, Case{Key::A, true}, Case{Key::Right, false}, Case{Key::D, false}}) {
+  for (const Case c :
+       {Case{Key::Left, true}, Case{Key::A, true}, Case{Key::Right, false}, Case{Key::D, false}}) {
     SCOPED_TRACE(static_cast<int>(c.key));
     Frame([&](InputState& in) { in.KeyPressed(c.key); });
     EXPECT_EQ(Left(), c.left);

@@ -36,7 +36,6 @@ struct Options {
 
 class Lanes : public testsupport::GameTest {
  protected:
-
   void SetUp() override {
     GameTest::SetUp();
     Spaceship::shockWavePowerupEnabled = false;
@@ -143,13 +142,16 @@ class Lanes : public testsupport::GameTest {
   }
 
   float ShipX() const { return ship->Position().x; }
-  int Count(const char* tag) const { return static_cast<int>(world_->FindGameObjectsWithTag(tag).size()); }
+  int Count(const char* tag) const {
+    return static_cast<int>(world_->FindGameObjectsWithTag(tag).size());
+  }
   bool Shown(engine::Image* image) const { return image->gameObject().activeInHierarchy(); }
 
   GameObject* ship = nullptr;
   engine::Animation* flips = nullptr;
   GameObject* revivePanel = nullptr;
-  GameObject *leftButton = nullptr, *rightButton = nullptr, *swipeObj = nullptr, *moveManager = nullptr;
+  GameObject *leftButton = nullptr, *rightButton = nullptr, *swipeObj = nullptr,
+             *moveManager = nullptr;
   engine::Image *highlightLeft = nullptr, *highlightRight = nullptr;
   PlayerController* translator = nullptr;
   Move* move = nullptr;
@@ -162,8 +164,8 @@ TEST_F(Lanes, TheTranslatorMapsSwipesToMoves) {
   struct Row {
     int lane;
     bool right;
-    bool heldLeft, heldRight;      // before
-    bool leftAfter, rightAfter;    // after
+    bool heldLeft, heldRight;    // before
+    bool leftAfter, rightAfter;  // after
     int laneAfter;
   };
   const Row rows[] = {
@@ -195,7 +197,8 @@ TEST_F(Lanes, SwipesWalkTheShipThroughTheLanesWhicheverUpdatesFirst) {
     int lane;
     float x;  // once the glide is over
   };
-  const Step steps[] = {{30, 2, 5}, {30, 2, 5}, {-30, 1, 0}, {-30, 0, -5}, {-30, 0, -5}, {30, 1, 0}, {0.5f, 1, 0}};
+  const Step steps[] = {{30, 2, 5},   {30, 2, 5}, {-30, 1, 0}, {-30, 0, -5},
+                        {-30, 0, -5}, {30, 1, 0}, {0.5f, 1, 0}};
   for (bool translatorFirst : {false, true}) {
     SCOPED_TRACE(translatorFirst ? "translator first" : "detector first");
     TearDown();
@@ -233,7 +236,8 @@ TEST_F(Lanes, TheGlideReachesTheLaneInTheTimeItsSpeedGives) {
     Frames(1);
     EXPECT_EQ(ShipX(), -5);
     Frames(5);
-    EXPECT_EQ(ship->Position(), (engine::Vec3{-5, kShipY, 0})) << "no overshoot, the lane line kept";
+    EXPECT_EQ(ship->Position(), (engine::Vec3{-5, kShipY, 0}))
+        << "no overshoot, the lane line kept";
   }
 }
 
@@ -439,7 +443,8 @@ TEST_F(Lanes, ACopiedLaneTreePointsIntoItself) {
   auto* pc = copy->Find("Swipe")->GetComponent<PlayerController>();
   EXPECT_EQ(pc->moveManager, copy->Find("Mover"));
   EXPECT_EQ(pc->MoveScript, m);
-  EXPECT_EQ(copy->Find("Scheme")->GetComponent<MovementController>()->SwipeManager, copy->Find("Swipe"));
+  EXPECT_EQ(copy->Find("Scheme")->GetComponent<MovementController>()->SwipeManager,
+            copy->Find("Swipe"));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ class RatingTest : public testsupport::GameTest {
   void Given(int elo, float winRate) {
     SyncedVariables::EloLevel = elo;
     SyncedVariables::WinRate = winRate;
-    player_data::Settings().SetInt(player_data::keys::RankUp, 7);  // a stale value the update must replace
+    player_data::Settings().SetInt(player_data::keys::RankUp,
+                                   7);  // a stale value the update must replace
   }
   int Elo() const { return SyncedVariables::EloLevel; }
   float WinRate() const { return SyncedVariables::WinRate; }
@@ -51,21 +52,20 @@ TEST_P(RatingTable, OneRunMovesMomentumAndAtMostOneRank) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RatingTable,
-    ::testing::Values(
-        RatingCase{"FirstWinFromFresh", 0, 3, 50, 0, 4, 0},
-        RatingCase{"SecondWinPromotes", 0, 4, 50, 20, 1, 1},
-        RatingCase{"WinBy230AddsThree", 20, 1, 250, 20, 4, 0},
-        RatingCase{"ExactlyTheRankAddsHalf", 20, 1, 20, 20, 1.5f, 0},
-        RatingCase{"OneShortTakesHalf", 20, 1, 19, 20, 0.5f, 0},
-        RatingCase{"WinBy99AddsOne", 20, 1, 119, 20, 2, 0},
-        RatingCase{"WinBy100AddsTwo", 20, 1, 120, 20, 3, 0},
-        RatingCase{"LandingOnFivePromotes", 40, 3, 141, 60, 1, 1},
-        RatingCase{"HugeScoreStillOneStep", 20, 3, INT_MAX, 40, 1, 1},
-        RatingCase{"TopRankKeepsGrowing", 200, 4.5f, 250, 200, 5.5f, 1},
-        RatingCase{"LossBelowZeroDemotes", 40, 0.2f, 10, 20, 3, 2},
-        RatingCase{"TopRankDemotes", 200, 0.4f, 100, 180, 3, 2},
-        RatingCase{"DerankedAtZeroKeepsRankResetsMomentum", 0, -1, 0, 0, 3, 2},
-        RatingCase{"OffGridRankNeverGoesNegative", 10, 0, 0, 0, 3, 2}),
+    ::testing::Values(RatingCase{"FirstWinFromFresh", 0, 3, 50, 0, 4, 0},
+                      RatingCase{"SecondWinPromotes", 0, 4, 50, 20, 1, 1},
+                      RatingCase{"WinBy230AddsThree", 20, 1, 250, 20, 4, 0},
+                      RatingCase{"ExactlyTheRankAddsHalf", 20, 1, 20, 20, 1.5f, 0},
+                      RatingCase{"OneShortTakesHalf", 20, 1, 19, 20, 0.5f, 0},
+                      RatingCase{"WinBy99AddsOne", 20, 1, 119, 20, 2, 0},
+                      RatingCase{"WinBy100AddsTwo", 20, 1, 120, 20, 3, 0},
+                      RatingCase{"LandingOnFivePromotes", 40, 3, 141, 60, 1, 1},
+                      RatingCase{"HugeScoreStillOneStep", 20, 3, INT_MAX, 40, 1, 1},
+                      RatingCase{"TopRankKeepsGrowing", 200, 4.5f, 250, 200, 5.5f, 1},
+                      RatingCase{"LossBelowZeroDemotes", 40, 0.2f, 10, 20, 3, 2},
+                      RatingCase{"TopRankDemotes", 200, 0.4f, 100, 180, 3, 2},
+                      RatingCase{"DerankedAtZeroKeepsRankResetsMomentum", 0, -1, 0, 0, 3, 2},
+                      RatingCase{"OffGridRankNeverGoesNegative", 10, 0, 0, 0, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RatingTest, TwoRunsOfFiftyFromAFreshPlayerReachTheFirstRank) {

@@ -12,10 +12,10 @@
 #include "run/play_button_script.h"
 #include "run/ranking_system.h"
 #include "run/ranks_panel.h"
-#include "services/build_settings.h"
-#include "services/game_services.h"
 #include "screen_base/level_loader_script.h"
 #include "screen_base/sfx_player.h"
+#include "services/build_settings.h"
+#include "services/game_services.h"
 #include "support/game_fixture.h"
 
 namespace run {
@@ -109,7 +109,8 @@ TEST_F(RankBadgeTest, EachRankShowsItsBadgeAndUnlocksItsAchievementEveryStart) {
       EXPECT_FLOAT_EQ(rect->sizeDelta.y, r.height);
     }
     const std::vector<std::string> expected =
-        *r.achievement ? std::vector<std::string>{r.achievement, r.achievement} : std::vector<std::string>{};
+        *r.achievement ? std::vector<std::string>{r.achievement, r.achievement}
+                       : std::vector<std::string>{};
     EXPECT_EQ(gameServices_.unlocks, expected) << "asked again at each start";
   }
 }
@@ -208,7 +209,8 @@ TEST_F(RanksPanelTest, OpeningAgainWithinTheSecondKeepsTheFlag) {
   Frames(30);
   panel_->OpenPanel();
   Frames(60);
-  EXPECT_TRUE(RanksPanel::ranksPanelActive) << "the earlier close must not clear an open panel's flag";
+  EXPECT_TRUE(RanksPanel::ranksPanelActive)
+      << "the earlier close must not clear an open panel's flag";
   PressBack();
   EXPECT_TRUE(anim_->IsPlaying("ranksPanelCloseAnimation"));
   Frames(62);

@@ -94,18 +94,19 @@ TEST_P(ResultPanelTable, ShowsTheBestAndOutsideTheMenuTheLastScore) {
   EXPECT_EQ(last_->text, c.lastText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, ResultPanelTable,
-    ::testing::Values(PanelCase{"StartMenu", true, 40, "as built"},
-                      PanelCase{"GameOver", true, 40, "Score\n40"},
-                      PanelCase{"GameOver", true, 40.9f, "Score\n40"},
-                      PanelCase{"Shop", true, 7, "Score\n7"},
-                      PanelCase{"GameOver", false, 0, "Score\n0"},
-                      PanelCase{"GameOver", true, std::numeric_limits<float>::quiet_NaN(), "Score\n0"},
-                      PanelCase{"GameOver", true, 1e20f, "Score\n2147483647"}),
-    [](const auto& info) {
-      return std::string(info.param.scene) + "_" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Scenes, ResultPanelTable,
+                         ::testing::Values(PanelCase{"StartMenu", true, 40, "as built"},
+                                           PanelCase{"GameOver", true, 40, "Score\n40"},
+                                           PanelCase{"GameOver", true, 40.9f, "Score\n40"},
+                                           PanelCase{"Shop", true, 7, "Score\n7"},
+                                           PanelCase{"GameOver", false, 0, "Score\n0"},
+                                           PanelCase{"GameOver", true,
+                                                     std::numeric_limits<float>::quiet_NaN(),
+                                                     "Score\n0"},
+                                           PanelCase{"GameOver", true, 1e20f, "Score\n2147483647"}),
+                         [](const auto& info) {
+                           return std::string(info.param.scene) + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(ResultPanelTest, EveryStartSubmitsTheBestScoreEvenWhenUnchanged) {
   player_data::SyncedVariables::highScore = 55;

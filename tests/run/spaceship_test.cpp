@@ -81,7 +81,8 @@ class ShipTest : public testsupport::GameTest {
     ship.transform.localPosition = {0, kShipY, 0};
     ship.AddComponent<engine::SpriteRenderer>().picture = "built";
     auto& anim = ship.AddComponent<engine::Animation>();
-    for (const char* c : {"Flip Left Animation", "Flip Right Animation", "SpaceShipDeath", "SpaceShipDeathRight"})
+    for (const char* c :
+         {"Flip Left Animation", "Flip Right Animation", "SpaceShipDeath", "SpaceShipDeathRight"})
       anim.AddClip(Clip(c, 3));
     auto& box = ship.AddComponent<engine::BoxCollider>();
     box.isTrigger = true;
@@ -129,14 +130,17 @@ class ShipTest : public testsupport::GameTest {
   }
   void RunFor(double seconds, double dt = kFrame) { Frames(int(std::lround(seconds / dt)), dt); }
 
-  GameObject& Thing(const std::string& tag, float y = 0, float x = 0, GameObject* parent = nullptr) {
+  GameObject& Thing(const std::string& tag, float y = 0, float x = 0,
+                    GameObject* parent = nullptr) {
     GameObject& o = parent ? world_->CreateObject(tag, parent) : Object(tag);
     o.tag = tag;
     o.transform.localPosition = {x, y, 0};
     return o;
   }
   void Meet(const std::string& tag, float y = 0) { ship_->OnTriggerEnter(Thing(tag, y)); }
-  int Count(const std::string& tag) const { return int(world_->FindGameObjectsWithTag(tag).size()); }
+  int Count(const std::string& tag) const {
+    return int(world_->FindGameObjectsWithTag(tag).size());
+  }
   int Shots(const std::string& clip) const {
     int n = 0;
     for (const auto& s : audio_.shots) n += s.clip == clip;
@@ -184,16 +188,19 @@ TEST_P(HarmTable, HarmByTagAndHeight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, HarmTable,
-    ::testing::Values(HarmCase{"BarLeft", -13.7f, true, false}, HarmCase{"BarLeft", -13.8f, false, false},
-                      HarmCase{"BarRight", 5, true, false}, HarmCase{"BarRight", -20, false, false},
-                      HarmCase{"Zubor", -13.79f, true, false}, HarmCase{"Zubor", -13.8f, false, false},
-                      HarmCase{"Enemy", 0, true, false}, HarmCase{"Enemy", -13.81f, false, false},
-                      HarmCase{"asteroid", -20, true, false}, HarmCase{"VerdeZubor", -30, true, false},
-                      HarmCase{"Bird", -14, true, true}, HarmCase{"Bird", 3, true, true},
-                      HarmCase{"SpecialBar", -25, true, true}, HarmCase{"NearMiss", 0, false, false},
-                      HarmCase{"rocket", 0, false, false}, HarmCase{"FinishLine", 0, false, false},
-                      HarmCase{"BulletShredder", 0, false, false}),
-    [](const auto& info) { return std::string(info.param.tag) + "_" + std::to_string(info.index); });
+    ::testing::Values(
+        HarmCase{"BarLeft", -13.7f, true, false}, HarmCase{"BarLeft", -13.8f, false, false},
+        HarmCase{"BarRight", 5, true, false}, HarmCase{"BarRight", -20, false, false},
+        HarmCase{"Zubor", -13.79f, true, false}, HarmCase{"Zubor", -13.8f, false, false},
+        HarmCase{"Enemy", 0, true, false}, HarmCase{"Enemy", -13.81f, false, false},
+        HarmCase{"asteroid", -20, true, false}, HarmCase{"VerdeZubor", -30, true, false},
+        HarmCase{"Bird", -14, true, true}, HarmCase{"Bird", 3, true, true},
+        HarmCase{"SpecialBar", -25, true, true}, HarmCase{"NearMiss", 0, false, false},
+        HarmCase{"rocket", 0, false, false}, HarmCase{"FinishLine", 0, false, false},
+        HarmCase{"BulletShredder", 0, false, false}),
+    [](const auto& info) {
+      return std::string(info.param.tag) + "_" + std::to_string(info.index);
+    });
 
 TEST_F(ShipTest, AFallingBarMeetsTheShipThroughPhysics) {
   Started();
@@ -209,7 +216,8 @@ TEST_F(ShipTest, AFallingBarMeetsTheShipThroughPhysics) {
 }
 
 TEST_F(ShipTest, StartUpClearsWhatTheLastRunLeft) {
-  Spaceship::shieldActivated = Spaceship::shockWavePowerupEnabled = Spaceship::spawnShockWaveRocket = true;
+  Spaceship::shieldActivated = Spaceship::shockWavePowerupEnabled =
+      Spaceship::spawnShockWaveRocket = true;
   Spaceship::deadoncollider = Spaceship::deactivateNearMissTemporary = true;
   Spaceship::ProjectileFirePeriod = 0.1f;
   player_data::CoinScript::coin_amount = 9;
@@ -219,7 +227,8 @@ TEST_F(ShipTest, StartUpClearsWhatTheLastRunLeft) {
   indicator_->picture = "stale";
   world_->Time().timeScale = 0.3;
   Frames(1);
-  EXPECT_FALSE(Spaceship::shieldActivated || Spaceship::shockWavePowerupEnabled || Spaceship::spawnShockWaveRocket);
+  EXPECT_FALSE(Spaceship::shieldActivated || Spaceship::shockWavePowerupEnabled ||
+               Spaceship::spawnShockWaveRocket);
   EXPECT_FALSE(Spaceship::deadoncollider || Spaceship::deactivateNearMissTemporary);
   EXPECT_FALSE(ship_->dead);
   EXPECT_FLOAT_EQ(Spaceship::ProjectileFirePeriod, 0.28f);
@@ -252,12 +261,14 @@ TEST_P(SkinTable, TheSelectedSkinSetsThePictureAndTheFiringPeriod) {
 
 INSTANTIATE_TEST_SUITE_P(
     Skins, SkinTable,
-    ::testing::Values(SkinCase{"Sad Shark BB", 0.273f, "Sad Shark BB"}, SkinCase{"Gold Skin", 0.28f, "Gold Skin"},
-                      SkinCase{"", 0.28f, "built"}, SkinCase{"Third Eye BB", 0.279f, "Third Eye BB"},
-                      SkinCase{"Three Sad", 0.276f, "built"},      // the first word in the list wins
-                      SkinCase{"Santa Demon", 0.265f, "built"},    // "Demon" comes before "Santa"
-                      SkinCase{"sad shark bb", 0.28f, "built"},    // case counts
-                      SkinCase{"Chicken", 0.264f, "built"}, SkinCase{"Ordax Prime", 0.269f, "built"}),
+    ::testing::Values(SkinCase{"Sad Shark BB", 0.273f, "Sad Shark BB"},
+                      SkinCase{"Gold Skin", 0.28f, "Gold Skin"}, SkinCase{"", 0.28f, "built"},
+                      SkinCase{"Third Eye BB", 0.279f, "Third Eye BB"},
+                      SkinCase{"Three Sad", 0.276f, "built"},    // the first word in the list wins
+                      SkinCase{"Santa Demon", 0.265f, "built"},  // "Demon" comes before "Santa"
+                      SkinCase{"sad shark bb", 0.28f, "built"},  // case counts
+                      SkinCase{"Chicken", 0.264f, "built"},
+                      SkinCase{"Ordax Prime", 0.269f, "built"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ShipTest, ShotsLeaveAtOnceAndThenEverySkinPeriod) {
@@ -275,7 +286,8 @@ TEST_F(ShipTest, ShotsLeaveAtOnceAndThenEverySkinPeriod) {
   }
   ASSERT_GE(times.size(), 3u);
   EXPECT_LE(times[0], 2 * dt);
-  for (size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.273, 2 * dt) << i;
+  for (size_t i = 1; i < times.size(); ++i)
+    EXPECT_NEAR(times[i] - times[i - 1], 0.273, 2 * dt) << i;
   auto shots = world_->FindGameObjectsWithTag("rocket");
   EXPECT_NEAR(shots[0]->GetComponent<engine::Rigidbody>()->velocity().y, 15, 1e-4);
 }
@@ -299,8 +311,9 @@ INSTANTIATE_TEST_SUITE_P(Colours, GlideTable,
                          ::testing::Values(GlideCase{"Spicy Blue", 1}, GlideCase{"Spicy Yellow", 4},
                                            GlideCase{"Full Orange", 6}, GlideCase{"Lil Pink", 11},
                                            GlideCase{"Edgy Blue", 13}, GlideCase{"Edgy Yellow", 16},
-                                           GlideCase{"DefaultShockwave", 0}, GlideCase{"edgy yellow", 0},
-                                           GlideCase{"Lil Pink ", 0}, GlideCase{"", 0}),
+                                           GlideCase{"DefaultShockwave", 0},
+                                           GlideCase{"edgy yellow", 0}, GlideCase{"Lil Pink ", 0},
+                                           GlideCase{"", 0}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // ---- power-ups ----
@@ -440,15 +453,17 @@ TEST_P(AbsorbTable, TheShieldTakesOneHit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hits, AbsorbTable,
-    ::testing::Values(AbsorbCase{"BirdByContact", true, "Bird", 0, 1, "", "", "shieldPic"},
-                      AbsorbCase{"SpecialBarByContact", true, "SpecialBar", 0, 1, "", "", "shieldPic"},
-                      AbsorbCase{"BirdByOverlap", false, "Bird", 0, 0, "coin", "EnemyExplosion", "none"},
-                      AbsorbCase{"EnemyByOverlap", false, "Enemy", 0, 0, "coin", "EnemyExplosion", "none"},
-                      AbsorbCase{"AsteroidByOverlap", false, "asteroid", 0, 0, "zuborVerde", "EnemyExplosion", "none"},
-                      AbsorbCase{"BarByOverlap", false, "BarRight", 0, 0, "zuborVerde", "BarExplosion", "none"},
-                      AbsorbCase{"ZuborByOverlap", false, "Zubor", 0, 0, "zuborRosu", "ZuborExplosion", "none"},
-                      AbsorbCase{"VerdeByOverlap", false, "VerdeZubor", 0, 0, "zuborVerde", "ZuborVerdeExplosion",
-                                 "none"}),
+    ::testing::Values(
+        AbsorbCase{"BirdByContact", true, "Bird", 0, 1, "", "", "shieldPic"},
+        AbsorbCase{"SpecialBarByContact", true, "SpecialBar", 0, 1, "", "", "shieldPic"},
+        AbsorbCase{"BirdByOverlap", false, "Bird", 0, 0, "coin", "EnemyExplosion", "none"},
+        AbsorbCase{"EnemyByOverlap", false, "Enemy", 0, 0, "coin", "EnemyExplosion", "none"},
+        AbsorbCase{"AsteroidByOverlap", false, "asteroid", 0, 0, "zuborVerde", "EnemyExplosion",
+                   "none"},
+        AbsorbCase{"BarByOverlap", false, "BarRight", 0, 0, "zuborVerde", "BarExplosion", "none"},
+        AbsorbCase{"ZuborByOverlap", false, "Zubor", 0, 0, "zuborRosu", "ZuborExplosion", "none"},
+        AbsorbCase{"VerdeByOverlap", false, "VerdeZubor", 0, 0, "zuborVerde", "ZuborVerdeExplosion",
+                   "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShipTest, ExplosionsAreLaidFlatWhereTheObstacleWas) {
@@ -483,8 +498,11 @@ TEST_F(ShipTest, AScoringTriggerPaysItsEventsPointsWhileTheRunLasts) {
   struct {
     const char* event;
     int points;
-  } cases[] = {{"SkillEventLeftMid", 3}, {"AsteroidLeftRight", 2}, {"BarEventMid", 1},
-               {"ZuborSpecialEventRightLeft", 3}, {"NoSuchEvent", 0}};
+  } cases[] = {{"SkillEventLeftMid", 3},
+               {"AsteroidLeftRight", 2},
+               {"BarEventMid", 1},
+               {"ZuborSpecialEventRightLeft", 3},
+               {"NoSuchEvent", 0}};
   int total = 0;
   for (const auto& c : cases) {
     GameObject& event = Thing(c.event);
@@ -603,8 +621,10 @@ TEST_P(FallTable, TheFallStopsTheMusicAndPlaysTheDeathOnTheLanesSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, FallTable,
-                         ::testing::Values(FallCase{-5, "SpaceShipDeath"}, FallCase{-0.01f, "SpaceShipDeath"},
-                                           FallCase{5, "SpaceShipDeathRight"}, FallCase{0.01f, "SpaceShipDeathRight"}),
+                         ::testing::Values(FallCase{-5, "SpaceShipDeath"},
+                                           FallCase{-0.01f, "SpaceShipDeath"},
+                                           FallCase{5, "SpaceShipDeathRight"},
+                                           FallCase{0.01f, "SpaceShipDeathRight"}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ShipTest, FromTheMiddleLaneBothFallsHappen) {
@@ -648,7 +668,8 @@ TEST_P(DeathTable, TheFinalDeathResetsTheRankChangeThenRatesTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DeathTable,
-                         ::testing::Values(DeathCase{"StaleDemotionThenASmallWin", 2, 20, 1, 30, 0, 20},
+                         ::testing::Values(DeathCase{"StaleDemotionThenASmallWin", 2, 20, 1, 30, 0,
+                                                     20},
                                            DeathCase{"StalePromotionThenALoss", 1, 20, 3, 0, 0, 20},
                                            DeathCase{"Promotion", 2, 0, 4, 50, 1, 20},
                                            DeathCase{"Demotion", 1, 40, 0.3f, 0, 2, 20}),
@@ -694,7 +715,8 @@ TEST_F(ShipTest, TheFinalDeathSlowsTimeThenLeavesForTheGameOverScreen) {
   EXPECT_DOUBLE_EQ(world_->Time().fixedDeltaTime, 0.02);
   EXPECT_FALSE(ship_->gameObject().activeSelf());
   EXPECT_EQ(Count("rocket"), shots);  // no shot since the death
-  // The second save comes 1 s of game time after the death, before the loader's 1 s transition ends.
+  // The second save comes 1 s of game time after the death, before the loader's 1 s transition
+  // ends.
   RunFor(0.6);
   EXPECT_EQ(Saves(), atDeath + 1);
   EXPECT_EQ(world_->ActiveScene()->name(), runScene);

@@ -24,7 +24,8 @@ using engine::Vec2;
 
 class RemoverTest : public testsupport::GameTest {
  protected:
-  GameObject& At(const std::string& name, const std::string& tag, Vec2 at, GameObject* parent = nullptr) {
+  GameObject& At(const std::string& name, const std::string& tag, Vec2 at,
+                 GameObject* parent = nullptr) {
     GameObject& o = parent ? world_->CreateObject(name, parent) : Object(name);
     o.tag = tag;
     o.transform.localPosition = {at.x, at.y, 0};
@@ -74,7 +75,8 @@ TEST_P(EventShredderTest, AFallingEventIsRemovedWholeWhenItReachesTheRemover) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colliders, EventShredderTest,
-                         ::testing::Values(ShredCase{"TriggerChild", true, true}, ShredCase{"SolidChild", true, false},
+                         ::testing::Values(ShredCase{"TriggerChild", true, true},
+                                           ShredCase{"SolidChild", true, false},
                                            ShredCase{"TriggerOnRoot", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -164,9 +166,12 @@ TEST_P(CandyTest, CandiesFallInALaneInsideTheirWindows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, CandyTest,
-    ::testing::Values(CandyCase{"Game", 0, {{10, 39}, {45, 79}}}, CandyCase{"Game", 19, {{10, 39}, {45, 79}}},
-                      CandyCase{"Game", 20, {}}, CandyCase{"CareerMode", 3, {{20, 39}}},
-                      CandyCase{"CareerMode", 25, {}}, CandyCase{"Tutorial", 0, {}}),
-    [](const auto& info) { return std::string(info.param.scene) + "Quest" + std::to_string(info.param.quest); });
+    ::testing::Values(CandyCase{"Game", 0, {{10, 39}, {45, 79}}},
+                      CandyCase{"Game", 19, {{10, 39}, {45, 79}}}, CandyCase{"Game", 20, {}},
+                      CandyCase{"CareerMode", 3, {{20, 39}}}, CandyCase{"CareerMode", 25, {}},
+                      CandyCase{"Tutorial", 0, {}}),
+    [](const auto& info) {
+      return std::string(info.param.scene) + "Quest" + std::to_string(info.param.quest);
+    });
 
 }  // namespace

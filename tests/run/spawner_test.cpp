@@ -21,15 +21,15 @@ using engine::Rigidbody;
 using run::EventSpawner;
 
 bool IsFast(int index) {
-  return std::find(std::begin(EventSpawner::kFastEvents), std::end(EventSpawner::kFastEvents), index) !=
-         std::end(EventSpawner::kFastEvents);
+  return std::find(std::begin(EventSpawner::kFastEvents), std::end(EventSpawner::kFastEvents),
+                   index) != std::end(EventSpawner::kFastEvents);
 }
 
 struct Spawned {
   std::string name;  // "E<index>" or "P<index>"
   int index;
   float x, y, vy;
-  double time;       // game time
+  double time;  // game time
   engine::Vec3 scale;
 };
 
@@ -74,7 +74,9 @@ class SpawnerTest : public testsupport::GameTest {
       Frames(1, dt);
       for (GameObject* o : world_->ActiveScene()->roots()) {
         if (!seen_.insert(o->id()).second) continue;
-        if (o->name.empty() || (o->name[0] != 'E' && o->name[0] != 'P') || o->name == "EventSpawner") continue;
+        if (o->name.empty() || (o->name[0] != 'E' && o->name[0] != 'P') ||
+            o->name == "EventSpawner")
+          continue;
         const auto* body = o->GetComponent<Rigidbody>();
         spawned_.push_back({o->name, std::stoi(o->name.substr(1)), o->Position().x, o->Position().y,
                             body ? body->velocity().y : NAN, world_->Time().time - start_,
@@ -93,7 +95,8 @@ class SpawnerTest : public testsupport::GameTest {
   std::vector<Spawned> Cycles(int n) {
     EventSpawner::SpawnRate = 0.05f;
     const size_t from = spawned_.size();
-    for (int guard = 0; guard < 10 * n + 60 && static_cast<int>(Events(from).size()) < n; ++guard) Run(1, 0.05);
+    for (int guard = 0; guard < 10 * n + 60 && static_cast<int>(Events(from).size()) < n; ++guard)
+      Run(1, 0.05);
     return Events(from);
   }
   double RealNow() const { return world_->Time().realtimeSinceStartup; }
@@ -141,9 +144,12 @@ TEST_F(SpawnerTest, WithNoScoreOnlyTheFirstNineComeAndNeverTheSameTwiceInARow) {
 }
 
 TEST_F(SpawnerTest, EachGrowthWidensTheWindowAndTheFourthLeavesTheFirstThreeBehind) {
-  struct Stage { int score, lo, hi, scorecheck; bool late; };
+  struct Stage {
+    int score, lo, hi, scorecheck;
+    bool late;
+  };
   const Stage stages[] = {
-      {19, 0, 9, 0, false}, {20, 0, 14, 1, false}, {40, 0, 19, 2, false},
+      {19, 0, 9, 0, false},  {20, 0, 14, 1, false}, {40, 0, 19, 2, false},
       {60, 0, 24, 3, false}, {80, 3, 30, 4, true},  {200, 3, 30, 4, true},
   };
   for (const Stage& s : stages) {
@@ -210,9 +216,12 @@ TEST_F(SpawnerTest, TheEarlySpeedUpCountsInRealTimeEvenWhilePaused) {
   EXPECT_FLOAT_EQ(run::Move::speed, 30.3f);
   world_->Time().timeScale = 0;
   const size_t spawnedBefore = spawned_.size();
-  struct Check { double real; float speed; };
-  for (const Check& c : {Check{8.5, -15}, Check{9.5, -16}, Check{45.5, -20}, Check{62.5, -21}, Check{63.5, -22},
-                         Check{120, -22}}) {
+  struct Check {
+    double real;
+    float speed;
+  };
+  for (const Check& c : {Check{8.5, -15}, Check{9.5, -16}, Check{45.5, -20}, Check{62.5, -21},
+                         Check{63.5, -22}, Check{120, -22}}) {
     while (RealNow() < c.real) Run(1, 0.25);
     EXPECT_FLOAT_EQ(EventSpawner::Speed, c.speed) << "at " << c.real << " s";
   }
@@ -245,7 +254,9 @@ TEST_F(SpawnerTest, TheLateSpeedUpStopsRaisingTheGlideAt90AndStopsAt40) {
   run::Move::speed = 89.5f;
   const float points = EventSpawner::increaseSpeedPoints;
   const double t0 = RealNow();
-  auto waitSteps = [&](int n) { while (RealNow() < t0 + 8 * n + 0.5) Run(1, 0.25); };
+  auto waitSteps = [&](int n) {
+    while (RealNow() < t0 + 8 * n + 0.5) Run(1, 0.25);
+  };
   waitSteps(1);
   EXPECT_NEAR(EventSpawner::Speed, -39.2f, 1e-4);
   EXPECT_NEAR(run::Move::speed, 90.2f, 1e-4);

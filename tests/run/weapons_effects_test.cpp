@@ -68,7 +68,8 @@ TEST_P(DriftTest, APowerUpPassesThroughWithoutJumping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exempt, DriftTest,
-                         ::testing::Values("SpaceShip", "BulletShredder", "NearMiss", "ScoreCollider", "rocket"));
+                         ::testing::Values("SpaceShip", "BulletShredder", "NearMiss",
+                                           "ScoreCollider", "rocket"));
 
 // Shockwave colours.
 struct LookCase {
@@ -77,11 +78,13 @@ struct LookCase {
   Color color;
 };
 
-class ShockwaveTest : public testsupport::GameTest, public ::testing::WithParamInterface<LookCase> {};
+class ShockwaveTest : public testsupport::GameTest,
+                      public ::testing::WithParamInterface<LookCase> {};
 
 TEST_P(ShockwaveTest, EveryCopyOfAnEffectTakesTheSelectedLook) {
   const LookCase& c = GetParam();
-  if (c.selected) player_data::Settings().SetString(player_data::keys::SelectedShockwave, c.selected);
+  if (c.selected)
+    player_data::Settings().SetString(player_data::keys::SelectedShockwave, c.selected);
   Object("Anchor");
   GameObject& effect = world_->ActiveScene()->CreateTemplate("Trail");
   auto& particles = effect.AddComponent<engine::ParticleSystem>();

@@ -81,9 +81,10 @@ class RocketTest : public WeaponsTest {
     collider.radius = 0.25f;
     auto& rocket = shot_->AddComponent<run::Rocket>();
     rocket.SFXPlayer = sfx_;
-    engine::Ref<GameObject>* effects[] = {&rocket.EnemyExplosion, &rocket.ZuborExplosion, &rocket.ZuborVerdeExplosion,
-                              &rocket.BarExplosion,   &rocket.RocketExplosion, &rocket.BirdExplosion};
-    const char* names[] = {"EnemyExplosion", "ZuborExplosion", "ZuborVerdeExplosion",
+    engine::Ref<GameObject>* effects[] = {&rocket.EnemyExplosion,      &rocket.ZuborExplosion,
+                                          &rocket.ZuborVerdeExplosion, &rocket.BarExplosion,
+                                          &rocket.RocketExplosion,     &rocket.BirdExplosion};
+    const char* names[] = {"EnemyExplosion", "ZuborExplosion",  "ZuborVerdeExplosion",
                            "BarExplosion",   "RocketExplosion", "BirdExplosion"};
     for (int i = 0; i < 6; ++i) *effects[i] = &scene.CreateTemplate(names[i]);
     Frames(1);
@@ -101,7 +102,10 @@ class RocketTest : public WeaponsTest {
     s.GetComponent<Rigidbody>()->SetVelocity({0, 15});
     return &s;
   }
-  struct Effect { std::string name; Vec3 at, rotation; };
+  struct Effect {
+    std::string name;
+    Vec3 at, rotation;
+  };
   std::vector<Effect> Effects() const {
     std::vector<Effect> out;
     for (GameObject* o : world_->ActiveScene()->roots())
@@ -118,11 +122,11 @@ struct HitCase {
   const char* tag;
   bool targetGoes;
   int coins;
-  const char* counter;     // local counter that grows, or null
-  const char* effect;      // the effect spawned, or null
-  bool effectAtTarget;     // else at the projectile
-  bool tilted;             // rotated -90 about x
-  const char* sound;       // or null
+  const char* counter;  // local counter that grows, or null
+  const char* effect;   // the effect spawned, or null
+  bool effectAtTarget;  // else at the projectile
+  bool tilted;          // rotated -90 about x
+  const char* sound;    // or null
   bool flash;
 };
 
@@ -140,7 +144,9 @@ TEST_P(RocketHitTest, AShotActsOnWhatItHitsByTag) {
   EXPECT_EQ(bool(target), !c.targetGoes);
   EXPECT_EQ(CoinScript::coin_amount, c.coins);
   for (const char* key : {player_data::keys::SlayedEnemies, player_data::keys::SlayedBirds})
-    EXPECT_EQ(player_data::Settings().GetInt(key), c.counter && std::string(c.counter) == key ? 1 : 0) << key;
+    EXPECT_EQ(player_data::Settings().GetInt(key),
+              c.counter && std::string(c.counter) == key ? 1 : 0)
+        << key;
   const auto effects = Effects();
   if (c.effect) {
     ASSERT_EQ(effects.size(), 1u);
@@ -149,7 +155,8 @@ TEST_P(RocketHitTest, AShotActsOnWhatItHitsByTag) {
     if (c.effectAtTarget) {
       EXPECT_EQ(effects[0].at.y, at.y);
     } else {
-      EXPECT_LT(effects[0].at.y, at.y);  // where the shot was: it bursts short of the obstacle's centre
+      EXPECT_LT(effects[0].at.y,
+                at.y);  // where the shot was: it bursts short of the obstacle's centre
       EXPECT_GT(effects[0].at.y, at.y - 0.5f);
     }
     EXPECT_EQ(effects[0].rotation, c.tilted ? Vec3(-90, 0, 0) : Vec3());
@@ -164,8 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
     Tags, RocketHitTest,
     ::testing::Values(
         HitCase{"Zubor", true, 0, nullptr, "ZuborExplosion", true, true, "zuborRosu", false},
-        HitCase{"Enemy", true, 4, player_data::keys::SlayedEnemies, "EnemyExplosion", true, false, "coin", true},
-        HitCase{"Bird", true, 4, player_data::keys::SlayedBirds, "BirdExplosion", true, true, "coin", true},
+        HitCase{"Enemy", true, 4, player_data::keys::SlayedEnemies, "EnemyExplosion", true, false,
+                "coin", true},
+        HitCase{"Bird", true, 4, player_data::keys::SlayedBirds, "BirdExplosion", true, true,
+                "coin", true},
         HitCase{"BarLeft", false, 0, nullptr, "RocketExplosion", false, true, nullptr, false},
         HitCase{"BarRight", false, 0, nullptr, "RocketExplosion", false, true, nullptr, false},
         HitCase{"asteroid", false, 0, nullptr, "RocketExplosion", false, true, nullptr, false},
@@ -287,7 +296,9 @@ class NearMissTest : public WeaponsTest {
   void RunUntil(double sinceExit) {
     while (world_->Time().time < exitAt_ + sinceExit) Frames(1);
   }
-  bool Paid() const { return CoinScript::coin_amount == 1 && badge_->IsPlaying("NearMissAnimation"); }
+  bool Paid() const {
+    return CoinScript::coin_amount == 1 && badge_->IsPlaying("NearMissAnimation");
+  }
 
   GameObject* sensor_ = nullptr;
   engine::Animation* badge_ = nullptr;

@@ -40,8 +40,10 @@ TEST_F(Backdrop, TheSkyFillsEveryWindowShape) {
       const engine::Vec3 camAt = cam->gameObject().transform.localPosition;
       EXPECT_LE(at.y - sprite->size.y * scale.y / 2, camAt.y - halfH + 0.01f) << "a band below";
       EXPECT_GE(at.y + sprite->size.y * scale.y / 2, camAt.y + halfH - 0.01f) << "a band above";
-      EXPECT_LE(at.x - sprite->size.x * scale.x / 2, camAt.x - halfW + 0.01f) << "a band at the left";
-      EXPECT_GE(at.x + sprite->size.x * scale.x / 2, camAt.x + halfW - 0.01f) << "a band at the right";
+      EXPECT_LE(at.x - sprite->size.x * scale.x / 2, camAt.x - halfW + 0.01f)
+          << "a band at the left";
+      EXPECT_GE(at.x + sprite->size.x * scale.x / 2, camAt.x + halfW - 0.01f)
+          << "a band at the right";
     }
 }
 

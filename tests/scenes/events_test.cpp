@@ -14,8 +14,8 @@
 namespace scenes::events {
 namespace {
 
-const std::set<std::string> kHarmful = {"Enemy", "Bird", "Zubor", "VerdeZubor", "asteroid",
-                                        "BarLeft", "BarRight", "SpecialBar"};
+const std::set<std::string> kHarmful = {"Enemy",    "Bird",    "Zubor",    "VerdeZubor",
+                                        "asteroid", "BarLeft", "BarRight", "SpecialBar"};
 // Harmless once their centre is at -13.8 or below.
 const std::set<std::string> kPassedBelow = {"Enemy", "Zubor", "BarLeft", "BarRight"};
 
@@ -64,13 +64,32 @@ class Templates : public ::testing::Test {
 };
 
 TEST_F(Templates, EachIsARootWithItsNameTagBodyScoreColliderAndNearMisses) {
-  const std::set<std::string> named = {
-      "ZuborSpecialEventLeftRight", "ZuborSpecialEventRightLeft", "AsteroidEventLeft", "AsteroidEventMid",
-      "AsteroidEventRight", "AsteroidLeftRight", "BarEventMid", "BarEventRight", "BarEventLeft",
-      "EnemyEventBarLeft", "EnemyEventBarRight", "EnemyEventLeft", "EnemyEventMid", "EnemyEventRight",
-      "SkillEventLeftMid", "SkillEventMidLeft", "SkillEventMidRight", "SkillEventRightMid", "ThreeEnemiesEvent",
-      "TwoBirdsVertical", "ThreeBirdsEvent", "EnemyBarEnemyEvent", "ZuborBirdEvent", "ZuborLeftTwoEnemiesEvent",
-      "ZuborRightTwoEnemiesEvent", "ThreeBarsSkillEvent"};
+  const std::set<std::string> named = {"ZuborSpecialEventLeftRight",
+                                       "ZuborSpecialEventRightLeft",
+                                       "AsteroidEventLeft",
+                                       "AsteroidEventMid",
+                                       "AsteroidEventRight",
+                                       "AsteroidLeftRight",
+                                       "BarEventMid",
+                                       "BarEventRight",
+                                       "BarEventLeft",
+                                       "EnemyEventBarLeft",
+                                       "EnemyEventBarRight",
+                                       "EnemyEventLeft",
+                                       "EnemyEventMid",
+                                       "EnemyEventRight",
+                                       "SkillEventLeftMid",
+                                       "SkillEventMidLeft",
+                                       "SkillEventMidRight",
+                                       "SkillEventRightMid",
+                                       "ThreeEnemiesEvent",
+                                       "TwoBirdsVertical",
+                                       "ThreeBirdsEvent",
+                                       "EnemyBarEnemyEvent",
+                                       "ZuborBirdEvent",
+                                       "ZuborLeftTwoEnemiesEvent",
+                                       "ZuborRightTwoEnemiesEvent",
+                                       "ThreeBarsSkillEvent"};
   for (engine::GameObject* t : templates_) {
     EXPECT_TRUE(named.count(t->tag)) << t->tag << " scores nothing";
     EXPECT_TRUE(t->IsTemplate());
@@ -91,7 +110,8 @@ TEST_F(Templates, EachIsARootWithItsNameTagBodyScoreColliderAndNearMisses) {
       if (o->tag != "Bird" && o->tag != "SpecialBar") continue;
       bool solid = false, trigger = false;
       for (const auto& comp : o->components())
-        if (auto* col = dynamic_cast<engine::Collider*>(comp.get())) (col->isTrigger ? trigger : solid) = true;
+        if (auto* col = dynamic_cast<engine::Collider*>(comp.get()))
+          (col->isTrigger ? trigger : solid) = true;
       EXPECT_TRUE(solid && trigger) << t->name << " " << o->tag;
     }
   }
@@ -130,7 +150,9 @@ Outcome PassableAll(std::vector<Falling> falling, float glide, ShipState start =
     return h;
   };
   std::vector<ShipState> states = {start};
-  auto key = [](const ShipState& s) { return std::make_pair(int(std::lround(s.x * 100)), int(s.hold)); };
+  auto key = [](const ShipState& s) {
+    return std::make_pair(int(std::lround(s.x * 100)), int(s.hold));
+  };
   auto above = [&] {
     for (const Falling& f : falling)
       if (highest(f) > shipBottom - 0.5f) return true;
@@ -152,7 +174,8 @@ Outcome PassableAll(std::vector<Falling> falling, float glide, ShipState start =
           for (const Shape& sh : *f.shapes) {
             const float y = f.rootY + sh.y;
             if (kPassedBelow.count(sh.tag) && y <= -13.8f) continue;
-            if (std::abs(x - sh.x) < layout::kShipColliderW / 2 + sh.hw && y - sh.hh < shipTop && y + sh.hh > shipBottom) {
+            if (std::abs(x - sh.x) < layout::kShipColliderW / 2 + sh.hw && y - sh.hh < shipTop &&
+                y + sh.hh > shipBottom) {
               hit = true;
               break;
             }
@@ -164,13 +187,15 @@ Outcome PassableAll(std::vector<Falling> falling, float glide, ShipState start =
       }
     }
     states = std::move(next);
-    if (states.empty()) return {false, "no way past at root y " + std::to_string(falling.front().rootY)};
+    if (states.empty())
+      return {false, "no way past at root y " + std::to_string(falling.front().rootY)};
   }
   return {true, ""};
 }
 
 // One pattern, its lowest edge starting just above the tallest view.
-Outcome Passable(const std::vector<Shape>& shapes, float fall, float glide, ShipState start = {0, Hold::None}) {
+Outcome Passable(const std::vector<Shape>& shapes, float fall, float glide,
+                 ShipState start = {0, Hold::None}) {
   float lowest = 1e9f;
   for (const Shape& s : shapes) lowest = std::min(lowest, s.y - s.hh);
   return PassableAll({{&shapes, fall, 21 - lowest}}, glide, start);
@@ -188,12 +213,14 @@ TEST_F(Templates, EveryPatternCanBePassedAtEverySpeedOfARun) {
         for (float glide : {30.f, 32.4f, 46.f, 90.f, 200.f}) {
           // The event before may have left the ship in any lane, held there.
           const std::vector<ShipState> starts =
-              glide == 30.f ? std::vector<ShipState>{{-5, Hold::Left}, {0, Hold::None}, {5, Hold::Right}}
-                            : std::vector<ShipState>{{0, Hold::None}};
+              glide == 30.f
+                  ? std::vector<ShipState>{{-5, Hold::Left}, {0, Hold::None}, {5, Hold::Right}}
+                  : std::vector<ShipState>{{0, Hold::None}};
           for (ShipState start : starts) {
             const Outcome o = Passable(shapes, v, glide, start);
-            EXPECT_TRUE(o.passed) << "event " << i << " (" << templates_[i]->tag << ") at fall " << v << ", glide "
-                                  << glide << ", view scale " << scaleY << ", from x " << start.x << ": " << o.why;
+            EXPECT_TRUE(o.passed) << "event " << i << " (" << templates_[i]->tag << ") at fall "
+                                  << v << ", glide " << glide << ", view scale " << scaleY
+                                  << ", from x " << start.x << ": " << o.why;
             if (!o.passed) return;
           }
         }
@@ -226,7 +253,8 @@ TEST_F(Templates, EveryTwoPatternsSpawnedBackToBackCanBePassedTogether) {
     for (int i = 0; i < 30; ++i) shapes.push_back(HarmfulShapes(*templates_[i], scaleY));
     auto span = [](const std::vector<Shape>& sh, float* low, float* high) {
       *low = 1e9f, *high = -1e9f;
-      for (const Shape& s : sh) *low = std::min(*low, s.y - s.hh), *high = std::max(*high, s.y + s.hh);
+      for (const Shape& s : sh)
+        *low = std::min(*low, s.y - s.hh), *high = std::max(*high, s.y + s.hh);
     };
     for (float later : {0.f, 27.f, 40.f}) {
       for (int a = 0; a < 30; ++a) {
@@ -247,9 +275,11 @@ TEST_F(Templates, EveryTwoPatternsSpawnedBackToBackCanBePassedTogether) {
           if (bHere > aGone) continue;
           ++together;
           for (float glide : {30.f, 46.f}) {
-            const Outcome o = PassableAll({{&shapes[a], va, spawnY}, {&shapes[b], vb, spawnY + gap * vb}}, glide);
-            EXPECT_TRUE(o.passed) << "events " << a << " then " << b << " at fall " << va << "/" << vb << ", glide "
-                                  << glide << ", view scale " << scaleY << ": " << o.why;
+            const Outcome o =
+                PassableAll({{&shapes[a], va, spawnY}, {&shapes[b], vb, spawnY + gap * vb}}, glide);
+            EXPECT_TRUE(o.passed) << "events " << a << " then " << b << " at fall " << va << "/"
+                                  << vb << ", glide " << glide << ", view scale " << scaleY << ": "
+                                  << o.why;
             if (!o.passed) break;
           }
         }
@@ -269,11 +299,13 @@ TEST_F(Templates, EveryPairThatMayNotFollowIsImpassableSomewhere) {
       if (MayFollow(a, b)) continue;
       bool fails = false;
       for (float scaleY : {32.f / 36, 42.f / 36}) {
-        const auto sa = HarmfulShapes(*templates_[a], scaleY), sb = HarmfulShapes(*templates_[b], scaleY);
+        const auto sa = HarmfulShapes(*templates_[a], scaleY),
+                   sb = HarmfulShapes(*templates_[b], scaleY);
         const float run = SlowestRunFor(std::max(a, b));
         const float va = run + (fast.count(a) ? 15 : 0), vb = run + (fast.count(b) ? 15 : 0);
         const float spawnY = layout::kSpawnerY;
-        fails = fails || !PassableAll({{&sa, va, spawnY}, {&sb, vb, spawnY + 1.8f * vb}}, 30).passed;
+        fails =
+            fails || !PassableAll({{&sa, va, spawnY}, {&sb, vb, spawnY + 1.8f * vb}}, 30).passed;
       }
       EXPECT_TRUE(fails) << b << " may follow " << a << " after all";
     }
@@ -282,15 +314,18 @@ TEST_F(Templates, EveryPairThatMayNotFollowIsImpassableSomewhere) {
 
 TEST_F(Templates, TheProofFindsAWallThatCannotBePassed) {
   // All three lanes blocked in one row: the search must say so.
-  const std::vector<Shape> wall = {{"asteroid", -5, 0, 1.4f, 1.4f}, {"asteroid", 0, 0, 1.4f, 1.4f},
+  const std::vector<Shape> wall = {{"asteroid", -5, 0, 1.4f, 1.4f},
+                                   {"asteroid", 0, 0, 1.4f, 1.4f},
                                    {"asteroid", 5, 0, 1.4f, 1.4f}};
   EXPECT_FALSE(Passable(wall, 14, 200).passed);
   // Two rows that need a glide too quick for the fall speed.
-  const std::vector<Shape> tight = {{"BarLeft", -3.5f, 0, 6, 0.6f}, {"BarRight", 3.5f, 3.5f, 6, 0.6f}};
+  const std::vector<Shape> tight = {{"BarLeft", -3.5f, 0, 6, 0.6f},
+                                    {"BarRight", 3.5f, 3.5f, 6, 0.6f}};
   EXPECT_FALSE(Passable(tight, 40, 30).passed);
   EXPECT_TRUE(Passable({{"BarLeft", -3.5f, 0, 6, 0.6f}}, 40, 30).passed);
   // Each passable alone, impassable together: a left bar meeting a right bar at the ship.
-  const std::vector<Shape> left = {{"BarLeft", -3.5f, 0, 6, 0.6f}}, right = {{"BarRight", 3.5f, 0, 6, 0.6f}};
+  const std::vector<Shape> left = {{"BarLeft", -3.5f, 0, 6, 0.6f}},
+                           right = {{"BarRight", 3.5f, 0, 6, 0.6f}};
   EXPECT_FALSE(PassableAll({{&left, 20, 20}, {&right, 20, 20.5f}}, 30).passed);
   EXPECT_TRUE(PassableAll({{&left, 20, 20}, {&right, 20, 40}}, 200).passed);
 }

@@ -170,7 +170,8 @@ ScreenRect RectOf(engine::World& world, const std::string& name) {
   engine::Vec2 c[4];
   engine::GameObject* o = world.Find(name);
   if (!o || !world.Ui().ScreenCorners(*o, c)) return {0, 0, 0, 0};
-  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+          std::max(c[0].y, c[2].y)};
 }
 
 TEST_F(GameOverScene, ARankChangeStandsClearOfPlayAgainAndSaysWhy) {
@@ -178,7 +179,9 @@ TEST_F(GameOverScene, ARankChangeStandsClearOfPlayAgainAndSaysWhy) {
     int change;
     const char* ribbon;
     const char* why;
-  } cases[] = {{1, "Rank Up", "above your rank's mark"}, {2, "Deranked", "below your rank's mark"}, {0, nullptr, nullptr}};
+  } cases[] = {{1, "Rank Up", "above your rank's mark"},
+               {2, "Deranked", "below your rank's mark"},
+               {0, nullptr, nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
     Settings().SetInt(keys::RankUp, c.change);
@@ -197,7 +200,8 @@ TEST_F(GameOverScene, ARankChangeStandsClearOfPlayAgainAndSaysWhy) {
     const std::string why = world_->Find("RankReason")->GetComponent<engine::Text>()->text;
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
     EXPECT_TRUE(Drawn(why));
-    const ScreenRect reason = RectOf(*world_, "RankReason"), result = RectOf(*world_, "ResultPanel");
+    const ScreenRect reason = RectOf(*world_, "RankReason"),
+                     result = RectOf(*world_, "ResultPanel");
     EXPECT_LE(reason.bottom, ribbon.top);
     EXPECT_GE(reason.top, result.bottom) << "the reason runs into the result";
   }

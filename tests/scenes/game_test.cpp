@@ -37,7 +37,9 @@ class GameScene : public testsupport::GameTest {
     world_->LoadScene(scene);
     Frames(2);
   }
-  int Count(const std::string& tag) const { return static_cast<int>(world_->FindGameObjectsWithTag(tag).size()); }
+  int Count(const std::string& tag) const {
+    return static_cast<int>(world_->FindGameObjectsWithTag(tag).size());
+  }
   int Shown(const std::string& name) const {
     auto* o = world_->Find(name);
     return o && o->activeInHierarchy();
@@ -81,7 +83,8 @@ TEST_F(GameScene, AnEventPassedScoresItsPointsOnceOnEveryScreenShape) {
     Frames(30);
     EXPECT_GE(first, 1) << screen.width << "x" << screen.height;
     EXPECT_LE(first, 3) << screen.width << "x" << screen.height;
-    EXPECT_EQ(run::ScoreScript::score, first) << screen.width << "x" << screen.height << ": scored again";
+    EXPECT_EQ(run::ScoreScript::score, first)
+        << screen.width << "x" << screen.height << ": scored again";
   }
 }
 
@@ -112,11 +115,13 @@ TEST_F(GameScene, EveryEventLeavesTheViewWholeBeforeTheRemoverTakesIt) {
       // Stretched and sent down as the spawner does, at the slowest and the fastest fall.
       for (float fall : {14.f, 55.f}) {
         event.transform.localScale = {spawner->Screenwidth / 18, spawner->Screenheight / 36, 1};
-        engine::GameObject& copy = world_->Instantiate(event, {0, spawner->gameObject().Position().y, 0});
+        engine::GameObject& copy =
+            world_->Instantiate(event, {0, spawner->gameObject().Position().y, 0});
         copy.GetComponent<engine::Rigidbody>()->SetVelocity({0, -fall});
         const engine::AliveWatch alive = copy.Watch();
         for (int f = 0; f < 60 * 12 && !alive.expired(); ++f) Frames(1);
-        EXPECT_TRUE(alive.expired()) << "event " << i << " was never removed at " << screen.width << "x" << screen.height;
+        EXPECT_TRUE(alive.expired())
+            << "event " << i << " was never removed at " << screen.width << "x" << screen.height;
       }
     }
     EXPECT_EQ(run::PlayChecks::Breaches(), before) << screen.width << "x" << screen.height;
@@ -178,8 +183,10 @@ TEST_F(GameScene, PausingDuringTheReviveOfferPutsItAwayAndBringsItBack) {
   auto* heart = world_->Find("HeartFill")->GetComponent<engine::Image>();
   float left = 0;
   for (int how = 0; how < 2; ++how) {
-    if (how == 0) BackKey();
-    else Tap("PauseButton");
+    if (how == 0)
+      BackKey();
+    else
+      Tap("PauseButton");
     Frames(1);
     left = heart->fillAmount;
     ASSERT_GT(left, 0.5f);
@@ -188,8 +195,10 @@ TEST_F(GameScene, PausingDuringTheReviveOfferPutsItAwayAndBringsItBack) {
     Frames(60 * 10);
     EXPECT_EQ(Active(), "Game") << how;
     EXPECT_FLOAT_EQ(heart->fillAmount, left) << how;
-    if (how == 0) BackKey();
-    else Tap("TapToContinue");
+    if (how == 0)
+      BackKey();
+    else
+      Tap("TapToContinue");
     Frames(1);
     EXPECT_FALSE(Shown("TapToContinue")) << how;
     EXPECT_TRUE(Shown("RevivePanel")) << how;
@@ -213,8 +222,11 @@ TEST_F(GameScene, FaintLinesMarkTheLanes) {
     EXPECT_LE(sprite->color.a, 0.2f) << "faint";
     EXPECT_GT(sprite->color.a, 0.f);
     EXPECT_GE(sprite->size.y / 2, halfView);
-    EXPECT_GT(sprite->sortingOrder, world_->Find("Background")->GetComponent<engine::SpriteRenderer>()->sortingOrder);
-    EXPECT_LT(sprite->sortingOrder, world_->FindWithTag("SpaceShip")->GetComponent<engine::SpriteRenderer>()->sortingOrder);
+    EXPECT_GT(sprite->sortingOrder,
+              world_->Find("Background")->GetComponent<engine::SpriteRenderer>()->sortingOrder);
+    EXPECT_LT(
+        sprite->sortingOrder,
+        world_->FindWithTag("SpaceShip")->GetComponent<engine::SpriteRenderer>()->sortingOrder);
   }
   std::sort(xs.begin(), xs.end());
   EXPECT_EQ(xs, (std::vector<float>{-2.5f, 2.5f})) << "one line between each two lanes";
@@ -231,7 +243,8 @@ TEST_F(GameScene, TheShipsDeathShowsBeforeTheReviveOfferOpensOverIt) {
   ASSERT_NE(group, nullptr);
   int explosions = 0;
   for (auto* p : world_->FindObjectsOfType<engine::ParticleSystem>())
-    explosions += p->gameObject().name.rfind("ShipExplosion", 0) == 0 && !p->gameObject().IsTemplate();
+    explosions +=
+        p->gameObject().name.rfind("ShipExplosion", 0) == 0 && !p->gameObject().IsTemplate();
   EXPECT_EQ(explosions, 1) << "the ship blows up where it is hit";
   Frames(30);  // half a second: the fall and the blast, no offer yet
   EXPECT_EQ(group->alpha, 0.f);
@@ -293,7 +306,8 @@ TEST_F(GameScene, ThePilotPlaysTheSameRunsFromTheSameSeed) {
   EXPECT_EQ(a.totalScore, b.totalScore);
   EXPECT_EQ(a.bestScore, b.bestScore);
   EXPECT_EQ(a.eventsSpawned, b.eventsSpawned);
-  EXPECT_GT(a.bestScore, 0) << "the pilot passes events; runs " << a.runs << " events " << a.eventsSpawned;
+  EXPECT_GT(a.bestScore, 0) << "the pilot passes events; runs " << a.runs << " events "
+                            << a.eventsSpawned;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ class HelpPagesScene : public testsupport::GameTest {
     int n = 0;
     for (auto* body : world_->FindObjectsOfType<engine::Rigidbody>()) {
       const engine::GameObject& o = body->gameObject();
-      n += o.scene() && !o.IsTemplate() && o.activeInHierarchy() && o.tag != "rocket" && body->velocity().y < -1;
+      n += o.scene() && !o.IsTemplate() && o.activeInHierarchy() && o.tag != "rocket" &&
+           body->velocity().y < -1;
     }
     return n;
   }
@@ -57,13 +58,15 @@ TEST_F(HelpPagesScene, AFirstPlayWaitsOnThePagesThenStartsSlowly) {
   const struct {
     const char* picture;
     const char* captionPart;
-  } pages[] = {{"help_page_move", "change lanes"}, {"help_page_shoot", "fires on its own"},
+  } pages[] = {{"help_page_move", "change lanes"},
+               {"help_page_shoot", "fires on its own"},
                {"help_page_powerups", "power-ups"}};
   for (int page = 0; page < 3; ++page) {
     SCOPED_TRACE(page);
     if (page > 0) Tap("NextPage");
     Frames(120);
-    EXPECT_EQ(world_->Find("HelpPages")->GetComponent<engine::Image>()->picture, pages[page].picture);
+    EXPECT_EQ(world_->Find("HelpPages")->GetComponent<engine::Image>()->picture,
+              pages[page].picture);
     const std::string caption = world_->Find("Caption")->GetComponent<engine::Text>()->text;
     EXPECT_NE(caption.find(pages[page].captionPart), std::string::npos) << caption;
     EXPECT_TRUE(Drawn(caption));
@@ -140,7 +143,8 @@ TEST_F(HelpPagesScene, CloseAndTheBackKeyLeaveThePagesUnrememberedAndTheRunUnpau
     EXPECT_EQ(tutorial::Tutorial::thisPage, 0);
     EXPECT_EQ(Settings().GetInt(keys::TutorialPlayed), 0);
     Frames(2);
-    EXPECT_FALSE(Shown("TapToContinue")) << "the press that closed the pages does not pause the run";
+    EXPECT_FALSE(Shown("TapToContinue"))
+        << "the press that closed the pages does not pause the run";
     EXPECT_TRUE(Shown("PauseButton"));
     EXPECT_EQ(Scale(), 0.5);
   }

@@ -18,7 +18,9 @@ using player_data::SyncedVariables;
 
 struct Rect {
   float left, top, right, bottom;  // pixels, y down
-  bool Overlaps(const Rect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+  bool Overlaps(const Rect& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
 };
 
 class HoldMode : public testsupport::GameTest {
@@ -45,20 +47,24 @@ class HoldMode : public testsupport::GameTest {
     const engine::Camera* cam = world_->MainCamera();
     const auto& s = world_->Screen();
     const float y = ship->transform.localPosition.y;
-    const engine::Vec2 lo = cam->WorldToScreen({x - sprite->size.x / 2, y - sprite->size.y / 2}, s.width, s.height);
-    const engine::Vec2 hi = cam->WorldToScreen({x + sprite->size.x / 2, y + sprite->size.y / 2}, s.width, s.height);
+    const engine::Vec2 lo =
+        cam->WorldToScreen({x - sprite->size.x / 2, y - sprite->size.y / 2}, s.width, s.height);
+    const engine::Vec2 hi =
+        cam->WorldToScreen({x + sprite->size.x / 2, y + sprite->size.y / 2}, s.width, s.height);
     return {lo.x, float(s.height) - hi.y, hi.x, float(s.height) - lo.y};
   }
   Rect RectOf(const engine::GameObject& o) const {
     engine::Vec2 c[4];
     EXPECT_TRUE(world_->Ui().ScreenCorners(o, c)) << o.name;
-    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+            std::max(c[0].y, c[2].y)};
   }
   // Every drawn picture of a hold button and its children.
   void ExpectClearOfShip(const engine::GameObject& o, const Rect& ship, const std::string& where) {
     if (!o.activeInHierarchy()) return;
     if (const auto* img = o.GetComponent<engine::Image>(); img && img->color.a > 0) {
-      EXPECT_FALSE(RectOf(o).Overlaps(ship)) << where << ": " << o.name << " is drawn over the ship";
+      EXPECT_FALSE(RectOf(o).Overlaps(ship))
+          << where << ": " << o.name << " is drawn over the ship";
     }
     for (const engine::GameObject* child : o.children()) ExpectClearOfShip(*child, ship, where);
   }
@@ -76,8 +82,8 @@ TEST_F(HoldMode, TheShipStaysInPlainViewInEveryLane) {
         if (engine::GameObject* glow = button->Find("Plate/Highlight")) glow->SetActive(true);
         for (float lane : {-5.f, 0.f, 5.f})
           ExpectClearOfShip(*button, ShipAt(lane),
-                            std::string(scene) + " " + std::to_string(w) + "x" + std::to_string(h) + " lane " +
-                                std::to_string(int(lane)));
+                            std::string(scene) + " " + std::to_string(w) + "x" + std::to_string(h) +
+                                " lane " + std::to_string(int(lane)));
         if (engine::GameObject* glow = button->Find("Plate/Highlight")) glow->SetActive(false);
       }
     }
@@ -85,25 +91,25 @@ TEST_F(HoldMode, TheShipStaysInPlainViewInEveryLane) {
 
 TEST_F(HoldMode, APressAnywhereOnASideHoldsThatSide) {
   for (const char* scene : {"Game", "Tutorial"}) {
-  SCOPED_TRACE(scene);
-  Open(scene, 540, 960);
-  const struct {
-    float x, y;  // input pixels, y up
-    float lane;
-  } presses[] = {{60, 480, -5}, {250, 800, -5}, {480, 300, 5}, {300, 120, 5}};
-  for (const auto& p : presses) {
-    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
-    world_->Input().BeginFrame();
-    world_->Input().PointerPressed({p.x, p.y});
-    world_->Step(kFrame);
-    Frames(20);
-    EXPECT_NEAR(ShipX(), p.lane, 0.01f);
-    world_->Input().BeginFrame();
-    world_->Input().PointerReleased({p.x, p.y});
-    world_->Step(kFrame);
-    Frames(2);
-    EXPECT_NEAR(ShipX(), 0, 0.01f);
-  }
+    SCOPED_TRACE(scene);
+    Open(scene, 540, 960);
+    const struct {
+      float x, y;  // input pixels, y up
+      float lane;
+    } presses[] = {{60, 480, -5}, {250, 800, -5}, {480, 300, 5}, {300, 120, 5}};
+    for (const auto& p : presses) {
+      SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+      world_->Input().BeginFrame();
+      world_->Input().PointerPressed({p.x, p.y});
+      world_->Step(kFrame);
+      Frames(20);
+      EXPECT_NEAR(ShipX(), p.lane, 0.01f);
+      world_->Input().BeginFrame();
+      world_->Input().PointerReleased({p.x, p.y});
+      world_->Step(kFrame);
+      Frames(2);
+      EXPECT_NEAR(ShipX(), 0, 0.01f);
+    }
   }
 }
 

@@ -149,13 +149,15 @@ TEST_F(MenuScenes, EveryShownControlAnswersOnAllItDraws) {
         engine::Vec2 c[4];
         ASSERT_TRUE(world_->Ui().ScreenCorners(*part, c));
         const engine::Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-        if (mid.x < 0 || mid.x > screen.width || mid.y < 0 || mid.y > screen.height) continue;  // slid away
+        if (mid.x < 0 || mid.x > screen.width || mid.y < 0 || mid.y > screen.height)
+          continue;  // slid away
         for (const engine::Vec2& corner : c) {
           const engine::Vec2 at = corner + (mid - corner) * 0.06f;  // just inside the corner
-          const engine::GameObject* hit = world_->Ui().RaycastTop({at.x, float(screen.height) - at.y});
+          const engine::GameObject* hit =
+              world_->Ui().RaycastTop({at.x, float(screen.height) - at.y});
           while (hit && !hit->GetComponent<engine::Button>()) hit = hit->parent();
-          EXPECT_EQ(hit, &control) << control.name << "/" << part->name << " at " << at.x << "," << at.y << " on "
-                                   << screen.width << "x" << screen.height;
+          EXPECT_EQ(hit, &control) << control.name << "/" << part->name << " at " << at.x << ","
+                                   << at.y << " on " << screen.width << "x" << screen.height;
           ++checked;
         }
       }
@@ -168,7 +170,8 @@ TEST_F(MenuScenes, EveryShownControlAnswersOnAllItDraws) {
         // Smaller than a finger: it still answers a finger's width from its centre.
         const float reach = engine::Button::kMinTouchUnits / unitsPerPixel * 0.45f;
         const engine::Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-        const engine::GameObject* hit = world_->Ui().RaycastTop({mid.x + reach, float(screen.height) - mid.y});
+        const engine::GameObject* hit =
+            world_->Ui().RaycastTop({mid.x + reach, float(screen.height) - mid.y});
         while (hit && !hit->GetComponent<engine::Button>()) hit = hit->parent();
         EXPECT_EQ(hit, &control) << control.name << " is smaller than a finger";
       }
@@ -189,7 +192,8 @@ TEST_F(MenuScenes, DialogCardsAreOpaque) {
       ++cards;
       const art::Image* picture = art::FindPicture(image->picture);
       ASSERT_NE(picture, nullptr) << scene << ": " << image->picture;
-      const size_t middle = (size_t(picture->height / 2) * size_t(picture->width) + size_t(picture->width / 2)) * 4;
+      const size_t middle =
+          (size_t(picture->height / 2) * size_t(picture->width) + size_t(picture->width / 2)) * 4;
       EXPECT_EQ(picture->rgba[middle + 3], 255) << scene << ": the card's picture shows through";
       EXPECT_EQ(image->color.a, 1.f) << scene << ": the card's tint shows through";
     }
@@ -203,7 +207,8 @@ TEST_F(MenuScenes, MenuShowsRankBestScoreAndCoins) {
     const char* name;
     const char* badge;
   };
-  const Case cases[] = {{0, "Recruit", "rank_badge_0"}, {100, "Major", "rank_badge_5"},
+  const Case cases[] = {{0, "Recruit", "rank_badge_0"},
+                        {100, "Major", "rank_badge_5"},
                         {240, "Star Marshal", "rank_badge_10"}};
   for (const Case& c : cases) {
     SyncedVariables::EloLevel = c.elo;
@@ -226,7 +231,8 @@ std::vector<std::string> Contents(const engine::GameObject& root) {
   for (engine::GameObject* child : root.children()) {
     if (auto* t = child->GetComponent<engine::Text>()) out.push_back("text " + t->text);
     if (child->GetComponent<engine::Button>()) out.push_back("button " + child->name);
-    if (auto* i = child->GetComponent<engine::Image>(); i && !i->picture.empty()) out.push_back("picture " + i->picture);
+    if (auto* i = child->GetComponent<engine::Image>(); i && !i->picture.empty())
+      out.push_back("picture " + i->picture);
     for (auto& s : Contents(*child)) out.push_back(s);
   }
   return out;
@@ -272,8 +278,8 @@ TEST_F(MenuScenes, EveryRankBadgeSitsJustOverItsName) {
   const auto rect = [this](const std::string& name) {
     engine::Vec2 c[4];
     EXPECT_TRUE(world_->Ui().ScreenCorners(Find(name), c)) << name;
-    return std::array<float, 4>{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
-                                std::max(c[0].y, c[2].y)};
+    return std::array<float, 4>{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y),
+                                std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
   };
   for (int rank = 0; rank <= 10; ++rank) {
     SCOPED_TRACE(rank);
@@ -379,11 +385,13 @@ TEST_F(MenuScenes, TheSettingsLineUpAndLightTheChosenScheme) {
   const auto rect = [this](const engine::GameObject& o) {
     engine::Vec2 c[4];
     EXPECT_TRUE(world_->Ui().ScreenCorners(o, c)) << o.name;
-    return std::array<float, 4>{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
-                                std::max(c[0].y, c[2].y)};
+    return std::array<float, 4>{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y),
+                                std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
   };
-  const auto sound = rect(*Below(settings, "SoundLabel")), toggle = rect(*Below(settings, "SoundButton"));
-  EXPECT_NEAR((sound[1] + sound[3]) / 2, (toggle[1] + toggle[3]) / 2, 1.0f) << "Sound stands level with its switch";
+  const auto sound = rect(*Below(settings, "SoundLabel")),
+             toggle = rect(*Below(settings, "SoundButton"));
+  EXPECT_NEAR((sound[1] + sound[3]) / 2, (toggle[1] + toggle[3]) / 2, 1.0f)
+      << "Sound stands level with its switch";
 
   for (const char* chosen : {"HoldButton", "SwipeButton"}) {
     SCOPED_TRACE(chosen);
@@ -392,12 +400,16 @@ TEST_F(MenuScenes, TheSettingsLineUpAndLightTheChosenScheme) {
     engine::GameObject& b = *Below(settings, chosen);
     ASSERT_TRUE(b.Find("Check")->activeInHierarchy());
     const auto tick = rect(*b.Find("Check")), caption = rect(*b.Find("Text"));
-    const bool apart = tick[2] <= caption[0] || caption[2] <= tick[0] || tick[3] <= caption[1] || caption[3] <= tick[1];
+    const bool apart = tick[2] <= caption[0] || caption[2] <= tick[0] || tick[3] <= caption[1] ||
+                       caption[3] <= tick[1];
     EXPECT_TRUE(apart) << "the tick lies on the caption";
     const engine::Color lit = Below(settings, chosen)->GetComponent<engine::Image>()->color;
     const engine::Color other =
-        Below(settings, std::string(chosen) == "HoldButton" ? "SwipeButton" : "HoldButton")->GetComponent<engine::Image>()->color;
-    EXPECT_GT(lit.r + lit.g + lit.b, other.r + other.g + other.b + 0.2f) << "the chosen plate is lit";
+        Below(settings, std::string(chosen) == "HoldButton" ? "SwipeButton" : "HoldButton")
+            ->GetComponent<engine::Image>()
+            ->color;
+    EXPECT_GT(lit.r + lit.g + lit.b, other.r + other.g + other.b + 0.2f)
+        << "the chosen plate is lit";
   }
 }
 

@@ -54,11 +54,12 @@ class TextFit : public testsupport::GameTest {
   void ExpectTextsFit(const std::string& where) {
     int texts = 0;
     for (const engine::DrawCommand& c : render_.last.commands) {
-      if (c.kind != engine::DrawCommand::Kind::Text || c.text.empty() || c.style.color.a <= 0) continue;
+      if (c.kind != engine::DrawCommand::Kind::Text || c.text.empty() || c.style.color.a <= 0)
+        continue;
       ++texts;
       const backend::sdl::TextBlock block = measure_->Measure(c);
-      const std::string what = where + ": \"" + c.text + "\" in " + std::to_string(int(c.boxW)) + " x " +
-                               std::to_string(int(c.boxH));
+      const std::string what = where + ": \"" + c.text + "\" in " + std::to_string(int(c.boxW)) +
+                               " x " + std::to_string(int(c.boxH));
       EXPECT_LE(block.width, c.boxW + 1) << what;
       // The ink of the last line ends about a font size below its top.
       const int inkHeight = block.height - (block.height > 0 ? int(c.style.size * 0.16f) : 0);
@@ -82,7 +83,8 @@ class TextFit : public testsupport::GameTest {
     }
   }
   // Two shown elements under `root` do not overlap on the screen.
-  void ExpectApart(engine::GameObject& root, const std::string& a, const std::string& b, const std::string& where) {
+  void ExpectApart(engine::GameObject& root, const std::string& a, const std::string& b,
+                   const std::string& where) {
     engine::GameObject* oa = root.Find(a);
     engine::GameObject* ob = root.Find(b);
     ASSERT_TRUE(oa && ob) << a << ", " << b;
@@ -90,10 +92,14 @@ class TextFit : public testsupport::GameTest {
     engine::Vec2 ca[4], cb[4];
     ASSERT_TRUE(world_->Ui().ScreenCorners(*oa, ca)) << a;
     ASSERT_TRUE(world_->Ui().ScreenCorners(*ob, cb)) << b;
-    const auto lo = [](const engine::Vec2* c, bool y) { return std::min(y ? c[0].y : c[0].x, y ? c[2].y : c[2].x); };
-    const auto hi = [](const engine::Vec2* c, bool y) { return std::max(y ? c[0].y : c[0].x, y ? c[2].y : c[2].x); };
-    const bool apart = hi(ca, false) <= lo(cb, false) || hi(cb, false) <= lo(ca, false) || hi(ca, true) <= lo(cb, true) ||
-                       hi(cb, true) <= lo(ca, true);
+    const auto lo = [](const engine::Vec2* c, bool y) {
+      return std::min(y ? c[0].y : c[0].x, y ? c[2].y : c[2].x);
+    };
+    const auto hi = [](const engine::Vec2* c, bool y) {
+      return std::max(y ? c[0].y : c[0].x, y ? c[2].y : c[2].x);
+    };
+    const bool apart = hi(ca, false) <= lo(cb, false) || hi(cb, false) <= lo(ca, false) ||
+                       hi(ca, true) <= lo(cb, true) || hi(cb, true) <= lo(ca, true);
     EXPECT_TRUE(apart) << where << ": " << a << " overlaps " << b;
   }
 
@@ -125,8 +131,8 @@ TEST_F(TextFit, EveryTutorialMessageFitsItsPanel) {
       for (int step = 0; step <= 3; ++step) {
         if (step > 0) manager->UpdateMessage(step);
         Frames(1);
-        ExpectTextsFit(std::string(hold ? "hold" : "swipe") + " step " + std::to_string(step) + " at " +
-                       std::to_string(s.w) + "x" + std::to_string(s.h));
+        ExpectTextsFit(std::string(hold ? "hold" : "swipe") + " step " + std::to_string(step) +
+                       " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
       }
     }
 }
@@ -148,7 +154,8 @@ TEST_F(TextFit, TheMenusAndTheirPanelsFitTheirTexts) {
       Open(s, screen.scene);
       for (const char* p : screen.panels) Show(p);
       Frames(60);  // past the opening fade
-      std::string where = std::string(screen.scene) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+      std::string where =
+          std::string(screen.scene) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
       for (const char* p : screen.panels) where += std::string(" with ") + p;
       ExpectTextsFit(where);
     }

@@ -28,7 +28,8 @@ using player_data::SyncedVariables;
 constexpr const char* kHoldStart = "Hold The Left Side of The Screen to Stay on Left";
 constexpr const char* kHoldMiddle = "Release to Stay on Middle";
 constexpr const char* kHoldRight = "Hold The Right Side of The Screen to Stay on Right";
-constexpr const char* kDone = "Nice job, you are ready to play!\n(You can change your controls in Settings)";
+constexpr const char* kDone =
+    "Nice job, you are ready to play!\n(You can change your controls in Settings)";
 
 class TutorialRun : public testsupport::GameTest {
  protected:
@@ -52,9 +53,15 @@ class TutorialRun : public testsupport::GameTest {
     auto* o = world_->Find(name);
     return o && o->activeInHierarchy();
   }
-  bool AnyMarkerShown() const { return Shown("LeftHighlight") || Shown("MidHighlight") || Shown("RightHighlight"); }
-  tutorial::TutorialSpaceship* Ship() const { return world_->FindObjectOfType<tutorial::TutorialSpaceship>(); }
-  int Count(const std::string& tag) const { return static_cast<int>(world_->FindGameObjectsWithTag(tag).size()); }
+  bool AnyMarkerShown() const {
+    return Shown("LeftHighlight") || Shown("MidHighlight") || Shown("RightHighlight");
+  }
+  tutorial::TutorialSpaceship* Ship() const {
+    return world_->FindObjectOfType<tutorial::TutorialSpaceship>();
+  }
+  int Count(const std::string& tag) const {
+    return static_cast<int>(world_->FindGameObjectsWithTag(tag).size());
+  }
   int Teleports() const {
     int n = 0;
     for (auto* p : world_->FindObjectsOfType<engine::ParticleSystem>())
@@ -235,7 +242,8 @@ TEST_P(TutorialRemover, AdvancesOneStepAndTheMiddleEventAlwaysLeadsToStepTwo) {
   shredder->events = c.counterBefore;
   engine::GameObject* o = nullptr;
   if (c.eventIndex >= 0) {
-    o = &world_->Instantiate(*spawner->Events[size_t(c.eventIndex)], {0, layout::kEventShredderY + 6, 0});
+    o = &world_->Instantiate(*spawner->Events[size_t(c.eventIndex)],
+                             {0, layout::kEventShredderY + 6, 0});
   } else {
     o = &world_->CreateObject("Stray");
     o->transform.localPosition = {0, layout::kEventShredderY + 6, 0};

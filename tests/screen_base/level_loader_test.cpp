@@ -63,7 +63,10 @@ TEST_F(LevelLoaderTest, WaitsInScaledTime) {
 }
 
 TEST_F(LevelLoaderTest, LoadsWithTheGivenType) {
-  struct Case { int type; bool menuStays; };
+  struct Case {
+    int type;
+    bool menuStays;
+  };
   for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, false}}) {
     SCOPED_TRACE(c.type);
     TearDown();

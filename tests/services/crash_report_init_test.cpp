@@ -39,7 +39,9 @@ class FakeReporter final : public platform::CrashReporter {
     defaultInstanceThread = std::this_thread::get_id();
     return true;
   }
-  bool WaitForAnswer() { return answered_.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready; }
+  bool WaitForAnswer() {
+    return answered_.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  }
 
   int checks = 0;
   std::atomic<int> defaultInstanceCalls{0};
@@ -77,7 +79,9 @@ TEST_P(CrashReportInitTest, StartsReportingOnlyWhenAvailable) {
   FakeReporter reporter(c.status);
   platform::Current().crashReporter = &reporter;
   engine::World world;
-  world.RegisterScene("Boot", [](engine::Scene& s) { s.Create("CrashReporting").AddComponent<services::CrashReportInit>(); });
+  world.RegisterScene("Boot", [](engine::Scene& s) {
+    s.Create("CrashReporting").AddComponent<services::CrashReportInit>();
+  });
   world.LoadScene("Boot");
   world.Step(1.0 / 60.0);
 
@@ -88,7 +92,8 @@ TEST_P(CrashReportInitTest, StartsReportingOnlyWhenAvailable) {
   if (c.defaultInstanceCalls) {
     EXPECT_EQ(reporter.defaultInstanceThread, reporter.callbackThread);
   }
-  const std::vector<std::string> expected = *c.logLine ? std::vector<std::string>{c.logLine} : std::vector<std::string>{};
+  const std::vector<std::string> expected =
+      *c.logLine ? std::vector<std::string>{c.logLine} : std::vector<std::string>{};
   EXPECT_EQ(log_, expected);
   // Later frames start nothing more.
   world.Step(1.0 / 60.0);

@@ -40,13 +40,13 @@ TEST_F(GameServicesTest, OneInstanceSurvivesSceneChangesAndASecondDestroysItself
 TEST_F(GameServicesTest, UnlocksByTheGamesNamesOnlyWhatIsNotKnownAsUnlocked) {
   gameServices_.achievements = {{settings::kAchievementDefenderRank, true}};
   GameServices& g = Create();
-  g.UnlockAchievement("Rank3");     // known as unlocked after sign-in
-  g.UnlockAchievement("Rank11");    // no such achievement
-  g.UnlockAchievement("rank1");     // names compare exactly
+  g.UnlockAchievement("Rank3");   // known as unlocked after sign-in
+  g.UnlockAchievement("Rank11");  // no such achievement
+  g.UnlockAchievement("rank1");   // names compare exactly
   g.UnlockAchievement("Rank1");
   g.UnlockAchievement("EasterEgg");
-  EXPECT_EQ(gameServices_.unlocks,
-            (std::vector<std::string>{settings::kAchievementCarrierRank, settings::kAchievementEasterEgg}));
+  EXPECT_EQ(gameServices_.unlocks, (std::vector<std::string>{settings::kAchievementCarrierRank,
+                                                             settings::kAchievementEasterEgg}));
   // Once the platform reports the unlock, it is not asked again.
   gameServices_.achievements.push_back({settings::kAchievementCarrierRank, true});
   g.UnlockAchievement("Rank1");
@@ -83,17 +83,19 @@ TEST_F(GameServicesTest, OwnershipByDisplayName) {
       {"Spicy Blue", false, "SpicyBlue"},
       {"Edgy Yellow", false, "EdgyYellow"},
       {"DefaultShockwave", false, nullptr},
-      {"Spicy Blue", true, nullptr},      // a colour is not a skin
-      {"Brisolt Skin", false, nullptr},   // nor a skin a colour
+      {"Spicy Blue", true, nullptr},     // a colour is not a skin
+      {"Brisolt Skin", false, nullptr},  // nor a skin a colour
   };
   for (const Case& c : cases) {
     const long saves = Saves();
-    const int before = c.skin ? GameServices::GetSpaceShip(c.name) : GameServices::GetShockwave(c.name);
+    const int before =
+        c.skin ? GameServices::GetSpaceShip(c.name) : GameServices::GetShockwave(c.name);
     if (c.skin)
       GameServices::SetSpaceShip(c.name);
     else
       GameServices::SetShockwave(c.name);
-    const int after = c.skin ? GameServices::GetSpaceShip(c.name) : GameServices::GetShockwave(c.name);
+    const int after =
+        c.skin ? GameServices::GetSpaceShip(c.name) : GameServices::GetShockwave(c.name);
     if (c.key) {
       EXPECT_EQ(before, 0) << c.name;
       EXPECT_EQ(after, 1) << c.name;

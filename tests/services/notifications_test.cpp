@@ -64,8 +64,8 @@ class NotificationsComponent : public ::testing::Test {
   void ExpectTheOneReminderDueAt(TimePoint due) {
     const auto scheduled = ScheduledAfterRestart();
     ASSERT_EQ(scheduled.size(), 1u);
-    const ScheduledNotification expected{"Alert", "We need you, space warrior!", due, hours(24),
-                                         {192, 33, 255, 255}, "channel_id"};
+    const ScheduledNotification expected{"Alert",   "We need you, space warrior!", due,
+                                         hours(24), {192, 33, 255, 255},           "channel_id"};
     EXPECT_EQ(scheduled[0], expected);
   }
   int Lines(const std::string& line) const {
@@ -113,7 +113,8 @@ TEST_F(NotificationsComponent, AStartAfterTheReminderWasDueLogsItOnceAndMovesItO
 }
 
 TEST_F(NotificationsComponent, ADamagedFileIsSetAsideAndTheReminderIsStillScheduled) {
-  for (const char* name : {"/notifications.json", "/notifications.json.bak"}) std::ofstream(dir_ + name) << "{]";
+  for (const char* name : {"/notifications.json", "/notifications.json.bak"})
+    std::ofstream(dir_ + name) << "{]";
   StartGame();
   int setAside = 0;
   for (const auto& e : fs::directory_iterator(dir_))

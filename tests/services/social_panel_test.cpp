@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "engine/animation.h"
-#include "services/facebook_panel.h"
 #include "screen_base/sfx_player.h"
+#include "services/facebook_panel.h"
 #include "support/game_fixture.h"
 
 namespace services {

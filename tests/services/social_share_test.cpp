@@ -4,9 +4,9 @@
 #include "engine/animation.h"
 #include "platform/share_sheet.h"
 #include "player_data/synced_variables.h"
-#include "services/share_social_media.h"
 #include "screen_base/level_loader_script.h"
 #include "screen_base/sfx_player.h"
+#include "services/share_social_media.h"
 #include "support/game_fixture.h"
 
 namespace services {

@@ -8,14 +8,14 @@
 #include "platform/app_quit.h"
 #include "player_data/local_settings.h"
 #include "run/ranks_panel.h"
+#include "screen_base/level_loader_script.h"
+#include "screen_base/sfx_player.h"
 #include "services/facebook_panel.h"
 #include "shell/android_controller.h"
 #include "shell/android_controller_game_over.h"
 #include "shell/back_button.h"
-#include "screen_base/level_loader_script.h"
 #include "shell/pause_button.h"
 #include "shell/ranked_android_escape_controller.h"
-#include "screen_base/sfx_player.h"
 #include "shell/skip_button_script.h"
 #include "support/game_fixture.h"
 #include "tutorial/info_button.h"
@@ -48,18 +48,24 @@ class NavigationTest : public testsupport::GameTest {
     world_->Step(0.025);
     world_->Input().KeyReleased(engine::Key::Escape);
   }
-  engine::Button& ButtonObject(const std::string& name) { return Object(name).AddComponent<engine::Button>(); }
+  engine::Button& ButtonObject(const std::string& name) {
+    return Object(name).AddComponent<engine::Button>();
+  }
   engine::GameObject& Hidden(const std::string& name) {
     auto& o = Object(name);
     o.SetActive(false);
     return o;
   }
-  screen_base::LevelLoaderScript& Loader() { return Object("LevelLoader").AddComponent<screen_base::LevelLoaderScript>(); }
+  screen_base::LevelLoaderScript& Loader() {
+    return Object("LevelLoader").AddComponent<screen_base::LevelLoaderScript>();
+  }
   bool InMenu() const {
     const auto names = world_->LoadedSceneNames();
     return std::find(names.begin(), names.end(), "StartMenu") != names.end();
   }
-  void SetSound(int value) { player_data::Settings().SetInt(player_data::keys::SoundSettings, value); }
+  void SetSound(int value) {
+    player_data::Settings().SetInt(player_data::keys::SoundSettings, value);
+  }
   int ButtonShots() const {
     return static_cast<int>(std::count_if(audio_.shots.begin(), audio_.shots.end(),
                                           [](const auto& s) { return s.clip == "button"; }));

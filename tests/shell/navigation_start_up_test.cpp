@@ -6,9 +6,9 @@
 #include "engine/world.h"
 #include "platform/reachability.h"
 #include "player_data/local_settings.h"
-#include "shell/application_set.h"
 #include "run/delay_controller.h"
 #include "screen_base/level_loader_script.h"
+#include "shell/application_set.h"
 #include "shell/load_scene_on_services_event.h"
 #include "shell/loading_scene.h"
 #include "support/game_fixture.h"
@@ -31,8 +31,9 @@ class StartUpProbe final : public engine::Behaviour<StartUpProbe> {
  public:
   void Start() override {
     auto* services = platform::Current().gameServices;
-    listenersAtStart = static_cast<int>(services->OnInitializeComplete.size() + services->OnCloudLoadComplete.size() +
-                                        services->OnSignedInChanged.size());
+    listenersAtStart =
+        static_cast<int>(services->OnInitializeComplete.size() +
+                         services->OnCloudLoadComplete.size() + services->OnSignedInChanged.size());
     startedAtFrame = Time().frameCount;
     services->Start({});
   }
@@ -49,8 +50,10 @@ class StartUpTest : public testsupport::GameTest {
     gameServices_.initialized = false;
     world_->RegisterScene("StartMenu", [](engine::Scene& scene) { scene.Create("MenuMarker"); });
   }
-  // The loading screen as a scene: the notice, and the hidden object with the start-up and the mover.
-  void BuildLoadingScreen(Event event, std::string sceneName, bool additive = false, bool async = true) {
+  // The loading screen as a scene: the notice, and the hidden object with the start-up and the
+  // mover.
+  void BuildLoadingScreen(Event event, std::string sceneName, bool additive = false,
+                          bool async = true) {
     world_->RegisterScene("Loading", [=, this](engine::Scene& scene) {
       auto& loaderObject = scene.Create("LevelLoader");
       loaderObject.AddComponent<screen_base::LevelLoaderScript>();
@@ -128,7 +131,8 @@ TEST_F(StartUpTest, TheNoticeWaitsInGameTime) {
 }
 
 TEST_F(StartUpTest, TheMoverWaitsForItsOwnEventAndThenLoadsOnce) {
-  for (Event event : {Event::OnInitializeComplete, Event::OnCloudLoadComplete, Event::OnSignedInChanged}) {
+  for (Event event :
+       {Event::OnInitializeComplete, Event::OnCloudLoadComplete, Event::OnSignedInChanged}) {
     SCOPED_TRACE(static_cast<int>(event));
     TearDown();
     SetUp();
@@ -143,9 +147,15 @@ TEST_F(StartUpTest, TheMoverWaitsForItsOwnEventAndThenLoadsOnce) {
     Frames(120);
     EXPECT_FALSE(Loaded("StartMenu"));
     switch (event) {
-      case Event::OnInitializeComplete: gameServices_.OnInitializeComplete.Raise(); break;
-      case Event::OnCloudLoadComplete: gameServices_.OnCloudLoadComplete.Raise(); break;
-      case Event::OnSignedInChanged: gameServices_.OnSignedInChanged.Raise(false); break;
+      case Event::OnInitializeComplete:
+        gameServices_.OnInitializeComplete.Raise();
+        break;
+      case Event::OnCloudLoadComplete:
+        gameServices_.OnCloudLoadComplete.Raise();
+        break;
+      case Event::OnSignedInChanged:
+        gameServices_.OnSignedInChanged.Raise(false);
+        break;
     }
     EXPECT_EQ(gameServices_.OnInitializeComplete.size() + gameServices_.OnCloudLoadComplete.size() +
                   gameServices_.OnSignedInChanged.size(),
@@ -179,8 +189,8 @@ TEST_F(StartUpTest, TheTwoSwitchesGiveTheLoadType) {
     int type;
     bool loadingStays;
   };
-  for (const Case c : {Case{true, true, 1, true}, Case{true, false, 2, true}, Case{false, true, 0, false},
-                       Case{false, false, 3, false}}) {
+  for (const Case c : {Case{true, true, 1, true}, Case{true, false, 2, true},
+                       Case{false, true, 0, false}, Case{false, false, 3, false}}) {
     SCOPED_TRACE(c.type);
     TearDown();
     SetUp();
@@ -223,7 +233,8 @@ TEST_F(StartUpTest, TheSlowStartRunsHalfSpeedWithoutEventsForHalfAGameSecond) {
   Frames(57);  // 0.95 s of real time, 0.475 s of game time
   EXPECT_FALSE(spawner.activeSelf());
   EXPECT_DOUBLE_EQ(world_->Time().timeScale, 0.5);
-  EXPECT_NEAR(world_->physicsStepCount() - stepsBefore, 47, 1) << "half as long steps at half speed";
+  EXPECT_NEAR(world_->physicsStepCount() - stepsBefore, 47, 1)
+      << "half as long steps at half speed";
   Frames(4);
   EXPECT_TRUE(spawner.activeSelf());
   EXPECT_DOUBLE_EQ(world_->Time().timeScale, 1.0);

@@ -6,9 +6,9 @@
 #include "engine/ui.h"
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
+#include "screen_base/sfx_player.h"
 #include "services/build_settings.h"
 #include "services/game_services.h"
-#include "screen_base/sfx_player.h"
 #include "shell/sound_controller.h"
 #include "shell/start_menu_settings.h"
 #include "support/game_fixture.h"
@@ -72,8 +72,8 @@ TEST_F(SoundControllerTest, WhenCreatedShowsTheStoredSoundAndScheme) {
       {5, 0, false, "unset", "unset", false, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "sound " << c.sound << " scheme " << c.scheme << " paused "
-                                    << c.pausedBefore);
+    SCOPED_TRACE(testing::Message()
+                 << "sound " << c.sound << " scheme " << c.scheme << " paused " << c.pausedBefore);
     TearDown();
     SetUp();
     audio_.shots.clear();
@@ -166,7 +166,8 @@ TEST_F(SoundControllerTest, ChoosingTheSelectedSchemeDoesNothing) {
     int scheme;
     void (SoundController::*choose)();
   };
-  for (const Case& k : {Case{0, &SoundController::SelectSwipe}, Case{1, &SoundController::SelectHold}}) {
+  for (const Case& k :
+       {Case{0, &SoundController::SelectSwipe}, Case{1, &SoundController::SelectHold}}) {
     SCOPED_TRACE(k.scheme);
     TearDown();
     SetUp();
@@ -232,8 +233,8 @@ TEST_F(StartMenuSettingsTest, CoinsAboveTheCapAreCutAndSaved) {
   struct Case {
     std::int64_t before, after;
   };
-  for (const Case c : {Case{1000000000, 999999999}, Case{5000000000, 999999999}, Case{999999999, 999999999},
-                       Case{0, 0}}) {
+  for (const Case c : {Case{1000000000, 999999999}, Case{5000000000, 999999999},
+                       Case{999999999, 999999999}, Case{0, 0}}) {
     SCOPED_TRACE(c.before);
     TearDown();
     SetUp();
@@ -267,7 +268,8 @@ TEST_F(StartMenuSettingsTest, AppliesTheSoundSettingWhenTheMenuOpens) {
     int sound;
     bool pausedBefore, pausedAfter;
   };
-  for (const Case c : {Case{0, true, false}, Case{1, false, true}, Case{2, true, true}, Case{2, false, false}}) {
+  for (const Case c :
+       {Case{0, true, false}, Case{1, false, true}, Case{2, true, true}, Case{2, false, false}}) {
     SCOPED_TRACE(testing::Message() << c.sound << " " << c.pausedBefore);
     settings_->SetInt(keys::SoundSettings, c.sound);
     world_->Audio().SetPaused(c.pausedBefore);

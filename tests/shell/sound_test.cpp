@@ -6,8 +6,8 @@
 #include "engine/audio.h"
 #include "engine/render.h"
 #include "engine/world.h"
-#include "shell/random_soundtrack.h"
 #include "screen_base/sfx_player.h"
+#include "shell/random_soundtrack.h"
 #include "support/game_fixture.h"
 
 namespace shell {
@@ -24,29 +24,45 @@ struct Effect {
 
 TEST_F(SFXPlayerTest, EachOperationPlaysItsClipOnceAtItsVolume) {
   const Effect effects[] = {
-      {"PlayButtonSFX", &screen_base::SFXPlayer::PlayButtonSFX, &screen_base::SFXPlayer::buttonSFX, 0.25f},
-      {"PlayPanelSwipeSFX", &screen_base::SFXPlayer::PlayPanelSwipeSFX, &screen_base::SFXPlayer::panelSwipeSFX, 0.25f},
-      {"PlayDeathSFX", &screen_base::SFXPlayer::PlayDeathSFX, &screen_base::SFXPlayer::deathSFX, 0.25f},
-      {"PlayPowerupReceivedSFX", &screen_base::SFXPlayer::PlayPowerupReceivedSFX, &screen_base::SFXPlayer::powerupReceivedSFX, 0.25f},
-      {"PlayEnemySFX", &screen_base::SFXPlayer::PlayEnemySFX, &screen_base::SFXPlayer::coinSFX, 0.2f},
+      {"PlayButtonSFX", &screen_base::SFXPlayer::PlayButtonSFX, &screen_base::SFXPlayer::buttonSFX,
+       0.25f},
+      {"PlayPanelSwipeSFX", &screen_base::SFXPlayer::PlayPanelSwipeSFX,
+       &screen_base::SFXPlayer::panelSwipeSFX, 0.25f},
+      {"PlayDeathSFX", &screen_base::SFXPlayer::PlayDeathSFX, &screen_base::SFXPlayer::deathSFX,
+       0.25f},
+      {"PlayPowerupReceivedSFX", &screen_base::SFXPlayer::PlayPowerupReceivedSFX,
+       &screen_base::SFXPlayer::powerupReceivedSFX, 0.25f},
+      {"PlayEnemySFX", &screen_base::SFXPlayer::PlayEnemySFX, &screen_base::SFXPlayer::coinSFX,
+       0.2f},
       {"PlayBirdSFX", &screen_base::SFXPlayer::PlayBirdSFX, &screen_base::SFXPlayer::coinSFX, 0.2f},
-      {"PlayZuborRosuSFX", &screen_base::SFXPlayer::PlayZuborRosuSFX, &screen_base::SFXPlayer::zuborRosuSFX, 0.1f},
-      {"PlayZuborVerdeSFX", &screen_base::SFXPlayer::PlayZuborVerdeSFX, &screen_base::SFXPlayer::zuborVerdeSFX, 0.1f},
-      {"PlayNearMissSFX", &screen_base::SFXPlayer::PlayNearMissSFX, &screen_base::SFXPlayer::nearMissSFX, 0.25f},
-      {"PlayAwardBoxSFX", &screen_base::SFXPlayer::PlayAwardBoxSFX, &screen_base::SFXPlayer::awardBoxSFX, 0.25f},
-      {"PlayLevelUpSFX", &screen_base::SFXPlayer::PlayLevelUpSFX, &screen_base::SFXPlayer::levelUpSFX, 0.25f},
-      {"PlayRankUpSFX", &screen_base::SFXPlayer::PlayRankUpSFX, &screen_base::SFXPlayer::rankUpSFX, 0.25f},
-      {"PlayRankDownSFX", &screen_base::SFXPlayer::PlayRankDownSFX, &screen_base::SFXPlayer::rankDownSFX, 0.25f},
-      {"PlayFireworkSFX", &screen_base::SFXPlayer::PlayFireworkSFX, &screen_base::SFXPlayer::fireworkSFX, 1.0f},
+      {"PlayZuborRosuSFX", &screen_base::SFXPlayer::PlayZuborRosuSFX,
+       &screen_base::SFXPlayer::zuborRosuSFX, 0.1f},
+      {"PlayZuborVerdeSFX", &screen_base::SFXPlayer::PlayZuborVerdeSFX,
+       &screen_base::SFXPlayer::zuborVerdeSFX, 0.1f},
+      {"PlayNearMissSFX", &screen_base::SFXPlayer::PlayNearMissSFX,
+       &screen_base::SFXPlayer::nearMissSFX, 0.25f},
+      {"PlayAwardBoxSFX", &screen_base::SFXPlayer::PlayAwardBoxSFX,
+       &screen_base::SFXPlayer::awardBoxSFX, 0.25f},
+      {"PlayLevelUpSFX", &screen_base::SFXPlayer::PlayLevelUpSFX,
+       &screen_base::SFXPlayer::levelUpSFX, 0.25f},
+      {"PlayRankUpSFX", &screen_base::SFXPlayer::PlayRankUpSFX, &screen_base::SFXPlayer::rankUpSFX,
+       0.25f},
+      {"PlayRankDownSFX", &screen_base::SFXPlayer::PlayRankDownSFX,
+       &screen_base::SFXPlayer::rankDownSFX, 0.25f},
+      {"PlayFireworkSFX", &screen_base::SFXPlayer::PlayFireworkSFX,
+       &screen_base::SFXPlayer::fireworkSFX, 1.0f},
       {"PlayStarSFX", &screen_base::SFXPlayer::PlayStarSFX, &screen_base::SFXPlayer::starSFX, 1.0f},
   };
   auto& sfx = Object("SFXPlayer").AddComponent<screen_base::SFXPlayer>();
   // Every clip field a name of its own, so a swapped clip shows.
   std::string screen_base::SFXPlayer::*fields[] = {
-      &screen_base::SFXPlayer::zuborRosuSFX, &screen_base::SFXPlayer::zuborVerdeSFX, &screen_base::SFXPlayer::awardBoxSFX, &screen_base::SFXPlayer::buttonSFX,
-      &screen_base::SFXPlayer::deathSFX, &screen_base::SFXPlayer::coinSFX, &screen_base::SFXPlayer::levelUpSFX, &screen_base::SFXPlayer::powerupReceivedSFX,
-      &screen_base::SFXPlayer::nearMissSFX, &screen_base::SFXPlayer::panelSwipeSFX, &screen_base::SFXPlayer::rankUpSFX, &screen_base::SFXPlayer::rankDownSFX,
-      &screen_base::SFXPlayer::fireworkSFX, &screen_base::SFXPlayer::starSFX};
+      &screen_base::SFXPlayer::zuborRosuSFX, &screen_base::SFXPlayer::zuborVerdeSFX,
+      &screen_base::SFXPlayer::awardBoxSFX,  &screen_base::SFXPlayer::buttonSFX,
+      &screen_base::SFXPlayer::deathSFX,     &screen_base::SFXPlayer::coinSFX,
+      &screen_base::SFXPlayer::levelUpSFX,   &screen_base::SFXPlayer::powerupReceivedSFX,
+      &screen_base::SFXPlayer::nearMissSFX,  &screen_base::SFXPlayer::panelSwipeSFX,
+      &screen_base::SFXPlayer::rankUpSFX,    &screen_base::SFXPlayer::rankDownSFX,
+      &screen_base::SFXPlayer::fireworkSFX,  &screen_base::SFXPlayer::starSFX};
   int n = 0;
   for (auto field : fields) sfx.*field = "clip" + std::to_string(n++);
   for (const Effect& e : effects) {
@@ -80,7 +96,8 @@ TEST_F(SFXPlayerTest, VolumesTheSceneSetsAreUsed) {
 }
 
 // The music a fresh world with this seed starts with, and the source's clip.
-std::string SoundtrackFor(std::uint64_t seed, const std::vector<std::string>& tracks, std::string* sourceClip) {
+std::string SoundtrackFor(std::uint64_t seed, const std::vector<std::string>& tracks,
+                          std::string* sourceClip) {
   backend::null::NullAudio audio;  // outlives the world, which stops its sources
   engine::World world(seed);
   world.Audio().SetPort(&audio);

@@ -16,10 +16,12 @@ TEST(Catalogue, EveryEntryHasItsFlag) {
   for (const auto& s : Skins()) {
     EXPECT_EQ(s.key, KeyOf(s.displayName));
     EXPECT_NE(std::find(skinKeys.begin(), skinKeys.end(), s.key), skinKeys.end()) << s.displayName;
-    EXPECT_EQ(s.source == SkinSource::OwnedFromStart, player_data::SyncedSchema().Find(s.key)->defaultValue == 1)
+    EXPECT_EQ(s.source == SkinSource::OwnedFromStart,
+              player_data::SyncedSchema().Find(s.key)->defaultValue == 1)
         << s.displayName;
   }
-  for (const auto& c : Shockwaves()) EXPECT_TRUE(player_data::SyncedVariables::IsFlag(c.key)) << c.displayName;
+  for (const auto& c : Shockwaves())
+    EXPECT_TRUE(player_data::SyncedVariables::IsFlag(c.key)) << c.displayName;
   EXPECT_EQ(FindSkin("Sad Shark BB")->familyWord, "Sad");
   EXPECT_EQ(FindSkin("Blue Inflexible")->familyWord, "Inflexible");
   EXPECT_EQ(FindSkin("Gold Skin")->familyWord, "");

@@ -32,7 +32,9 @@ class RecordingGameServices final : public platform::GameServicesPlatform {
   bool CloudSavingOn() const override { return true; }
   std::vector<platform::AchievementState> Achievements() const override { return achievements; }
   void UnlockAchievement(const std::string& id) override { unlocks.push_back(id); }
-  void SubmitScore(const std::string& board, std::int64_t score) override { scores.push_back({board, score}); }
+  void SubmitScore(const std::string& board, std::int64_t score) override {
+    scores.push_back({board, score});
+  }
 
   bool initialized = false;
   bool signedIn = true;
@@ -79,7 +81,8 @@ class GameTest : public ::testing::Test {
   }
   // As after a restart of the program: fresh stores over the same files.
   void OpenStores() {
-    synced_ = std::make_unique<platform::SyncedStore>(player_data::SyncedSchema(), (dir_ / "synced.json").string());
+    synced_ = std::make_unique<platform::SyncedStore>(player_data::SyncedSchema(),
+                                                      (dir_ / "synced.json").string());
     settings_ = std::make_unique<platform::LocalSettings>((dir_ / "settings.json").string());
     platform::Current().synced = synced_.get();
     platform::Current().settings = settings_.get();

@@ -18,13 +18,15 @@ int main(int argc, char** argv) {
   const std::string dataDir = argv[1], database = argv[2], command = argv[3];
   const long amount = argc > 4 ? std::atol(argv[4]) : 0;
 
-  static const platform::Schema schema({{"CoinWallet", platform::VariableType::Currency, platform::MergePolicy::Ledger, 0}});
+  static const platform::Schema schema(
+      {{"CoinWallet", platform::VariableType::Currency, platform::MergePolicy::Ledger, 0}});
   platform::SyncedStore store(schema, dataDir + "/synced.json");
   store.Load();
   std::vector<std::function<void()>> mainThread;
   int exitCode = 0;
   {
-    platform::EmbeddedGameServices services(store, {database}, [&](std::function<void()> f) { mainThread.push_back(std::move(f)); });
+    platform::EmbeddedGameServices services(
+        store, {database}, [&](std::function<void()> f) { mainThread.push_back(std::move(f)); });
     auto pump = [&] {
       services.Flush();
       auto calls = std::move(mainThread);

@@ -11,8 +11,14 @@ namespace backend::null {
 
 class NullRender final : public engine::RenderPort {
  public:
-  void Render(const engine::DrawList& list) override { last = list; ++frames; }
-  bool CapturePng(const std::string& path) override { captures.push_back(path); return false; }
+  void Render(const engine::DrawList& list) override {
+    last = list;
+    ++frames;
+  }
+  bool CapturePng(const std::string& path) override {
+    captures.push_back(path);
+    return false;
+  }
   engine::DrawList last;
   int frames = 0;
   std::vector<std::string> captures;
@@ -20,9 +26,16 @@ class NullRender final : public engine::RenderPort {
 
 class NullAudio final : public engine::AudioPort {
  public:
-  struct Shot { std::string clip; float volume; };
-  void PlayOneShot(const std::string& clip, float volume) override { shots.push_back({clip, volume}); }
-  void PlaySource(int source, const std::string& clip, float, bool) override { playing[source] = clip; }
+  struct Shot {
+    std::string clip;
+    float volume;
+  };
+  void PlayOneShot(const std::string& clip, float volume) override {
+    shots.push_back({clip, volume});
+  }
+  void PlaySource(int source, const std::string& clip, float, bool) override {
+    playing[source] = clip;
+  }
   void StopSource(int source) override { playing.erase(source); }
   void SetSourceVolume(int, float) override {}
   bool IsSourcePlaying(int source) const override { return playing.count(source) != 0; }

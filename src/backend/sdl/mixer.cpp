@@ -29,13 +29,15 @@ Mixer::Mixer() {
     return;
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    engine::Log(std::string("audio unavailable (SDL_mixer: ") + Mix_GetError() + "); running silent");
+    engine::Log(std::string("audio unavailable (SDL_mixer: ") + Mix_GetError() +
+                "); running silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   int channels = 0;
   if (Mix_QuerySpec(&frequency_, &format_, &channels) == 0) {
-    engine::Log(std::string("audio unavailable (SDL_mixer: ") + Mix_GetError() + "); running silent");
+    engine::Log(std::string("audio unavailable (SDL_mixer: ") + Mix_GetError() +
+                "); running silent");
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -69,8 +71,8 @@ Mix_Chunk* Mixer::FindChunk(const std::string& name) {
     return nullptr;
   }
   // Mono float at the clip's rate -> the device's format, once.
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(AUDIO_F32SYS, 1, sound->sampleRate, format_, static_cast<Uint8>(channels_), frequency_);
+  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, sound->sampleRate, format_,
+                                               static_cast<Uint8>(channels_), frequency_);
   if (!stream) {
     unknownClips_.insert(name);
     engine::Log("cannot convert sound \"" + name + "\" (SDL: " + SDL_GetError() + ")");
@@ -78,13 +80,15 @@ Mix_Chunk* Mixer::FindChunk(const std::string& name) {
   }
   Clip clip;
   const int inBytes = static_cast<int>(sound->samples.size() * sizeof(float));
-  if (SDL_AudioStreamPut(stream, sound->samples.data(), inBytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+  if (SDL_AudioStreamPut(stream, sound->samples.data(), inBytes) == 0 &&
+      SDL_AudioStreamFlush(stream) == 0) {
     clip.pcm.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
     const int got = SDL_AudioStreamGet(stream, clip.pcm.data(), static_cast<int>(clip.pcm.size()));
     clip.pcm.resize(static_cast<std::size_t>(std::max(got, 0)));
   }
   SDL_FreeAudioStream(stream);
-  if (!clip.pcm.empty()) clip.chunk = Mix_QuickLoad_RAW(clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
+  if (!clip.pcm.empty())
+    clip.chunk = Mix_QuickLoad_RAW(clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
   if (!clip.chunk) {
     unknownClips_.insert(name);
     engine::Log("cannot convert sound \"" + name + "\"");
@@ -118,7 +122,8 @@ int Mixer::ChannelForSource(int source) {
   for (int c = 0; c < kSourceChannels && channel < 0; ++c)
     if (!Mix_Playing(c)) channel = c;
   if (channel < 0) {
-    if (!loggedNoSourceChannel_) engine::Log("more than 16 sound sources play at once; extra ones stay silent");
+    if (!loggedNoSourceChannel_)
+      engine::Log("more than 16 sound sources play at once; extra ones stay silent");
     loggedNoSourceChannel_ = true;
     return -1;
   }
@@ -158,7 +163,8 @@ void Mixer::StopSource(int source) {
 
 void Mixer::SetSourceVolume(int source, float volume) {
   if (!open_) return;
-  if (auto it = sourceChannel_.find(source); it != sourceChannel_.end()) Mix_Volume(it->second, MixVolume(volume));
+  if (auto it = sourceChannel_.find(source); it != sourceChannel_.end())
+    Mix_Volume(it->second, MixVolume(volume));
 }
 
 bool Mixer::IsSourcePlaying(int source) const {
@@ -180,8 +186,10 @@ void Mixer::SetSuspended(bool suspended) {
 void Mixer::ApplyPause() {
   if (!open_ || paused() == channelsPaused_) return;
   channelsPaused_ = paused();
-  if (channelsPaused_) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (channelsPaused_)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 }  // namespace backend::sdl

@@ -23,7 +23,7 @@ struct Platform::PictureCache {
   // Untextured triangles are drawn with this: the software renderer turns untextured quads into
   // rectangle fills that ignore additive blending, while textured quads blend right everywhere.
   SDL_Texture* white = nullptr;
-  std::vector<engine::Vertex> wrapped;      // scratch, kept to avoid a fresh allocation per command
+  std::vector<engine::Vertex> wrapped;  // scratch, kept to avoid a fresh allocation per command
   std::vector<SDL_Vertex> sdl;
 };
 
@@ -36,13 +36,16 @@ SDL_BlendMode ToSdl(engine::BlendMode b) {
 }
 
 SDL_Vertex ToSdl(const engine::Vertex& v) {
-  return {{v.position.x, v.position.y}, {v.color.R8(), v.color.G8(), v.color.B8(), v.color.A8()}, {v.uv.x, v.uv.y}};
+  return {{v.position.x, v.position.y},
+          {v.color.R8(), v.color.G8(), v.color.B8(), v.color.A8()},
+          {v.uv.x, v.uv.y}};
 }
 
 // Straight alpha filtered linearly mixes in the colour of fully transparent pixels, which art
 // leaves black: edges would darken. Those pixels take their visible neighbours' mean colour.
 std::vector<std::uint8_t> BleedEdges(const art::Image& img) {
-  std::vector<std::uint8_t> out(img.rgba.begin(), img.rgba.begin() + std::size_t(img.width) * img.height * 4);
+  std::vector<std::uint8_t> out(img.rgba.begin(),
+                                img.rgba.begin() + std::size_t(img.width) * img.height * 4);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
       std::uint8_t* p = &out[(std::size_t(y) * img.width + x) * 4];
@@ -63,25 +66,56 @@ std::vector<std::uint8_t> BleedEdges(const art::Image& img) {
   return out;
 }
 
-bool UvInside(const engine::Vertex& v) { return v.uv.x >= 0.f && v.uv.x <= 1.f && v.uv.y >= 0.f && v.uv.y <= 1.f; }
+bool UvInside(const engine::Vertex& v) {
+  return v.uv.x >= 0.f && v.uv.x <= 1.f && v.uv.y >= 0.f && v.uv.y <= 1.f;
+}
 
 bool MapKey(const SDL_Keysym& k, engine::Key* out) {
   // Scancodes: the keys sit where they sit, whatever the keyboard layout.
   switch (k.scancode) {
-    case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_AC_BACK: *out = engine::Key::Escape; return true;
-    case SDL_SCANCODE_LEFT: *out = engine::Key::Left; return true;
-    case SDL_SCANCODE_RIGHT: *out = engine::Key::Right; return true;
-    case SDL_SCANCODE_UP: *out = engine::Key::Up; return true;
-    case SDL_SCANCODE_DOWN: *out = engine::Key::Down; return true;
-    case SDL_SCANCODE_A: *out = engine::Key::A; return true;
-    case SDL_SCANCODE_D: *out = engine::Key::D; return true;
-    case SDL_SCANCODE_W: *out = engine::Key::W; return true;
-    case SDL_SCANCODE_S: *out = engine::Key::S; return true;
-    case SDL_SCANCODE_SPACE: *out = engine::Key::Space; return true;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: *out = engine::Key::Return; return true;
-    case SDL_SCANCODE_F11: *out = engine::Key::F11; return true;
-    case SDL_SCANCODE_F12: *out = engine::Key::F12; return true;
-    default: return false;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK:
+      *out = engine::Key::Escape;
+      return true;
+    case SDL_SCANCODE_LEFT:
+      *out = engine::Key::Left;
+      return true;
+    case SDL_SCANCODE_RIGHT:
+      *out = engine::Key::Right;
+      return true;
+    case SDL_SCANCODE_UP:
+      *out = engine::Key::Up;
+      return true;
+    case SDL_SCANCODE_DOWN:
+      *out = engine::Key::Down;
+      return true;
+    case SDL_SCANCODE_A:
+      *out = engine::Key::A;
+      return true;
+    case SDL_SCANCODE_D:
+      *out = engine::Key::D;
+      return true;
+    case SDL_SCANCODE_W:
+      *out = engine::Key::W;
+      return true;
+    case SDL_SCANCODE_S:
+      *out = engine::Key::S;
+      return true;
+    case SDL_SCANCODE_SPACE:
+      *out = engine::Key::Space;
+      return true;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      *out = engine::Key::Return;
+      return true;
+    case SDL_SCANCODE_F11:
+      *out = engine::Key::F11;
+      return true;
+    case SDL_SCANCODE_F12:
+      *out = engine::Key::F12;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -95,8 +129,8 @@ void SetHints(const Options& o) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   } else {
     // Hints outlive SDL_Quit; a headless Platform opened earlier in this process must not leak.
-    for (const char* h : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION,
-                          SDL_HINT_AUDIODRIVER})
+    for (const char* h : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER,
+                          SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_HINT_AUDIODRIVER})
       SDL_ResetHint(h);
     // Without a Wayland session SDL's Wayland probe only prints its library's complaint before
     // our own line; an SDL_VIDEODRIVER in the environment still wins over this hint.
@@ -139,20 +173,24 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   if (!p->window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
 
   if (o.headless) {
-    p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    p->renderer_ =
+        SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   } else {
     Uint32 rf = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (o.vsync) rf |= SDL_RENDERER_PRESENTVSYNC;
     p->renderer_ = SDL_CreateRenderer(p->window_, -1, rf);
     if (!p->renderer_) {
-      engine::Log(std::string("no accelerated renderer (SDL: ") + SDL_GetError() + "); drawing in software");
-      p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+      engine::Log(std::string("no accelerated renderer (SDL: ") + SDL_GetError() +
+                  "); drawing in software");
+      p->renderer_ =
+          SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
   }
   if (!p->renderer_) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
 
   p->UpdateViewport();
-  if (!p->EnsureFrame()) return fail(std::string("cannot create the frame texture: ") + SDL_GetError());
+  if (!p->EnsureFrame())
+    return fail(std::string("cannot create the frame texture: ") + SDL_GetError());
   p->text_ = TextRenderer::Create(p->renderer_, error);
   if (!p->text_) return nullptr;
   p->mixer_ = std::make_unique<Mixer>();
@@ -214,7 +252,8 @@ bool Platform::EnsureFrame() {
 }
 
 engine::Vec2 Platform::WindowPointToView(float x, float y) const {
-  return backend::sdl::WindowPointToView(x, y, winW_, winH_, outW_, outH_, {viewX_, viewY_, viewW_, viewH_});
+  return backend::sdl::WindowPointToView(x, y, winW_, winH_, outW_, outH_,
+                                         {viewX_, viewY_, viewW_, viewH_});
 }
 
 // ---- events ----
@@ -224,8 +263,12 @@ bool Platform::PollEvents(engine::InputState& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: quit_ = true; break;
-      case SDL_WINDOWEVENT: HandleWindowEvent(e, input); break;
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(e, input);
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
       case SDL_APP_DIDENTERBACKGROUND:
         SetSuspendedFlags(minimized_, focused_, true, input);
@@ -243,14 +286,18 @@ bool Platform::PollEvents(engine::InputState& input) {
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
-          input.SetPointer(WindowPointToView(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+          input.SetPointer(
+              WindowPointToView(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        const engine::Vec2 p = WindowPointToView(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        if (e.type == SDL_MOUSEBUTTONDOWN) input.PointerPressed(p);
-        else input.PointerReleased(p);
+        const engine::Vec2 p =
+            WindowPointToView(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          input.PointerPressed(p);
+        else
+          input.PointerReleased(p);
         break;
       }
       case SDL_FINGERDOWN:
@@ -258,7 +305,7 @@ bool Platform::PollEvents(engine::InputState& input) {
       case SDL_FINGERUP: {
         // Finger positions are 0..1 across the window.
         const engine::Vec2 p = WindowPointToView(e.tfinger.x * winW_, e.tfinger.y * winH_);
-        const engine::TouchPhase phase = e.type == SDL_FINGERDOWN   ? engine::TouchPhase::Began
+        const engine::TouchPhase phase = e.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
                                          : e.type == SDL_FINGERUP ? engine::TouchPhase::Ended
                                                                   : engine::TouchPhase::Moved;
         input.TouchEvent(static_cast<long>(e.tfinger.fingerId), p, phase);
@@ -268,11 +315,14 @@ bool Platform::PollEvents(engine::InputState& input) {
       case SDL_KEYUP: {
         engine::Key k;
         if (e.key.repeat || !MapKey(e.key.keysym, &k)) break;
-        if (e.type == SDL_KEYDOWN) input.KeyPressed(k);
-        else input.KeyReleased(k);
+        if (e.type == SDL_KEYDOWN)
+          input.KeyPressed(k);
+        else
+          input.KeyReleased(k);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return !quit_;
@@ -285,17 +335,29 @@ void Platform::HandleWindowEvent(const SDL_Event& e, engine::InputState& input) 
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another screen may have another pixel density
       UpdateViewport();
       break;
-    case SDL_WINDOWEVENT_MINIMIZED: SetSuspendedFlags(true, focused_, background_, input); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      SetSuspendedFlags(true, focused_, background_, input);
+      break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED: SetSuspendedFlags(false, focused_, background_, input); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: SetSuspendedFlags(minimized_, false, background_, input); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: SetSuspendedFlags(minimized_, true, background_, input); break;
-    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-    default: break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      SetSuspendedFlags(false, focused_, background_, input);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      SetSuspendedFlags(minimized_, false, background_, input);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      SetSuspendedFlags(minimized_, true, background_, input);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      quit_ = true;
+      break;
+    default:
+      break;
   }
 }
 
-void Platform::SetSuspendedFlags(bool minimized, bool focused, bool background, engine::InputState& input) {
+void Platform::SetSuspendedFlags(bool minimized, bool focused, bool background,
+                                 engine::InputState& input) {
   if (headless_) return;  // the offscreen window has no focus to lose
   const bool was = Suspended();
   minimized_ = minimized;
@@ -327,7 +389,8 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
   if (img && img->width > 0 && img->height > 0 &&
       img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
     // Straight alpha, as SDL's blend modes expect it.
-    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->width,
+                          img->height);
     if (t) {
       const std::vector<std::uint8_t> pixels = BleedEdges(*img);
       SDL_UpdateTexture(t, nullptr, pixels.data(), img->width * 4);
@@ -336,7 +399,8 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
   }
   if (!t) {
     pictures_->missing.insert(name);
-    engine::Log(img ? "cannot make a texture of picture \"" + name + "\" (SDL: " + SDL_GetError() + "); drawn untextured"
+    engine::Log(img ? "cannot make a texture of picture \"" + name + "\" (SDL: " + SDL_GetError() +
+                          "); drawn untextured"
                     : "no picture named \"" + name + "\"; drawn untextured");
     return nullptr;
   }
@@ -347,10 +411,12 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
 SDL_Texture* Platform::WhiteTexture() {
   if (pictures_->white) return pictures_->white;
   const Uint32 white = 0xFFFFFFFFu;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
   if (!t) {
     if (loggedBadCommands_.insert("white texture").second)
-      engine::Log(std::string("cannot make a texture for flat colours (SDL: ") + SDL_GetError() + ")");
+      engine::Log(std::string("cannot make a texture for flat colours (SDL: ") + SDL_GetError() +
+                  ")");
     return nullptr;
   }
   SDL_UpdateTexture(t, nullptr, &white, 4);
@@ -360,11 +426,12 @@ SDL_Texture* Platform::WhiteTexture() {
 
 void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& c) {
   const long long first = c.firstVertex, count = c.vertexCount;
-  if (first < 0 || count < 0 || count % 3 != 0 || first + count > static_cast<long long>(list.vertices.size())) {
+  if (first < 0 || count < 0 || count % 3 != 0 ||
+      first + count > static_cast<long long>(list.vertices.size())) {
     const std::string key = std::to_string(first) + "+" + std::to_string(count);
     if (loggedBadCommands_.insert(key).second)
-      engine::Log("a draw command names vertices " + key + " of " + std::to_string(list.vertices.size()) +
-                  "; skipped");
+      engine::Log("a draw command names vertices " + key + " of " +
+                  std::to_string(list.vertices.size()) + "; skipped");
     return;
   }
   if (count == 0) return;
@@ -383,8 +450,10 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
     // untextured fill again; so spread them over the command's bounds.
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (long long i = 1; i < count; ++i) {
-      x0 = std::min(x0, v[i].position.x); x1 = std::max(x1, v[i].position.x);
-      y0 = std::min(y0, v[i].position.y); y1 = std::max(y1, v[i].position.y);
+      x0 = std::min(x0, v[i].position.x);
+      x1 = std::max(x1, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y);
+      y1 = std::max(y1, v[i].position.y);
     }
     const float sx = x1 > x0 ? 1.f / (x1 - x0) : 0.f, sy = y1 > y0 ? 1.f / (y1 - y0) : 0.f;
     for (long long i = 0; i < count; ++i) {
@@ -413,8 +482,10 @@ void Platform::Render(const engine::DrawList& list) {
   SDL_RenderClear(renderer_);
   text_->BeginFrame();
   for (const auto& c : list.commands) {
-    if (c.kind == engine::DrawCommand::Kind::Text) text_->Draw(c);
-    else DrawTriangles(list, c);
+    if (c.kind == engine::DrawCommand::Kind::Text)
+      text_->Draw(c);
+    else
+      DrawTriangles(list, c);
   }
   frameDrawn_ = true;
 }
@@ -426,7 +497,8 @@ bool Platform::CapturePng(const std::string& path) {
   }
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frameW_) * frameH_ * 3);
   SDL_SetRenderTarget(renderer_, frame_);
-  const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), frameW_ * 3);
+  const int read =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), frameW_ * 3);
   SDL_SetRenderTarget(renderer_, nullptr);
   if (read != 0) {
     engine::Log("cannot save " + path + ": reading the frame failed (SDL: " + SDL_GetError() + ")");
@@ -460,7 +532,8 @@ void Platform::ToggleFullscreen() {
 }
 
 bool Platform::Fullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                        SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 std::string Platform::RendererName() const {
@@ -483,7 +556,9 @@ void Platform::StopSource(int source) {
 void Platform::SetSourceVolume(int source, float volume) {
   if (mixer_) mixer_->SetSourceVolume(source, volume);
 }
-bool Platform::IsSourcePlaying(int source) const { return mixer_ && mixer_->IsSourcePlaying(source); }
+bool Platform::IsSourcePlaying(int source) const {
+  return mixer_ && mixer_->IsSourcePlaying(source);
+}
 void Platform::SetPaused(bool paused) {
   if (mixer_) mixer_->SetEnginePaused(paused);
 }

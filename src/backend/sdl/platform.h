@@ -115,8 +115,8 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool headless_ = false;
   bool sdlInitialised_ = false;
 
-  int outW_ = 0, outH_ = 0;   // renderer output in pixels
-  int winW_ = 1, winH_ = 1;   // window in points (mouse coordinates)
+  int outW_ = 0, outH_ = 0;  // renderer output in pixels
+  int winW_ = 1, winH_ = 1;  // window in points (mouse coordinates)
   int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
 
   bool minimized_ = false, focused_ = true, background_ = false;

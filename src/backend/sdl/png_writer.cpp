@@ -29,14 +29,16 @@ void Append(void* context, void* data, int size) {
 
 }  // namespace
 
-bool WritePngRgb(const std::string& path, int w, int h, const std::uint8_t* rgb, int stride, std::string* error) {
+bool WritePngRgb(const std::string& path, int w, int h, const std::uint8_t* rgb, int stride,
+                 std::string* error) {
   const auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
   if (w <= 0 || h <= 0 || !rgb) return fail("no pixels");
   std::vector<std::uint8_t> png;
-  if (!stbi_write_png_to_func(Append, &png, w, h, 3, rgb, stride) || png.empty()) return fail("PNG encoding failed");
+  if (!stbi_write_png_to_func(Append, &png, w, h, 3, rgb, stride) || png.empty())
+    return fail("PNG encoding failed");
 
   const std::filesystem::path target(path);
   std::error_code ec;
@@ -49,7 +51,8 @@ bool WritePngRgb(const std::string& path, int w, int h, const std::uint8_t* rgb,
   const std::string temp = path + ".tmp-" + std::to_string(::getpid());
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return fail("cannot open " + temp + ": " + std::strerror(errno));
-  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+  const bool written =
+      std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
   const int savedErrno = errno;
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) {

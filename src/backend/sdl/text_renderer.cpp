@@ -26,15 +26,20 @@ std::size_t NextChar(std::string_view s, std::size_t i) {
 
 // Greedy lines of a paragraph; *cutWord tells whether a word had to be cut between characters.
 std::vector<std::string> GreedyLines(std::string_view para, int wrapWidth,
-                                     const std::function<int(std::string_view)>& measure, bool* cutWord) {
+                                     const std::function<int(std::string_view)>& measure,
+                                     bool* cutWord) {
   std::vector<std::string> out;
   std::size_t start = 0;
   while (start < para.size()) {
     std::string_view rest = para.substr(start);
-    if (measure(rest) <= wrapWidth) { out.emplace_back(rest); return out; }
+    if (measure(rest) <= wrapWidth) {
+      out.emplace_back(rest);
+      return out;
+    }
     // The longest run of whole words that fits.
     std::size_t cut = std::string_view::npos;
-    for (std::size_t sp = rest.find(' '); sp != std::string_view::npos; sp = rest.find(' ', sp + 1)) {
+    for (std::size_t sp = rest.find(' '); sp != std::string_view::npos;
+         sp = rest.find(' ', sp + 1)) {
       if (sp == 0) continue;
       if (measure(rest.substr(0, sp)) > wrapWidth) break;
       cut = sp;
@@ -50,7 +55,8 @@ std::vector<std::string> GreedyLines(std::string_view para, int wrapWidth,
     }
     // The first word alone is too wide: cut it between characters, at least one per line.
     std::size_t end = NextChar(rest, 0);
-    for (std::size_t next = NextChar(rest, end); end < rest.size() && measure(rest.substr(0, next)) <= wrapWidth;
+    for (std::size_t next = NextChar(rest, end);
+         end < rest.size() && measure(rest.substr(0, next)) <= wrapWidth;
          next = NextChar(rest, next))
       end = next;
     if (cutWord) *cutWord = true;
@@ -61,7 +67,8 @@ std::vector<std::string> GreedyLines(std::string_view para, int wrapWidth,
   return out;
 }
 
-void WrapParagraph(std::string_view para, int wrapWidth, const std::function<int(std::string_view)>& measure,
+void WrapParagraph(std::string_view para, int wrapWidth,
+                   const std::function<int(std::string_view)>& measure,
                    std::vector<std::string>& out) {
   if (wrapWidth <= 0 || para.empty() || measure(para) <= wrapWidth) {
     out.emplace_back(para);
@@ -77,8 +84,10 @@ void WrapParagraph(std::string_view para, int wrapWidth, const std::function<int
       const int mid = lo + (hi - lo) / 2;
       bool midCut = false;
       const std::size_t count = GreedyLines(para, mid, measure, &midCut).size();
-      if (!midCut && count <= lines.size()) hi = mid;
-      else lo = mid + 1;
+      if (!midCut && count <= lines.size())
+        hi = mid;
+      else
+        lo = mid + 1;
     }
     if (hi < wrapWidth) lines = GreedyLines(para, hi, measure, nullptr);
   }
@@ -97,15 +106,18 @@ int HAlign(engine::TextAlign a) { return static_cast<int>(a) % 3; }
 int VAlign(engine::TextAlign a) { return static_cast<int>(a) / 3; }
 
 // Takes the brighter coverage of src (a TTF ARGB8888 surface) into the alpha mask at (x, y).
-void MaxAlpha(SDL_Surface* src, std::vector<std::uint8_t>& mask, int maskW, int maskH, int x, int y) {
+void MaxAlpha(SDL_Surface* src, std::vector<std::uint8_t>& mask, int maskW, int maskH, int x,
+              int y) {
   SDL_Surface* s = src;
-  if (src->format->format != SDL_PIXELFORMAT_ARGB8888) s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (src->format->format != SDL_PIXELFORMAT_ARGB8888)
+    s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!s) return;
   SDL_LockSurface(s);
   for (int row = 0; row < s->h; ++row) {
     const int my = y + row;
     if (my < 0 || my >= maskH) continue;
-    const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(row) * s->pitch);
+    const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                    std::ptrdiff_t(row) * s->pitch);
     for (int col = 0; col < s->w; ++col) {
       const int mx = x + col;
       if (mx < 0 || mx >= maskW) continue;
@@ -118,10 +130,12 @@ void MaxAlpha(SDL_Surface* src, std::vector<std::uint8_t>& mask, int maskW, int 
   if (s != src) SDL_FreeSurface(s);
 }
 
-SDL_Texture* MaskTexture(SDL_Renderer* renderer, const std::vector<std::uint8_t>& mask, int w, int h) {
+SDL_Texture* MaskTexture(SDL_Renderer* renderer, const std::vector<std::uint8_t>& mask, int w,
+                         int h) {
   std::vector<Uint32> pixels(mask.size());
   for (std::size_t i = 0; i < mask.size(); ++i) pixels[i] = (Uint32{mask[i]} << 24) | 0x00FFFFFFu;
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return nullptr;
   SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -137,7 +151,8 @@ std::vector<std::string> BreakLines(std::string_view text, int wrapWidth,
   std::size_t start = 0;
   while (true) {
     const std::size_t nl = text.find('\n', start);
-    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    std::string_view para =
+        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
     if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
     WrapParagraph(para, wrapWidth, measure, lines);
     if (nl == std::string_view::npos) break;
@@ -200,11 +215,13 @@ TextBlock TextMeasure::Measure(const engine::DrawCommand& c) {
 std::vector<std::string> FontSearchDirs() {
   std::vector<std::string> dirs;
   if (const char* env = std::getenv("ORBELIA_FONT_DIR"); env && *env) dirs.emplace_back(env);
-  for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
-                        "/usr/share/fonts/dejavu-sans-fonts", "/usr/share/fonts/truetype/ttf-dejavu",
-                        "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts"})
+  for (const char* d :
+       {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
+        "/usr/share/fonts/dejavu-sans-fonts", "/usr/share/fonts/truetype/ttf-dejavu",
+        "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts"})
     dirs.emplace_back(d);
-  if (const char* home = std::getenv("HOME"); home && *home) dirs.push_back(std::string(home) + "/.local/share/fonts");
+  if (const char* home = std::getenv("HOME"); home && *home)
+    dirs.push_back(std::string(home) + "/.local/share/fonts");
   return dirs;
 }
 
@@ -221,8 +238,11 @@ bool LoadFontFiles(const std::vector<std::string>& dirs, std::vector<std::uint8_
   if (haveRegular && haveBold) return true;
   if (error)
     *error = std::string("font DejaVu Sans (") +
-             (haveRegular ? "DejaVuSans-Bold.ttf" : haveBold ? "DejaVuSans.ttf" : "DejaVuSans.ttf, DejaVuSans-Bold.ttf") +
-             ") not found; install fonts-dejavu-core or set ORBELIA_FONT_DIR to the folder that holds it";
+             (haveRegular ? "DejaVuSans-Bold.ttf"
+              : haveBold  ? "DejaVuSans.ttf"
+                          : "DejaVuSans.ttf, DejaVuSans-Bold.ttf") +
+             ") not found; install fonts-dejavu-core or set ORBELIA_FONT_DIR to the folder that "
+             "holds it";
   return false;
 }
 
@@ -270,15 +290,16 @@ void TextRenderer::LogOnce(const std::string& what) {
 }
 
 TTF_Font* TextRenderer::Font(int pixelSize, bool bold, int outline) {
-  const std::uint64_t key =
-      (static_cast<std::uint64_t>(pixelSize) << 32) | (static_cast<std::uint64_t>(outline) << 1) | (bold ? 1u : 0u);
+  const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) |
+                            (static_cast<std::uint64_t>(outline) << 1) | (bold ? 1u : 0u);
   if (auto it = fonts_.find(key); it != fonts_.end()) {
     it->second.lastUsed = frame_;
     return it->second.font;
   }
   const auto& data = bold ? boldData_ : regularData_;
   // At SDL_ttf's 72 dpi a point is a pixel, so the size is the em height in pixels.
-  TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, pixelSize);
+  TTF_Font* font =
+      TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, pixelSize);
   if (!font) return nullptr;
   if (outline > 0) TTF_SetFontOutline(font, outline);
   if (static_cast<int>(fonts_.size()) >= kMaxFonts) EvictFonts();
@@ -334,8 +355,8 @@ void TextRenderer::EvictTexts() {
   }
 }
 
-bool TextRenderer::Build(TextEntry& e, const std::string& text, int pixelSize, bool bold, int wrapWidth, int outline,
-                         int hAlign) {
+bool TextRenderer::Build(TextEntry& e, const std::string& text, int pixelSize, bool bold,
+                         int wrapWidth, int outline, int hAlign) {
   TTF_Font* font = Font(pixelSize, bold, 0);
   TTF_Font* outlineFont = outline > 0 ? Font(pixelSize, bold, outline) : nullptr;
   if (!font || (outline > 0 && !outlineFont)) return false;
@@ -363,7 +384,9 @@ bool TextRenderer::Build(TextEntry& e, const std::string& text, int pixelSize, b
   if (outlineFont) outlineMask.assign(fillMask.size(), 0);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (widths[i] == 0) continue;
-    const int x = e.pad + (hAlign == 0 ? 0 : hAlign == 1 ? (e.blockW - widths[i]) / 2 : e.blockW - widths[i]);
+    const int x = e.pad + (hAlign == 0   ? 0
+                           : hAlign == 1 ? (e.blockW - widths[i]) / 2
+                                         : e.blockW - widths[i]);
     const int y = e.pad + static_cast<int>(i) * lineSkip;
     if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white)) {
       MaxAlpha(s, fillMask, e.texW, e.texH, x, y);
@@ -387,11 +410,12 @@ bool TextRenderer::Build(TextEntry& e, const std::string& text, int pixelSize, b
   return true;
 }
 
-TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                                             int outline, int hAlign) {
+TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelSize, bool bold,
+                                             int wrapWidth, int outline, int hAlign) {
   std::string key = text;
   key.push_back('\0');
-  for (int v : {pixelSize, bold ? 1 : 0, wrapWidth, outline, hAlign}) key += std::to_string(v) + ",";
+  for (int v : {pixelSize, bold ? 1 : 0, wrapWidth, outline, hAlign})
+    key += std::to_string(v) + ",";
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
@@ -419,8 +443,12 @@ void TextRenderer::Draw(const engine::DrawCommand& c) {
   TextEntry* e = Entry(c.text, pixelSize, st.bold, wrapWidth, outline, hAlign);
   if (!e || e->blockW <= 0) return;
 
-  const float bx = c.boxX + (hAlign == 0 ? 0.f : hAlign == 1 ? (c.boxW - e->blockW) * 0.5f : c.boxW - e->blockW);
-  const float by = c.boxY + (vAlign == 0 ? 0.f : vAlign == 1 ? (c.boxH - e->blockH) * 0.5f : c.boxH - e->blockH);
+  const float bx = c.boxX + (hAlign == 0   ? 0.f
+                             : hAlign == 1 ? (c.boxW - e->blockW) * 0.5f
+                                           : c.boxW - e->blockW);
+  const float by = c.boxY + (vAlign == 0   ? 0.f
+                             : vAlign == 1 ? (c.boxH - e->blockH) * 0.5f
+                                           : c.boxH - e->blockH);
   SDL_FRect dst{bx - e->pad, by - e->pad, static_cast<float>(e->texW), static_cast<float>(e->texH)};
   const bool rotated = c.rotation != 0.f;
   if (!rotated) {  // whole pixels keep unrotated glyphs sharp
@@ -431,7 +459,8 @@ void TextRenderer::Draw(const engine::DrawCommand& c) {
   // Positive rotation turns counter-clockwise on screen, as the world's rotation about z does;
   // SDL turns clockwise in its y-down frame.
   const double angle = -static_cast<double>(c.rotation);
-  const SDL_BlendMode blend = c.blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  const SDL_BlendMode blend =
+      c.blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 
   const auto put = [&](SDL_Texture* t, engine::Color col, float dx, float dy) {
     if (col.a <= 0.f) return;
@@ -439,8 +468,10 @@ void TextRenderer::Draw(const engine::DrawCommand& c) {
     SDL_SetTextureColorMod(t, col.R8(), col.G8(), col.B8());
     SDL_SetTextureAlphaMod(t, col.A8());
     SDL_FRect r{dst.x + dx, dst.y + dy, dst.w, dst.h};
-    if (rotated) SDL_RenderCopyExF(renderer_, t, nullptr, &r, angle, &centre, SDL_FLIP_NONE);
-    else SDL_RenderCopyF(renderer_, t, nullptr, &r);
+    if (rotated)
+      SDL_RenderCopyExF(renderer_, t, nullptr, &r, angle, &centre, SDL_FLIP_NONE);
+    else
+      SDL_RenderCopyF(renderer_, t, nullptr, &r);
   };
   // The outline and shadow fade with the text.
   const float alpha = engine::Clamp01(st.color.a);
@@ -448,7 +479,8 @@ void TextRenderer::Draw(const engine::DrawCommand& c) {
     const float d = std::max(1.f, std::round(pixelSize * 0.05f));
     put(e->outline ? e->outline : e->fill, engine::Color(0, 0, 0, 0.5f * alpha), d, d);
   }
-  if (e->outline) put(e->outline, st.outlineColor.WithAlpha(engine::Clamp01(st.outlineColor.a) * alpha), 0, 0);
+  if (e->outline)
+    put(e->outline, st.outlineColor.WithAlpha(engine::Clamp01(st.outlineColor.a) * alpha), 0, 0);
   put(e->fill, st.color, 0, 0);
 }
 

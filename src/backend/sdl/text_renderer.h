@@ -91,9 +91,10 @@ class TextRenderer {
 
   TextRenderer() = default;
   TTF_Font* Font(int pixelSize, bool bold, int outline);
-  TextEntry* Entry(const std::string& text, int pixelSize, bool bold, int wrapWidth, int outline, int hAlign);
-  bool Build(TextEntry& entry, const std::string& text, int pixelSize, bool bold, int wrapWidth, int outline,
-             int hAlign);
+  TextEntry* Entry(const std::string& text, int pixelSize, bool bold, int wrapWidth, int outline,
+                   int hAlign);
+  bool Build(TextEntry& entry, const std::string& text, int pixelSize, bool bold, int wrapWidth,
+             int outline, int hAlign);
   void EvictTexts();
   void EvictFonts();
   void DropStaleTexts();

@@ -13,7 +13,8 @@ ViewRect FitPortrait(int w, int h) {
   return {(w - bandW) / 2, 0, bandW, h};
 }
 
-engine::Vec2 WindowPointToView(float x, float y, int winW, int winH, int outW, int outH, const ViewRect& view) {
+engine::Vec2 WindowPointToView(float x, float y, int winW, int winH, int outW, int outH,
+                               const ViewRect& view) {
   const float sx = winW > 0 ? static_cast<float>(outW) / winW : 1.f;
   const float sy = winH > 0 ? static_cast<float>(outH) / winH : 1.f;
   const float px = x * sx - view.x, py = y * sy - view.y;
@@ -23,7 +24,7 @@ engine::Vec2 WindowPointToView(float x, float y, int winW, int winH, int outW, i
 namespace {
 
 constexpr float kEdge = 1e-4f;  // uv this close to a whole number counts as on it
-constexpr int kMaxCells = 64;    // a triangle tiled more often than this is clamped instead
+constexpr int kMaxCells = 64;   // a triangle tiled more often than this is clamped instead
 
 engine::Vertex Lerp(const engine::Vertex& a, const engine::Vertex& b, float t) {
   return {a.position + (b.position - a.position) * t, engine::Color::Lerp(a.color, b.color, t),
@@ -31,10 +32,12 @@ engine::Vertex Lerp(const engine::Vertex& a, const engine::Vertex& b, float t) {
 }
 
 // Keeps the part of poly where sign * (uv[axis] - limit) >= 0 (Sutherland-Hodgman, one edge).
-void ClipAxis(std::vector<engine::Vertex>& poly, std::vector<engine::Vertex>& scratch, int axis, float limit,
-              float sign) {
+void ClipAxis(std::vector<engine::Vertex>& poly, std::vector<engine::Vertex>& scratch, int axis,
+              float limit, float sign) {
   scratch.clear();
-  const auto side = [&](const engine::Vertex& v) { return sign * ((axis == 0 ? v.uv.x : v.uv.y) - limit); };
+  const auto side = [&](const engine::Vertex& v) {
+    return sign * ((axis == 0 ? v.uv.x : v.uv.y) - limit);
+  };
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const engine::Vertex& a = poly[i];
     const engine::Vertex& b = poly[(i + 1) % poly.size()];
@@ -55,15 +58,18 @@ engine::Vertex Shifted(engine::Vertex v, float cu, float cv) {
 void AppendWrapped(const engine::Vertex* tri, std::vector<engine::Vertex>& out) {
   float minU = tri[0].uv.x, maxU = minU, minV = tri[0].uv.y, maxV = minV;
   for (int i = 1; i < 3; ++i) {
-    minU = std::min(minU, tri[i].uv.x); maxU = std::max(maxU, tri[i].uv.x);
-    minV = std::min(minV, tri[i].uv.y); maxV = std::max(maxV, tri[i].uv.y);
+    minU = std::min(minU, tri[i].uv.x);
+    maxU = std::max(maxU, tri[i].uv.x);
+    minV = std::min(minV, tri[i].uv.y);
+    maxV = std::max(maxV, tri[i].uv.y);
   }
   if (!std::isfinite(minU + maxU + minV + maxV)) return;  // nothing sensible to draw
   const float u0 = std::floor(minU + kEdge), u1 = std::max(u0 + 1, std::ceil(maxU - kEdge));
   const float v0 = std::floor(minV + kEdge), v1 = std::max(v0 + 1, std::ceil(maxV - kEdge));
   const int cellsU = static_cast<int>(u1 - u0), cellsV = static_cast<int>(v1 - v0);
   if ((cellsU == 1 && cellsV == 1) || static_cast<long long>(cellsU) * cellsV > kMaxCells) {
-    for (int i = 0; i < 3; ++i) out.push_back(Shifted(tri[i], cellsU == 1 ? u0 : 0.f, cellsV == 1 ? v0 : 0.f));
+    for (int i = 0; i < 3; ++i)
+      out.push_back(Shifted(tri[i], cellsU == 1 ? u0 : 0.f, cellsV == 1 ? v0 : 0.f));
     return;
   }
   std::vector<engine::Vertex> poly, scratch;

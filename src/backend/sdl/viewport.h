@@ -18,7 +18,8 @@ ViewRect FitPortrait(int w, int h);
 
 // A point in window points (mouse coordinates, y down) to viewport pixels with the origin at the
 // bottom-left, y up. The window is winW x winH points and outW x outH pixels (HiDPI: more pixels).
-engine::Vec2 WindowPointToView(float x, float y, int winW, int winH, int outW, int outH, const ViewRect& view);
+engine::Vec2 WindowPointToView(float x, float y, int winW, int winH, int outW, int outH,
+                               const ViewRect& view);
 
 // The renderer cannot repeat a picture, so a textured triangle whose uvs leave 0..1 is cut along
 // the whole-number uv lines and every piece is shifted back into 0..1. Triangles already inside
