@@ -452,8 +452,10 @@ Image Canvas::ToImage(bool dither) const {
   static constexpr float kBayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
   // v is positive where it is rounded (see the ramp above).
   auto byte = [](float v) {
+    // v is positive here, and lround would move some pixels.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return std::uint8_t(v <= 0 ? 0 : (v >= 255 ? 255 : int(v + 0.5f)));
-  };  // NOLINT(bugprone-incorrect-roundings)
+  };
   auto rows = [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
       for (int x = 0; x < width_; ++x) {

@@ -275,10 +275,10 @@ void PhysicsWorld::FindChangedPairs() {
     b2Fixture* fa = ct->GetFixtureA();
     b2Fixture* fb = ct->GetFixtureB();
     // Box2D keeps the user data as an integer.
-    auto* a = reinterpret_cast<Collider*>(
-        fa->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
-    auto* b = reinterpret_cast<Collider*>(
-        fb->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    auto* a = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    auto* b = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
     if (!a || !b) continue;
     if (b->id_ < a->id_) std::swap(a, b);
     now.push_back({a->id_, b->id_, a, a->Watch(), b, b->Watch(), fa->IsSensor() || fb->IsSensor()});
