@@ -37,6 +37,14 @@ class GameScene : public testsupport::GameTest {
     world_->LoadScene(scene);
     Frames(2);
   }
+  // A world of its own, as a new start of the program has: another seed, another screen.
+  void NewWorld(std::uint64_t seed) {
+    world_.reset();
+    world_ = std::make_unique<engine::World>(seed);
+    world_->SetRenderPort(&render_);
+    world_->Audio().SetPort(&audio_);
+    platform::Current().world = world_.get();
+  }
   int Count(const std::string& tag) const {
     return static_cast<int>(world_->FindGameObjectsWithTag(tag).size());
   }
@@ -68,11 +76,7 @@ TEST_F(GameScene, AnEventPassedScoresItsPointsOnceOnEveryScreenShape) {
   // A tall screen stretches the patterns; their moving triggers must still begin one overlap
   // each (seed 4 sends a pattern the resting ship passes untouched).
   for (engine::ScreenInfo screen : {engine::ScreenInfo{540, 960}, engine::ScreenInfo{1080, 2340}}) {
-    world_.reset();
-    world_ = std::make_unique<engine::World>(4);
-    world_->SetRenderPort(&render_);
-    world_->Audio().SetPort(&audio_);
-    platform::Current().world = world_.get();
+    NewWorld(4);
     RegisterAll(*world_);
     world_->Screen() = screen;
     world_->LoadScene("Game");
@@ -92,11 +96,7 @@ TEST_F(GameScene, EveryEventLeavesTheViewWholeBeforeTheRemoverTakesIt) {
   // The play checks (on in every test) report a removal while any part is drawn in view.
   for (engine::ScreenInfo screen : {engine::ScreenInfo{540, 960}, engine::ScreenInfo{1080, 2340},
                                     engine::ScreenInfo{400, 1300}}) {
-    world_.reset();
-    world_ = std::make_unique<engine::World>(3);
-    world_->SetRenderPort(&render_);
-    world_->Audio().SetPort(&audio_);
-    platform::Current().world = world_.get();
+    NewWorld(3);
     RegisterAll(*world_);
     world_->Screen() = screen;
     world_->LoadScene("Game");
@@ -288,11 +288,7 @@ TEST_F(GameScene, WithNobodyAtTheControlsTheRunEndsInTheResultScreen) {
 
 TEST_F(GameScene, ThePilotPlaysTheSameRunsFromTheSameSeed) {
   auto play = [&](std::uint64_t seed) {
-    world_.reset();
-    world_ = std::make_unique<engine::World>(seed);
-    world_->SetRenderPort(&render_);
-    world_->Audio().SetPort(&audio_);
-    platform::Current().world = world_.get();
+    NewWorld(seed);
     OpenStores();
     Autopilot::stats = {};
     Load();
