@@ -266,12 +266,7 @@ class ReviveEntrance final : public engine::Behaviour<ReviveEntrance> {
 engine::Button& RoundIconButton(engine::Scene& scene, const std::string& name, GameObject& parent,
                                 Anchor anchor, Vec2 offset, float size, const std::string& icon,
                                 Color tint) {
-  auto& button = kit::MakeButton(scene, name, parent, anchor, offset, {size, size}, "",
-                                 "button_round", 0, tint);
-  GameObject& glyph = kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Center, {0, 0},
-                                     {size * 0.54f, size * 0.54f});
-  kit::AddImage(glyph, icon);
-  return button;
+  return kit::RoundIconButton(scene, name, parent, anchor, offset, size, icon, tint, 0.54f);
 }
 
 // The help pages over the run, hidden until the first-play check shows them.

@@ -68,6 +68,17 @@ engine::Button& MakeButton(engine::Scene& scene, const std::string& name, GameOb
   return button;
 }
 
+engine::Button& RoundIconButton(engine::Scene& scene, const std::string& name, GameObject& parent,
+                                Anchor anchor, Vec2 offset, float size, const std::string& icon,
+                                engine::Color tint, float glyph) {
+  auto& button =
+      MakeButton(scene, name, parent, anchor, offset, {size, size}, "", "button_round", 0, tint);
+  AddImage(UiElement(scene, "Icon", button.gameObject(), Anchor::Center, {0, 0},
+                     {size * glyph, size * glyph}),
+           icon);
+  return button;
+}
+
 engine::SpriteRenderer& MakeSprite(engine::Scene& scene, const std::string& name,
                                    const std::string& picture, engine::Vec3 position, Vec2 size,
                                    int sortingOrder, GameObject* parent) {

@@ -49,6 +49,11 @@ engine::Button& MakeButton(engine::Scene& scene, const std::string& name,
                            engine::Vec2 size, const std::string& caption,
                            const std::string& picture = "button", float fontSize = 64,
                            engine::Color tint = kButtonBlue);
+// A round button: a tinted plate with a white glyph `glyph` of its size across.
+engine::Button& RoundIconButton(engine::Scene& scene, const std::string& name,
+                                engine::GameObject& parent, engine::Anchor anchor,
+                                engine::Vec2 offset, float size, const std::string& icon,
+                                engine::Color tint, float glyph);
 
 // A world sprite.
 engine::SpriteRenderer& MakeSprite(engine::Scene& scene, const std::string& name,

@@ -75,12 +75,7 @@ std::string RankPicture(int rank) { return "rank_badge_" + std::to_string(rank);
 engine::Button& IconButton(engine::Scene& scene, const std::string& name, GameObject& parent,
                            Anchor anchor, Vec2 offset, float size, const std::string& icon,
                            Color tint) {
-  auto& button = kit::MakeButton(scene, name, parent, anchor, offset, {size, size}, "",
-                                 "button_round", 0, tint);
-  GameObject& glyph = kit::UiElement(scene, "Icon", button.gameObject(), Anchor::Center, {0, 0},
-                                     {size * 0.56f, size * 0.56f});
-  kit::AddImage(glyph, icon);
-  return button;
+  return kit::RoundIconButton(scene, name, parent, anchor, offset, size, icon, tint, 0.56f);
 }
 
 // A full-screen dim that takes the pointer, so nothing under an open panel can be pressed.
