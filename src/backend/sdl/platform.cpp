@@ -15,6 +15,13 @@
 #include "backend/sdl/viewport.h"
 #include "engine/log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#endif
+
 namespace backend::sdl {
 
 struct Platform::PictureCache {
@@ -143,6 +150,25 @@ void SetHints(const Options& o) {
 
 }  // namespace
 
+namespace {
+// LeakSanitizer reports after Mesa has unloaded its GL driver, so the few bytes the driver keeps
+// until exit come with no library to name, and no suppression (scripts/lsan.supp) can match
+// them. Under the sanitizer the drivers loaded for the renderer are held until exit; elsewhere
+// this does nothing.
+void HoldGraphicsDriversForLeakReports() {
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("_dri.so") != std::string::npos)
+          dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+}  // namespace
+
 std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   const auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
@@ -187,6 +213,7 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
     }
   }
   if (!p->renderer_) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
+  HoldGraphicsDriversForLeakReports();
 
   p->UpdateViewport();
   if (!p->EnsureFrame())
