@@ -47,7 +47,6 @@ struct PhysicsWorld::Pair {
   AliveWatch bw;
   bool trigger;
   bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
-  bool SameAs(const Pair& o) const { return idA == o.idA && idB == o.idB; }
 };
 
 struct PhysicsWorld::Impl {
@@ -59,6 +58,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextColliderId = 1;
   // What touched after the last step, sorted; the calls are the difference to the step before.
   std::vector<Pair> touching;
+  std::vector<Pair> found;  // the step's pairs as they are gathered; kept for its capacity
   struct Event {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
     Pair pair;
@@ -269,7 +269,8 @@ void PhysicsWorld::Step(float dt) {
 // finds it no longer touching. Box2D's own begin and end follow fixtures, which a shape change
 // rebuilds, so they are not used.
 void PhysicsWorld::FindChangedPairs() {
-  std::vector<Pair> now;
+  std::vector<Pair>& now = impl_->found;
+  now.clear();
   for (b2Contact* ct = impl_->b2.GetContactList(); ct; ct = ct->GetNext()) {
     if (!ct->IsTouching()) continue;
     b2Fixture* fa = ct->GetFixtureA();
@@ -306,7 +307,7 @@ void PhysicsWorld::FindChangedPairs() {
       ++j;
     }
   }
-  impl_->touching = std::move(now);
+  std::swap(impl_->touching, now);
 }
 
 void PhysicsWorld::DispatchEvents() {

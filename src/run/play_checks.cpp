@@ -1,7 +1,8 @@
 #include "run/play_checks.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/log.h"
 #include "engine/render.h"
@@ -54,6 +55,7 @@ void PlayChecks::Reset() {
   nearMisses_.clear();
   payers_.clear();
   coinsPaid_ = 0;
+  overObjectBound_ = false;
 }
 
 void PlayChecks::Breach(engine::World& world, const std::string& what) {
@@ -113,9 +115,12 @@ void PlayChecks::Removing(const engine::GameObject& root) {
 
 void PlayChecks::FrameEnded(engine::World& world) {
   if (!enabled_) return;
-  if (world.objectCount() > kMaxLiveObjects)
+  // One line when the count goes over the bound, not one per frame while it stays there.
+  const bool over = world.objectCount() > kMaxLiveObjects;
+  if (over && !overObjectBound_)
     Breach(world, std::to_string(world.objectCount()) + " live objects, more than " +
                       std::to_string(kMaxLiveObjects));
+  overObjectBound_ = over;
   const int shown = player_data::CoinScript::coin_amount;
   if (shown != coinsPaid_) {
     Breach(world, "the run has " + std::to_string(shown) + " coins but paid out " +

@@ -48,6 +48,7 @@ class PlayChecks {
   static inline std::unordered_map<unsigned long, int> nearMisses_;
   static inline std::unordered_map<unsigned long, int> payers_;
   static inline std::int64_t coinsPaid_ = 0;
+  static inline bool overObjectBound_ = false;
 };
 
 // Calls PlayChecks::FrameEnded after every frame of the scene it sits in.
