@@ -943,6 +943,65 @@ Image MakeHelpPowerups() {
   return cv.ToImage(true);
 }
 
+// The quest list's glyph: a clipboard with three ticked lines.
+Shape QuestGlyph(const Grid& g) {
+  const Shape board =
+      RoundRect(g.R(22, 16, 106, 122), g.L(14)) - RoundRect(g.R(34, 30, 94, 110), g.L(6));
+  const Shape clip = RoundRect(g.R(46, 6, 82, 28), g.L(7));
+  Shape lines;
+  for (int i = 0; i < 3; ++i) {
+    const float y = 48 + 24 * float(i);
+    lines = lines | Capsule(g.P(42, y), g.P(48, y + 6), g.L(7)) |
+            Capsule(g.P(48, y + 6), g.P(58, y - 6), g.L(7)) |
+            Capsule(g.P(66, y), g.P(86, y), g.L(8));
+  }
+  return board | clip | lines;
+}
+
+// A digit 1..4 drawn as strokes through points of a unit box (y down).
+Shape DigitStrokes(int digit, const Rect& box, float width) {
+  static const std::vector<std::vector<Vec2>> strokes[] = {
+      {{{0.3f, 0.3f}, {0.56f, 0.1f}, {0.56f, 0.9f}}},
+      {{{0.28f, 0.3f},
+        {0.4f, 0.13f},
+        {0.62f, 0.12f},
+        {0.72f, 0.28f},
+        {0.66f, 0.46f},
+        {0.3f, 0.88f},
+        {0.74f, 0.88f}}},
+      {{{0.3f, 0.14f},
+        {0.7f, 0.14f},
+        {0.48f, 0.44f},
+        {0.68f, 0.54f},
+        {0.7f, 0.74f},
+        {0.54f, 0.88f},
+        {0.28f, 0.84f}}},
+      {{{0.64f, 0.9f}, {0.64f, 0.1f}, {0.26f, 0.64f}, {0.78f, 0.64f}}},
+  };
+  auto at = [&](Vec2 p) {
+    return Vec2{box.x0 + p.x * (box.x1 - box.x0), box.y0 + p.y * (box.y1 - box.y0)};
+  };
+  Shape out;
+  for (const std::vector<Vec2>& line : strokes[digit - 1])
+    for (size_t i = 1; i < line.size(); ++i)
+      out = out | Capsule(at(line[i - 1]), at(line[i]), width);
+  return out;
+}
+
+// The quest badge: a red disc with the number of quests ready; 0 is an empty picture, so the
+// button shows no badge.
+Image MakeQuestBadge(int ready) {
+  constexpr int kSize = 96;
+  Canvas cv(kSize, kSize);
+  if (ready <= 0) return cv.ToImage();
+  const Vec2 c{kSize / 2.f, kSize / 2.f};
+  cv.Fill(Circle(c, 46), kOutline);
+  cv.Fill(Circle(c, 42), kWhite);
+  cv.Fill(Circle(c, 36), Color::Hex(0xE8344E));
+  cv.Fill(DigitStrokes(ready, {30, 24, 66, 72}, 9), kWhite);
+  return cv.ToImage();
+}
+
 }  // namespace
 
 void AddMenuPictures(std::vector<PictureRecipe>& list) {
@@ -975,6 +1034,10 @@ void AddMenuPictures(std::vector<PictureRecipe>& list) {
   list.push_back({"help_page_powerups", MakeHelpPowerups});
   for (int rank = 0; rank <= 10; ++rank)
     list.push_back({"rank_badge_" + std::to_string(rank), [rank] { return MakeRankBadge(rank); }});
+  list.push_back({"icon_quest", [] { return MakeGlyph(QuestGlyph); }});
+  for (int ready = 0; ready <= 4; ++ready)
+    list.push_back(
+        {"quest_badge_" + std::to_string(ready), [ready] { return MakeQuestBadge(ready); }});
 }
 
 }  // namespace art

@@ -11,7 +11,7 @@
 //                            ribbon 24 over its top edge, and above that the reason for the change
 //   share and home buttons   bottom edge, 120 above it, round, 200 left and right of the centre,
 //                            each with its caption under it
-//   [quest list button]      later: the top-left corner
+//   quest list button        top-left corner, 40 in, 150 across (quest_panel.cpp)
 //   [coin counter]           later: the top-right corner, where the coin claim's coins fly to
 //   [coin claim]             later: the claim and skip buttons take the play button's place (the
 //                            skip button shows the play button again); the run's coins as a row
@@ -26,11 +26,13 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "player_data/local_settings.h"
+#include "progression/quest.h"
 #include "run/high_score.h"
 #include "run/play_button_script.h"
 #include "run/ranking_system.h"
 #include "scenes/backdrop.h"
 #include "scenes/kit.h"
+#include "scenes/quest_panel.h"
 #include "scenes/ranks.h"
 #include "scenes/scenes.h"
 #include "screen_base/level_loader_script.h"
@@ -198,10 +200,16 @@ void BuildGameOver(engine::Scene& scene) {
                                 Color::Rgba255(70, 84, 140));
   homeButton.Bind(shareObj, &services::ShareSocialMedia::ReturnHome);
 
+  // ---- the quests ----
+  const parts::QuestPanel quests =
+      parts::BuildQuestPanel(scene, canvas, Anchor::TopLeft, {40, -40}, 150, sfx);
+
   // ---- the back key ----
-  // No claim button, crate panel or quest list yet: with none of them the back key goes home at
-  // once. A skip button belongs to the coin claim and comes with it.
-  scene.Create("AndroidController").AddComponent<shell::AndroidControllerGameOver>();
+  // No claim button or crate panel yet. While the quest list is open its own back key closes it;
+  // otherwise the key goes home at once. A skip button belongs to the coin claim and comes with it.
+  auto& back = scene.Create("AndroidController").AddComponent<shell::AndroidControllerGameOver>();
+  back.questsPanel = quests.panel;
+  shell::AndroidControllerGameOver::questListOpen = &progression::Quest::questPanelActive;
 }
 
 }  // namespace scenes

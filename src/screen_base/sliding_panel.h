@@ -29,6 +29,8 @@ class SlidingPanel : public engine::Component {
   // Finds the sound player and the panel's animation, and clears the flag a closed panel of an
   // earlier visit may have left set.
   void TakeParts(engine::GameObject* panel);
+  // Open, as against closing or closed (the flag stays set for the second of closing).
+  bool IsOpen() const { return open_; }
 
  private:
   void PlaySounds();
