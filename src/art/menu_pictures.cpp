@@ -988,13 +988,17 @@ Shape DigitStrokes(int digit, const Rect& box, float width) {
   return out;
 }
 
-// The quest badge: a red disc with the number of quests ready; 0 is an empty picture, so the
-// button shows no badge.
+// The quest badge: a red disc with the number of quests ready. With none ready, a small dim dot
+// in the same place, which reads as "nothing waiting" without drawing the eye.
 Image MakeQuestBadge(int ready) {
   constexpr int kSize = 96;
   Canvas cv(kSize, kSize);
-  if (ready <= 0) return cv.ToImage();
   const Vec2 c{kSize / 2.f, kSize / 2.f};
+  if (ready <= 0) {
+    cv.Fill(Circle(c, 20), kOutline.WithAlpha(0.55f));
+    cv.Fill(Circle(c, 15), Color::Hex(0x8A94C8, 0.6f));
+    return cv.ToImage();
+  }
   cv.Fill(Circle(c, 46), kOutline);
   cv.Fill(Circle(c, 42), kWhite);
   cv.Fill(Circle(c, 36), Color::Hex(0xE8344E));

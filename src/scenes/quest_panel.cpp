@@ -132,13 +132,13 @@ void BuildRow(engine::Scene& scene, GameObject& card, const RowDef& def, float y
   auto& icon = kit::AddImage(kit::UiElement(scene, "Icon", row, Anchor::Left, {40, 0}, {140, 140}),
                              def.picture);
   icon.preserveAspect = true;
-  auto& description = Label(scene, def.name, row, Anchor::Left, {210, 34}, {400, 70}, "", 48,
+  auto& description = Label(scene, def.name, row, Anchor::Left, {175, 34}, {450, 70}, "", 42,
                             Color::White(), true, engine::TextAlign::Left);
   description.shadow = true;
-  kit::AddImage(kit::UiElement(scene, "Coin", row, Anchor::Left, {210, -40}, {54, 54}), "coin");
-  auto& reward = Label(scene, "Reward", row, Anchor::Left, {276, -40}, {340, 56}, "", 40, kHeading,
+  kit::AddImage(kit::UiElement(scene, "Coin", row, Anchor::Left, {175, -40}, {54, 54}), "coin");
+  auto& reward = Label(scene, "Reward", row, Anchor::Left, {241, -40}, {380, 56}, "", 40, kHeading,
                        true, engine::TextAlign::Left);
-  auto& claim = kit::MakeButton(scene, "ClaimButton", row, Anchor::Right, {-30, 0}, {230, 130}, "",
+  auto& claim = kit::MakeButton(scene, "ClaimButton", row, Anchor::Right, {-25, 0}, {210, 130}, "",
                                 "button", 52, kClaimIdle);
   GameObject& captionObject =
       kit::UiElement(scene, "Text", claim.gameObject(), Anchor::Stretch, {0, 0}, {0, 0});
@@ -177,7 +177,7 @@ QuestPanel BuildQuestPanel(engine::Scene& scene, GameObject& parent, Anchor anch
   card.transform.localPosition.x = kSlide;
   AddSlideClips(panel.AddComponent<engine::Animation>());
   Label(scene, "Explanation", card, Anchor::Top, {0, -205}, {860, 60},
-        "Every quest done pays coins, and a bigger one follows.", 38, kBody, false);
+        "Finish a quest to claim its coins.", 38, kBody, false);
 
   auto& look = card.AddComponent<ClaimLook>();
   const RowDef rows[] = {{"BirdQuest", "bird"},
