@@ -11,7 +11,7 @@
 //                            ribbon 24 over its top edge, and above that the reason for the change
 //   share and home buttons   bottom edge, 120 above it, round, 200 left and right of the centre,
 //                            each with its caption under it
-//   quest list button        top-left corner, 40 in, 150 across (quest_panel.cpp)
+//   quest list button        top-left, 40 in and 270 down (under the heading), 150 across
 //   [coin counter]           later: the top-right corner, where the coin claim's coins fly to
 //   [coin claim]             later: the claim and skip buttons take the play button's place (the
 //                            skip button shows the play button again); the run's coins as a row
@@ -202,7 +202,7 @@ void BuildGameOver(engine::Scene& scene) {
 
   // ---- the quests ----
   const parts::QuestPanel quests =
-      parts::BuildQuestPanel(scene, canvas, Anchor::TopLeft, {40, -40}, 150, sfx);
+      parts::BuildQuestPanel(scene, canvas, Anchor::TopLeft, {40, -270}, 150, sfx);
 
   // ---- the back key ----
   // No claim button or crate panel yet. While the quest list is open its own back key closes it;

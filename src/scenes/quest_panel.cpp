@@ -6,9 +6,9 @@
 // appears in place.
 //
 // Layout (UI units, y up; an element anchored to an edge is placed by that edge of its own):
-//   quest card      centre, 960 x 1560; rows 880 x 220, centred 420, 180, -60, -300 above the
-//                   card's centre; close button bottom edge, 100 above the card's foot
-//   candy card      centre, 900 x 1000
+//   quest card      centre, 960 x 1480; rows 880 x 220, centred 350, 110, -130, -370 above the
+//                   card's centre; close button bottom edge, 70 above the card's foot
+//   candy card      centre, 900 x 1100
 //   badge           the opening button's top-right corner, 44% of the button across
 #include "scenes/quest_panel.h"
 
@@ -132,17 +132,17 @@ void BuildRow(engine::Scene& scene, GameObject& card, const RowDef& def, float y
   auto& icon = kit::AddImage(kit::UiElement(scene, "Icon", row, Anchor::Left, {40, 0}, {140, 140}),
                              def.picture);
   icon.preserveAspect = true;
-  auto& description = Label(scene, def.name, row, Anchor::Left, {175, 34}, {450, 70}, "", 42,
+  auto& description = Label(scene, def.name, row, Anchor::Left, {190, 34}, {420, 70}, "", 42,
                             Color::White(), true, engine::TextAlign::Left);
   description.shadow = true;
-  kit::AddImage(kit::UiElement(scene, "Coin", row, Anchor::Left, {175, -40}, {54, 54}), "coin");
-  auto& reward = Label(scene, "Reward", row, Anchor::Left, {241, -40}, {380, 56}, "", 40, kHeading,
+  kit::AddImage(kit::UiElement(scene, "Coin", row, Anchor::Left, {190, -40}, {54, 54}), "coin");
+  auto& reward = Label(scene, "Reward", row, Anchor::Left, {256, -40}, {370, 56}, "", 40, kHeading,
                        true, engine::TextAlign::Left);
-  auto& claim = kit::MakeButton(scene, "ClaimButton", row, Anchor::Right, {-25, 0}, {210, 130}, "",
+  auto& claim = kit::MakeButton(scene, "ClaimButton", row, Anchor::Right, {-25, 0}, {240, 130}, "",
                                 "button", 52, kClaimIdle);
   GameObject& captionObject =
       kit::UiElement(scene, "Text", claim.gameObject(), Anchor::Stretch, {0, 0}, {0, 0});
-  auto& caption = kit::AddLabel(captionObject, "", 50, Color::White(), true);
+  auto& caption = kit::AddLabel(captionObject, "", 44, Color::White(), true);
   caption.shadow = true;
   caption.wrap = false;
 
@@ -173,7 +173,7 @@ QuestPanel BuildQuestPanel(engine::Scene& scene, GameObject& parent, Anchor anch
   GameObject& canvas = kit::MakeCanvas(scene, "QuestCanvas", kQuestCanvasOrder);
   GameObject& panel = kit::UiElement(scene, "QuestsPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, panel).SetActive(false);
-  GameObject& card = Card(scene, panel, {960, 1560}, "Quests");
+  GameObject& card = Card(scene, panel, {960, 1480}, "Quests");
   card.transform.localPosition.x = kSlide;
   AddSlideClips(panel.AddComponent<engine::Animation>());
   Label(scene, "Explanation", card, Anchor::Top, {0, -205}, {860, 60},
@@ -184,12 +184,12 @@ QuestPanel BuildQuestPanel(engine::Scene& scene, GameObject& parent, Anchor anch
                          {"EnemyQuest", "enemy"},
                          {"PowerupQuest", "powerup_shield"},
                          {"ScoreQuest", "icon_trophy"}};
-  float y = 420;
+  float y = 350;
   for (const RowDef& def : rows) {
     BuildRow(scene, card, def, y, sfx, badge, look);
     y -= 240;
   }
-  auto& close = kit::MakeButton(scene, "CloseButton", card, Anchor::Bottom, {0, 100}, {420, 140},
+  auto& close = kit::MakeButton(scene, "CloseButton", card, Anchor::Bottom, {0, 70}, {420, 140},
                                 "Close", "button", 56, kit::kButtonRed);
 
   auto& quest = scene.Create("QuestController").AddComponent<progression::Quest>();
@@ -216,10 +216,10 @@ CandyPanel BuildCandyPanel(engine::Scene& scene, GameObject& parent, Anchor anch
   GameObject& panel =
       kit::UiElement(scene, "ChristmasQuestPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, panel);
-  GameObject& card = Card(scene, panel, {900, 1000}, "Candy Quest");
+  GameObject& card = Card(scene, panel, {900, 1100}, "Candy Quest");
   kit::AddImage(kit::UiElement(scene, "Candy", card, Anchor::Top, {0, -220}, {200, 200}), "candy")
       .preserveAspect = true;
-  auto& description = Label(scene, "Description", card, Anchor::Top, {0, -440}, {800, 300}, "", 50,
+  auto& description = Label(scene, "Description", card, Anchor::Top, {0, -430}, {840, 380}, "", 46,
                             Color::White(), true);
   description.shadow = true;
   auto& close = kit::MakeButton(scene, "CloseButton", card, Anchor::Bottom, {0, 90}, {420, 140},
