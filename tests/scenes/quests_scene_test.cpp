@@ -9,6 +9,7 @@
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 #include "progression/quest.h"
+#include "run/play_checks.h"
 #include "run/score_script.h"
 #include "scenes/scenes.h"
 #include "shell/android_controller_game_over.h"
@@ -155,6 +156,20 @@ TEST_F(QuestsScene, AClaimPaysTheRewardRaisesTheQuestAndDropsTheSurplus) {
     EXPECT_EQ(Settings().GetInt(c.progressKey), 0);
     EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 100 + c.paid);
   }
+}
+
+// A reward goes into the balance, not into a run's coins: claimed where the run checks watch (a
+// career level's result panel), it must not count as run coins paid, or the coin check would
+// report a run that paid out more than it holds.
+TEST_F(QuestsScene, AClaimUnderTheRunChecksIsNoRunCoin) {
+  Settings().SetInt(keys::SlayedBirds, 1);
+  Open("StartMenu");
+  world_->CreateObject("PlayChecks").AddComponent<run::PlayCheckMonitor>();
+  OpenQuests();
+  Claim("BirdQuest");
+  Frames(2);
+  EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 5);
+  EXPECT_EQ(run::PlayChecks::Breaches(), 0);
 }
 
 TEST_F(QuestsScene, AQuestNotReadyPaysNothingAndProgressCountsFromTheNextShowing) {
