@@ -8,7 +8,8 @@
 // Layout (UI units, y up; an element anchored to an edge is placed by that edge of its own):
 //   quest card      centre, 960 x 1480; rows 880 x 220, centred 350, 110, -130, -370 above the
 //                   card's centre; close button bottom edge, 70 above the card's foot
-//   candy card      centre, 900 x 1100
+//   candy card      centre, 900 x 1100: the candy, the text, the count as a bar 775 under
+//                   the card's top
 //   badge           the opening button's top-right corner, 44% of the button across
 #include "scenes/quest_panel.h"
 
@@ -17,6 +18,7 @@
 
 #include "engine/animation.h"
 #include "engine/input.h"
+#include "player_data/synced_variables.h"
 #include "progression/christmas_quest.h"
 #include "progression/quest.h"
 #include "scenes/kit.h"
@@ -115,6 +117,17 @@ class CandyPanelBackKey final : public engine::Behaviour<CandyPanelBackKey> {
  private:
   bool Shown() const {
     return quest && quest->christmasQuestObj && quest->christmasQuestObj->activeSelf();
+  }
+};
+
+// Fills the candy bar with the count of candies of the twenty, each time the panel shows.
+class CandyBar final : public engine::Behaviour<CandyBar> {
+ public:
+  engine::Ref<engine::Image> fill;
+  void OnEnable() override {
+    if (fill)
+      fill->fillAmount = float(player_data::SyncedVariables::ChristmasQuest) /
+                         float(progression::ChristmasQuest::kCandiesForSanta);
   }
 };
 
@@ -219,9 +232,16 @@ CandyPanel BuildCandyPanel(engine::Scene& scene, GameObject& parent, Anchor anch
   GameObject& card = Card(scene, panel, {900, 1100}, "Candy Quest");
   kit::AddImage(kit::UiElement(scene, "Candy", card, Anchor::Top, {0, -220}, {200, 200}), "candy")
       .preserveAspect = true;
-  auto& description = Label(scene, "Description", card, Anchor::Top, {0, -430}, {840, 380}, "", 46,
+  auto& description = Label(scene, "Description", card, Anchor::Top, {0, -430}, {840, 320}, "", 46,
                             Color::White(), true);
   description.shadow = true;
+  // The count as a bar too, filled when the panel shows.
+  GameObject& bar = kit::UiElement(scene, "CandyBar", card, Anchor::Top, {0, -775}, {620, 44});
+  kit::AddImage(bar, "button", Color::Rgba255(44, 54, 108));
+  auto& fill = kit::AddImage(kit::UiElement(scene, "Fill", bar, Anchor::Stretch, {0, 0}, {0, 0}),
+                             "button", kCandyTint);
+  fill.fillMethod = engine::FillMethod::Horizontal;
+  panel.AddComponent<CandyBar>().fill = &fill;
   auto& close = kit::MakeButton(scene, "CloseButton", card, Anchor::Bottom, {0, 90}, {420, 140},
                                 "Close", "button", 56, kit::kButtonRed);
   panel.SetActive(false);

@@ -323,6 +323,8 @@ TEST_F(QuestsScene, TheCandyPanelCountsTheCandiesOfTwenty) {
     ASSERT_TRUE(Shown("ChristmasQuestPanel"));
     EXPECT_TRUE(Drawn(std::string("Collect 20\nto unlock Santa's spaceship!\nYou collected:\n") +
                       c.ending));
+    auto* fill = Below(*world_->Find("CandyBar"), "Fill")->GetComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(fill->fillAmount, float(c.candies) / 20);
     // The back key puts the panel away, and only that.
     BackKey();
     Frames(1);
