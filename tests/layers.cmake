@@ -48,7 +48,7 @@ set(folders
   "services|engine,art,platform,player_data,shop,screen_base,run"
   "ads|engine,art,platform,player_data,shop,screen_base,run,services"
   "progression|engine,art,platform,player_data,shop,screen_base,run,services,ads"
-  "shell|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads,progression"
+  "shell|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads"
   "scenes|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads,progression,shell"
   "app|engine,art,backend,platform,player_data,shop,screen_base,run,tutorial,services,ads,progression,shell,scenes")
 set(ruled "")

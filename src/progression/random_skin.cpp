@@ -99,11 +99,13 @@ void RandomSkinControllerScript::Awake() {
   if (player_data::Settings().GetInt(player_data::keys::RoundsPlayed) != 10 ||
       SyncedVariables::DefaultSkinCounter > 11)
     return;
-  Show(WatchAd.get(), true);
-  Show(SkipAd.get(), true);
+  // The rest of the screen steps back first: an offer with nothing to offer hands back at once,
+  // when it is shown.
   Show(claimButton, false);
   Show(AwardBox.get(), false);
   Show(ClaimController.get(), false);
+  Show(WatchAd.get(), true);
+  Show(SkipAd.get(), true);
 }
 
 void RandomSkinButton::Awake() {

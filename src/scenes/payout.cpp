@@ -1,5 +1,5 @@
 // The result screen's pay-out (UI units of the 1080 x 1920 canvas, y up from each anchor):
-//   coin counter      top-right corner, 40 in; each coin that reaches the wallet pulses it
+//   coin counter      top-right corner, over the heading; each coin reaching the wallet pulses it
 //   experience ring   right of the rank badge: centre (340, 540), 250 across, "Level\nN" inside
 //   award box         over the claim button: the run's coins as a coin and a count
 //   claim button      the play button's place (bottom edge 330 above the foot), "Claim\nN"
@@ -149,30 +149,20 @@ std::shared_ptr<engine::AnimationClip> AwardBoxClip() {
   return clip;
 }
 
-// The coins still to claim, as they leave for the wallet.
-class PendingCount final : public engine::Behaviour<PendingCount> {
- public:
-  engine::Ref<engine::Text> text;
-  void Update() override {
-    if (text) text->text = "+" + std::to_string(player_data::CoinScript::coin_amount) + " coins";
-  }
-};
-
 engine::ParticleSystem& CoinFountain(engine::Scene& scene, GameObject& awardBox) {
   GameObject& o = kit::UiElement(scene, "CoinSpawner", awardBox, Anchor::Center, {0, 20}, {10, 10});
   auto& fx = o.AddComponent<engine::ParticleSystem>();
   fx.playOnAwake = false;
   fx.loop = false;
   fx.duration = 1;
-  fx.startLifetime = {0.8f, 1.0f};
-  fx.startSpeed = {1300, 1700};
+  fx.startLifetime = {1.1f, 1.3f};
+  fx.startSpeed = {1500, 1800};
   fx.startSize = {46, 64};
-  fx.endSizeScale = 0.6f;
+  fx.endSizeScale = 0.7f;
   fx.startColor = Color::White();
-  fx.endColor = Color(1, 1, 1, 0.2f);
-  fx.direction = 72;  // up and to the right, where the counter is
-  fx.spread = 18;
-  fx.gravity = {0, -400};
+  fx.endColor = Color(1, 1, 1, 0.5f);
+  fx.direction = 74;  // up and to the right, where the counter is
+  fx.spread = 14;
   fx.picture = "coin";
   fx.blend = engine::BlendMode::Alpha;
   fx.stopAction = engine::ParticleStopAction::Disable;
@@ -192,7 +182,6 @@ Claim BuildCoinClaim(engine::Scene& scene, const PayoutHosts& h) {
       Label(scene, "Count", box, Anchor::Left, {150, 0}, {340, 90},
             "+" + std::to_string(player_data::CoinScript::coin_amount) + " coins", 52, kGold);
   count.align = engine::TextAlign::Left;
-  box.AddComponent<PendingCount>().text = &count;
   box.AddComponent<engine::Animation>().AddClip(AwardBoxClip());
   auto& skip = kit::RoundIconButton(scene, "SkipButton", *h.canvas, Anchor::Bottom, {440, 355}, 150,
                                     "icon_next", kGrey, 0.5f);
@@ -225,7 +214,7 @@ Claim BuildCoinClaim(engine::Scene& scene, const PayoutHosts& h) {
 progression::CrateAward& BuildCratePanel(engine::Scene& scene, const PayoutHosts& h,
                                          const Claim& claim) {
   GameObject& panel = Dimmer(scene, "CratePanel", *h.popups);
-  GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 0}, {980, 1000});
+  GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 0}, {980, 900});
   kit::AddCard(scene, card, kCardTint);
   Label(scene, "Title", card, Anchor::Top, {0, -50}, {900, 120}, "Level up!", 92, kGold);
   Label(scene, "Hint", card, Anchor::Top, {0, -175}, {900, 70}, "Open a crate for its coins", 46,
@@ -238,7 +227,7 @@ progression::CrateAward& BuildCratePanel(engine::Scene& scene, const PayoutHosts
     const float x = (k - 1) * 300.f;
     const std::string n = std::to_string(k + 1);
     // The value and the cross stand in the crate's place, so they stay when its button goes.
-    GameObject& slot = kit::UiElement(scene, "Slot" + n, card, Anchor::Center, {x, 40}, {260, 260});
+    GameObject& slot = kit::UiElement(scene, "Slot" + n, card, Anchor::Center, {x, 60}, {260, 260});
     auto& crate = kit::MakeButton(scene, "Crate" + n, slot, Anchor::Center, {0, 0}, {260, 260}, "",
                                   "crate", 0, Color::White());
     // The label's own object is what opening shows; the coin stands over it.
@@ -260,7 +249,7 @@ progression::CrateAward& BuildCratePanel(engine::Scene& scene, const PayoutHosts
   crates[0]->Bind(panel, &progression::CrateAward::PressCrate1);
   crates[1]->Bind(panel, &progression::CrateAward::PressCrate2);
   crates[2]->Bind(panel, &progression::CrateAward::PressCrate3);
-  auto& watch = kit::MakeButton(scene, "WatchAdButton", card, Anchor::Bottom, {0, 210}, {720, 150},
+  auto& watch = kit::MakeButton(scene, "WatchAdButton", card, Anchor::Bottom, {0, 200}, {720, 150},
                                 "Watch video: one more", "button", 52, kit::kButtonBlue);
   WithClick(watch, h.sfx);
   watch.Bind(panel, &progression::CrateAward::PressWatchAddButton);
@@ -286,6 +275,16 @@ progression::CrateAward& BuildCratePanel(engine::Scene& scene, const PayoutHosts
 
 // ---- the random-skin offer ----
 
+// Names the skin on show: its picture is named with the skin's display name.
+class PictureName final : public engine::Behaviour<PictureName> {
+ public:
+  engine::Ref<engine::Text> name;
+  void Update() override {
+    if (auto* image = gameObject().GetComponent<engine::Image>(); image && name)
+      name->text = image->picture;
+  }
+};
+
 // The card both offers use: a title, the skin in its countdown ring, a video and a skip.
 struct OfferCard {
   GameObject* panel;
@@ -297,20 +296,23 @@ struct OfferCard {
 
 OfferCard BuildOfferCard(engine::Scene& scene, GameObject& parent, screen_base::SFXPlayer* sfx) {
   GameObject& panel = Dimmer(scene, "RandomSkinOffer", parent);
-  GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 0}, {900, 1100});
+  GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 0}, {900, 1200});
   kit::AddCard(scene, card, kCardTint);
   Label(scene, "Title", card, Anchor::Top, {0, -50}, {840, 120}, "A new ship!", 88, kGold);
   Label(scene, "Hint", card, Anchor::Top, {0, -175}, {840, 70}, "Watch a video to make it yours",
         44, kBody, false);
-  GameObject& back = kit::UiElement(scene, "RingBack", card, Anchor::Center, {0, 60}, {520, 520});
+  GameObject& back = kit::UiElement(scene, "RingBack", card, Anchor::Center, {0, 60}, {440, 440});
   kit::AddImage(back, "ring", Color(0.35f, 0.42f, 0.8f, 0.5f));
   GameObject& ringObj = kit::UiElement(scene, "Countdown", back, Anchor::Stretch, {0, 0}, {0, 0});
   auto& ring = kit::AddImage(ringObj, "ring", Color::Rgba255(120, 220, 255));
   ring.fillMethod = engine::FillMethod::Radial360;
   ring.fillOrigin = 2;
-  GameObject& skinObj = kit::UiElement(scene, "Skin", back, Anchor::Center, {0, 0}, {330, 330});
+  GameObject& skinObj = kit::UiElement(scene, "Skin", back, Anchor::Center, {0, 0}, {290, 290});
   auto& skin = kit::AddImage(skinObj, "ship_default");
   skin.preserveAspect = true;
+  auto& name =
+      Label(scene, "SkinName", card, Anchor::Center, {0, -200}, {840, 70}, "", 50, Color::White());
+  skinObj.AddComponent<PictureName>().name = &name;
   auto& watch = kit::MakeButton(scene, "WatchButton", card, Anchor::Bottom, {0, 200}, {620, 160},
                                 "Watch video", "button", 60, kit::kButtonGreen);
   WithClick(watch, sfx);
@@ -367,7 +369,8 @@ GameObject& BuildCoinCounter(engine::Scene& scene, GameObject& canvas, Anchor an
 }
 
 PayoutParts BuildPayout(engine::Scene& scene, const PayoutHosts& h) {
-  GameObject& counter = BuildCoinCounter(scene, *h.canvas, Anchor::TopRight, {-40, -70});
+  // In the corner over the heading, which spans the middle of the top edge.
+  GameObject& counter = BuildCoinCounter(scene, *h.canvas, Anchor::TopRight, {-30, -12});
   auto& arrival = counter.AddComponent<CoinArrival>();
   arrival.icon = counter.Find("CoinIcon");
   arrival.sfx = h.sfx;

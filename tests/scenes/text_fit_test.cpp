@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/sdl/text_renderer.h"
+#include "player_data/coin_wallet.h"
 #include "player_data/synced_variables.h"
 #include "scenes/scenes.h"
 #include "support/game_fixture.h"
@@ -159,6 +160,34 @@ TEST_F(TextFit, TheMenusAndTheirPanelsFitTheirTexts) {
       for (const char* p : screen.panels) where += std::string(" with ") + p;
       ExpectTextsFit(where);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The coin counter's longest texts stay on one line, as the layout draws them, on the menu and
+// the result screen.
+TEST_F(TextFit, TheCoinCounterFitsItsLongestTextsOnOneLine) {
+  for (const char* scene : {"StartMenu", "GameOver"})
+    for (Shape s : kShapes)
+      for (std::int64_t balance : {std::int64_t{999}, std::int64_t{100000}, std::int64_t{999999},
+                                   std::int64_t{888880000}, std::int64_t{999999999}}) {
+        player_data::SyncedVariables::CoinWallet = balance;
+        Open(s, scene);
+        const std::string text = player_data::WalletScript::CounterText(balance);
+        const std::string where = std::string(scene) + " at " + std::to_string(s.w) + "x" +
+                                  std::to_string(s.h) + ": \"" + text + "\"";
+        bool drawn = false;
+        for (const engine::DrawCommand& c : render_.last.commands) {
+          if (c.kind != engine::DrawCommand::Kind::Text || c.text != text) continue;
+          drawn = true;
+          const backend::sdl::TextBlock block = measure_->Measure(c);
+          EXPECT_EQ(block.lines.size(), 1u) << where;
+          EXPECT_LE(block.width, c.boxW + 1) << where;
+        }
+        EXPECT_TRUE(drawn) << where;
+      }
 }
 
 }  // namespace
