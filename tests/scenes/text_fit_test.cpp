@@ -11,6 +11,7 @@
 #include "player_data/coin_wallet.h"
 #include "player_data/synced_variables.h"
 #include "scenes/scenes.h"
+#include "shop/random_roll.h"
 #include "support/game_fixture.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_manager.h"
@@ -188,6 +189,46 @@ TEST_F(TextFit, TheCoinCounterFitsItsLongestTextsOnOneLine) {
         }
         EXPECT_TRUE(drawn) << where;
       }
+}
+
+}  // namespace
+
+namespace {
+
+// The pay-out's popups with every part they can show at once: the opened crate's value, the
+// crosses, the video and continue buttons; the skin offer with the longest skin name.
+TEST_F(TextFit, ThePayoutsPanelsFitTheirTexts) {
+  for (Shape s : kShapes) {
+    player_data::CoinScript::coin_amount = 0;
+    Open(s, "GameOver");
+    engine::GameObject* popups = world_->Find("PopupCanvas");
+    ASSERT_NE(popups, nullptr);
+    const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+    const auto showAll = [](engine::GameObject& o, auto& self) -> void {
+      o.SetActive(true);
+      for (engine::GameObject* c : o.children()) self(*c, self);
+    };
+    engine::GameObject* crates = popups->Find("CratePanel");
+    ASSERT_NE(crates, nullptr);
+    showAll(*crates, showAll);
+    for (int k = 1; k <= 3; ++k)
+      crates->Find("Card/Slot" + std::to_string(k) + "/Value" + std::to_string(k))
+          ->GetComponent<engine::Text>()
+          ->text = "500";
+    Frames(60);
+    ExpectTextsFit("crates at " + at);
+    crates->SetActive(false);
+
+    engine::GameObject* offer = popups->Find("RandomSkinOffer");
+    ASSERT_NE(offer, nullptr);
+    std::string longest;
+    for (const std::string& n : shop::RandomSkinNames())
+      if (n.size() > longest.size()) longest = n;
+    offer->SetActive(true);
+    offer->Find("Card/RingBack/Skin")->GetComponent<engine::Image>()->picture = longest;
+    Frames(2);
+    ExpectTextsFit("skin offer at " + at);
+  }
 }
 
 }  // namespace
