@@ -44,13 +44,13 @@ set(folders
   "shop|engine,platform,player_data"
   "screen_base|engine,art,platform,player_data"
   "run|engine,art,platform,player_data,shop,screen_base"
-  "progression|engine,art,platform,player_data,shop,screen_base,run"
   "tutorial|engine,art,platform,player_data,shop,screen_base,run"
   "services|engine,art,platform,player_data,shop,screen_base,run"
   "ads|engine,art,platform,player_data,shop,screen_base,run,services"
+  "progression|engine,art,platform,player_data,shop,screen_base,run,services,ads"
   "shell|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads"
-  "scenes|engine,art,platform,player_data,shop,screen_base,run,progression,tutorial,services,ads,shell"
-  "app|engine,art,backend,platform,player_data,shop,screen_base,run,progression,tutorial,services,ads,shell,scenes")
+  "scenes|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads,progression,shell"
+  "app|engine,art,backend,platform,player_data,shop,screen_base,run,tutorial,services,ads,progression,shell,scenes")
 set(ruled "")
 foreach(rule ${folders})
   string(REPLACE "|" ";" parts "${rule}")

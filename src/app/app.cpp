@@ -344,11 +344,13 @@ int Run(const CommandLine& cl) {
       std::snprintf(atOneMinute, sizeof atOneMinute, " (%.1f MB after the first minute)",
                     peakAtOneMinute);
     std::printf(
-        "autoplay: %d runs, best score %d, total score %lld, %lld events, state %s, %.1f game "
+        "autoplay: %d runs, best score %d, total score %lld, %lld events, %lld coins banked, "
+        "experience level %d, state %s, %.1f game "
         "seconds per "
         "real second, peak memory %.1f MB%s\n",
         st.runs, st.bestScore, static_cast<long long>(st.totalScore),
-        static_cast<long long>(st.eventsSpawned), Hex64(hash.value()).c_str(),
+        static_cast<long long>(st.eventsSpawned), static_cast<long long>(st.coinsBanked),
+        int(player_data::SyncedVariables::level), Hex64(hash.value()).c_str(),
         real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), atOneMinute);
     std::fflush(stdout);
   }

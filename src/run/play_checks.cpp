@@ -8,6 +8,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "player_data/coin_wallet.h"
+#include "player_data/synced_variables.h"
 
 namespace run {
 
@@ -56,6 +57,9 @@ void PlayChecks::Reset() {
   payers_.clear();
   coinsPaid_ = 0;
   overObjectBound_ = false;
+  watchingWallet_ = false;
+  walletBase_ = 0;
+  walletPaid_ = 0;
 }
 
 void PlayChecks::Breach(engine::World& world, const std::string& what) {
@@ -76,6 +80,17 @@ void PlayChecks::RunStarted() {
   nearMisses_.clear();
   payers_.clear();
   coinsPaid_ = 0;
+  watchingWallet_ = false;
+}
+
+void PlayChecks::PayoutStarted() {
+  if (!enabled_) return;
+  // The run's pending coins are checked as the run paid them; a result screen opened on its own
+  // (a test, --scene) starts from what it finds.
+  coinsPaid_ = player_data::CoinScript::coin_amount;
+  watchingWallet_ = true;
+  walletBase_ = player_data::SyncedVariables::CoinWallet;
+  walletPaid_ = 0;
 }
 
 void PlayChecks::Scored(const engine::GameObject& eventRoot) {
@@ -92,9 +107,11 @@ void PlayChecks::NearMissLeft(const engine::GameObject& strip) {
                               std::to_string(nearMisses_[strip.id()]) + " times");
 }
 
-void PlayChecks::CoinsPaid(int amount, const engine::GameObject* source) {
+void PlayChecks::CoinsPaid(int amount, const engine::GameObject* source, CoinsTo to) {
   if (!enabled_) return;
-  coinsPaid_ += amount;
+  if (to == CoinsTo::Run) coinsPaid_ += amount;
+  if (to == CoinsTo::WalletFromRun) coinsPaid_ -= amount;
+  if (to != CoinsTo::Run) walletPaid_ += amount;
   if (source && SeenBefore(payers_, *source))
     Breach(source->world(), Describe(*source) + " paid coins again");
 }
@@ -127,6 +144,17 @@ void PlayChecks::FrameEnded(engine::World& world) {
                       std::to_string(coinsPaid_));
     coinsPaid_ = shown;  // one line per discrepancy, not one per frame
   }
+  if (!watchingWallet_) return;
+  const std::int64_t banked = player_data::SyncedVariables::CoinWallet - walletBase_;
+  if (banked != walletPaid_) {
+    Breach(world, "the wallet gained " + std::to_string(banked) + " coins but was paid " +
+                      std::to_string(walletPaid_));
+    walletPaid_ = banked;
+  }
+}
+
+void PlayCheckMonitor::Awake() {
+  if (watchWallet) PlayChecks::PayoutStarted();
 }
 
 void PlayCheckMonitor::LateUpdate() { PlayChecks::FrameEnded(world()); }

@@ -13,6 +13,10 @@
 
 namespace run {
 
+// Where paid coins go: the run's pending coins, straight into the wallet (a crate), or from the
+// run's pending coins into the wallet (the claim).
+enum class CoinsTo { Run, Wallet, WalletFromRun };
+
 class PlayChecks {
  public:
   // More live objects than this in a run means something is never removed: a busy late run with
@@ -30,8 +34,10 @@ class PlayChecks {
   static void RunStarted();
   static void Scored(const engine::GameObject& eventRoot);
   static void NearMissLeft(const engine::GameObject& strip);
-  // Run coins paid, and what paid them (null where nothing is left to name, as a near miss).
-  static void CoinsPaid(int amount, const engine::GameObject* source);
+  // Coins paid, and what paid them (null where nothing is left to name, as a near miss).
+  static void CoinsPaid(int amount, const engine::GameObject* source, CoinsTo to = CoinsTo::Run);
+  // The result screen opens: from here on the wallet may grow only by the coins paid into it.
+  static void PayoutStarted();
   // A remover is about to take `root` and everything under it.
   static void Removing(const engine::GameObject& root);
   // After each frame of a run.
@@ -48,12 +54,17 @@ class PlayChecks {
   static inline std::unordered_map<unsigned long, int> nearMisses_;
   static inline std::unordered_map<unsigned long, int> payers_;
   static inline std::int64_t coinsPaid_ = 0;
+  static inline bool watchingWallet_ = false;
+  static inline std::int64_t walletBase_ = 0;  // the balance when the result screen opened
+  static inline std::int64_t walletPaid_ = 0;
   static inline bool overObjectBound_ = false;
 };
 
 // Calls PlayChecks::FrameEnded after every frame of the scene it sits in.
 class PlayCheckMonitor final : public engine::Behaviour<PlayCheckMonitor> {
  public:
+  bool watchWallet = false;  // on the result screen, where coins reach the wallet
+  void Awake() override;
   void LateUpdate() override;
 };
 

@@ -7,6 +7,10 @@
 #include "ads/revive_ranked.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "player_data/synced_variables.h"
+#include "progression/claim_script.h"
+#include "progression/crate_award.h"
+#include "progression/random_skin.h"
 #include "run/event_spawner.h"
 #include "run/move.h"
 #include "run/score_script.h"
@@ -98,6 +102,33 @@ void Autopilot::Steer() {
   lane_ = want;
 }
 
+bool Autopilot::TakePayout() {
+  // A player's pace: each step is seen before the next.
+  constexpr double kPause = 0.6;
+  const std::int64_t wallet = player_data::SyncedVariables::CoinWallet;
+  if (wallet > wallet_) stats.coinsBanked += wallet - wallet_;
+  wallet_ = wallet;
+  if (sceneTime_ - lastAct_ < kPause) return true;
+  const auto act = [this](engine::Button* b) {
+    if (b) b->Click();
+    lastAct_ = sceneTime_;
+    return true;
+  };
+  if (auto* offer = world().FindObjectOfType<progression::RandomSkinButton>())
+    return act(offer->SkipAdButton);
+  if (auto* crates = world().FindObjectOfType<progression::CrateAward>())
+    return act(crates->howMany == 0 ? crates->crate1.get() : crates->continueButton.get());
+  if (auto* claim = world().FindObjectOfType<progression::ClaimScript>()) {
+    if (claim->particlesystem_enabled) {  // the coins are on their way
+      lastAct_ = sceneTime_;
+      return true;
+    }
+    if (claim->claimButton && claim->claimButton->gameObject().activeInHierarchy())
+      return act(claim->claimButton);
+  }
+  return false;
+}
+
 void Autopilot::Update() {
   const engine::Scene* active = world().ActiveScene();
   const std::string scene = active ? active->name() : "";
@@ -107,6 +138,8 @@ void Autopilot::Update() {
     lane_ = 1;
     lastPrevEvent_ = -1;
     runCounted_ = false;
+    lastAct_ = 0;
+    wallet_ = player_data::SyncedVariables::CoinWallet;
   }
   sceneTime_ += Time().unscaledDeltaTime;
 
@@ -136,8 +169,9 @@ void Autopilot::Update() {
     }
     if (ship && !run::Spaceship::deadoncollider) Steer();
   } else if (scene_ == "GameOver" || scene_ == "StartMenu") {
-    // A moment on the result screen, then the next run.
-    if (sceneTime_ > 1.5 && !world().LoadPending())
+    if (scene_ == "GameOver" && TakePayout()) return;
+    // A moment on the screen, then the next run.
+    if (sceneTime_ - lastAct_ > 1.5 && !world().LoadPending())
       world().LoadScene("Game", engine::LoadType::AtOnceReplace);
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A built-in pilot for demos, soak runs and benchmarks: it steers the ranked ship from the
-// obstacles it can see, skips every revive offer (it never watches a video) and starts the next
-// run from the result screen. It uses no random numbers, so with the same seed two runs play alike.
+// obstacles it can see, skips every revive offer (it never watches a video), takes the result
+// screen's pay-out (skips the skin offer, opens the free crate, claims the coins) and starts the
+// next run. It uses no random numbers, so with the same seed two runs play alike.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,7 @@ struct AutopilotStats {
   int bestScore = 0;
   std::int64_t totalScore = 0;  // over every run, the one in progress included
   std::int64_t eventsSpawned = 0;
+  std::int64_t coinsBanked = 0;  // coins that reached the wallet on the result screen
 };
 
 class Autopilot final : public engine::Behaviour<Autopilot> {
@@ -26,12 +28,17 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
 
  private:
   void Steer();
+  // One step of the result screen's pay-out, a moment after the last; false once the play
+  // button is all that is left.
+  bool TakePayout();
   int ChooseLane(float shipX) const;
   std::string scene_;
   int lastPrevEvent_ = -1;
   bool runCounted_ = false;
   int runScore_ = 0;  // the run in progress, as far as counted
   double sceneTime_ = 0;
+  double lastAct_ = 0;  // scene time of the last pay-out step
+  std::int64_t wallet_ = 0;
   int lane_ = 1;
 };
 

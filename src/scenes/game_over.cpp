@@ -6,17 +6,17 @@
 //   rank badge, its name     centre, 560 above it (badge box 360 x 300, the badge on its foot), the
 //                            name 370 above it
 //   result panel             centre, 75 above it, 920 x 470: "Score" big, "High Score" in gold
-//   [experience ring]        later: the free band between the result panel and the play button
+//   experience ring          right of the rank badge (scenes/payout.cpp lays out the pay-out)
 //   play button              bottom edge, 330 above it, 700 x 200; "Rank Up" / "Deranked" on a
 //                            ribbon 24 over its top edge, and above that the reason for the change
 //   share and home buttons   bottom edge, 120 above it, round, 200 left and right of the centre,
 //                            each with its caption under it
 //   quest list button        top-left, 40 in and 270 down (under the heading), 150 across
-//   [coin counter]           later: the top-right corner, where the coin claim's coins fly to
-//   [coin claim]             later: the claim and skip buttons take the play button's place (the
+//   coin counter             the top-right corner, where the coin claim's coins fly to
+//   coin claim               the claim and skip buttons take the play button's place (the
 //                            skip button shows the play button again); the run's coins as a row
-//                            at the foot of the result panel
-//   [crate panel]            later: a popup on the popup canvas, over everything but the fade
+//                            over the claim button
+//   crate panel, skin offer  popups on the popup canvas, over everything but the fade
 //   rank warning             popup canvas: the menu's one dialog (ranks.h), hidden
 // On a taller phone the heading and the buttons keep to their edges and the badge and result stay
 // in the middle, so the extra room is shared above and below them.
@@ -26,12 +26,14 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "player_data/local_settings.h"
+#include "progression/claim_script.h"
 #include "progression/quest.h"
 #include "run/high_score.h"
 #include "run/play_button_script.h"
 #include "run/ranking_system.h"
 #include "scenes/backdrop.h"
 #include "scenes/kit.h"
+#include "scenes/payout.h"
 #include "scenes/quest_panel.h"
 #include "scenes/ranks.h"
 #include "scenes/scenes.h"
@@ -204,12 +206,23 @@ void BuildGameOver(engine::Scene& scene) {
   const parts::QuestPanel quests =
       parts::BuildQuestPanel(scene, canvas, Anchor::TopLeft, {40, -270}, 150, sfx);
 
+  const PayoutParts payout = BuildPayout(scene, {&canvas, &popups, &play, &best, &last, &sfx});
+
   // ---- the back key ----
-  // No claim button or crate panel yet. While the quest list is open its own back key closes it;
-  // otherwise the key goes home at once. A skip button belongs to the coin claim and comes with it.
+  // While the quest list is open its own back key closes it. While the claim waits the key starts
+  // the claim; the crate panel keeps it; otherwise home at once. The coin claim's skip button takes
+  // the key first while the coins fly.
   auto& back = scene.Create("AndroidController").AddComponent<shell::AndroidControllerGameOver>();
   back.questsPanel = quests.panel;
   shell::AndroidControllerGameOver::questListOpen = &progression::Quest::questPanelActive;
+  back.coinController = payout.coinController;
+  back.claimButton = payout.claimButton;
+  back.CrateActive = payout.cratePanel;
+  shell::AndroidControllerGameOver::startCoinClaim = [](GameObject* coinController) {
+    if (auto* claim =
+            coinController ? coinController->GetComponent<progression::ClaimScript>() : nullptr)
+      claim->StartParticleSystem();
+  };
 }
 
 }  // namespace scenes

@@ -37,6 +37,7 @@
 #include "run/ranks_panel.h"
 #include "scenes/backdrop.h"
 #include "scenes/kit.h"
+#include "scenes/payout.h"
 #include "scenes/quest_panel.h"
 #include "scenes/ranks.h"
 #include "scenes/run_parts.h"
@@ -426,14 +427,7 @@ void BuildStartMenu(engine::Scene& scene) {
                                   "icon_like", Color::Rgba255(214, 70, 150));
 
   // The coin balance, top right: a gold coin and the counter.
-  auto& coins = kit::UiElement(scene, "Coins", canvas, Anchor::TopRight, {-40, -70}, {380, 100});
-  auto& coinIcon = kit::UiElement(scene, "CoinIcon", coins, Anchor::Right, {0, 0}, {90, 90});
-  kit::AddImage(coinIcon, "coin");
-  auto& coinLabel = kit::UiElement(scene, "CoinText", coins, Anchor::Left, {0, 0}, {270, 100});
-  auto& coinText =
-      kit::AddLabel(coinLabel, "0", 64, Color::White(), true, engine::TextAlign::Right);
-  coinText.shadow = true;
-  coins.AddComponent<player_data::WalletScript>().coinText = &coinText;
+  BuildCoinCounter(scene, canvas, Anchor::TopRight, {-40, -70});
 
   engine::Button& badgeButton = BuildRank(scene, canvas);
 

@@ -200,6 +200,31 @@ TEST_F(Program, AutoplayWithOneSeedPlaysTheSameRunsTwice) {
   EXPECT_EQ(a, b);
 }
 
+// The pilot takes the pay-out of every result screen: what its summary says it banked and the
+// level it reached are what the save holds afterwards (a fresh player earns coins nowhere else).
+TEST_F(Program, AutoplayBanksTheRunsCoinsAndItsLevelIsSaved) {
+  const std::string data = (dir_ / "payout").string();
+  const Outcome r = RunProgram(
+      Env(), "--headless --fast --autoplay --seconds 120 --seed 5 --data-dir '" + data + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  long long banked = -1;
+  int level = -1;
+  const auto at = r.output.find(" events, ");
+  ASSERT_NE(at, std::string::npos) << r.output;
+  ASSERT_EQ(std::sscanf(r.output.c_str() + at, " events, %lld coins banked, experience level %d",
+                        &banked, &level),
+            2)
+      << r.output;
+  EXPECT_GT(banked, 0);
+  EXPECT_GE(level, 1) << "this seed levels up once in two minutes";
+  const Outcome save = RunProgram(Env(), "--print-save --data-dir '" + data + "'");
+  ASSERT_EQ(save.exitCode, 0) << save.output;
+  EXPECT_NE(save.output.find("\"CoinWallet\": " + std::to_string(banked) + ","), std::string::npos)
+      << save.output;
+  EXPECT_NE(save.output.find("\"level\": " + std::to_string(level) + ","), std::string::npos)
+      << save.output;
+}
+
 // The rules of a run as played (an event scores once, a strip pays once, nothing in view is
 // removed, the objects stay few, every coin has a payer), over a few minutes of the pilot's play
 // on both screen shapes. A breach is a "check:" line and exit status 4.

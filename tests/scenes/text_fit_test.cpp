@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "backend/sdl/text_renderer.h"
+#include "player_data/coin_wallet.h"
 #include "player_data/synced_variables.h"
 #include "scenes/scenes.h"
+#include "shop/random_roll.h"
 #include "support/game_fixture.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_manager.h"
@@ -159,6 +161,74 @@ TEST_F(TextFit, TheMenusAndTheirPanelsFitTheirTexts) {
       for (const char* p : screen.panels) where += std::string(" with ") + p;
       ExpectTextsFit(where);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The coin counter's longest texts stay on one line, as the layout draws them, on the menu and
+// the result screen.
+TEST_F(TextFit, TheCoinCounterFitsItsLongestTextsOnOneLine) {
+  for (const char* scene : {"StartMenu", "GameOver"})
+    for (Shape s : kShapes)
+      for (std::int64_t balance : {std::int64_t{999}, std::int64_t{100000}, std::int64_t{999999},
+                                   std::int64_t{888880000}, std::int64_t{999999999}}) {
+        player_data::SyncedVariables::CoinWallet = balance;
+        Open(s, scene);
+        const std::string text = player_data::WalletScript::CounterText(balance);
+        const std::string where = std::string(scene) + " at " + std::to_string(s.w) + "x" +
+                                  std::to_string(s.h) + ": \"" + text + "\"";
+        bool drawn = false;
+        for (const engine::DrawCommand& c : render_.last.commands) {
+          if (c.kind != engine::DrawCommand::Kind::Text || c.text != text) continue;
+          drawn = true;
+          const backend::sdl::TextBlock block = measure_->Measure(c);
+          EXPECT_EQ(block.lines.size(), 1u) << where;
+          EXPECT_LE(block.width, c.boxW + 1) << where;
+        }
+        EXPECT_TRUE(drawn) << where;
+      }
+}
+
+}  // namespace
+
+namespace {
+
+// The pay-out's popups with every part they can show at once: the opened crate's value, the
+// crosses, the video and continue buttons; the skin offer with the longest skin name.
+TEST_F(TextFit, ThePayoutsPanelsFitTheirTexts) {
+  for (Shape s : kShapes) {
+    player_data::CoinScript::coin_amount = 0;
+    Open(s, "GameOver");
+    engine::GameObject* popups = world_->Find("PopupCanvas");
+    ASSERT_NE(popups, nullptr);
+    const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+    const auto showAll = [](engine::GameObject& o, auto& self) -> void {
+      o.SetActive(true);
+      for (engine::GameObject* c : o.children()) self(*c, self);
+    };
+    engine::GameObject* crates = popups->Find("CratePanel");
+    ASSERT_NE(crates, nullptr);
+    showAll(*crates, showAll);
+    for (int k = 1; k <= 3; ++k)
+      crates->Find("Card/Slot" + std::to_string(k) + "/Value" + std::to_string(k))
+          ->GetComponent<engine::Text>()
+          ->text = "500";
+    Frames(60);
+    ExpectTextsFit("crates at " + at);
+    crates->SetActive(false);
+
+    engine::GameObject* offer = popups->Find("RandomSkinOffer");
+    ASSERT_NE(offer, nullptr);
+    std::string longest;
+    for (const std::string& n : shop::RandomSkinNames())
+      if (n.size() > longest.size()) longest = n;
+    offer->SetActive(true);
+    offer->Find("Card/RingBack/Skin")->GetComponent<engine::Image>()->picture = longest;
+    Frames(2);
+    ExpectTextsFit("skin offer at " + at);
+  }
 }
 
 }  // namespace
