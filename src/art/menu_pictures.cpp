@@ -1004,28 +1004,30 @@ Image MakeQuestBadge(int ready) {
   cv.Fill(Circle(c, 36), Color::Hex(0xE8344E));
   cv.Fill(DigitStrokes(ready, {30, 24, 66, 72}, 9), kWhite);
   return cv.ToImage();
-  // ---- The award crate ----
+}
 
-  // A closed treasure crate: a wooden body under a lid, a gold band over both and a latch.
-  Image MakeCrate() {
-    const int W = 256, H = 256;
-    Canvas cv(W, H);
-    const Shape body = RoundRect({28, 92, 228, 232}, 14);
-    const Shape lid = RoundRect({18, 38, 238, 104}, 16);
-    cv.Fill((body | lid).Grown(6), kOutline);
-    cv.Fill(body, Paint::Linear({0, 92}, {0, 232}, Color::Hex(0xB8733A), Color::Hex(0x7A4420)));
-    for (float y : {138.f, 184.f}) cv.Fill(Box({36, y, 220, y + 5}), Color::Hex(0x5E3418));
-    cv.Fill(lid, Paint::Linear({0, 38}, {0, 104}, Color::Hex(0xD08A48), Color::Hex(0x8F5127)));
-    cv.Fill(Box({18, 98, 238, 106}), Color::Hex(0x4A2812));
-    const Shape band = Box({110, 38, 146, 232});
-    cv.Fill(band, Paint::Linear({110, 0}, {146, 0}, Color::Hex(0xFFE27A), Color::Hex(0xC8961E)));
-    const Shape latch = RoundRect({100, 88, 156, 138}, 10);
-    cv.Fill(latch.Grown(4), kOutline);
-    cv.Fill(latch, Paint::Linear({0, 88}, {0, 138}, Color::Hex(0xFFF0A8), Color::Hex(0xD9A42A)));
-    cv.Fill(Circle({128, 112}, 7), kOutline);
-    cv.Fill(RoundRect({30, 44, 226, 54}, 5), kWhite.WithAlpha(0.25f));
-    return cv.ToImage(true);
-  }
+// ---- The award crate ----
+
+// A closed treasure crate: a wooden body under a lid, a gold band over both and a latch.
+Image MakeCrate() {
+  const int W = 256, H = 256;
+  Canvas cv(W, H);
+  const Shape body = RoundRect({28, 92, 228, 232}, 14);
+  const Shape lid = RoundRect({18, 38, 238, 104}, 16);
+  cv.Fill((body | lid).Grown(6), kOutline);
+  cv.Fill(body, Paint::Linear({0, 92}, {0, 232}, Color::Hex(0xB8733A), Color::Hex(0x7A4420)));
+  for (float y : {138.f, 184.f}) cv.Fill(Box({36, y, 220, y + 5}), Color::Hex(0x5E3418));
+  cv.Fill(lid, Paint::Linear({0, 38}, {0, 104}, Color::Hex(0xD08A48), Color::Hex(0x8F5127)));
+  cv.Fill(Box({18, 98, 238, 106}), Color::Hex(0x4A2812));
+  const Shape band = Box({110, 38, 146, 232});
+  cv.Fill(band, Paint::Linear({110, 0}, {146, 0}, Color::Hex(0xFFE27A), Color::Hex(0xC8961E)));
+  const Shape latch = RoundRect({100, 88, 156, 138}, 10);
+  cv.Fill(latch.Grown(4), kOutline);
+  cv.Fill(latch, Paint::Linear({0, 88}, {0, 138}, Color::Hex(0xFFF0A8), Color::Hex(0xD9A42A)));
+  cv.Fill(Circle({128, 112}, 7), kOutline);
+  cv.Fill(RoundRect({30, 44, 226, 54}, 5), kWhite.WithAlpha(0.25f));
+  return cv.ToImage(true);
+}
 
 }  // namespace
 

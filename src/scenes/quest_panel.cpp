@@ -151,8 +151,8 @@ void BuildRow(engine::Scene& scene, GameObject& card, const RowDef& def, float y
   kit::AddImage(kit::UiElement(scene, "Coin", row, Anchor::Left, {190, -40}, {54, 54}), "coin");
   auto& reward = Label(scene, "Reward", row, Anchor::Left, {256, -40}, {370, 56}, "", 40, kHeading,
                        true, engine::TextAlign::Left);
-  auto& claim = kit::MakeButton(scene, "ClaimButton", row, Anchor::Right, {-25, 0}, {240, 130}, "",
-                                "button", 52, kClaimIdle);
+  auto& claim = kit::MakeButton(scene, "QuestClaimButton", row, Anchor::Right, {-25, 0}, {240, 130},
+                                "", "button", 52, kClaimIdle);
   GameObject& captionObject =
       kit::UiElement(scene, "Text", claim.gameObject(), Anchor::Stretch, {0, 0}, {0, 0});
   auto& caption = kit::AddLabel(captionObject, "", 44, Color::White(), true);

@@ -62,10 +62,10 @@ class QuestsScene : public testsupport::GameTest {
     engine::GameObject* o = Below(Row(quest), part);
     if (!o) return "<no " + part + ">";
     // The claim button's caption is its child "Text".
-    if (part == "ClaimButton") o = Below(*o, "Text");
+    if (part == "QuestClaimButton") o = Below(*o, "Text");
     return o->GetComponent<engine::Text>()->text;
   }
-  void Claim(const std::string& quest) { TapAt(*Below(Row(quest), "ClaimButton")); }
+  void Claim(const std::string& quest) { TapAt(*Below(Row(quest), "QuestClaimButton")); }
   std::string Badge() {
     engine::GameObject* badge = world_->Find("QuestNotification");
     return badge ? badge->GetComponent<engine::Image>()->picture : "<none>";
@@ -81,10 +81,10 @@ TEST_F(QuestsScene, AFreshPlayerSeesTheFirstQuestsAndNoBadge) {
   EXPECT_EQ(RowText("ScoreQuest", "ScoreQuest"), "Get 100 score");
   for (const char* quest : {"BirdQuest", "EnemyQuest", "PowerupQuest", "ScoreQuest"})
     EXPECT_EQ(RowText(quest, "Reward"), "Reward: 5") << quest;
-  EXPECT_EQ(RowText("BirdQuest", "ClaimButton"), "0/1");
-  EXPECT_EQ(RowText("EnemyQuest", "ClaimButton"), "0/5");
-  EXPECT_EQ(RowText("PowerupQuest", "ClaimButton"), "0/1");
-  EXPECT_EQ(RowText("ScoreQuest", "ClaimButton"), "0/100");
+  EXPECT_EQ(RowText("BirdQuest", "QuestClaimButton"), "0/1");
+  EXPECT_EQ(RowText("EnemyQuest", "QuestClaimButton"), "0/5");
+  EXPECT_EQ(RowText("PowerupQuest", "QuestClaimButton"), "0/1");
+  EXPECT_EQ(RowText("ScoreQuest", "QuestClaimButton"), "0/100");
   EXPECT_EQ(Badge(), "quest_badge_0");
   EXPECT_TRUE(Drawn("Slay 5 enemies"));
 }
@@ -130,7 +130,7 @@ TEST_F(QuestsScene, AClaimPaysTheRewardRaisesTheQuestAndDropsTheSurplus) {
     settings_->Write();  // as the run that made the progress left it
     Open("StartMenu");
     OpenQuests();
-    ASSERT_EQ(RowText(c.quest, "ClaimButton"), "Claim");
+    ASSERT_EQ(RowText(c.quest, "QuestClaimButton"), "Claim");
     const long saves = Saves();
     Claim(c.quest);
     EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 100 + c.paid);
@@ -139,7 +139,7 @@ TEST_F(QuestsScene, AClaimPaysTheRewardRaisesTheQuestAndDropsTheSurplus) {
     EXPECT_EQ(Settings().GetInt(c.progressKey), 0) << "the surplus is dropped";
     EXPECT_EQ(RowText(c.quest, c.quest), c.description);
     EXPECT_EQ(RowText(c.quest, "Reward"), c.reward);
-    EXPECT_EQ(RowText(c.quest, "ClaimButton"), c.claim);
+    EXPECT_EQ(RowText(c.quest, "QuestClaimButton"), c.claim);
     EXPECT_EQ(Saves(), saves + 1);
     Frames(55);
     const long beforeResave = Saves();
@@ -158,12 +158,12 @@ TEST_F(QuestsScene, AClaimPaysTheRewardRaisesTheQuestAndDropsTheSurplus) {
   }
 }
 
-// A reward goes into the balance, not into a run's coins: claimed where the run checks watch (a
-// career level's result panel), it must not count as run coins paid, or the coin check would
-// report a run that paid out more than it holds.
-TEST_F(QuestsScene, AClaimUnderTheRunChecksIsNoRunCoin) {
+// A reward goes into the balance, not into a run's coins: claimed on the result screen, where the
+// checks watch both the run's coins and the wallet, it is neither run coins paid out nor coins
+// that reached the wallet unpaid.
+TEST_F(QuestsScene, AClaimUnderTheRunChecksIsPaidIntoTheWallet) {
   Settings().SetInt(keys::SlayedBirds, 1);
-  Open("StartMenu");
+  Open("GameOver");
   world_->CreateObject("PlayChecks").AddComponent<run::PlayCheckMonitor>();
   OpenQuests();
   Claim("BirdQuest");
@@ -176,7 +176,7 @@ TEST_F(QuestsScene, AQuestNotReadyPaysNothingAndProgressCountsFromTheNextShowing
   Settings().SetInt(keys::SlayedEnemies, 4);
   Open("StartMenu");
   OpenQuests();
-  EXPECT_EQ(RowText("EnemyQuest", "ClaimButton"), "4/5");
+  EXPECT_EQ(RowText("EnemyQuest", "QuestClaimButton"), "4/5");
   const long saves = Saves();
   Claim("EnemyQuest");
   EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 0);
@@ -185,10 +185,10 @@ TEST_F(QuestsScene, AQuestNotReadyPaysNothingAndProgressCountsFromTheNextShowing
   Settings().SetInt(keys::SlayedEnemies, 5);
   Claim("EnemyQuest");
   EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 0);
-  EXPECT_EQ(RowText("EnemyQuest", "ClaimButton"), "4/5");
+  EXPECT_EQ(RowText("EnemyQuest", "QuestClaimButton"), "4/5");
   Open("GameOver");
   OpenQuests();
-  EXPECT_EQ(RowText("EnemyQuest", "ClaimButton"), "Claim");
+  EXPECT_EQ(RowText("EnemyQuest", "QuestClaimButton"), "Claim");
   Claim("EnemyQuest");
   EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 5);
 }
@@ -297,10 +297,10 @@ TEST_F(QuestsScene, ARankedRunsProgressShowsOnTheResultScreensQuestList) {
   OpenQuests();
   const int total = 30 + score;
   EXPECT_EQ(Settings().GetInt(keys::PickedScore), total);
-  EXPECT_EQ(RowText("ScoreQuest", "ClaimButton"),
+  EXPECT_EQ(RowText("ScoreQuest", "QuestClaimButton"),
             total < 100 ? std::to_string(total) + "/100" : "Claim");
   // The ship fires by itself: whatever it slew or picked up shows against its target.
-  EXPECT_EQ(RowText("EnemyQuest", "ClaimButton"),
+  EXPECT_EQ(RowText("EnemyQuest", "QuestClaimButton"),
             Settings().GetInt(keys::SlayedEnemies) < 5
                 ? std::to_string(Settings().GetInt(keys::SlayedEnemies)) + "/5"
                 : "Claim");
