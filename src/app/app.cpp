@@ -205,11 +205,11 @@ int Run(const CommandLine& cl) {
   std::string shownScene;
 
   const double fixedFrame = 1.0 / 60.0;
-  // Headless runs may draw one frame in sixty (and the last), or none but the last: drawing must
-  // not change play, and a soak run measures the game rather than the software renderer.
-  const std::string draw = !cl.draw.empty()                  ? cl.draw
-                           : soak || (replay && cl.headless) ? "sparse"
-                                                             : "all";
+  // Nobody sees a headless window: it draws only the frames that are read (a screenshot, the
+  // last frame), or besides them one in sixty or all of them when asked. Drawing never changes
+  // play, and a soak run measures the game rather than the software renderer.
+  const std::string draw = !cl.draw.empty() ? cl.draw : cl.headless ? "none" : "all";
+  world.SetDrawOnDemand(draw != "all");
   run::PlayChecks::Enable(cl.check || soak);
   const auto started = Clock::now();
   double elapsed = 0;  // seconds of frames run, for --seconds
@@ -253,16 +253,16 @@ int Run(const CommandLine& cl) {
       environment.Ads().Settle();
       environment.FlushServices();
     }
+    bool lastFrame = false;
     if (draw != "all") {
-      const bool last = (cl.seconds > 0 && elapsed + dt >= cl.seconds) ||
-                        (cursor && cursor->frame() == replay->frames);
-      const bool drawn = last || (draw == "sparse" && world.Time().frameCount % 60 == 0);
-      world.SetRenderPort(drawn ? &saveNotice : nullptr);
+      lastFrame = (cl.seconds > 0 && elapsed + dt >= cl.seconds) ||
+                  (cursor && cursor->frame() == replay->frames);
+      if (lastFrame || (draw == "sparse" && world.Time().frameCount % 60 == 0)) world.RequestDraw();
     }
     // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn
     // instead of the World, which is not stepped and so gets no catch-up afterwards.
     saveNotice.Frame(dt, platform->PixelWidth(), platform->PixelHeight());
-    if (!sponsorCard.Frame()) {
+    if (!sponsorCard.Frame(draw == "all" || lastFrame)) {
       world.Step(dt);
       if (const engine::Scene* active = world.ActiveScene();
           active && active->name() != shownScene) {
@@ -282,7 +282,6 @@ int Run(const CommandLine& cl) {
     }
     if (cl.autoplay && peakAtOneMinute == 0 && world.Time().time >= 60)
       peakAtOneMinute = PeakMemoryMb();
-    platform->Present();
     elapsed += dt;
 
     if (cursor && cursor->frame() == replay->frames) break;
@@ -293,6 +292,8 @@ int Run(const CommandLine& cl) {
     if (cl.seconds > 0 && elapsed >= cl.seconds) break;
     // A recording holds one ranked run: it ends with the first frame after it.
     if (recorder && (!world.ActiveScene() || world.ActiveScene()->name() != "Game")) break;
+    // After the checks above, so that the frame a loop ends on stays readable for --screenshot.
+    if (!cl.headless) platform->Present();
     if (cursor) {
       // A replay in a window takes each frame as long as it took when recorded.
       if (!cl.headless) {
@@ -362,6 +363,8 @@ int Run(const CommandLine& cl) {
       std::cerr << "orbelia: no frame was drawn, so there is no screenshot\n";
       return 1;
     }
+    // A loop that ended early (the game quit) may not have drawn its last frame: draw it now.
+    if (cl.headless && !platform->FrameReadable()) saveNotice.Render(world.BuildDrawList());
     // The backend has said why, in one line.
     if (!platform->CapturePng(cl.screenshot)) return 1;
   }

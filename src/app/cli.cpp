@@ -199,8 +199,8 @@ std::string UsageText() {
          "  --replay FILE      play a recorded run back (in a window, or with --headless as fast "
          "as\n"
          "                     it goes) and check that it ends as it was recorded\n"
-         "  --draw all|sparse|none  with --headless: which frames are drawn (default all; sparse,\n"
-         "                     one in sixty, with --autoplay --fast and in a headless replay)\n"
+         "  --draw all|sparse|none  with --headless: which frames are drawn besides those read (a\n"
+         "                     screenshot, the last frame): all, one in sixty, or none (default)\n"
          "\n"
          "Keys: Escape back, Left/Right or A/D lanes, F11 full screen, F12 screenshot.\n";
 }

@@ -347,7 +347,9 @@ void World::Step(double realSeconds) {
     Component* c = components_[i];
     if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->LateUpdate();
   }
-  if (render_) {  // (7)
+  drewLastFrame_ = render_ && (!drawOnDemand_ || drawRequested_ || !captures_.empty());
+  drawRequested_ = false;
+  if (drewLastFrame_) {  // (7)
     render_->Render(BuildDrawList());
     for (auto& cap : captures_) {
       const bool ok = render_->CapturePng(cap.path);

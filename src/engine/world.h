@@ -142,6 +142,11 @@ class World {
   const UiSystem& Ui() const { return *ui_; }
 
   void SetRenderPort(RenderPort* port) { render_ = port; }
+  // Off by default. On, Step draws only the frames something reads: one a capture asks for, or
+  // one marked by RequestDraw. Drawing never changes play, so a headless run skips the rest.
+  void SetDrawOnDemand(bool on) { drawOnDemand_ = on; }
+  void RequestDraw() { drawRequested_ = true; }  // the next Step draws, on demand or not
+  bool DrewLastFrame() const { return drewLastFrame_; }
   // The camera tagged "MainCamera", else the first shown camera.
   Camera* MainCamera() const;
   // Builds the draw list of the current state (Step does this when a render port is set).
@@ -212,6 +217,9 @@ class World {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<UiSystem> ui_;
   RenderPort* render_ = nullptr;
+  bool drawOnDemand_ = false;
+  bool drawRequested_ = false;
+  bool drewLastFrame_ = false;
   DrawList drawList_;
 
   std::unordered_map<std::string, SceneBuilder> builders_;

@@ -129,14 +129,33 @@ TEST(PlatformDrawing, WideWindowsGetABandOfNineBySixteen) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->PixelWidth(), c.viewW) << c.w << "x" << c.h;
     EXPECT_EQ(p->PixelHeight(), c.viewH) << c.w << "x" << c.h;
+    // White frame, a red square at the band's top-left corner: drawn inside the band, the capture
+    // starts with red and has no black bar in it.
     engine::DrawList list;
     list.clearColor = Color(1, 1, 1);
+    Quad(list, "", engine::BlendMode::Alpha, 0, 0, 10, 10, Color(1, 0, 0));
     p->Render(list);
-    p->Present();
     const Frame f = Capture(*p);
-    EXPECT_EQ(f.w, c.viewW) << "the capture leaves out the bars";
+    ASSERT_EQ(f.w, c.viewW) << "the capture leaves out the bars";
     EXPECT_EQ(f.h, c.viewH);
+    const Pixel corner = f.At(2, 2), inside = f.At(c.viewW - 2, c.viewH - 2);
+    EXPECT_TRUE(corner.r > 200 && corner.g < 50 && corner.b < 50)
+        << c.w << "x" << c.h << ": " << corner.r << "," << corner.g << "," << corner.b;
+    EXPECT_TRUE(inside.r > 200 && inside.g > 200 && inside.b > 200)
+        << c.w << "x" << c.h << ": " << inside.r << "," << inside.g << "," << inside.b;
   }
+}
+
+TEST(PlatformDrawing, APresentedFrameIsNoLongerReadable) {
+  LogCapture log;
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  engine::DrawList list;
+  p->Render(list);
+  EXPECT_TRUE(p->CapturePng(TempDir() + "/before.png"));
+  p->Present();
+  EXPECT_FALSE(p->CapturePng(TempDir() + "/after.png"));
+  EXPECT_EQ(log.CountContaining("no frame has been drawn"), 1);
 }
 
 // ---- text ----

@@ -216,8 +216,6 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   HoldGraphicsDriversForLeakReports();
 
   p->UpdateViewport();
-  if (!p->EnsureFrame())
-    return fail(std::string("cannot create the frame texture: ") + SDL_GetError());
   p->text_ = TextRenderer::Create(p->renderer_, error);
   if (!p->text_) return nullptr;
   p->mixer_ = std::make_unique<Mixer>();
@@ -242,9 +240,6 @@ void Platform::DropTextures() {
     pictures_->white = nullptr;
   }
   if (text_) text_->DropTextures();
-  if (frame_) SDL_DestroyTexture(frame_);
-  frame_ = nullptr;
-  frameW_ = frameH_ = 0;
   frameDrawn_ = false;
 }
 
@@ -259,23 +254,6 @@ void Platform::UpdateViewport() {
   viewY_ = v.y;
   viewW_ = v.w;
   viewH_ = v.h;
-}
-
-bool Platform::EnsureFrame() {
-  const int w = std::max(1, viewW_), h = std::max(1, viewH_);
-  if (frame_ && frameW_ == w && frameH_ == h) return true;
-  if (frame_) SDL_DestroyTexture(frame_);
-  frameDrawn_ = false;
-  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!frame_) {
-    frameW_ = frameH_ = 0;
-    return false;
-  }
-  // Copied to the window as it stands: the frame is opaque.
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-  frameW_ = w;
-  frameH_ = h;
-  return true;
 }
 
 engine::Vec2 Platform::WindowPointToView(float x, float y) const {
@@ -309,7 +287,6 @@ bool Platform::PollEvents(engine::InputState& input) {
         break;
       case SDL_RENDER_DEVICE_RESET:
         DropTextures();
-        EnsureFrame();
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -501,12 +478,28 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
+// The frame is drawn straight into the window's back buffer, inside a viewport for the
+// letterbox: no full-frame texture to fill and copy again.
 void Platform::Render(const engine::DrawList& list) {
-  if (!EnsureFrame()) return;
-  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  const SDL_Rect view{viewX_, viewY_, std::max(1, viewW_), std::max(1, viewH_)};
   const engine::Color& cc = list.clearColor;
+  const bool bars = view.x != 0 || view.y != 0 || view.w != outW_ || view.h != outH_;
+  // A clear ignores the viewport: black for the bars, then the frame's colour inside it; a frame
+  // that fills the window is cleared once.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  if (bars) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderSetViewport(renderer_, &view);
   SDL_SetRenderDrawColor(renderer_, cc.R8(), cc.G8(), cc.B8(), 255);
-  SDL_RenderClear(renderer_);
+  if (bars) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, nullptr);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
   text_->BeginFrame();
   for (const auto& c : list.commands) {
     if (c.kind == engine::DrawCommand::Kind::Text)
@@ -515,24 +508,25 @@ void Platform::Render(const engine::DrawList& list) {
       DrawTriangles(list, c);
   }
   frameDrawn_ = true;
+  drawnW_ = view.w;
+  drawnH_ = view.h;
 }
 
 bool Platform::CapturePng(const std::string& path) {
-  if (!frameDrawn_ || !frame_) {
+  if (!frameDrawn_) {
     engine::Log("cannot save " + path + ": no frame has been drawn");
     return false;
   }
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frameW_) * frameH_ * 3);
-  SDL_SetRenderTarget(renderer_, frame_);
+  // The viewport is still the frame's, and reading without a rectangle reads just the viewport.
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(drawnW_) * drawnH_ * 3);
   const int read =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), frameW_ * 3);
-  SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), drawnW_ * 3);
   if (read != 0) {
     engine::Log("cannot save " + path + ": reading the frame failed (SDL: " + SDL_GetError() + ")");
     return false;
   }
   std::string why;
-  if (!WritePngRgb(path, frameW_, frameH_, rgb.data(), frameW_ * 3, &why)) {
+  if (!WritePngRgb(path, drawnW_, drawnH_, rgb.data(), drawnW_ * 3, &why)) {
     engine::Log("cannot save " + path + ": " + why);
     return false;
   }
@@ -540,14 +534,10 @@ bool Platform::CapturePng(const std::string& path) {
 }
 
 void Platform::Present() {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);  // the side bars
-  if (frameDrawn_ && frame_) {
-    const SDL_Rect dst{viewX_, viewY_, viewW_, viewH_};
-    SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
-  }
+  if (!frameDrawn_) return;  // nothing new: the window keeps what it shows
   SDL_RenderPresent(renderer_);
+  // A shown back buffer holds nothing defined any more.
+  frameDrawn_ = false;
 }
 
 void Platform::ToggleFullscreen() {

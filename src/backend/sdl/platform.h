@@ -8,7 +8,7 @@
 //     if (platform->Suspended()) { platform->WaitForEvents(100); continue; }
 //     ...step the engine, which calls Render(list)...
 //     (optionally CapturePng(path))
-//     platform->Present();
+//     platform->Present();   // windowed only
 //   }
 //
 // Coordinates: the draw list is in viewport pixels, top-left origin, y down. Input positions are in
@@ -67,12 +67,16 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   int PixelWidth() const { return viewW_; }
   int PixelHeight() const { return viewH_; }
 
-  // Draws the list into the frame; the frame stays readable by CapturePng until the next Render.
+  // Draws the list straight into the window's back buffer; the frame stays readable by
+  // CapturePng until it is presented or the next Render.
   void Render(const engine::DrawList& list) override;
   // The frame drawn last, without the side bars, as an opaque PNG; parent folders are created.
+  // False (with a line in the log) once that frame has been presented.
   bool CapturePng(const std::string& path) override;
-  // Shows the frame drawn last in the window (waits for vsync in a window).
+  // Shows the frame drawn since the last Present (waits for vsync in a window); without a new
+  // frame it does nothing. A headless program need never call it: nobody sees the window.
   void Present();
+  bool FrameReadable() const { return frameDrawn_; }  // CapturePng has a frame to read
 
   void ToggleFullscreen();  // full screen at the desktop's resolution and back; no-op headless
   bool Fullscreen() const;
@@ -98,7 +102,6 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
  private:
   Platform() = default;
   void UpdateViewport();
-  bool EnsureFrame();
   SDL_Texture* PictureTexture(const std::string& name);
   SDL_Texture* WhiteTexture();
   void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command);
@@ -109,9 +112,8 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;  // the game viewport is drawn here, then copied to the window
-  int frameW_ = 0, frameH_ = 0;
-  bool frameDrawn_ = false;
+  bool frameDrawn_ = false;  // a frame is in the back buffer and not presented yet
+  int drawnW_ = 0, drawnH_ = 0;
   bool headless_ = false;
   bool sdlInitialised_ = false;
 
