@@ -158,6 +158,41 @@ TEST(PlatformDrawing, APresentedFrameIsNoLongerReadable) {
   EXPECT_EQ(log.CountContaining("no frame has been drawn"), 1);
 }
 
+TEST(PlatformDrawing, PicturesAreMadeWhenFirstDrawnAndReleasedPastTheBudget) {
+  RegisterFixtures();
+  backend::sdl::Options o;
+  o.headless = true;
+  o.pictureBudgetBytes = 40;  // less than "halves" (64 bytes) and "edge" (8 bytes) together
+  std::string error;
+  auto p = backend::sdl::Platform::Open(o, &error);
+  ASSERT_TRUE(p) << error;
+  EXPECT_EQ(p->PictureCounts().made, 0) << "nothing is made before it is drawn";
+  const auto frames = [&](const std::string& picture, int n) {
+    engine::DrawList list;
+    Quad(list, picture, engine::BlendMode::Alpha, 0, 0, 10, 10, Color::White());
+    for (int i = 0; i < n; ++i) p->Render(list);
+  };
+  frames("backend_test.halves", 200);
+  EXPECT_EQ(p->PictureCounts().released, 0) << "on screen: kept, even past the budget";
+  EXPECT_EQ(p->PictureCounts().bytes, 64u);
+  frames("backend_test.edge", 200);  // "halves" is no longer drawn
+  art::AssetCounts n = p->PictureCounts();
+  EXPECT_EQ(n.made, 2);
+  EXPECT_EQ(n.released, 1);
+  EXPECT_EQ(n.held, 1);
+  EXPECT_EQ(n.bytes, 8u);
+  EXPECT_EQ(n.peakBytes, 72u);
+  // Drawn again, it is made again and looks as before.
+  engine::DrawList list;
+  Quad(list, "backend_test.halves", engine::BlendMode::Alpha, 0, 0, 100, 100, Color::White());
+  p->Render(list);
+  EXPECT_EQ(p->PictureCounts().made, 3);
+  const Frame f = Capture(*p);
+  const Pixel left = f.At(10, 50), right = f.At(90, 50);
+  EXPECT_TRUE(left.g > 200 && left.b < 60) << left.r << "," << left.g << "," << left.b;
+  EXPECT_TRUE(right.b > 200 && right.g < 60) << right.r << "," << right.g << "," << right.b;
+}
+
 // ---- text ----
 
 class PlatformText : public ::testing::Test {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "art/budget.h"
 #include "art/library.h"
 #include "backend/sdl/mixer.h"
 #include "backend/sdl/png_writer.h"
@@ -25,7 +27,14 @@
 namespace backend::sdl {
 
 struct Platform::PictureCache {
-  std::unordered_map<std::string, SDL_Texture*> textures;
+  // The texture is the one copy of a picture: the library keeps none of the pixels.
+  struct Held {
+    SDL_Texture* texture = nullptr;
+    std::size_t bytes = 0;
+    long lastUsed = 0;
+  };
+  std::unordered_map<std::string, Held> textures;
+  art::AssetCounts counts;
   std::unordered_set<std::string> missing;  // logged once each, then drawn untextured
   // Untextured triangles are drawn with this: the software renderer turns untextured quads into
   // rectangle fills that ignore additive blending, while textured quads blend right everywhere.
@@ -180,6 +189,7 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   std::unique_ptr<Platform> p(new Platform());
   p->headless_ = o.headless;
   p->pictures_ = std::make_unique<PictureCache>();
+  p->pictures_->counts.budget = o.pictureBudgetBytes;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (!o.headless) return fail(kNoDisplay);
     return fail(std::string("cannot start SDL's offscreen video: ") + SDL_GetError());
@@ -233,8 +243,10 @@ Platform::~Platform() {
 
 void Platform::DropTextures() {
   if (pictures_) {
-    for (auto& [name, t] : pictures_->textures)
-      if (t) SDL_DestroyTexture(t);
+    for (auto& [name, held] : pictures_->textures) SDL_DestroyTexture(held.texture);
+    pictures_->counts.released += static_cast<long>(pictures_->textures.size());
+    pictures_->counts.held = 0;
+    pictures_->counts.bytes = 0;
     pictures_->textures.clear();
     if (pictures_->white) SDL_DestroyTexture(pictures_->white);
     pictures_->white = nullptr;
@@ -377,18 +389,24 @@ void Platform::WaitForEvents(int timeoutMs) { SDL_WaitEventTimeout(nullptr, time
 
 // ---- drawing ----
 
-void Platform::PreloadPictures(const std::vector<std::string>& names) {
-  for (const std::string& name : names) PictureTexture(name);
-}
+art::AssetCounts Platform::PictureCounts() const { return pictures_->counts; }
 
-void Platform::PreloadSounds(const std::vector<std::string>& names) {
-  if (mixer_) mixer_->Preload(names);
+art::AssetCounts Platform::SoundCounts() const {
+  art::AssetCounts n;
+  if (!mixer_) return n;
+  n.held = mixer_->HeldClips();
+  n.made = n.held;  // sounds are never released
+  n.bytes = n.peakBytes = mixer_->HeldBytes();
+  return n;
 }
 
 SDL_Texture* Platform::PictureTexture(const std::string& name) {
-  if (auto it = pictures_->textures.find(name); it != pictures_->textures.end()) return it->second;
+  if (auto it = pictures_->textures.find(name); it != pictures_->textures.end()) {
+    it->second.lastUsed = renderedFrames_;
+    return it->second.texture;
+  }
   if (pictures_->missing.contains(name)) return nullptr;
-  const art::Image* img = art::FindPicture(name);
+  const std::optional<art::Image> img = art::MakePicture(name);
   SDL_Texture* t = nullptr;
   if (img && img->width > 0 && img->height > 0 &&
       img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
@@ -408,8 +426,31 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
                     : "no picture named \"" + name + "\"; drawn untextured");
     return nullptr;
   }
-  pictures_->textures.emplace(name, t);
+  const std::size_t bytes = std::size_t(img->width) * img->height * 4;
+  pictures_->textures.emplace(name, PictureCache::Held{t, bytes, renderedFrames_});
+  art::AssetCounts& n = pictures_->counts;
+  ++n.made;
+  ++n.held;
+  n.bytes += bytes;
+  n.peakBytes = std::max(n.peakBytes, n.bytes);
   return t;
+}
+
+void Platform::ReleaseOverBudget() {
+  art::AssetCounts& n = pictures_->counts;
+  if (n.bytes <= n.budget) return;
+  std::vector<art::HeldAsset> held;
+  held.reserve(pictures_->textures.size());
+  for (const auto& [name, h] : pictures_->textures) held.push_back({name, h.bytes, h.lastUsed});
+  for (const std::string& name :
+       art::OverBudget(std::move(held), n.budget, renderedFrames_, kKeepDrawnFrames)) {
+    auto it = pictures_->textures.find(name);
+    SDL_DestroyTexture(it->second.texture);
+    n.bytes -= it->second.bytes;
+    --n.held;
+    ++n.released;
+    pictures_->textures.erase(it);
+  }
 }
 
 SDL_Texture* Platform::WhiteTexture() {
@@ -510,6 +551,8 @@ void Platform::Render(const engine::DrawList& list) {
   frameDrawn_ = true;
   drawnW_ = view.w;
   drawnH_ = view.h;
+  // Once a second is often enough: what a new scene no longer draws waits that long at most.
+  if (++renderedFrames_ % 60 == 0) ReleaseOverBudget();
 }
 
 bool Platform::CapturePng(const std::string& path) {

@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "art/budget.h"
 #include "engine/audio.h"
 #include "engine/draw_list.h"
 #include "engine/input.h"
@@ -42,6 +43,9 @@ struct Options {
   bool vsync = true;  // windowed only; the software renderer never waits
   std::string title = "Orbelia";
   std::string shaderCacheDir;  // becomes MESA_SHADER_CACHE_DIR when not empty
+  // Bytes of picture textures kept once no shown scene draws them (the pictures on screen are
+  // kept whatever their size).
+  std::size_t pictureBudgetBytes = std::size_t(48) << 20;
 };
 
 class Platform final : public engine::RenderPort, public engine::AudioPort {
@@ -94,15 +98,19 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
 
   bool Headless() const { return headless_; }
   std::string RendererName() const;
-  // Makes the textures of these pictures now rather than at their first drawing (a soak run
-  // warms every cache before it measures).
-  void PreloadPictures(const std::vector<std::string>& names);
-  void PreloadSounds(const std::vector<std::string>& names);
+  // The pictures held as textures: made at their first drawing, released when the budget needs
+  // the room and nothing drew them for a while.
+  art::AssetCounts PictureCounts() const;
+  // The sounds the mixer holds, made at their first playing (none without an audio device).
+  art::AssetCounts SoundCounts() const;
 
  private:
   Platform() = default;
   void UpdateViewport();
   SDL_Texture* PictureTexture(const std::string& name);
+  void ReleaseOverBudget();
+  // A picture drawn in the last two seconds of frames is on screen: never released.
+  static constexpr long kKeepDrawnFrames = 120;
   SDL_Texture* WhiteTexture();
   void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command);
   void DropTextures();
@@ -114,6 +122,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   SDL_Renderer* renderer_ = nullptr;
   bool frameDrawn_ = false;  // a frame is in the back buffer and not presented yet
   int drawnW_ = 0, drawnH_ = 0;
+  long renderedFrames_ = 0;
   bool headless_ = false;
   bool sdlInitialised_ = false;
 
