@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -255,20 +257,51 @@ class World {
     std::function<void(bool)> done;
   };
   std::vector<Capture> captures_;
+
+  // The live components of each type asked for, in creation order, kept as components come and
+  // go: a look-up by type scans only its own, with no dynamic_cast per component.
+  struct TypeIndex {
+    bool (*is)(const Component*) = nullptr;
+    std::vector<Component*> items;
+  };
+  mutable std::unordered_map<std::type_index, TypeIndex> byType_;
+  template <class T>
+  const std::vector<Component*>& ComponentsOf() const;
+  template <class T>
+  static T* AsType(Component* c);
 };
 
 template <class T>
+const std::vector<Component*>& World::ComponentsOf() const {
+  auto [it, fresh] = byType_.try_emplace(std::type_index(typeid(T)));
+  if (fresh) {
+    it->second.is = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    for (Component* c : components_)
+      if (it->second.is(c)) it->second.items.push_back(c);
+  }
+  return it->second.items;
+}
+
+template <class T>
+T* World::AsType(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
+
+template <class T>
 T* World::FindObjectOfType() const {
-  for (Component* c : components_)
-    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) return t;
+  for (Component* c : ComponentsOf<T>())
+    if (c->gameObject().activeInHierarchy()) return AsType<T>(c);
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
   std::vector<T*> out;
-  for (Component* c : components_)
-    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) out.push_back(t);
+  for (Component* c : ComponentsOf<T>())
+    if (c->gameObject().activeInHierarchy()) out.push_back(AsType<T>(c));
   return out;
 }
 
