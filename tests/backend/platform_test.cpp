@@ -193,6 +193,33 @@ TEST(PlatformDrawing, PicturesAreMadeWhenFirstDrawnAndReleasedPastTheBudget) {
   EXPECT_TRUE(right.b > 200 && right.g < 60) << right.r << "," << right.g << "," << right.b;
 }
 
+TEST(PlatformDrawing, AFullScreenBackdropScrolledByHalfShowsItsTwoHalvesSwapped) {
+  RegisterFixtures();
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  struct Case {
+    const char* why;
+    float alpha;
+    Pixel left, right;
+  };
+  const Case cases[] = {{"opaque: copied", 1.f, {0, 0, 255}, {0, 255, 0}},
+                        {"see-through: blended over red", 0.5f, {128, 0, 128}, {128, 128, 0}}};
+  for (const Case& c : cases) {
+    engine::DrawList list;
+    list.clearColor = Color(1, 0, 0);
+    // "halves" is green on the left, blue on the right; a repeat starting half-way swaps them.
+    Quad(list, "backend_test.halves", engine::BlendMode::Alpha, 0, 0, 540, 960,
+         Color(1, 1, 1, c.alpha), 0.5f, 0, 1.5f, 1);
+    p->Render(list);
+    const Frame f = Capture(*p);
+    ASSERT_EQ(f.w, 540);
+    const Pixel left = f.At(100, 480), right = f.At(440, 480);
+    EXPECT_TRUE(Near(left, c.left, 8)) << c.why << ": " << left.r << "," << left.g << "," << left.b;
+    EXPECT_TRUE(Near(right, c.right, 8))
+        << c.why << ": " << right.r << "," << right.g << "," << right.b;
+  }
+}
+
 // ---- text ----
 
 class PlatformText : public ::testing::Test {

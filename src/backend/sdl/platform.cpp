@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -32,6 +33,7 @@ struct Platform::PictureCache {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
     long lastUsed = 0;
+    bool opaque = false;  // every pixel fully opaque: copied over, not blended, when untinted
   };
   std::unordered_map<std::string, Held> textures;
   art::AssetCounts counts;
@@ -41,6 +43,13 @@ struct Platform::PictureCache {
   SDL_Texture* white = nullptr;
   std::vector<engine::Vertex> wrapped;  // scratch, kept to avoid a fresh allocation per command
   std::vector<SDL_Vertex> sdl;
+  std::vector<PlainQuad> quads;
+  // One backdrop picture stretched to its size on screen (see CopyBackdrop).
+  struct Scaled {
+    std::string picture;
+    int w = 0, h = 0;
+    SDL_Texture* texture = nullptr;
+  } scaled;
 };
 
 namespace {
@@ -249,6 +258,8 @@ void Platform::DropTextures() {
     pictures_->counts.bytes = 0;
     pictures_->textures.clear();
     if (pictures_->white) SDL_DestroyTexture(pictures_->white);
+    if (pictures_->scaled.texture) SDL_DestroyTexture(pictures_->scaled.texture);
+    pictures_->scaled = {};
     pictures_->white = nullptr;
   }
   if (text_) text_->DropTextures();
@@ -427,7 +438,9 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
     return nullptr;
   }
   const std::size_t bytes = std::size_t(img->width) * img->height * 4;
-  pictures_->textures.emplace(name, PictureCache::Held{t, bytes, renderedFrames_});
+  bool opaque = true;
+  for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = img->rgba[i] == 255;
+  pictures_->textures.emplace(name, PictureCache::Held{t, bytes, renderedFrames_, opaque});
   art::AssetCounts& n = pictures_->counts;
   ++n.made;
   ++n.held;
@@ -485,6 +498,7 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   if (flat) tex = WhiteTexture();
   if (!tex) return;
   const engine::Vertex* v = list.vertices.data() + first;
+  if (!flat && CopyBackdrop(c, v, count, tex)) return;
   auto& out = pictures_->sdl;
   out.clear();
   bool inside = true;
@@ -521,6 +535,89 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
 
 // The frame is drawn straight into the window's back buffer, inside a viewport for the
 // letterbox: no full-frame texture to fill and copy again.
+// A command of plain quads over a quarter of the view or more (a backdrop: the star field, in the
+// pieces of its scrolling) is copied as rectangles, one per repeat of its picture, and without
+// blending when the picture and tint are opaque: the software renderer fills a copy several
+// times faster than textured triangles.
+bool Platform::CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
+                            SDL_Texture* tex) {
+  if (count % 6 != 0 || count > 6 * 8) return false;
+  std::vector<PlainQuad>& quads = pictures_->quads;
+  quads.clear();
+  float area = 0;
+  for (long long i = 0; i < count; i += 6) {
+    const std::optional<PlainQuad> q = AsPlainQuad(v + i);
+    if (!q) return false;
+    const float w = std::min<float>(q->x1, viewW_) - std::max(q->x0, 0.f);
+    const float h = std::min<float>(q->y1, viewH_) - std::max(q->y0, 0.f);
+    if (w > 0 && h > 0) area += w * h;
+    quads.push_back(*q);
+  }
+  if (area * 4 < float(viewW_) * float(viewH_)) return false;
+  int texW = 0, texH = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) return false;
+  for (const PlainQuad& q : quads)
+    if (TileCopies(q, texW, texH).empty()) return false;  // repeated too often: the triangles
+  const auto held = pictures_->textures.find(c.picture);
+  const bool opaque = held != pictures_->textures.end() && held->second.opaque;
+  if (opaque) {
+    // Stretched once, at the size one repeat of it takes on screen; each frame then copies
+    // texels to pixels one for one.
+    const PlainQuad& q = quads.front();
+    const int repW = static_cast<int>(std::lround((q.x1 - q.x0) / (q.u1 - q.u0)));
+    const int repH = static_cast<int>(std::lround((q.y1 - q.y0) / (q.v1 - q.v0)));
+    if (SDL_Texture* scaled = ScaledBackdrop(c.picture, tex, repW, repH)) {
+      tex = scaled;
+      texW = repW;
+      texH = repH;
+    }
+  }
+  for (const PlainQuad& q : quads) {
+    const engine::Color& k = q.color;
+    SDL_SetTextureColorMod(tex, k.R8(), k.G8(), k.B8());
+    SDL_SetTextureAlphaMod(tex, k.A8());
+    const bool over = opaque && c.blend == engine::BlendMode::Alpha && k.A8() == 255;
+    SDL_SetTextureBlendMode(tex, over ? SDL_BLENDMODE_NONE : ToSdl(c.blend));
+    // The tiles start and end on whole texels, so they may pass the quad's edge by a fraction.
+    const int cx = static_cast<int>(std::floor(q.x0)), cy = static_cast<int>(std::floor(q.y0));
+    const SDL_Rect clip{cx, cy, static_cast<int>(std::ceil(q.x1)) - cx,
+                        static_cast<int>(std::ceil(q.y1)) - cy};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    for (const TileCopy& t : TileCopies(q, texW, texH)) {
+      const SDL_Rect src{t.sx, t.sy, t.sw, t.sh};
+      const SDL_FRect dst{t.dx, t.dy, t.dw, t.dh};
+      SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  return true;
+}
+
+SDL_Texture* Platform::ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h) {
+  PictureCache::Scaled& sc = pictures_->scaled;
+  if (sc.texture && sc.picture == picture && sc.w == w && sc.h == h) return sc.texture;
+  if (w <= 0 || h <= 0 || w > 4 * std::max(viewW_, 1) || h > 4 * std::max(viewH_, 1))
+    return nullptr;
+  if (sc.texture) SDL_DestroyTexture(sc.texture);
+  sc = {};
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return nullptr;
+  // Drawing into it leaves the frame's viewport: it is set again after.
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  SDL_SetRenderTarget(renderer_, t);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetViewport(renderer_, &view);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
+  sc = {picture, w, h, t};
+  return t;
+}
+
 void Platform::Render(const engine::DrawList& list) {
   SDL_SetRenderTarget(renderer_, nullptr);
   const SDL_Rect view{viewX_, viewY_, std::max(1, viewW_), std::max(1, viewH_)};

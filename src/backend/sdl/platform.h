@@ -113,6 +113,9 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   static constexpr long kKeepDrawnFrames = 120;
   SDL_Texture* WhiteTexture();
   void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command);
+  SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h);
+  bool CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
+                    SDL_Texture* tex);
   void DropTextures();
   void HandleWindowEvent(const SDL_Event& e, engine::InputState& input);
   void SetSuspendedFlags(bool minimized, bool focused, bool background, engine::InputState& input);
