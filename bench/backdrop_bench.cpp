@@ -47,7 +47,10 @@ struct Menu {
       std::fprintf(stderr, "backdrop_bench: %s\n", error.c_str());
       std::exit(1);
     }
-    platform->Render(full);  // makes every picture and text once, before anything is timed
+    // Every picture and text made once, before anything is timed.
+    platform->Render(full);
+    platform->FinishPictures();
+    platform->Render(full);
   }
   static bool IsBackdrop(const engine::DrawCommand& c) { return c.picture == "starfield"; }
 };

@@ -1,10 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "backend_fixture.h"
 #include "engine/draw_list.h"
@@ -186,8 +188,8 @@ TEST(PlatformDrawing, PicturesAreMadeWhenFirstDrawnAndReleasedPastTheBudget) {
   engine::DrawList list;
   Quad(list, "backend_test.halves", engine::BlendMode::Alpha, 0, 0, 100, 100, Color::White());
   p->Render(list);
-  EXPECT_EQ(p->PictureCounts().made, 3);
   const Frame f = Capture(*p);
+  EXPECT_EQ(p->PictureCounts().made, 3);
   const Pixel left = f.At(10, 50), right = f.At(90, 50);
   EXPECT_TRUE(left.g > 200 && left.b < 60) << left.r << "," << left.g << "," << left.b;
   EXPECT_TRUE(right.b > 200 && right.g < 60) << right.r << "," << right.g << "," << right.b;
@@ -218,6 +220,29 @@ TEST(PlatformDrawing, AFullScreenBackdropScrolledByHalfShowsItsTwoHalvesSwapped)
     EXPECT_TRUE(Near(right, c.right, 8))
         << c.why << ": " << right.r << "," << right.g << "," << right.b;
   }
+}
+
+TEST(PlatformDrawing, PicturesAreMadeOffTheFrameAndAFrameThatIsReadIsWhole) {
+  std::atomic<std::thread::id> madeOn{};
+  art::RegisterPicture("backend_test.worker_made", [&madeOn] {
+    madeOn = std::this_thread::get_id();
+    art::Image img;
+    img.width = img.height = 2;
+    img.rgba.assign(16, 255);  // opaque white
+    return img;
+  });
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  engine::DrawList list;
+  list.clearColor = Color(0, 0, 1);
+  Quad(list, "backend_test.worker_made", engine::BlendMode::Alpha, 0, 0, 100, 100, Color::White());
+  p->Render(list);
+  EXPECT_EQ(p->PictureCounts().made, 0) << "the frame waited for its picture";
+  const Frame f = Capture(*p);
+  EXPECT_NE(madeOn.load(), std::this_thread::get_id()) << "made on the frame's thread";
+  EXPECT_EQ(p->PictureCounts().made, 1);
+  EXPECT_TRUE(Near(f.At(50, 50), {255, 255, 255})) << "the capture is of the whole frame";
+  EXPECT_TRUE(Near(f.At(300, 300), {0, 0, 255}));
 }
 
 // ---- text ----

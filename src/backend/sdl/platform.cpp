@@ -13,6 +13,7 @@
 #include "art/budget.h"
 #include "art/library.h"
 #include "backend/sdl/mixer.h"
+#include "backend/sdl/picture_maker.h"
 #include "backend/sdl/png_writer.h"
 #include "backend/sdl/text_renderer.h"
 #include "backend/sdl/viewport.h"
@@ -36,6 +37,7 @@ struct Platform::PictureCache {
     bool opaque = false;  // every pixel fully opaque: copied over, not blended, when untinted
   };
   std::unordered_map<std::string, Held> textures;
+  PictureMaker maker;
   art::AssetCounts counts;
   std::unordered_set<std::string> missing;  // logged once each, then drawn untextured
   // Untextured triangles are drawn with this: the software renderer turns untextured quads into
@@ -417,7 +419,22 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
     return it->second.texture;
   }
   if (pictures_->missing.contains(name)) return nullptr;
-  const std::optional<art::Image> img = art::MakePicture(name);
+  // Made on the worker; this frame goes without it.
+  pictures_->maker.Request(name);
+  frameComplete_ = false;
+  return nullptr;
+}
+
+void Platform::FinishPictures() {
+  pictures_->maker.WaitAll();
+  UploadMadePictures();
+}
+
+void Platform::UploadMadePictures() {
+  for (auto& [name, img] : pictures_->maker.TakeDone()) UploadPicture(name, img);
+}
+
+void Platform::UploadPicture(const std::string& name, const std::optional<art::Image>& img) {
   SDL_Texture* t = nullptr;
   if (img && img->width > 0 && img->height > 0 &&
       img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
@@ -435,7 +452,7 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
     engine::Log(img ? "cannot make a texture of picture \"" + name + "\" (SDL: " + SDL_GetError() +
                           "); drawn untextured"
                     : "no picture named \"" + name + "\"; drawn untextured");
-    return nullptr;
+    return;
   }
   const std::size_t bytes = std::size_t(img->width) * img->height * 4;
   bool opaque = true;
@@ -446,7 +463,6 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
   ++n.held;
   n.bytes += bytes;
   n.peakBytes = std::max(n.peakBytes, n.bytes);
-  return t;
 }
 
 void Platform::ReleaseOverBudget() {
@@ -494,6 +510,7 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   }
   if (count == 0) return;
   SDL_Texture* tex = c.picture.empty() ? nullptr : PictureTexture(c.picture);
+  if (!tex && !c.picture.empty() && pictures_->maker.Pending(c.picture)) return;
   const bool flat = !tex;
   if (flat) tex = WhiteTexture();
   if (!tex) return;
@@ -619,6 +636,8 @@ SDL_Texture* Platform::ScaledBackdrop(const std::string& picture, SDL_Texture* t
 }
 
 void Platform::Render(const engine::DrawList& list) {
+  UploadMadePictures();
+  frameComplete_ = true;
   SDL_SetRenderTarget(renderer_, nullptr);
   const SDL_Rect view{viewX_, viewY_, std::max(1, viewW_), std::max(1, viewH_)};
   const engine::Color& cc = list.clearColor;
@@ -648,6 +667,11 @@ void Platform::Render(const engine::DrawList& list) {
   frameDrawn_ = true;
   drawnW_ = view.w;
   drawnH_ = view.h;
+  // A frame that went without some pictures is kept, to be drawn whole if it is read.
+  if (frameComplete_)
+    incomplete_.Clear();
+  else if (&list != &incomplete_)
+    incomplete_ = list;
   // Once a second is often enough: what a new scene no longer draws waits that long at most.
   if (++renderedFrames_ % 60 == 0) ReleaseOverBudget();
 }
@@ -656,6 +680,13 @@ bool Platform::CapturePng(const std::string& path) {
   if (!frameDrawn_) {
     engine::Log("cannot save " + path + ": no frame has been drawn");
     return false;
+  }
+  if (!frameComplete_) {
+    // A frame that is read is drawn whole: wait for its pictures, then draw it again.
+    pictures_->maker.WaitAll();
+    const long frames = renderedFrames_;
+    Render(incomplete_);
+    renderedFrames_ = frames;  // the same frame, drawn twice
   }
   // The viewport is still the frame's, and reading without a rectangle reads just the viewport.
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(drawnW_) * drawnH_ * 3);

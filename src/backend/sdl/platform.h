@@ -15,11 +15,13 @@
 // viewport pixels with the origin at the bottom-left, y up. The viewport is the whole window unless
 // the window is wider than 9:16; then it is a centred 9:16 band with black bars at the sides.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "art/budget.h"
+#include "art/library.h"
 #include "engine/audio.h"
 #include "engine/draw_list.h"
 #include "engine/input.h"
@@ -101,6 +103,10 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // The pictures held as textures: made at their first drawing, released when the budget needs
   // the room and nothing drew them for a while.
   art::AssetCounts PictureCounts() const;
+  // Pictures are made on a worker: a frame that asks for one not made yet goes without it (a
+  // frame that is read, by CapturePng, waits and is drawn whole). This waits for every picture
+  // asked for so far and uploads it: a benchmark's warm-up.
+  void FinishPictures();
   // The sounds the mixer holds, made at their first playing (none without an audio device).
   art::AssetCounts SoundCounts() const;
 
@@ -108,6 +114,8 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   Platform() = default;
   void UpdateViewport();
   SDL_Texture* PictureTexture(const std::string& name);
+  void UploadMadePictures();
+  void UploadPicture(const std::string& name, const std::optional<art::Image>& img);
   void ReleaseOverBudget();
   // A picture drawn in the last two seconds of frames is on screen: never released.
   static constexpr long kKeepDrawnFrames = 120;
@@ -126,6 +134,8 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool frameDrawn_ = false;  // a frame is in the back buffer and not presented yet
   int drawnW_ = 0, drawnH_ = 0;
   long renderedFrames_ = 0;
+  bool frameComplete_ = true;    // every picture of the last frame was there
+  engine::DrawList incomplete_;  // the last frame, when it was not
   bool headless_ = false;
   bool sdlInitialised_ = false;
 
