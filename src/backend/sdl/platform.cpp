@@ -558,7 +558,8 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
 // times faster than textured triangles.
 bool Platform::CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
                             SDL_Texture* tex) {
-  if (count % 6 != 0 || count > 6 * 8) return false;
+  constexpr long long kMaxQuads = 8;  // a backdrop scrolled both ways is four pieces
+  if (count % 6 != 0 || count > 6 * kMaxQuads) return false;
   std::vector<PlainQuad>& quads = pictures_->quads;
   quads.clear();
   float area = 0;
