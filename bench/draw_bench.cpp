@@ -1,6 +1,7 @@
-// One frame of the SDL backend (200 sprites of a few pictures and 10 text labels, drawn into the
-// frame and presented) against SDL drawing the same textures by hand on the same kind of
-// renderer. Both run headless on the software renderer, so the ratio is the backend's overhead.
+// One frame of the SDL backend (200 sprites of a few pictures and 10 text labels, drawn straight
+// into the window and presented) against SDL drawing the same textures by hand, the same way and
+// turned the same way, on the same kind of renderer. Both run headless on the software renderer, so
+// the ratio is the backend's overhead.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -70,11 +71,17 @@ std::vector<Sprite> Sprites() {
 
 std::string Label(int i) { return "Score " + std::to_string(1000 * (i + 1)); }
 
-// Mean seconds per frame of each side, kept so that the second benchmark can report the ratio.
-double g_rawSeconds = 0;
+// The angle of the turned case, the same on both sides.
+constexpr float kTurn = 0.3f;  // radians
+
+// Mean seconds per raw frame, axis-aligned [0] and turned [1], kept so that the backend's
+// benchmark of the same case can report the ratio.
+double g_rawSeconds[2] = {0, 0};
 
 void RawFrames(benchmark::State& state) {
   RegisterPictures();
+  const bool turned = state.range(0) != 0;
+  constexpr double kDegrees = kTurn * 180.0 / 3.14159265358979;
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
@@ -84,8 +91,6 @@ void RawFrames(benchmark::State& state) {
   SDL_Window* window = SDL_CreateWindow("raw", 0, 0, kW, kH, 0);
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  SDL_Texture* frame =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
   std::vector<SDL_Texture*> pictures;
   for (int i = 0; i < kPictures; ++i) {
     const art::Image* img = art::FindPicture(PictureName(i));
@@ -114,12 +119,15 @@ void RawFrames(benchmark::State& state) {
 
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    SDL_SetRenderTarget(renderer, frame);
     SDL_SetRenderDrawColor(renderer, 5, 5, 20, 255);
     SDL_RenderClear(renderer);
     for (const auto& s : sprites) {
       const SDL_FRect dst{s.x, s.y, kSpriteSize, kSpriteSize};
-      SDL_RenderCopyF(renderer, pictures[s.picture], nullptr, &dst);
+      if (turned)
+        SDL_RenderCopyExF(renderer, pictures[s.picture], nullptr, &dst, kDegrees, nullptr,
+                          SDL_FLIP_NONE);
+      else
+        SDL_RenderCopyF(renderer, pictures[s.picture], nullptr, &dst);
     }
     for (int i = 0; i < kLabels; ++i) {
       int w = 0, h = 0;
@@ -127,17 +135,15 @@ void RawFrames(benchmark::State& state) {
       const SDL_Rect dst{20, 40 + i * 90, w, h};
       SDL_RenderCopy(renderer, labels[i], nullptr, &dst);
     }
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderCopy(renderer, frame, nullptr, nullptr);
     SDL_RenderPresent(renderer);
   }
-  g_rawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                 static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  g_rawSeconds[turned ? 1 : 0] =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 
   for (auto* t : labels) SDL_DestroyTexture(t);
   for (auto* t : pictures) SDL_DestroyTexture(t);
   TTF_CloseFont(font);
-  SDL_DestroyTexture(frame);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   TTF_Quit();
@@ -160,7 +166,7 @@ void PlatformFrames(benchmark::State& state) {
   engine::DrawList list;
   list.clearColor = engine::Color::Rgba255(5, 5, 20);
   for (const auto& s : Sprites()) {
-    const float c = rotated ? std::cos(0.3f) : 1.f, n = rotated ? std::sin(0.3f) : 0.f;
+    const float c = rotated ? std::cos(kTurn) : 1.f, n = rotated ? std::sin(kTurn) : 0.f;
     const float h = kSpriteSize * 0.5f, cx = s.x + h, cy = s.y + h;
     const auto at = [&](float dx, float dy) {
       return engine::Vec2{cx + dx * c - dy * n, cy + dx * n + dy * c};
@@ -174,6 +180,8 @@ void PlatformFrames(benchmark::State& state) {
   style.wrap = false;
   for (int i = 0; i < kLabels; ++i) list.AddText(Label(i), style, 20, 40.f + i * 90, 500, 60);
 
+  platform->Render(list);  // the pictures made before anything is timed
+  platform->FinishPictures();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     platform->Render(list);
@@ -182,11 +190,12 @@ void PlatformFrames(benchmark::State& state) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
       static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-  if (g_rawSeconds > 0) state.counters["x_raw_sdl"] = seconds / g_rawSeconds;
+  if (const double raw = g_rawSeconds[rotated ? 1 : 0]; raw > 0)
+    state.counters["x_raw_sdl"] = seconds / raw;
   state.SetLabel(rotated ? "sprites turned 0.3 rad (triangle path)" : "axis-aligned sprites");
 }
 
-BENCHMARK(RawFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(RawFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(PlatformFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

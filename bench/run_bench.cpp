@@ -84,7 +84,8 @@ void BusiestFrame(benchmark::State& state) {
   state.counters["fixtures"] = r.world->Physics().fixtureCount();
   state.SetLabel(r.world->ActiveScene()->name());
 }
-BENCHMARK(BusiestFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
+// No fixed minimum time: the tests run each benchmark briefly, a run by hand asks for longer.
+BENCHMARK(BusiestFrame)->Unit(benchmark::kMicrosecond);
 
 // Every body of the frame with its fixtures, sensors and filters, stepped by Box2D alone.
 void RawBox2dStep(benchmark::State& state) {
@@ -125,6 +126,6 @@ void RawBox2dStep(benchmark::State& state) {
   for (auto _ : state) raw.Step(float(kFrame), 8, 3);
   state.counters["fixtures"] = fixtures;
 }
-BENCHMARK(RawBox2dStep)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(RawBox2dStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

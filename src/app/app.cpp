@@ -11,12 +11,12 @@
 
 #include "app/cli.h"
 #include "app/environment.h"
+#include "app/frame_stats.h"
 #include "app/paths.h"
 #include "app/replay.h"
 #include "app/save_notice.h"
 #include "app/signals.h"
 #include "app/sponsor_card.h"
-#include "art/library.h"
 #include "backend/sdl/platform.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -55,6 +55,20 @@ double PeakMemoryMb() {
     if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
   std::fclose(f);
   return kb / 1024.0;
+}
+
+double Mib(std::size_t bytes) { return double(bytes) / (1 << 20); }
+
+// The line of --stats, in the form of the autoplay summary.
+void PrintStats(const FrameStats& frames, const backend::sdl::Platform& platform) {
+  const art::AssetCounts pictures = platform.PictureCounts(), sounds = platform.SoundCounts();
+  std::printf(
+      "stats: %s, peak memory %.1f MB, pictures held %d (%.1f MiB, peak %.1f MiB, budget %.0f "
+      "MiB), made %ld, released %ld, sounds held %d (%.1f MiB)\n",
+      frames.Line().c_str(), PeakMemoryMb(), pictures.held, Mib(pictures.bytes),
+      Mib(pictures.peakBytes), Mib(pictures.budget), pictures.made, pictures.released, sounds.held,
+      Mib(sounds.bytes));
+  std::fflush(stdout);
 }
 
 // A replay's own data folder, holding the recorded player's data: never the player's own.
@@ -158,13 +172,6 @@ int Run(const CommandLine& cl) {
   }
   world.LoadScene(first, engine::LoadType::AtOnceReplace);
   const bool soak = autoplay && cl.headless && cl.fast && !recording && !replay;
-  if (cl.autoplay && !recording) {
-    // A soak run fills every cache first, so that what the memory does later is the game's own.
-    for (const std::string& name : art::PictureNames()) art::FindPicture(name);
-    platform->PreloadPictures(art::PictureNames());
-    platform->PreloadSounds(art::SoundNames());
-    for (const std::string& name : art::SoundNames()) art::FindSound(name);
-  }
   if (autoplay) scenes::StartAutopilot(world);
   double peakAtOneMinute = 0;
   // The loading screen starts the services itself, once its scene mover listens; a development
@@ -203,13 +210,14 @@ int Run(const CommandLine& cl) {
   RunHash hash;
   SponsorCardScreen sponsorCard(*platform, environment.Ads(), world);
   std::string shownScene;
+  FrameStats frameStats;  // each frame from its events to its present, without the pacing wait
 
   const double fixedFrame = 1.0 / 60.0;
-  // Headless runs may draw one frame in sixty (and the last), or none but the last: drawing must
-  // not change play, and a soak run measures the game rather than the software renderer.
-  const std::string draw = !cl.draw.empty()                  ? cl.draw
-                           : soak || (replay && cl.headless) ? "sparse"
-                                                             : "all";
+  // Nobody sees a headless window: it draws only the frames that are read (a screenshot, the
+  // last frame), or besides them one in sixty or all of them when asked. Drawing never changes
+  // play, and a soak run measures the game rather than the software renderer.
+  const std::string draw = !cl.draw.empty() ? cl.draw : cl.headless ? "none" : "all";
+  world.SetDrawOnDemand(draw != "all");
   run::PlayChecks::Enable(cl.check || soak);
   const auto started = Clock::now();
   double elapsed = 0;  // seconds of frames run, for --seconds
@@ -253,16 +261,16 @@ int Run(const CommandLine& cl) {
       environment.Ads().Settle();
       environment.FlushServices();
     }
+    bool lastFrame = false;
     if (draw != "all") {
-      const bool last = (cl.seconds > 0 && elapsed + dt >= cl.seconds) ||
-                        (cursor && cursor->frame() == replay->frames);
-      const bool drawn = last || (draw == "sparse" && world.Time().frameCount % 60 == 0);
-      world.SetRenderPort(drawn ? &saveNotice : nullptr);
+      lastFrame = (cl.seconds > 0 && elapsed + dt >= cl.seconds) ||
+                  (cursor && cursor->frame() == replay->frames);
+      if (lastFrame || (draw == "sparse" && world.Time().frameCount % 60 == 0)) world.RequestDraw();
     }
     // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn
     // instead of the World, which is not stepped and so gets no catch-up afterwards.
     saveNotice.Frame(dt, platform->PixelWidth(), platform->PixelHeight());
-    if (!sponsorCard.Frame()) {
+    if (!sponsorCard.Frame(draw == "all" || lastFrame)) {
       world.Step(dt);
       if (const engine::Scene* active = world.ActiveScene();
           active && active->name() != shownScene) {
@@ -282,7 +290,6 @@ int Run(const CommandLine& cl) {
     }
     if (cl.autoplay && peakAtOneMinute == 0 && world.Time().time >= 60)
       peakAtOneMinute = PeakMemoryMb();
-    platform->Present();
     elapsed += dt;
 
     if (cursor && cursor->frame() == replay->frames) break;
@@ -293,6 +300,9 @@ int Run(const CommandLine& cl) {
     if (cl.seconds > 0 && elapsed >= cl.seconds) break;
     // A recording holds one ranked run: it ends with the first frame after it.
     if (recorder && (!world.ActiveScene() || world.ActiveScene()->name() != "Game")) break;
+    // After the checks above, so that the frame a loop ends on stays readable for --screenshot.
+    if (!cl.headless) platform->Present();
+    frameStats.Add(std::chrono::duration<double>(Clock::now() - now).count());
     if (cursor) {
       // A replay in a window takes each frame as long as it took when recorded.
       if (!cl.headless) {
@@ -354,6 +364,7 @@ int Run(const CommandLine& cl) {
         real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), atOneMinute);
     std::fflush(stdout);
   }
+  if (cl.stats) PrintStats(frameStats, *platform);
   if (run::PlayChecks::Breaches() > 0) {
     std::cerr << "orbelia: " << run::PlayChecks::Breaches()
               << " play-check breaches (the lines starting with 'check:')\n";
@@ -364,6 +375,8 @@ int Run(const CommandLine& cl) {
       std::cerr << "orbelia: no frame was drawn, so there is no screenshot\n";
       return 1;
     }
+    // A loop that ended early (the game quit) may not have drawn its last frame: draw it now.
+    if (cl.headless && !platform->FrameReadable()) saveNotice.Render(world.BuildDrawList());
     // The backend has said why, in one line.
     if (!platform->CapturePng(cl.screenshot)) return 1;
   }

@@ -113,6 +113,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (flag == "--check") {
       if (!noValue()) return fail(flag + " takes no value");
       cl.check = true;
+    } else if (flag == "--stats") {
+      if (!noValue()) return fail(flag + " takes no value");
+      cl.stats = true;
     } else if (flag == "--autoplay") {
       if (!noValue()) return fail(flag + " takes no value");
       cl.autoplay = true;
@@ -190,6 +193,7 @@ std::string UsageText() {
          "exit\n"
          "                     status is 4 (always on with --autoplay --headless --fast)\n"
          "  --autoplay         the built-in pilot plays ranked runs; prints a summary at the end\n"
+         "  --stats            print frame times, memory and the pictures and sounds held at exit\n"
          "  --print-save       print the player's data (synced variables merged with the cloud\n"
          "                     copy, and the settings) as JSON and exit; writes nothing\n"
          "  --ads sponsor|none rewarded videos: the game's own sponsor card (default), or none\n"
@@ -199,8 +203,8 @@ std::string UsageText() {
          "  --replay FILE      play a recorded run back (in a window, or with --headless as fast "
          "as\n"
          "                     it goes) and check that it ends as it was recorded\n"
-         "  --draw all|sparse|none  with --headless: which frames are drawn (default all; sparse,\n"
-         "                     one in sixty, with --autoplay --fast and in a headless replay)\n"
+         "  --draw all|sparse|none  with --headless: which frames are drawn besides those read (a\n"
+         "                     screenshot, the last frame): all, one in sixty, or none (default)\n"
          "\n"
          "Keys: Escape back, Left/Right or A/D lanes, F11 full screen, F12 screenshot.\n";
 }

@@ -21,6 +21,7 @@ struct CommandLine {
   std::string scene;       // empty: the first screen
   std::string servicesDb;  // empty: services.db in the data folder
   bool printSave = false;  // print the player's data as JSON and exit
+  bool stats = false;      // frame times, memory and assets held, one line at exit
   bool check = false;      // play checks every frame; a breach makes the exit status 4
   bool autoplay = false;   // the built-in pilot plays; a summary line at the end
   std::string record;      // the ranked run played is recorded to this file

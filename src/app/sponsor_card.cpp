@@ -7,7 +7,7 @@
 
 namespace app {
 
-bool SponsorCardScreen::Frame() {
+bool SponsorCardScreen::Frame(bool draw) {
   std::optional<platform::SponsorCardView> view = ads_.ShownCard();
   if (!view) {
     if (shown_) Leave();
@@ -24,8 +24,10 @@ bool SponsorCardScreen::Frame() {
   // The screen the frame loop gave the World: in a replay, the recorded one.
   const int w = world_.Screen().width, h = world_.Screen().height;
   if (platform::SponsorCloseRequested(input, w, h)) ads_.CloseCard();
-  platform::BuildSponsorCard(*view, w, h, &list_);
-  platform_.Render(list_);
+  if (draw) {
+    platform::BuildSponsorCard(*view, w, h, &list_);
+    platform_.Render(list_);
+  }
   return true;
 }
 

@@ -22,10 +22,10 @@ class SponsorCardScreen {
                     engine::World& world)
       : platform_(platform), ads_(ads), world_(world) {}
 
-  // Call once per frame after the events were polled. True when a card is up: this frame drew it
-  // (the caller presents), and the World must not be stepped. Restores the game's audio when the
-  // card has gone.
-  bool Frame();
+  // Call once per frame after the events were polled. True when a card is up: the World must not
+  // be stepped, and the card was drawn if `draw` (the caller presents). Restores the game's audio
+  // when the card has gone.
+  bool Frame(bool draw = true);
 
  private:
   void Leave();

@@ -55,6 +55,18 @@ class Table {
     return e.value.get();
   }
 
+  std::optional<T> Make(const std::string& name) {
+    std::function<T()> make;
+    {
+      std::lock_guard lock(mu_);
+      auto it = entries_.find(name);
+      if (it == entries_.end()) return std::nullopt;
+      if (it->second.value) return *it->second.value;
+      make = it->second.make;
+    }
+    return make ? make() : T{};
+  }
+
   std::vector<std::string> Names() {
     std::lock_guard lock(mu_);
     std::vector<std::string> out;
@@ -91,6 +103,9 @@ Table<Sound>& Sounds() {
 
 const Image* FindPicture(const std::string& name) { return Pictures().Find(name); }
 const Sound* FindSound(const std::string& name) { return Sounds().Find(name); }
+
+std::optional<Image> MakePicture(const std::string& name) { return Pictures().Make(name); }
+std::optional<Sound> MakeSound(const std::string& name) { return Sounds().Make(name); }
 
 void RegisterPicture(const std::string& name, std::function<Image()> make) {
   Pictures().Register(name, std::move(make));

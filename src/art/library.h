@@ -3,6 +3,7 @@
 // Nothing here is loaded from disk.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct Sound {
 // nullptr for a name nobody registered. The first call generates and caches.
 const Image* FindPicture(const std::string& name);
 const Sound* FindSound(const std::string& name);
+
+// The same, made for a caller that keeps its own copy (a texture, the mixer's samples): the
+// library keeps nothing, so the asset is held once. A copy when it is cached already.
+std::optional<Image> MakePicture(const std::string& name);
+std::optional<Sound> MakeSound(const std::string& name);
 
 // Later parts of the game add their own pictures and sounds here.
 void RegisterPicture(const std::string& name, std::function<Image()> make);

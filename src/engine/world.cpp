@@ -83,6 +83,7 @@ World::~World() {
   routines_.clear();
   objects_.clear();
   components_.clear();
+  byType_.clear();
 }
 
 void World::RegisterScene(const std::string& name, SceneBuilder builder) {
@@ -233,6 +234,8 @@ GameObject* World::Find(std::string_view name) const {
 
 void World::OnComponentAttached(Component& c) {
   components_.push_back(&c);
+  for (auto& [type, index] : byType_)
+    if (index.is(&c)) index.items.push_back(&c);
   if (awakeHold_ > 0) {
     heldAwake_.push_back(&c);
     return;
@@ -347,7 +350,9 @@ void World::Step(double realSeconds) {
     Component* c = components_[i];
     if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->LateUpdate();
   }
-  if (render_) {  // (7)
+  drewLastFrame_ = render_ && (!drawOnDemand_ || drawRequested_ || !captures_.empty());
+  drawRequested_ = false;
+  if (drewLastFrame_) {  // (7)
     render_->Render(BuildDrawList());
     for (auto& cap : captures_) {
       const bool ok = render_->CapturePng(cap.path);
@@ -541,6 +546,8 @@ void World::FlushDestroyed() {
   if (!anyFreed_) return;
   anyFreed_ = false;
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  for (auto& [type, index] : byType_)
+    std::erase_if(index.items, [](Component* c) { return c->destroyed_; });
   std::erase_if(pendingStart_, [](Component* c) { return c && c->destroyed_; });
   std::erase_if(heldAwake_, [](Component* c) { return c->destroyed_; });
   std::erase_if(objects_,
@@ -549,9 +556,9 @@ void World::FlushDestroyed() {
 
 Camera* World::MainCamera() const {
   Camera* first = nullptr;
-  for (Component* c : components_) {
-    auto* cam = dynamic_cast<Camera*>(c);
-    if (!cam || !c->gameObject().activeInHierarchy()) continue;
+  for (Component* c : ComponentsOf<Camera>()) {
+    auto* cam = static_cast<Camera*>(c);
+    if (!c->gameObject().activeInHierarchy()) continue;
     if (c->gameObject().tag == "MainCamera") return cam;
     if (!first) first = cam;
   }

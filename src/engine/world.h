@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -142,6 +144,11 @@ class World {
   const UiSystem& Ui() const { return *ui_; }
 
   void SetRenderPort(RenderPort* port) { render_ = port; }
+  // Off by default. On, Step draws only the frames something reads: one a capture asks for, or
+  // one marked by RequestDraw. Drawing never changes play, so a headless run skips the rest.
+  void SetDrawOnDemand(bool on) { drawOnDemand_ = on; }
+  void RequestDraw() { drawRequested_ = true; }  // the next Step draws, on demand or not
+  bool DrewLastFrame() const { return drewLastFrame_; }
   // The camera tagged "MainCamera", else the first shown camera.
   Camera* MainCamera() const;
   // Builds the draw list of the current state (Step does this when a render port is set).
@@ -212,6 +219,9 @@ class World {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<UiSystem> ui_;
   RenderPort* render_ = nullptr;
+  bool drawOnDemand_ = false;
+  bool drawRequested_ = false;
+  bool drewLastFrame_ = false;
   DrawList drawList_;
 
   std::unordered_map<std::string, SceneBuilder> builders_;
@@ -247,20 +257,51 @@ class World {
     std::function<void(bool)> done;
   };
   std::vector<Capture> captures_;
+
+  // The live components of each type asked for, in creation order, kept as components come and
+  // go: a look-up by type scans only its own, with no dynamic_cast per component.
+  struct TypeIndex {
+    bool (*is)(const Component*) = nullptr;
+    std::vector<Component*> items;
+  };
+  mutable std::unordered_map<std::type_index, TypeIndex> byType_;
+  template <class T>
+  const std::vector<Component*>& ComponentsOf() const;
+  template <class T>
+  static T* AsType(Component* c);
 };
 
 template <class T>
+const std::vector<Component*>& World::ComponentsOf() const {
+  auto [it, fresh] = byType_.try_emplace(std::type_index(typeid(T)));
+  if (fresh) {
+    it->second.is = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    for (Component* c : components_)
+      if (it->second.is(c)) it->second.items.push_back(c);
+  }
+  return it->second.items;
+}
+
+template <class T>
+T* World::AsType(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
+
+template <class T>
 T* World::FindObjectOfType() const {
-  for (Component* c : components_)
-    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) return t;
+  for (Component* c : ComponentsOf<T>())
+    if (c->gameObject().activeInHierarchy()) return AsType<T>(c);
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
   std::vector<T*> out;
-  for (Component* c : components_)
-    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) out.push_back(t);
+  for (Component* c : ComponentsOf<T>())
+    if (c->gameObject().activeInHierarchy()) out.push_back(AsType<T>(c));
   return out;
 }
 

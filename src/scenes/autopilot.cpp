@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "ads/revive_ranked.h"
 #include "engine/physics.h"
@@ -54,14 +57,19 @@ void Autopilot::Awake() {}
 
 // How far up the lane is clear, as time before something harmful reaches the ship there.
 int Autopilot::ChooseLane(float shipX) const {
+  // Each tag is looked up once, not once per lane.
+  std::vector<engine::GameObject*> harmful[std::size(kHarmful)];
+  for (size_t t = 0; t < std::size(kHarmful); ++t)
+    harmful[t] = world().FindGameObjectsWithTag(kHarmful[t]);
   float clearFor[3];
   for (int lane = 0; lane < 3; ++lane) {
     const float x = events::kLaneX[lane];
     float soonest = std::numeric_limits<float>::infinity();
-    for (const char* tag : kHarmful) {
-      const bool passesBelow = std::string(tag) == "Enemy" || std::string(tag) == "Zubor" ||
-                               std::string(tag) == "BarLeft" || std::string(tag) == "BarRight";
-      for (engine::GameObject* o : world().FindGameObjectsWithTag(tag)) {
+    for (size_t t = 0; t < std::size(kHarmful); ++t) {
+      const std::string_view tag = kHarmful[t];
+      const bool passesBelow =
+          tag == "Enemy" || tag == "Zubor" || tag == "BarLeft" || tag == "BarRight";
+      for (engine::GameObject* o : harmful[t]) {
         const engine::Vec3 p = o->Position();
         const engine::Vec2 h = HalfExtents(*o);
         if (std::abs(p.x - x) >= h.x + kShipHalfW) continue;

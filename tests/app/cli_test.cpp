@@ -47,6 +47,7 @@ TEST(CommandLine, EveryFlagInBothSpellings) {
   EXPECT_TRUE(Parse({"--version"}).version);
   EXPECT_TRUE(Parse({"--print-save"}).printSave);
   EXPECT_TRUE(Parse({"--autoplay"}).autoplay);
+  EXPECT_TRUE(Parse({"--stats"}).stats);
   EXPECT_EQ(Parse({"--services-db", "/tmp/a.db"}).servicesDb, "/tmp/a.db");
   EXPECT_EQ(Parse({"--record", "run.txt", "--autoplay"}).record, "run.txt");
   EXPECT_EQ(Parse({"--replay=run.txt", "--headless", "--screenshot", "x.png"}).replay, "run.txt");
@@ -123,7 +124,7 @@ TEST(CommandLine, UsageNamesEveryFlag) {
   for (const char* flag :
        {"--help", "--version", "--window", "--fullscreen", "--data-dir", "--seed", "--headless",
         "--fast", "--seconds", "--screenshot", "--scene", "--services-db", "--autoplay",
-        "--print-save", "--ads", "--record", "--replay", "--draw"})
+        "--print-save", "--ads", "--record", "--replay", "--draw", "--stats"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

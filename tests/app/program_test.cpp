@@ -286,15 +286,16 @@ TEST_F(Program, OneSeedPlaysTheSameWhateverIsDrawnAndHoweverBusyTheMachineIs) {
   // take part; two runs and the result screen between them fit in 60 s with this seed. The runs
   // go side by side, with busy loops on half the cores besides, so that each is slowed and
   // jostled differently.
-  const char* draws[] = {"sparse", "all", "none", "sparse"};
+  // "" is the default: only the frames that are read.
+  const std::string draws[] = {"sparse", "all", "none", "sparse", ""};
   std::vector<FILE*> pipes;
   {
     const CpuLoad load(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN) / 2));
     for (size_t i = 0; i < std::size(draws); ++i)
       pipes.push_back(
-          popen((Env() + " '" + Binary() +
-                 "' --headless --fast --autoplay --seconds 60 --seed 5 --draw " + draws[i] +
-                 " --data-dir '" + (dir_ / std::to_string(i)).string() + "' 2>&1")
+          popen((Env() + " '" + Binary() + "' --headless --fast --autoplay --seconds 60 --seed 5" +
+                 (draws[i].empty() ? "" : " --draw " + draws[i]) + " --data-dir '" +
+                 (dir_ / std::to_string(i)).string() + "' 2>&1")
                     .c_str(),
                 "r"));
     std::vector<std::string> played;

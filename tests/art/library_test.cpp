@@ -259,4 +259,28 @@ TEST(ArtLibrary, ReRegisteringReplacesTheRecipeAndKeepsOldPointersValid) {
   EXPECT_EQ(first->rgba[0], 1);
 }
 
+TEST(ArtLibrary, MadeForACallerItIsNotKeptTwice) {
+  int made = 0;
+  art::RegisterPicture("test_made_once", [&made] {
+    ++made;
+    art::Image im;
+    im.width = im.height = 1;
+    im.rgba = {9, 8, 7, 255};
+    return im;
+  });
+  const std::optional<art::Image> a = art::MakePicture("test_made_once");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->rgba[0], 9);
+  art::MakePicture("test_made_once");
+  EXPECT_EQ(made, 2) << "the library kept a copy of what it handed over";
+  // Once cached by a lookup, a copy of the cached one, made no more.
+  art::FindPicture("test_made_once");
+  EXPECT_EQ(art::MakePicture("test_made_once")->rgba[2], 7);
+  EXPECT_EQ(made, 3);
+  EXPECT_FALSE(art::MakePicture("no_such_picture"));
+  EXPECT_FALSE(art::MakeSound("no_such_sound"));
+  ASSERT_TRUE(art::MakeSound("coin"));
+  EXPECT_FALSE(art::MakeSound("coin")->samples.empty());
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "backend_fixture.h"
 #include "engine/draw_list.h"
@@ -129,14 +131,118 @@ TEST(PlatformDrawing, WideWindowsGetABandOfNineBySixteen) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->PixelWidth(), c.viewW) << c.w << "x" << c.h;
     EXPECT_EQ(p->PixelHeight(), c.viewH) << c.w << "x" << c.h;
+    // White frame, a red square at the band's top-left corner: drawn inside the band, the capture
+    // starts with red and has no black bar in it.
     engine::DrawList list;
     list.clearColor = Color(1, 1, 1);
+    Quad(list, "", engine::BlendMode::Alpha, 0, 0, 10, 10, Color(1, 0, 0));
     p->Render(list);
-    p->Present();
     const Frame f = Capture(*p);
-    EXPECT_EQ(f.w, c.viewW) << "the capture leaves out the bars";
+    ASSERT_EQ(f.w, c.viewW) << "the capture leaves out the bars";
     EXPECT_EQ(f.h, c.viewH);
+    const Pixel corner = f.At(2, 2), inside = f.At(c.viewW - 2, c.viewH - 2);
+    EXPECT_TRUE(corner.r > 200 && corner.g < 50 && corner.b < 50)
+        << c.w << "x" << c.h << ": " << corner.r << "," << corner.g << "," << corner.b;
+    EXPECT_TRUE(inside.r > 200 && inside.g > 200 && inside.b > 200)
+        << c.w << "x" << c.h << ": " << inside.r << "," << inside.g << "," << inside.b;
   }
+}
+
+TEST(PlatformDrawing, APresentedFrameIsNoLongerReadable) {
+  LogCapture log;
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  engine::DrawList list;
+  p->Render(list);
+  EXPECT_TRUE(p->CapturePng(TempDir() + "/before.png"));
+  p->Present();
+  EXPECT_FALSE(p->CapturePng(TempDir() + "/after.png"));
+  EXPECT_EQ(log.CountContaining("no frame has been drawn"), 1);
+}
+
+TEST(PlatformDrawing, PicturesAreMadeWhenFirstDrawnAndReleasedPastTheBudget) {
+  RegisterFixtures();
+  backend::sdl::Options o;
+  o.headless = true;
+  o.pictureBudgetBytes = 40;  // less than "halves" (64 bytes) and "edge" (8 bytes) together
+  std::string error;
+  auto p = backend::sdl::Platform::Open(o, &error);
+  ASSERT_TRUE(p) << error;
+  EXPECT_EQ(p->PictureCounts().made, 0) << "nothing is made before it is drawn";
+  const auto frames = [&](const std::string& picture, int n) {
+    engine::DrawList list;
+    Quad(list, picture, engine::BlendMode::Alpha, 0, 0, 10, 10, Color::White());
+    for (int i = 0; i < n; ++i) p->Render(list);
+  };
+  frames("backend_test.halves", 200);
+  EXPECT_EQ(p->PictureCounts().released, 0) << "on screen: kept, even past the budget";
+  EXPECT_EQ(p->PictureCounts().bytes, 64u);
+  frames("backend_test.edge", 200);  // "halves" is no longer drawn
+  art::AssetCounts n = p->PictureCounts();
+  EXPECT_EQ(n.made, 2);
+  EXPECT_EQ(n.released, 1);
+  EXPECT_EQ(n.held, 1);
+  EXPECT_EQ(n.bytes, 8u);
+  EXPECT_EQ(n.peakBytes, 72u);
+  // Drawn again, it is made again and looks as before.
+  engine::DrawList list;
+  Quad(list, "backend_test.halves", engine::BlendMode::Alpha, 0, 0, 100, 100, Color::White());
+  p->Render(list);
+  const Frame f = Capture(*p);
+  EXPECT_EQ(p->PictureCounts().made, 3);
+  const Pixel left = f.At(10, 50), right = f.At(90, 50);
+  EXPECT_TRUE(left.g > 200 && left.b < 60) << left.r << "," << left.g << "," << left.b;
+  EXPECT_TRUE(right.b > 200 && right.g < 60) << right.r << "," << right.g << "," << right.b;
+}
+
+TEST(PlatformDrawing, AFullScreenBackdropScrolledByHalfShowsItsTwoHalvesSwapped) {
+  RegisterFixtures();
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  struct Case {
+    const char* why;
+    float alpha;
+    Pixel left, right;
+  };
+  const Case cases[] = {{"opaque: copied", 1.f, {0, 0, 255}, {0, 255, 0}},
+                        {"see-through: blended over red", 0.5f, {128, 0, 128}, {128, 128, 0}}};
+  for (const Case& c : cases) {
+    engine::DrawList list;
+    list.clearColor = Color(1, 0, 0);
+    // "halves" is green on the left, blue on the right; a repeat starting half-way swaps them.
+    Quad(list, "backend_test.halves", engine::BlendMode::Alpha, 0, 0, 540, 960,
+         Color(1, 1, 1, c.alpha), 0.5f, 0, 1.5f, 1);
+    p->Render(list);
+    const Frame f = Capture(*p);
+    ASSERT_EQ(f.w, 540);
+    const Pixel left = f.At(100, 480), right = f.At(440, 480);
+    EXPECT_TRUE(Near(left, c.left, 8)) << c.why << ": " << left.r << "," << left.g << "," << left.b;
+    EXPECT_TRUE(Near(right, c.right, 8))
+        << c.why << ": " << right.r << "," << right.g << "," << right.b;
+  }
+}
+
+TEST(PlatformDrawing, PicturesAreMadeOffTheFrameAndAFrameThatIsReadIsWhole) {
+  std::atomic<std::thread::id> madeOn{};
+  art::RegisterPicture("backend_test.worker_made", [&madeOn] {
+    madeOn = std::this_thread::get_id();
+    art::Image img;
+    img.width = img.height = 2;
+    img.rgba.assign(16, 255);  // opaque white
+    return img;
+  });
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  engine::DrawList list;
+  list.clearColor = Color(0, 0, 1);
+  Quad(list, "backend_test.worker_made", engine::BlendMode::Alpha, 0, 0, 100, 100, Color::White());
+  p->Render(list);
+  EXPECT_EQ(p->PictureCounts().made, 0) << "the frame waited for its picture";
+  const Frame f = Capture(*p);
+  EXPECT_NE(madeOn.load(), std::this_thread::get_id()) << "made on the frame's thread";
+  EXPECT_EQ(p->PictureCounts().made, 1);
+  EXPECT_TRUE(Near(f.At(50, 50), {255, 255, 255})) << "the capture is of the whole frame";
+  EXPECT_TRUE(Near(f.At(300, 300), {0, 0, 255}));
 }
 
 // ---- text ----

@@ -148,5 +148,68 @@ TEST(AppendWrapped, NonFiniteUvDrawsNothing) {
   EXPECT_TRUE(out.empty());
 }
 
+std::vector<engine::Vertex> QuadVertices(float x0, float y0, float x1, float y1, float u0, float v0,
+                                         float u1, float v1) {
+  engine::DrawList list;
+  const engine::Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  list.AddQuad("p", engine::BlendMode::Alpha, corners, engine::Color::White(), u0, v0, u1, v1);
+  return list.vertices;
+}
+
+TEST(PlainQuad, OnlyAnUnflippedAxisAlignedQuadOfOneColourIsOne) {
+  const auto plain = QuadVertices(10, 20, 110, 220, 0, 0.25f, 1, 0.75f);
+  const std::optional<PlainQuad> q = AsPlainQuad(plain.data());
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->x0, 10);
+  EXPECT_EQ(q->y1, 220);
+  EXPECT_EQ(q->v0, 0.25f);
+  auto turned = plain;
+  turned[1].position.y += 3;  // the top-right corner lifted
+  auto flipped = QuadVertices(10, 20, 110, 220, 1, 0, 0, 1);
+  auto shaded = plain;
+  shaded[2].color = engine::Color(1, 0, 0);
+  auto notAQuad = plain;
+  notAQuad[3].position.x += 1;  // the second triangle does not share the first's corner
+  for (const auto* v : {&turned, &flipped, &shaded, &notAQuad})
+    EXPECT_FALSE(AsPlainQuad(v->data()));
+}
+
+TEST(TileCopies, EachRepeatIsCopiedFromWholeTexelsToWhereItLands) {
+  struct Case {
+    const char* why;
+    float u0, u1;  // along x; v spans the picture once
+    std::vector<TileCopy> want;
+  };
+  // A 100 x 200 pixel quad, a 10 x 20 texel picture.
+  const Case cases[] = {
+      {"the picture once: one copy, all of it", 0, 1, {{0, 0, 10, 20, 0, 0, 100, 200}}},
+      {"scrolled by half: the right half, then the left half",
+       0.5f,
+       1.5f,
+       {{5, 0, 5, 20, 0, 0, 50, 200}, {0, 0, 5, 20, 50, 0, 50, 200}}},
+      {"a quarter texel in: the texel starts a little before the quad",
+       0.025f,
+       1,
+       {{0, 0, 10, 20, -2.5641f, 0, 102.5641f, 200}}},
+  };
+  for (const Case& c : cases) {
+    const auto v = QuadVertices(0, 0, 100, 200, c.u0, 0, c.u1, 1);
+    const std::optional<PlainQuad> q = AsPlainQuad(v.data());
+    ASSERT_TRUE(q) << c.why;
+    const std::vector<TileCopy> got = TileCopies(*q, 10, 20);
+    ASSERT_EQ(got.size(), c.want.size()) << c.why;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].sx, c.want[i].sx) << c.why << " #" << i;
+      EXPECT_EQ(got[i].sw, c.want[i].sw) << c.why << " #" << i;
+      EXPECT_EQ(got[i].sh, c.want[i].sh) << c.why << " #" << i;
+      EXPECT_NEAR(got[i].dx, c.want[i].dx, 1e-3f) << c.why << " #" << i;
+      EXPECT_NEAR(got[i].dw, c.want[i].dw, 1e-3f) << c.why << " #" << i;
+      EXPECT_NEAR(got[i].dh, c.want[i].dh, 1e-3f) << c.why << " #" << i;
+    }
+  }
+  const auto many = QuadVertices(0, 0, 100, 200, 0, 0, 1000, 1);
+  EXPECT_TRUE(TileCopies(*AsPlainQuad(many.data()), 10, 20).empty()) << "too many repeats";
+}
+
 }  // namespace
 }  // namespace backend::sdl

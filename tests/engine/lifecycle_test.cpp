@@ -61,6 +61,31 @@ TEST_F(WorldTest, FrameRunsLoadsStartsPhysicsUpdatesDelayedLateDrawEndOfFrameDes
   world.SetRenderPort(nullptr);
 }
 
+TEST_F(WorldTest, OnDemandDrawsOnlyTheFramesThatAreRead) {
+  world.SetDrawOnDemand(true);
+  StepFrames(3);
+  EXPECT_EQ(render.frames, 0);
+  EXPECT_FALSE(world.DrewLastFrame());
+  world.RequestDraw();
+  StepFrames(2);
+  EXPECT_EQ(render.frames, 1) << "a request is for the next frame only";
+  // A capture asked for during a frame is of that frame, so that frame is drawn.
+  bool asked = false;
+  Record(Make("shooter"), [&](Recorder&, std::string_view call, GameObject*) {
+    if (call == "Update" && !asked) {
+      asked = true;
+      world.CaptureScreenshot("shot.png");
+    }
+  });
+  StepFrames(3);
+  EXPECT_EQ(render.frames, 2);
+  EXPECT_EQ(render.captures, std::vector<std::string>{"shot.png"});
+  world.SetDrawOnDemand(false);
+  StepFrames(2);
+  EXPECT_EQ(render.frames, 4);
+  EXPECT_TRUE(world.DrewLastFrame());
+}
+
 TEST_F(WorldTest, EveryComponentBuiltTogetherIsCreatedBeforeAnyStarts) {
   world.RegisterScene("S", [&](engine::Scene& s) {
     GameObject& x = s.Create("x");

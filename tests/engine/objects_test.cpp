@@ -242,6 +242,30 @@ TEST_F(LookupTest, ComponentOfATypeInTheObjectOrBelow) {
   EXPECT_EQ(values(world.FindObjectsOfType<Value>()), std::vector<int>({1, 11, 3}));
 }
 
+TEST_F(LookupTest, ObjectsOfATypeFollowComponentsAsTheyComeAndGo) {
+  auto values = [this] {
+    std::vector<int> out;
+    for (Value* v : world.FindObjectsOfType<Value>()) out.push_back(v->value);
+    return out;
+  };
+  const size_t all = world.FindObjectsOfType<engine::Component>().size();  // a base type
+  EXPECT_EQ(values(), std::vector<int>({1, 11, 3}));
+  Make("d", &root).AddComponent<Value>(4);
+  EXPECT_EQ(values(), std::vector<int>({1, 11, 3, 4})) << "a component added after a look-up";
+  EXPECT_EQ(world.FindObjectsOfType<engine::Component>().size(), all + 1);
+  world.Destroy(*root.Find("a"));
+  EXPECT_EQ(values(), std::vector<int>({1, 11, 3, 4})) << "destroyed at the end of the frame";
+  StepFrames(1);
+  EXPECT_EQ(values(), std::vector<int>({3, 4}));
+  EXPECT_EQ(world.FindObjectOfType<Value>()->value, 3);
+  EXPECT_EQ(world.FindObjectsOfType<engine::Component>().size(), all - 1);
+  root.Find("b")->SetActive(true);
+  EXPECT_EQ(values(), std::vector<int>({2, 3, 4})) << "in the order they were made";
+  EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr);
+  Make("e").AddComponent<Recorder>(log);
+  EXPECT_NE(world.FindObjectOfType<Recorder>(), nullptr);
+}
+
 TEST_F(LookupTest, ReparentingKeepsTheWorldPositionWhenAsked) {
   GameObject& a = *root.Find("a");
   GameObject& c = *root.Find("c");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "art/library.h"
 #include "engine/log.h"
@@ -61,10 +62,17 @@ Mixer::~Mixer() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::size_t Mixer::HeldBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, clip] : clips_) bytes += clip.pcm.size();
+  return bytes;
+}
+
 Mix_Chunk* Mixer::FindChunk(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second.chunk;
   if (unknownClips_.contains(name)) return nullptr;
-  const art::Sound* sound = art::FindSound(name);
+  // Made for the mixer alone: its converted copy is the one the process holds.
+  const std::optional<art::Sound> sound = art::MakeSound(name);
   if (!sound || sound->samples.empty() || sound->sampleRate <= 0) {
     unknownClips_.insert(name);
     engine::Log("no sound named \"" + name + "\"; it stays silent");

@@ -19,6 +19,9 @@ class Mixer {
   Mixer& operator=(const Mixer&) = delete;
 
   bool available() const { return open_; }
+  // The clips held (each once, converted to the device's format) and their bytes.
+  int HeldClips() const { return static_cast<int>(clips_.size()); }
+  std::size_t HeldBytes() const;
 
   void PlayOneShot(const std::string& clip, float volume);
   void PlaySource(int source, const std::string& clip, float volume, bool loop);
@@ -28,11 +31,6 @@ class Mixer {
   // Two independent reasons to be silent; channels resume only when neither holds.
   void SetEnginePaused(bool paused);
   void SetSuspended(bool suspended);
-  // Converts these sounds to the device's format now rather than at their first playing.
-  void Preload(const std::vector<std::string>& clips) {
-    if (!open_) return;
-    for (const std::string& clip : clips) FindChunk(clip);
-  }
 
  private:
   struct Clip {

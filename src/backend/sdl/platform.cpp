@@ -3,13 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "art/budget.h"
 #include "art/library.h"
 #include "backend/sdl/mixer.h"
+#include "backend/sdl/picture_maker.h"
 #include "backend/sdl/png_writer.h"
 #include "backend/sdl/text_renderer.h"
 #include "backend/sdl/viewport.h"
@@ -25,13 +29,29 @@
 namespace backend::sdl {
 
 struct Platform::PictureCache {
-  std::unordered_map<std::string, SDL_Texture*> textures;
+  // The texture is the one copy of a picture: the library keeps none of the pixels.
+  struct Held {
+    SDL_Texture* texture = nullptr;
+    std::size_t bytes = 0;
+    long lastUsed = 0;
+    bool opaque = false;  // every pixel fully opaque: copied over, not blended, when untinted
+  };
+  std::unordered_map<std::string, Held> textures;
+  PictureMaker maker;
+  art::AssetCounts counts;
   std::unordered_set<std::string> missing;  // logged once each, then drawn untextured
   // Untextured triangles are drawn with this: the software renderer turns untextured quads into
   // rectangle fills that ignore additive blending, while textured quads blend right everywhere.
   SDL_Texture* white = nullptr;
   std::vector<engine::Vertex> wrapped;  // scratch, kept to avoid a fresh allocation per command
   std::vector<SDL_Vertex> sdl;
+  std::vector<PlainQuad> quads;
+  // One backdrop picture stretched to its size on screen (see CopyBackdrop).
+  struct Scaled {
+    std::string picture;
+    int w = 0, h = 0;
+    SDL_Texture* texture = nullptr;
+  } scaled;
 };
 
 namespace {
@@ -180,6 +200,7 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   std::unique_ptr<Platform> p(new Platform());
   p->headless_ = o.headless;
   p->pictures_ = std::make_unique<PictureCache>();
+  p->pictures_->counts.budget = o.pictureBudgetBytes;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (!o.headless) return fail(kNoDisplay);
     return fail(std::string("cannot start SDL's offscreen video: ") + SDL_GetError());
@@ -216,8 +237,6 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   HoldGraphicsDriversForLeakReports();
 
   p->UpdateViewport();
-  if (!p->EnsureFrame())
-    return fail(std::string("cannot create the frame texture: ") + SDL_GetError());
   p->text_ = TextRenderer::Create(p->renderer_, error);
   if (!p->text_) return nullptr;
   p->mixer_ = std::make_unique<Mixer>();
@@ -235,16 +254,17 @@ Platform::~Platform() {
 
 void Platform::DropTextures() {
   if (pictures_) {
-    for (auto& [name, t] : pictures_->textures)
-      if (t) SDL_DestroyTexture(t);
+    for (auto& [name, held] : pictures_->textures) SDL_DestroyTexture(held.texture);
+    pictures_->counts.released += static_cast<long>(pictures_->textures.size());
+    pictures_->counts.held = 0;
+    pictures_->counts.bytes = 0;
     pictures_->textures.clear();
     if (pictures_->white) SDL_DestroyTexture(pictures_->white);
+    if (pictures_->scaled.texture) SDL_DestroyTexture(pictures_->scaled.texture);
+    pictures_->scaled = {};
     pictures_->white = nullptr;
   }
   if (text_) text_->DropTextures();
-  if (frame_) SDL_DestroyTexture(frame_);
-  frame_ = nullptr;
-  frameW_ = frameH_ = 0;
   frameDrawn_ = false;
 }
 
@@ -259,23 +279,6 @@ void Platform::UpdateViewport() {
   viewY_ = v.y;
   viewW_ = v.w;
   viewH_ = v.h;
-}
-
-bool Platform::EnsureFrame() {
-  const int w = std::max(1, viewW_), h = std::max(1, viewH_);
-  if (frame_ && frameW_ == w && frameH_ == h) return true;
-  if (frame_) SDL_DestroyTexture(frame_);
-  frameDrawn_ = false;
-  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!frame_) {
-    frameW_ = frameH_ = 0;
-    return false;
-  }
-  // Copied to the window as it stands: the frame is opaque.
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-  frameW_ = w;
-  frameH_ = h;
-  return true;
 }
 
 engine::Vec2 Platform::WindowPointToView(float x, float y) const {
@@ -309,7 +312,6 @@ bool Platform::PollEvents(engine::InputState& input) {
         break;
       case SDL_RENDER_DEVICE_RESET:
         DropTextures();
-        EnsureFrame();
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -400,18 +402,39 @@ void Platform::WaitForEvents(int timeoutMs) { SDL_WaitEventTimeout(nullptr, time
 
 // ---- drawing ----
 
-void Platform::PreloadPictures(const std::vector<std::string>& names) {
-  for (const std::string& name : names) PictureTexture(name);
-}
+art::AssetCounts Platform::PictureCounts() const { return pictures_->counts; }
 
-void Platform::PreloadSounds(const std::vector<std::string>& names) {
-  if (mixer_) mixer_->Preload(names);
+art::AssetCounts Platform::SoundCounts() const {
+  art::AssetCounts n;
+  if (!mixer_) return n;
+  n.held = mixer_->HeldClips();
+  n.made = n.held;  // sounds are never released
+  n.bytes = n.peakBytes = mixer_->HeldBytes();
+  return n;
 }
 
 SDL_Texture* Platform::PictureTexture(const std::string& name) {
-  if (auto it = pictures_->textures.find(name); it != pictures_->textures.end()) return it->second;
+  if (auto it = pictures_->textures.find(name); it != pictures_->textures.end()) {
+    it->second.lastUsed = renderedFrames_;
+    return it->second.texture;
+  }
   if (pictures_->missing.contains(name)) return nullptr;
-  const art::Image* img = art::FindPicture(name);
+  // Made on the worker; this frame goes without it.
+  pictures_->maker.Request(name);
+  frameComplete_ = false;
+  return nullptr;
+}
+
+void Platform::FinishPictures() {
+  pictures_->maker.WaitAll();
+  UploadMadePictures();
+}
+
+void Platform::UploadMadePictures() {
+  for (auto& [name, img] : pictures_->maker.TakeDone()) UploadPicture(name, img);
+}
+
+void Platform::UploadPicture(const std::string& name, const std::optional<art::Image>& img) {
   SDL_Texture* t = nullptr;
   if (img && img->width > 0 && img->height > 0 &&
       img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
@@ -429,10 +452,34 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
     engine::Log(img ? "cannot make a texture of picture \"" + name + "\" (SDL: " + SDL_GetError() +
                           "); drawn untextured"
                     : "no picture named \"" + name + "\"; drawn untextured");
-    return nullptr;
+    return;
   }
-  pictures_->textures.emplace(name, t);
-  return t;
+  const std::size_t bytes = std::size_t(img->width) * img->height * 4;
+  bool opaque = true;
+  for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = img->rgba[i] == 255;
+  pictures_->textures.emplace(name, PictureCache::Held{t, bytes, renderedFrames_, opaque});
+  art::AssetCounts& n = pictures_->counts;
+  ++n.made;
+  ++n.held;
+  n.bytes += bytes;
+  n.peakBytes = std::max(n.peakBytes, n.bytes);
+}
+
+void Platform::ReleaseOverBudget() {
+  art::AssetCounts& n = pictures_->counts;
+  if (n.bytes <= n.budget) return;
+  std::vector<art::HeldAsset> held;
+  held.reserve(pictures_->textures.size());
+  for (const auto& [name, h] : pictures_->textures) held.push_back({name, h.bytes, h.lastUsed});
+  for (const std::string& name :
+       art::OverBudget(std::move(held), n.budget, renderedFrames_, kKeepDrawnFrames)) {
+    auto it = pictures_->textures.find(name);
+    SDL_DestroyTexture(it->second.texture);
+    n.bytes -= it->second.bytes;
+    --n.held;
+    ++n.released;
+    pictures_->textures.erase(it);
+  }
 }
 
 SDL_Texture* Platform::WhiteTexture() {
@@ -463,10 +510,12 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   }
   if (count == 0) return;
   SDL_Texture* tex = c.picture.empty() ? nullptr : PictureTexture(c.picture);
+  if (!tex && !c.picture.empty() && pictures_->maker.Pending(c.picture)) return;
   const bool flat = !tex;
   if (flat) tex = WhiteTexture();
   if (!tex) return;
   const engine::Vertex* v = list.vertices.data() + first;
+  if (!flat && CopyBackdrop(c, v, count, tex)) return;
   auto& out = pictures_->sdl;
   out.clear();
   bool inside = true;
@@ -501,12 +550,114 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
+// The frame is drawn straight into the window's back buffer, inside a viewport for the
+// letterbox: no full-frame texture to fill and copy again.
+// A command of plain quads over a quarter of the view or more (a backdrop: the star field, in the
+// pieces of its scrolling) is copied as rectangles, one per repeat of its picture, and without
+// blending when the picture and tint are opaque: the software renderer fills a copy several
+// times faster than textured triangles.
+bool Platform::CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
+                            SDL_Texture* tex) {
+  constexpr long long kMaxQuads = 8;  // a backdrop scrolled both ways is four pieces
+  if (count % 6 != 0 || count > 6 * kMaxQuads) return false;
+  std::vector<PlainQuad>& quads = pictures_->quads;
+  quads.clear();
+  float area = 0;
+  for (long long i = 0; i < count; i += 6) {
+    const std::optional<PlainQuad> q = AsPlainQuad(v + i);
+    if (!q) return false;
+    const float w = std::min<float>(q->x1, viewW_) - std::max(q->x0, 0.f);
+    const float h = std::min<float>(q->y1, viewH_) - std::max(q->y0, 0.f);
+    if (w > 0 && h > 0) area += w * h;
+    quads.push_back(*q);
+  }
+  if (area * 4 < float(viewW_) * float(viewH_)) return false;
+  int texW = 0, texH = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) return false;
+  for (const PlainQuad& q : quads)
+    if (TileCopies(q, texW, texH).empty()) return false;  // repeated too often: the triangles
+  const auto held = pictures_->textures.find(c.picture);
+  const bool opaque = held != pictures_->textures.end() && held->second.opaque;
+  if (opaque) {
+    // Stretched once, at the size one repeat of it takes on screen; each frame then copies
+    // texels to pixels one for one.
+    const PlainQuad& q = quads.front();
+    const int repW = static_cast<int>(std::lround((q.x1 - q.x0) / (q.u1 - q.u0)));
+    const int repH = static_cast<int>(std::lround((q.y1 - q.y0) / (q.v1 - q.v0)));
+    if (SDL_Texture* scaled = ScaledBackdrop(c.picture, tex, repW, repH)) {
+      tex = scaled;
+      texW = repW;
+      texH = repH;
+    }
+  }
+  for (const PlainQuad& q : quads) {
+    const engine::Color& k = q.color;
+    SDL_SetTextureColorMod(tex, k.R8(), k.G8(), k.B8());
+    SDL_SetTextureAlphaMod(tex, k.A8());
+    const bool over = opaque && c.blend == engine::BlendMode::Alpha && k.A8() == 255;
+    SDL_SetTextureBlendMode(tex, over ? SDL_BLENDMODE_NONE : ToSdl(c.blend));
+    // The tiles start and end on whole texels, so they may pass the quad's edge by a fraction.
+    const int cx = static_cast<int>(std::floor(q.x0)), cy = static_cast<int>(std::floor(q.y0));
+    const SDL_Rect clip{cx, cy, static_cast<int>(std::ceil(q.x1)) - cx,
+                        static_cast<int>(std::ceil(q.y1)) - cy};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    for (const TileCopy& t : TileCopies(q, texW, texH)) {
+      const SDL_Rect src{t.sx, t.sy, t.sw, t.sh};
+      const SDL_FRect dst{t.dx, t.dy, t.dw, t.dh};
+      SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  return true;
+}
+
+SDL_Texture* Platform::ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h) {
+  PictureCache::Scaled& sc = pictures_->scaled;
+  if (sc.texture && sc.picture == picture && sc.w == w && sc.h == h) return sc.texture;
+  if (w <= 0 || h <= 0 || w > 4 * std::max(viewW_, 1) || h > 4 * std::max(viewH_, 1))
+    return nullptr;
+  if (sc.texture) SDL_DestroyTexture(sc.texture);
+  sc = {};
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return nullptr;
+  // Drawing into it leaves the frame's viewport: it is set again after.
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  SDL_SetRenderTarget(renderer_, t);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetViewport(renderer_, &view);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
+  sc = {picture, w, h, t};
+  return t;
+}
+
 void Platform::Render(const engine::DrawList& list) {
-  if (!EnsureFrame()) return;
-  SDL_SetRenderTarget(renderer_, frame_);
+  UploadMadePictures();
+  frameComplete_ = true;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  const SDL_Rect view{viewX_, viewY_, std::max(1, viewW_), std::max(1, viewH_)};
   const engine::Color& cc = list.clearColor;
+  const bool bars = view.x != 0 || view.y != 0 || view.w != outW_ || view.h != outH_;
+  // A clear ignores the viewport: black for the bars, then the frame's colour inside it; a frame
+  // that fills the window is cleared once.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  if (bars) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderSetViewport(renderer_, &view);
   SDL_SetRenderDrawColor(renderer_, cc.R8(), cc.G8(), cc.B8(), 255);
-  SDL_RenderClear(renderer_);
+  if (bars) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, nullptr);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
   text_->BeginFrame();
   for (const auto& c : list.commands) {
     if (c.kind == engine::DrawCommand::Kind::Text)
@@ -515,24 +666,39 @@ void Platform::Render(const engine::DrawList& list) {
       DrawTriangles(list, c);
   }
   frameDrawn_ = true;
+  drawnW_ = view.w;
+  drawnH_ = view.h;
+  // A frame that went without some pictures is kept, to be drawn whole if it is read.
+  if (frameComplete_)
+    incomplete_.Clear();
+  else if (&list != &incomplete_)
+    incomplete_ = list;
+  // Once a second is often enough: what a new scene no longer draws waits that long at most.
+  if (++renderedFrames_ % 60 == 0) ReleaseOverBudget();
 }
 
 bool Platform::CapturePng(const std::string& path) {
-  if (!frameDrawn_ || !frame_) {
+  if (!frameDrawn_) {
     engine::Log("cannot save " + path + ": no frame has been drawn");
     return false;
   }
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frameW_) * frameH_ * 3);
-  SDL_SetRenderTarget(renderer_, frame_);
+  if (!frameComplete_) {
+    // A frame that is read is drawn whole: wait for its pictures, then draw it again.
+    pictures_->maker.WaitAll();
+    const long frames = renderedFrames_;
+    Render(incomplete_);
+    renderedFrames_ = frames;  // the same frame, drawn twice
+  }
+  // The viewport is still the frame's, and reading without a rectangle reads just the viewport.
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(drawnW_) * drawnH_ * 3);
   const int read =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), frameW_ * 3);
-  SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), drawnW_ * 3);
   if (read != 0) {
     engine::Log("cannot save " + path + ": reading the frame failed (SDL: " + SDL_GetError() + ")");
     return false;
   }
   std::string why;
-  if (!WritePngRgb(path, frameW_, frameH_, rgb.data(), frameW_ * 3, &why)) {
+  if (!WritePngRgb(path, drawnW_, drawnH_, rgb.data(), drawnW_ * 3, &why)) {
     engine::Log("cannot save " + path + ": " + why);
     return false;
   }
@@ -540,14 +706,10 @@ bool Platform::CapturePng(const std::string& path) {
 }
 
 void Platform::Present() {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);  // the side bars
-  if (frameDrawn_ && frame_) {
-    const SDL_Rect dst{viewX_, viewY_, viewW_, viewH_};
-    SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
-  }
+  if (!frameDrawn_) return;  // nothing new: the window keeps what it shows
   SDL_RenderPresent(renderer_);
+  // A shown back buffer holds nothing defined any more.
+  frameDrawn_ = false;
 }
 
 void Platform::ToggleFullscreen() {

@@ -8,17 +8,20 @@
 //     if (platform->Suspended()) { platform->WaitForEvents(100); continue; }
 //     ...step the engine, which calls Render(list)...
 //     (optionally CapturePng(path))
-//     platform->Present();
+//     platform->Present();   // windowed only
 //   }
 //
 // Coordinates: the draw list is in viewport pixels, top-left origin, y down. Input positions are in
 // viewport pixels with the origin at the bottom-left, y up. The viewport is the whole window unless
 // the window is wider than 9:16; then it is a centred 9:16 band with black bars at the sides.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "art/budget.h"
+#include "art/library.h"
 #include "engine/audio.h"
 #include "engine/draw_list.h"
 #include "engine/input.h"
@@ -42,6 +45,9 @@ struct Options {
   bool vsync = true;  // windowed only; the software renderer never waits
   std::string title = "Orbelia";
   std::string shaderCacheDir;  // becomes MESA_SHADER_CACHE_DIR when not empty
+  // Bytes of picture textures kept once no shown scene draws them (the pictures on screen are
+  // kept whatever their size).
+  std::size_t pictureBudgetBytes = std::size_t(48) << 20;
 };
 
 class Platform final : public engine::RenderPort, public engine::AudioPort {
@@ -67,12 +73,16 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   int PixelWidth() const { return viewW_; }
   int PixelHeight() const { return viewH_; }
 
-  // Draws the list into the frame; the frame stays readable by CapturePng until the next Render.
+  // Draws the list straight into the window's back buffer; the frame stays readable by
+  // CapturePng until it is presented or the next Render.
   void Render(const engine::DrawList& list) override;
   // The frame drawn last, without the side bars, as an opaque PNG; parent folders are created.
+  // False (with a line in the log) once that frame has been presented.
   bool CapturePng(const std::string& path) override;
-  // Shows the frame drawn last in the window (waits for vsync in a window).
+  // Shows the frame drawn since the last Present (waits for vsync in a window); without a new
+  // frame it does nothing. A headless program need never call it: nobody sees the window.
   void Present();
+  bool FrameReadable() const { return frameDrawn_; }  // CapturePng has a frame to read
 
   void ToggleFullscreen();  // full screen at the desktop's resolution and back; no-op headless
   bool Fullscreen() const;
@@ -90,18 +100,30 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
 
   bool Headless() const { return headless_; }
   std::string RendererName() const;
-  // Makes the textures of these pictures now rather than at their first drawing (a soak run
-  // warms every cache before it measures).
-  void PreloadPictures(const std::vector<std::string>& names);
-  void PreloadSounds(const std::vector<std::string>& names);
+  // The pictures held as textures: made at their first drawing, released when the budget needs
+  // the room and nothing drew them for a while.
+  art::AssetCounts PictureCounts() const;
+  // Pictures are made on a worker: a frame that asks for one not made yet goes without it (a
+  // frame that is read, by CapturePng, waits and is drawn whole). This waits for every picture
+  // asked for so far and uploads it: a benchmark's warm-up.
+  void FinishPictures();
+  // The sounds the mixer holds, made at their first playing (none without an audio device).
+  art::AssetCounts SoundCounts() const;
 
  private:
   Platform() = default;
   void UpdateViewport();
-  bool EnsureFrame();
   SDL_Texture* PictureTexture(const std::string& name);
+  void UploadMadePictures();
+  void UploadPicture(const std::string& name, const std::optional<art::Image>& img);
+  void ReleaseOverBudget();
+  // A picture drawn in the last two seconds of frames is on screen: never released.
+  static constexpr long kKeepDrawnFrames = 120;
   SDL_Texture* WhiteTexture();
   void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command);
+  SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h);
+  bool CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
+                    SDL_Texture* tex);
   void DropTextures();
   void HandleWindowEvent(const SDL_Event& e, engine::InputState& input);
   void SetSuspendedFlags(bool minimized, bool focused, bool background, engine::InputState& input);
@@ -109,9 +131,11 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;  // the game viewport is drawn here, then copied to the window
-  int frameW_ = 0, frameH_ = 0;
-  bool frameDrawn_ = false;
+  bool frameDrawn_ = false;  // a frame is in the back buffer and not presented yet
+  int drawnW_ = 0, drawnH_ = 0;
+  long renderedFrames_ = 0;
+  bool frameComplete_ = true;    // every picture of the last frame was there
+  engine::DrawList incomplete_;  // the last frame, when it was not
   bool headless_ = false;
   bool sdlInitialised_ = false;
 

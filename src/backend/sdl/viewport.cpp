@@ -89,4 +89,62 @@ void AppendWrapped(const engine::Vertex* tri, std::vector<engine::Vertex>& out) 
     }
 }
 
+std::optional<PlainQuad> AsPlainQuad(const engine::Vertex* v) {
+  // tl, tr, br, tl, br, bl
+  const engine::Vertex &tl = v[0], &tr = v[1], &br = v[2], &bl = v[5];
+  const auto same = [](const engine::Vertex& a, const engine::Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.uv.x == b.uv.x &&
+           a.uv.y == b.uv.y;
+  };
+  if (!same(v[3], tl) || !same(v[4], br)) return std::nullopt;
+  if (tl.position.y != tr.position.y || bl.position.y != br.position.y ||
+      tl.position.x != bl.position.x || tr.position.x != br.position.x)
+    return std::nullopt;
+  if (tl.uv.y != tr.uv.y || bl.uv.y != br.uv.y || tl.uv.x != bl.uv.x || tr.uv.x != br.uv.x)
+    return std::nullopt;
+  PlainQuad q{tl.position.x, tl.position.y, br.position.x, br.position.y, tl.uv.x,
+              tl.uv.y,       br.uv.x,       br.uv.y,       tl.color};
+  if (!(q.x0 < q.x1 && q.y0 < q.y1 && q.u0 < q.u1 && q.v0 < q.v1)) return std::nullopt;
+  for (int i = 1; i < 6; ++i)
+    if (!(v[i].color == tl.color)) return std::nullopt;
+  return q;
+}
+
+namespace {
+
+struct Span {
+  int s = 0, n = 0;    // texels
+  float d = 0, w = 0;  // pixels
+};
+
+// One axis: the whole uv cells of [u0, u1], each as whole texels and where they land on
+// [p0, p1].
+std::vector<Span> Spans(float u0, float u1, float p0, float p1, int texels) {
+  std::vector<Span> out;
+  const float first = std::floor(u0), last = std::ceil(u1);
+  if (texels <= 0 || last - first > kMaxCells) return out;
+  const float perU = (p1 - p0) / (u1 - u0);
+  for (float k = first; k < last; ++k) {
+    const float a = std::max(u0, k) - k, b = std::min(u1, k + 1) - k;
+    const int s0 = std::clamp(static_cast<int>(std::floor(a * texels)), 0, texels);
+    const int s1 = std::clamp(static_cast<int>(std::ceil(b * texels)), 0, texels);
+    if (s1 <= s0) continue;
+    const float d0 = p0 + (k + float(s0) / texels - u0) * perU;
+    const float d1 = p0 + (k + float(s1) / texels - u0) * perU;
+    out.push_back({s0, s1 - s0, d0, d1 - d0});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<TileCopy> TileCopies(const PlainQuad& q, int texW, int texH) {
+  std::vector<TileCopy> out;
+  const std::vector<Span> xs = Spans(q.u0, q.u1, q.x0, q.x1, texW);
+  const std::vector<Span> ys = Spans(q.v0, q.v1, q.y0, q.y1, texH);
+  for (const Span& y : ys)
+    for (const Span& x : xs) out.push_back({x.s, y.s, x.n, y.n, x.d, y.d, x.w, y.w});
+  return out;
+}
+
 }  // namespace backend::sdl

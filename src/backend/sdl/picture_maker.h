@@ -1,0 +1,48 @@
+#pragma once
+// Makes the library's pictures on a worker thread, so that a frame never waits for art: the
+// frame that first asks for a picture goes without it, and a later one uploads it. Internal to
+// the SDL backend; the main thread alone asks and takes.
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "art/library.h"
+
+namespace backend::sdl {
+
+class PictureMaker {
+ public:
+  PictureMaker();
+  ~PictureMaker();  // finishes the picture in hand, drops the rest
+  PictureMaker(const PictureMaker&) = delete;
+  PictureMaker& operator=(const PictureMaker&) = delete;
+
+  // Asks for the picture once; true while it is asked for and not yet taken.
+  void Request(const std::string& name);
+  bool Pending(const std::string& name) const { return pending_.contains(name); }
+  bool AnyPending() const { return !pending_.empty(); }
+  // The pictures made since the last call (nullopt: no picture of that name).
+  std::vector<std::pair<std::string, std::optional<art::Image>>> TakeDone();
+  // Blocks until every picture asked for is made (for a frame that is read).
+  void WaitAll();
+
+ private:
+  void Work();
+
+  std::unordered_set<std::string> pending_;  // main thread only
+  std::mutex mu_;
+  std::condition_variable wake_, doneCv_;
+  std::deque<std::string> queue_;
+  std::vector<std::pair<std::string, std::optional<art::Image>>> done_;
+  int inHand_ = 0;
+  bool stop_ = false;
+  std::thread worker_;
+};
+
+}  // namespace backend::sdl
