@@ -1,7 +1,8 @@
 #pragma once
 // A built-in pilot for demos, soak runs and benchmarks: it steers the ranked ship from the
-// obstacles it can see, skips every revive offer (it never watches a video) and starts the next
-// run from the result screen. It uses no random numbers, so with the same seed two runs play alike.
+// obstacles it can see, skips every revive offer (it never watches a video), buys the cheapest
+// thing it can afford in the shop between runs and starts the next run. It uses no random numbers,
+// so with the same seed two runs play alike.
 #include <cstdint>
 #include <string>
 
@@ -33,6 +34,7 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   int runScore_ = 0;  // the run in progress, as far as counted
   double sceneTime_ = 0;
   int lane_ = 1;
+  bool shopped_ = false;  // since the last run began
 };
 
 // Adds the pilot to the world: one object that survives scene changes.

@@ -494,6 +494,28 @@ void BuildFooter(engine::Scene& scene, GameObject& canvas, shop::PageSwiper& swi
 
 }  // namespace
 
+engine::Button& MakeShopButton(engine::Scene& scene, GameObject& parent, Anchor anchor, Vec2 offset,
+                               screen_base::SFXPlayer& sfx,
+                               screen_base::LevelLoaderScript& loader) {
+  constexpr float kSize = 170;
+  auto& button = kit::RoundIconButton(scene, "ShopButton", parent, anchor, offset, kSize, "coin",
+                                      Color::Rgba255(236, 160, 40), 0.6f);
+  auto& caption = Label(scene, "Caption", button.gameObject(), Anchor::Bottom, {0, -64},
+                        {kSize + 80, 56}, "Shop", 40, kBody, true);
+  caption.shadow = true;
+  auto& open = button.gameObject().AddComponent<shop::ShopButton>();
+  open.LevelLoader = &loader.gameObject();
+  open.SFXPlayer = &sfx.gameObject();
+  button.Bind(button.gameObject(), &shop::ShopButton::ShopButtonClicked);
+  return button;
+}
+
+void AddEquippedSkin(engine::SpriteRenderer& ship) {
+  auto& preview = ship.gameObject().AddComponent<shop::SpaceShipSpriteScript>();
+  preview.SpaceShips.push_back(shop::kDefaultSkin);
+  for (const shop::SkinEntry& skin : shop::Skins()) preview.SpaceShips.push_back(skin.displayName);
+}
+
 void BuildShop(engine::Scene& scene) {
   MakeMenuBackdrop(scene, false);
   screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
