@@ -46,7 +46,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Color kCardTint = Color::Rgba255(46, 58, 118, 250);
+constexpr Color kCardTint = Color(1, 1, 1, 0);  // the face of a card not owned: clear
+constexpr float kFaceInset = 12;                // inside the panel's border and rounded corners
 constexpr Color kHeading = Color::Rgba255(255, 222, 120);
 constexpr Color kBody = Color(0.88f, 0.91f, 1, 1);
 constexpr Color kBar = Color::Rgba255(16, 20, 48, 255);
@@ -74,6 +75,13 @@ engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& p
   return kit::AddLabel(o, text, fontSize, color, bold);
 }
 
+// A fine rule over the price, on the background so that a cover hides it.
+void Rule(engine::Scene& scene, GameObject& background) {
+  kit::AddImage(
+      kit::UiElement(scene, "Rule", background, Anchor::Bottom, {0, 94}, {kCardW - 60, 3}), "",
+      Color(0.55f, 0.65f, 1, 0.3f));
+}
+
 // The x of card `column` of four, centred on the page.
 float ColumnX(int column) { return (float(column) - 1.5f) * (kCardW + kGap); }
 
@@ -90,9 +98,14 @@ CardParts CardBase(engine::Scene& scene, GameObject& parent, Vec2 at, const std:
                    const std::string& price, const std::string& picture, Vec2 pictureSize) {
   CardParts p{};
   p.card = &kit::UiElement(scene, name, parent, Anchor::Top, at, {kCardW, kCardH});
-  GameObject& bg = kit::UiElement(scene, "Background", *p.card, Anchor::Stretch, {0, 0}, {0, 0});
-  p.background = &kit::AddCard(scene, bg, kCardTint);
-  p.name = &Label(scene, "Name", *p.card, Anchor::Top, {0, -18}, {kCardW - 20, 80}, name, 30,
+  // The panel on the card itself; child 0, the card's face, a white plate inset clear of the
+  // panel's border, takes the state's tint: clear for sale, a wash of colour once owned.
+  kit::AddImage(*p.card, "panel", Color::White()).sliceUnits = kit::kPanelCorner;
+  GameObject& bg = kit::UiElement(scene, "Background", *p.card, Anchor::Stretch, {0, 0},
+                                  {-2 * kFaceInset, -2 * kFaceInset});
+  p.background = &kit::AddImage(bg, "white", kCardTint, true);
+  Rule(scene, bg);
+  p.name = &Label(scene, "Name", *p.card, Anchor::Top, {0, -22}, {kCardW - 10, 70}, name, 26,
                   Color::White(), true);
   p.name->shadow = true;
   p.price = &Label(scene, "Price", *p.card, Anchor::Bottom, {22, 22}, {kCardW - 80, 56}, price, 36,
@@ -125,10 +138,10 @@ engine::Image& CoinPart(engine::Scene& scene, GameObject& card) {
   return kit::AddImage(coin, "coin");
 }
 
-// Child 7: a fine rule over the price.
+// Child 7, a spare the logic does not address: a faint glow behind the card's foot.
 void RulePart(engine::Scene& scene, GameObject& card) {
-  kit::AddImage(kit::UiElement(scene, "Rule", card, Anchor::Bottom, {0, 94}, {kCardW - 60, 3}), "",
-                Color(0.55f, 0.65f, 1, 0.3f));
+  kit::AddImage(kit::UiElement(scene, "Glow", card, Anchor::Bottom, {0, 0}, {kCardW - 40, 12}), "",
+                Color(0.55f, 0.65f, 1, 0.08f));
 }
 
 // The last child: "Equip" / "Equipped", hidden until the skin or colour is owned.
@@ -397,14 +410,14 @@ Page UpgradePage(const Kit& k, GameObject& strip) {
       {"ShockwaveRocketPowerupUpgrade", "Shockwave rockets", "powerup_shockwave_rocket"},
   };
   float y = -10;
-  SectionTitle(scene, *p.content, y, "Power-ups", "Each step: half a second longer");
+  SectionTitle(scene, *p.content, y, "Power-ups", "+0.5 s a step");
   y -= kSectionTitle;
   for (const UpgradeRow& r : rows) {
     GameObject& row = kit::UiElement(scene, r.tag, *p.content, Anchor::Top, {0, y}, {990, 260});
     row.tag = r.tag;
     kit::AddCard(scene, row, kCardTint);
     kit::AddImage(kit::UiElement(scene, "Icon", row, Anchor::Left, {40, 0}, {150, 150}), r.picture);
-    auto& title = Label(scene, "Title", row, Anchor::Left, {220, 40}, {380, 70}, r.title, 46,
+    auto& title = Label(scene, "Title", row, Anchor::Left, {220, 40}, {410, 70}, r.title, 36,
                         Color::White(), true);
     title.align = engine::TextAlign::Left;
     auto& level =
@@ -454,15 +467,15 @@ void BuildHeader(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlaye
   goBack.SFXPlayer = &sfx.gameObject();
   back.Bind(back.gameObject(), &shell::BackButton::GoBack);
 
-  auto& title = Label(scene, "Title", bar, Anchor::Top, {0, -50}, {440, 120}, "Shop", 92,
+  auto& title = Label(scene, "Title", bar, Anchor::Top, {0, -50}, {300, 120}, "Shop", 92,
                       Color::White(), true);
   title.shadow = true;
   title.outline = 4;
   title.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
 
-  auto& coins = kit::UiElement(scene, "Coins", bar, Anchor::TopRight, {-40, -65}, {300, 100});
-  kit::AddImage(kit::UiElement(scene, "CoinIcon", coins, Anchor::Right, {0, 0}, {90, 90}), "coin");
-  auto& coinText = Label(scene, "CoinText", coins, Anchor::Left, {0, 0}, {200, 100}, "0", 60,
+  auto& coins = kit::UiElement(scene, "Coins", bar, Anchor::TopRight, {-40, -65}, {350, 100});
+  kit::AddImage(kit::UiElement(scene, "CoinIcon", coins, Anchor::Right, {0, 0}, {84, 84}), "coin");
+  auto& coinText = Label(scene, "CoinText", coins, Anchor::Left, {0, 0}, {262, 100}, "0", 46,
                          Color::White(), true);
   coinText.align = engine::TextAlign::Right;
   coinText.shadow = true;
