@@ -14,6 +14,7 @@
 #include "player_data/synced_variables.h"
 #include "run/move.h"
 #include "run/spaceship.h"
+#include "scenes/autopilot.h"
 #include "scenes/scenes.h"
 #include "scenes/shop_buyer.h"
 #include "screen_base/sfx_player.h"
@@ -533,6 +534,45 @@ TEST_F(ShopScene, ThePilotBuysTheCheapestThingItCanAfford) {
   EXPECT_EQ(scenes::BuyCheapest(*world_), "Spicy Orange");
   EXPECT_EQ(scenes::BuyCheapest(*world_), "") << "50 left";
   EXPECT_EQ(Settings().GetString(keys::SelectedShockwave), "Spicy Orange");
+}
+
+TEST_F(ShopScene, BetweenRunsThePilotShopsOnceAndPlaysOn) {
+  scenes::StartAutopilot(*world_);
+  SyncedVariables::CoinWallet = 100;
+  Open("GameOver");
+  Frames(100);
+  EXPECT_EQ(Active(), "Shop");
+  Frames(40);
+  EXPECT_EQ(Active(), "Game");
+  EXPECT_FLOAT_EQ(SyncedVariables::rocketPowerupTime, 5.5f);
+  EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 0);
+}
+
+// The previews put on the picture named as the equipped skin, and keep theirs for any other name.
+TEST_F(ShopScene, ShipPreviewsWearTheEquippedSkin) {
+  Settings().SetString(keys::SelectedSpaceship, "Gold Skin");
+  GameObject* topPtr = nullptr;
+  GameObject* belowPtr = nullptr;
+  world_->RegisterScene("Previews", [&](engine::Scene& scene) {
+    topPtr = &scene.Create("Top");
+    topPtr->AddComponent<engine::SpriteRenderer>().picture = "Default";
+    topPtr->AddComponent<shop::SpaceShipSpriteScript>().SpaceShips = {"Default", "Gold Skin",
+                                                                      "Santa"};
+    belowPtr = &scene.Create("Below");
+    belowPtr->AddComponent<engine::SpriteRenderer>().picture = "Default underside";
+    belowPtr->AddComponent<shop::BottomSpaceShipScript>().SpaceShipBottoms = {
+        "Default underside", "Gold Skin underside"};
+  });
+  Open("Previews");
+  GameObject& top = *topPtr;
+  GameObject& below = *belowPtr;
+  EXPECT_EQ(top.GetComponent<engine::SpriteRenderer>()->picture, "Gold Skin");
+  EXPECT_EQ(below.GetComponent<engine::SpriteRenderer>()->picture, "Gold Skin underside");
+  Settings().SetString(keys::SelectedSpaceship, "Quelm Skin");  // not in the lists
+  top.GetComponent<shop::SpaceShipSpriteScript>()->UpdateSpaceShipImage();
+  below.GetComponent<shop::BottomSpaceShipScript>()->UpdateBottoms();
+  EXPECT_EQ(top.GetComponent<engine::SpriteRenderer>()->picture, "Gold Skin");
+  EXPECT_EQ(below.GetComponent<engine::SpriteRenderer>()->picture, "Gold Skin underside");
 }
 
 }  // namespace
