@@ -324,14 +324,16 @@ Page SpecialSkinPage(const Kit& k, GameObject& strip, std::vector<engine::Image*
   float y = -10;
   auto grid = [&](int first, int count, bool cover) {
     for (int i = 0; i < count; ++i) {
-      const shop::SkinEntry& skin = shop::Skins()[size_t(first + i)];
-      const Vec2 at{ColumnX(i % 4), y - float(i / 4) * kRowH};
+      const shop::SkinEntry& skin = shop::Skins()[static_cast<size_t>(first) + size_t(i)];
+      const int row = i / 4;
+      const Vec2 at{ColumnX(i % 4), y - float(row) * kRowH};
       GameObject& card = skin.source == shop::SkinSource::CandyQuest
                              ? SantaCard(k, *p.content, at, skin)
                              : SpecialCard(k, *p.content, at, skin, cover);
       items->push_back(card.GetChild(shop::kCardBackground)->GetComponent<engine::Image>());
     }
-    y -= float((count + 3) / 4) * kRowH + 20;
+    const int rows = (count + 3) / 4;
+    y -= float(rows) * kRowH + 20;
   };
   SectionTitle(*k.scene, *p.content, y, "Prize ships", "Won after runs");
   y -= kSectionTitle;
@@ -384,12 +386,14 @@ Page ShockwavePage(const Kit& k, GameObject& strip) {
   y -= kSectionTitle;
   const auto& colours = shop::Shockwaves();
   for (size_t i = 0; i < colours.size(); ++i) {
-    const Vec2 at{ColumnX(int(i % 4)), y - float(i / 4) * kRowH};
+    const size_t row = i / 4;
+    const Vec2 at{ColumnX(int(i % 4)), y - float(row) * kRowH};
     GameObject& card =
         ShockwaveCard(k, *p.content, at, colours[i], pictures[colours[i].materialIndex]);
     list.Items.push_back(card.GetChild(shop::kCardBackground)->GetComponent<engine::Image>());
   }
-  y -= float((colours.size() + 3) / 4) * kRowH + 20;
+  const size_t rows = (colours.size() + 3) / 4;
+  y -= float(rows) * kRowH + 20;
   Finish(p, -y);
   return p;
 }
