@@ -10,12 +10,21 @@ void WatchAdButton::Awake() {
   shopImageScript = shopContainer ? shopContainer->GetComponent<shop::ShopImageList>() : nullptr;
 }
 
+void WatchAdButton::OnDestroy() {
+  if (pending == this) pending = nullptr;
+}
+
 void WatchAdButton::WatchAd() {
   rewardBasedVideo = AdMob::rewardedVideo;
   if (!rewardBasedVideo) return;
+  pending = this;
   if (rewardBasedVideo->IsLoaded()) rewardBasedVideo->Show();
   subscriptions_.push_back(rewardBasedVideo->OnAdClosed.Add([] { AdMob::requestAd(); }));
-  subscriptions_.push_back(rewardBasedVideo->OnUserEarnedReward.Add([this] { GiveReward(); }));
+  subscriptions_.push_back(rewardBasedVideo->OnUserEarnedReward.Add([this] {
+    if (pending != this) return;  // a handler left from an earlier press of this or another card
+    pending = nullptr;
+    GiveReward();
+  }));
 }
 
 void WatchAdButton::GiveReward() {

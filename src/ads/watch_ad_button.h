@@ -24,7 +24,12 @@ class WatchAdButton final : public engine::Behaviour<WatchAdButton> {
   engine::Ref<shop::ShopImageList> shopImageScript;
   std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
 
+  // The card whose video was asked for last: one video wins one skin, though every press adds
+  // its handlers to the shared video.
+  static inline const WatchAdButton* pending = nullptr;
+
   void Awake() override;
+  void OnDestroy() override;
   void WatchAd();
   void GiveReward();
   void RecallReward();

@@ -193,6 +193,30 @@ TEST_F(ShopScene, BuyingAFamilyMemberOffersTheOthersForAVideo) {
   EXPECT_EQ(State("Etanon BB"), "Equip");
 }
 
+// Each press adds its handlers to the one shared video: only the card asked for last wins.
+TEST_F(ShopScene, OneVideoWinsOneShip) {
+  SyncedVariables::SetFlag("FattyBB", 1);
+  SyncedVariables::CareerLevel = 20;
+  Open();
+  auto video = std::make_shared<ReadyVideo>();
+  ads::AdMob::rewardedVideo = video;
+  auto watch = [&](const char* name) {
+    ASSERT_TRUE(PartShown(name, shop::kCardWatchAd)) << name;
+    Card(name).GetChild(shop::kCardWatchAd)->GetComponent<engine::Button>()->Click();
+  };
+  watch("Fatty OP");
+  watch("Fatty PB");  // the first video was left; a second one asked for on another card
+  video->OnUserEarnedReward.Raise();
+  EXPECT_EQ(SyncedVariables::GetFlag("FattyPB"), 1);
+  EXPECT_EQ(SyncedVariables::GetFlag("FattyOP"), 0);
+  video->OnUserEarnedReward.Raise();  // a later reward with no new press wins nothing more
+  EXPECT_EQ(SyncedVariables::GetFlag("FattyOP"), 0);
+  watch("Fatty OP");
+  video->OnUserEarnedReward.Raise();
+  EXPECT_EQ(SyncedVariables::GetFlag("FattyOP"), 1);
+  EXPECT_EQ(SyncedVariables::GetFlag("FattyYB"), 0);
+}
+
 // Group g opens at career level 5g - 5 (groups 0 to 2 always).
 TEST_F(ShopScene, CareerLevelsOpenTheFamiliesInTurn) {
   struct Case {

@@ -84,7 +84,9 @@ TEST(Catalogue, TheSkinsStandInShopOrderWithTheirGroupsAndLevels) {
       EXPECT_EQ(skins[i].group, g);
       EXPECT_EQ(skins[i].unlockCareerLevel, families[g].unlock);
       EXPECT_EQ(skins[i].source, SkinSource::Coins);
-      if (g >= 3) EXPECT_EQ(skins[i].unlockCareerLevel, 5 * g - 5);
+      if (g >= 3) {
+        EXPECT_EQ(skins[i].unlockCareerLevel, 5 * g - 5);
+      }
       ++i;
     }
   for (const char* name : prizes) {
