@@ -41,7 +41,7 @@ set(folders
   "platform|engine"
   "backend|engine,art,platform"
   "player_data|engine,platform"
-  "shop|engine,platform,player_data"
+  "shop|engine,platform,player_data,screen_base"
   "screen_base|engine,art,platform,player_data"
   "run|engine,art,platform,player_data,shop,screen_base"
   "tutorial|engine,art,platform,player_data,shop,screen_base,run"

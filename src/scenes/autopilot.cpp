@@ -20,6 +20,7 @@
 #include "run/spaceship.h"
 #include "scenes/events.h"
 #include "scenes/game_layout.h"
+#include "scenes/shop_buyer.h"
 #include "tutorial/tutorial.h"
 
 namespace scenes {
@@ -167,6 +168,7 @@ void Autopilot::Update() {
     auto* ship = world().FindObjectOfType<run::Spaceship>();
     if (ship && !runCounted_) {
       runCounted_ = true;
+      shopped_ = false;
       runScore_ = 0;
       ++stats.runs;
     }
@@ -178,9 +180,15 @@ void Autopilot::Update() {
     if (ship && !run::Spaceship::deadoncollider) Steer();
   } else if (scene_ == "GameOver" || scene_ == "StartMenu") {
     if (scene_ == "GameOver" && TakePayout()) return;
-    // A moment on the screen, then the next run.
+    // A moment on the screen, then the shop once between runs, then the next run.
     if (sceneTime_ - lastAct_ > 1.5 && !world().LoadPending())
+      world().LoadScene(shopped_ ? "Game" : "Shop", engine::LoadType::AtOnceReplace);
+  } else if (scene_ == "Shop") {
+    if (sceneTime_ > 0.5 && !world().LoadPending()) {
+      shopped_ = true;
+      BuyCheapest(world());
       world().LoadScene("Game", engine::LoadType::AtOnceReplace);
+    }
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A built-in pilot for demos, soak runs and benchmarks: it steers the ranked ship from the
 // obstacles it can see, skips every revive offer (it never watches a video), takes the result
-// screen's pay-out (skips the skin offer, opens the free crate, claims the coins) and starts the
-// next run. It uses no random numbers, so with the same seed two runs play alike.
+// screen's pay-out (skips the skin offer, opens the free crate, claims the coins), buys the
+// cheapest thing it can afford in the shop between runs and starts the next run. It uses no random
+// numbers, so with the same seed two runs play alike.
 #include <cstdint>
 #include <string>
 
@@ -40,6 +41,7 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   double lastAct_ = 0;  // scene time of the last pay-out step
   std::int64_t wallet_ = 0;
   int lane_ = 1;
+  bool shopped_ = false;  // since the last run began
 };
 
 // Adds the pilot to the world: one object that survives scene changes.

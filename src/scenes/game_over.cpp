@@ -9,8 +9,8 @@
 //   experience ring          right of the rank badge (scenes/payout.cpp lays out the pay-out)
 //   play button              bottom edge, 330 above it, 700 x 200; "Rank Up" / "Deranked" on a
 //                            ribbon 24 over its top edge, and above that the reason for the change
-//   share and home buttons   bottom edge, 120 above it, round, 200 left and right of the centre,
-//                            each with its caption under it
+//   share, shop, home        bottom edge, 120 above it, round, 260 left of the centre, centred,
+//                            260 right of it, each with its caption under it
 //   quest list button        top-left, 40 in and 270 down (under the heading), 150 across
 //   coin counter             the top-right corner, where the coin claim's coins fly to
 //   coin claim               the claim and skip buttons take the play button's place (the
@@ -193,14 +193,15 @@ void BuildGameOver(engine::Scene& scene) {
   auto& share = shareObj.AddComponent<services::ShareSocialMedia>();
   share.LevelLoader = &loader.gameObject();
   share.SFXPlayer = &sfx.gameObject();
-  auto& shareButton = IconButton(scene, "ShareButton", canvas, {-200, 120}, 170, "icon_share",
+  auto& shareButton = IconButton(scene, "ShareButton", canvas, {-260, 120}, 170, "icon_share",
                                  "Share", kit::kButtonBlue);
   WithClick(shareButton, sfx);
   shareButton.Bind(shareObj, &services::ShareSocialMedia::ShareScore);
   // ReturnHome plays the button sound itself.
-  auto& homeButton = IconButton(scene, "HomeButton", canvas, {200, 120}, 170, "icon_home", "Home",
+  auto& homeButton = IconButton(scene, "HomeButton", canvas, {260, 120}, 170, "icon_home", "Home",
                                 Color::Rgba255(70, 84, 140));
   homeButton.Bind(shareObj, &services::ShareSocialMedia::ReturnHome);
+  MakeShopButton(scene, canvas, Anchor::Bottom, {0, 120}, sfx, loader);
 
   // ---- the quests ----
   const parts::QuestPanel quests =

@@ -11,6 +11,7 @@ void RegisterAll(engine::World& world) {
   world.RegisterScene("Game", BuildGame);
   world.RegisterScene("GameOver", BuildGameOver);
   world.RegisterScene("Tutorial", BuildTutorial);
+  world.RegisterScene("Shop", BuildShop);
 }
 
 }  // namespace scenes

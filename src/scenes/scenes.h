@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace screen_base {
@@ -19,6 +21,14 @@ void BuildLoading(engine::Scene& scene);
 void BuildStartMenu(engine::Scene& scene);
 void BuildGame(engine::Scene& scene);
 void BuildGameOver(engine::Scene& scene);
+void BuildShop(engine::Scene& scene);
+
+// The round button into the shop, with its caption under it.
+engine::Button& MakeShopButton(engine::Scene& scene, engine::GameObject& parent,
+                               engine::Anchor anchor, engine::Vec2 offset,
+                               screen_base::SFXPlayer& sfx, screen_base::LevelLoaderScript& loader);
+// A ship preview that wears the equipped skin.
+void AddEquippedSkin(engine::SpriteRenderer& ship);
 
 // The full-screen transition of every screen: the fade opens as the scene appears, and
 // LoadNextLevel closes it before the load. `holdSeconds` keeps the screen in view that much longer

@@ -405,6 +405,7 @@ void BuildStartMenu(engine::Scene& scene) {
   auto& shipBob = ship.gameObject().AddComponent<Bob>();
   shipBob.tilt = 3;
   parts::AddEngineTrail(scene, ship.gameObject(), -1.3f);
+  AddEquippedSkin(ship);
 
   screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
   screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
@@ -454,6 +455,8 @@ void BuildStartMenu(engine::Scene& scene) {
   Label(scene, "Text", egg, Anchor::Bottom, {0, 10}, {260, 60}, "+1000", 46, kHeading, true)
       .shadow = true;
   egg.SetActive(false);
+
+  MakeShopButton(scene, canvas, Anchor::BottomRight, {-90, 150}, sfx, loader);
 
   // ---- panels, over the menu and under the transition ----
   GameObject& panels = kit::MakeCanvas(scene, "PanelCanvas", 10);

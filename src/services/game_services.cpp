@@ -6,7 +6,7 @@
 #include "platform/services.h"
 #include "player_data/synced_variables.h"
 #include "services/build_settings.h"
-#include "shop/catalogue.h"
+#include "shop/ownership.h"
 
 namespace services {
 namespace {
@@ -79,28 +79,19 @@ void GameServices::SubmitScoreToLeaderboard(int score) {
   if (auto* p = Platform()) p->SubmitScore(Leaderboards().front().platformId, score);
 }
 
+// The flags live with the shop's catalogue; this is their front for the rest of the game.
 int GameServices::GetSpaceShip(const std::string& SpaceShipName) {
-  const shop::SkinEntry* skin = shop::FindSkin(SpaceShipName);
-  return skin ? player_data::SyncedVariables::GetFlag(skin->key) : 0;
+  return shop::GetSpaceShip(SpaceShipName);
 }
 
 void GameServices::SetSpaceShip(const std::string& SpaceShipName) {
-  const shop::SkinEntry* skin = shop::FindSkin(SpaceShipName);
-  if (!skin) return;
-  player_data::SyncedVariables::SetFlag(skin->key, 1);
-  player_data::SyncedVariables::Save();
+  shop::SetSpaceShip(SpaceShipName);
 }
 
 int GameServices::GetShockwave(const std::string& Shockwave) {
-  const shop::ShockwaveEntry* colour = shop::FindShockwave(Shockwave);
-  return colour ? player_data::SyncedVariables::GetFlag(colour->key) : 0;
+  return shop::GetShockwave(Shockwave);
 }
 
-void GameServices::SetShockwave(const std::string& Shockwave) {
-  const shop::ShockwaveEntry* colour = shop::FindShockwave(Shockwave);
-  if (!colour) return;
-  player_data::SyncedVariables::SetFlag(colour->key, 1);
-  player_data::SyncedVariables::Save();
-}
+void GameServices::SetShockwave(const std::string& Shockwave) { shop::SetShockwave(Shockwave); }
 
 }  // namespace services

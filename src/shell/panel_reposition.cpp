@@ -5,19 +5,20 @@
 
 namespace shell {
 
-// Positions are the pages' local positions: the pages are siblings on the panel, so that is the
-// panel's coordinate space (UI units on the canvas).
+// The pages stand side by side, one screen width apart, level with the first. Positions are the
+// pages' local positions in the panel's space, canvas units; the screen's width in those units
+// comes from the canvas, so a page is one screen wide on any phone.
 void PanelReposition::Start() {
   const engine::Vec3 own = gameObject().transform.localPosition;
-  const float x = own.x, y = own.y;
-  auto place = [](engine::Image* page, float px, float py) {
-    if (page) page->gameObject().transform.localPosition = {px, py, 0};
-  };
-  place(panel2, 4 * x, static_cast<float>(world().Screen().height));
-  const float x2 = panel2 ? panel2->gameObject().transform.localPosition.x : 4 * x;
-  place(panel3, x2 + x, y);
-  const float x3 = panel3 ? panel3->gameObject().transform.localPosition.x : x2 + x;
-  place(panel4, x3 + 2 * x, y);
+  const engine::ScreenInfo& screen = world().Screen();
+  const auto* canvas = gameObject().GetComponentInParent<engine::Canvas>();
+  const float width =
+      canvas ? canvas->SizeFor(screen.width, screen.height).x : static_cast<float>(screen.width);
+  float x = own.x;
+  for (engine::Image* page : {panel2.get(), panel3.get(), panel4.get()}) {
+    x += width;
+    if (page) page->gameObject().transform.localPosition = {x, own.y, 0};
+  }
 }
 
 }  // namespace shell

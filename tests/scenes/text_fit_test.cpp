@@ -9,8 +9,10 @@
 
 #include "backend/sdl/text_renderer.h"
 #include "player_data/coin_wallet.h"
+#include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 #include "scenes/scenes.h"
+#include "shop/page_swiper.h"
 #include "shop/random_roll.h"
 #include "support/game_fixture.h"
 #include "tutorial/tutorial.h"
@@ -161,6 +163,30 @@ TEST_F(TextFit, TheMenusAndTheirPanelsFitTheirTexts) {
       for (const char* p : screen.panels) where += std::string(" with ") + p;
       ExpectTextsFit(where);
     }
+}
+
+// Every page of the shop, with cards in each of their states: for sale, behind the career's lock,
+// offered for a video, owned, equipped; the Santa card counting candies.
+TEST_F(TextFit, TheShopsPagesFitTheirTexts) {
+  using player_data::SyncedVariables;
+  SyncedVariables::SetFlag("ThirdEyeBB", 1);
+  SyncedVariables::SetFlag("GoldSkin", 1);
+  SyncedVariables::SetFlag("SpicyOrange", 1);
+  SyncedVariables::ChristmasQuest = 7;
+  SyncedVariables::CoinWallet = 123456789;
+  player_data::Settings().SetString(player_data::keys::SelectedSpaceship, "Third Eye BB");
+  player_data::Settings().SetString(player_data::keys::SelectedShockwave, "Spicy Orange");
+  for (Shape s : kShapes) {
+    Open(s, "Shop");
+    auto* swiper = world_->FindObjectOfType<shop::PageSwiper>();
+    ASSERT_NE(swiper, nullptr);
+    for (int page = 1; page <= 4; ++page) {
+      Frames(60);
+      ExpectTextsFit("Shop page " + std::to_string(page) + " at " + std::to_string(s.w) + "x" +
+                     std::to_string(s.h));
+      swiper->NextPage();
+    }
+  }
 }
 
 }  // namespace

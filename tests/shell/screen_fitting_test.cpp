@@ -76,28 +76,39 @@ TEST_F(ScreenFitting, TheCreatedScalerReadsTheCameraAsItIsThen) {
   EXPECT_FLOAT_EQ(bg->transform.localScale.y, 10.f / 36);
 }
 
-TEST_F(ScreenFitting, PagesLineUpFromTheFirstPage) {
-  world_->Screen() = {1080, 1920};
-  engine::GameObject* pages[4] = {};
-  Build([&](engine::Scene& scene) {
-    auto& canvas = scene.Create("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    auto& panel = scene.Create("Panel", &canvas);
-    for (int i = 0; i < 4; ++i) {
-      pages[i] = &scene.Create("Page" + std::to_string(i + 1), &panel);
-      pages[i]->AddComponent<engine::Image>();
-      pages[i]->transform.localPosition = {-7, -9, 3};
-    }
-    pages[0]->transform.localPosition = {300, 50, 0};
-    auto& r = pages[0]->AddComponent<PanelReposition>();
-    r.panel2 = pages[1]->GetComponent<engine::Image>();
-    r.panel3 = pages[2]->GetComponent<engine::Image>();
-    r.panel4 = pages[3]->GetComponent<engine::Image>();
-  });
-  EXPECT_EQ(pages[1]->transform.localPosition, (engine::Vec3{1200, 1920, 0}));
-  EXPECT_EQ(pages[2]->transform.localPosition, (engine::Vec3{1500, 50, 0}));
-  EXPECT_EQ(pages[3]->transform.localPosition, (engine::Vec3{2100, 50, 0}));
-  EXPECT_EQ(pages[0]->transform.localPosition, (engine::Vec3{300, 50, 0}));
+// Each page one screen width (in canvas units) right of the one before, level with the first, on
+// any screen: a tall phone, the reference, a small one and a 3:4 tablet, whose canvas is wider.
+TEST_F(ScreenFitting, PagesStandOneScreenWidthApartAtAnySize) {
+  struct Case {
+    int width, height;
+    float canvasWidth;
+  };
+  for (const Case c : {Case{1080, 1920, 1080}, Case{540, 960, 1080}, Case{1080, 2340, 1080},
+                       Case{1200, 1600, 1440}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    world_->Screen() = {c.width, c.height};
+    engine::GameObject* pages[4] = {};
+    Build([&](engine::Scene& scene) {
+      auto& canvas = scene.Create("Canvas");
+      canvas.AddComponent<engine::Canvas>();
+      auto& panel = scene.Create("Panel", &canvas);
+      for (int i = 0; i < 4; ++i) {
+        pages[i] = &scene.Create("Page" + std::to_string(i + 1), &panel);
+        pages[i]->AddComponent<engine::Image>();
+        pages[i]->transform.localPosition = {-7, -9, 3};
+      }
+      pages[0]->transform.localPosition = {300, 50, 0};
+      auto& r = pages[0]->AddComponent<PanelReposition>();
+      r.panel2 = pages[1]->GetComponent<engine::Image>();
+      r.panel3 = pages[2]->GetComponent<engine::Image>();
+      r.panel4 = pages[3]->GetComponent<engine::Image>();
+    });
+    for (int i = 1; i < 4; ++i)
+      EXPECT_EQ(pages[i]->transform.localPosition,
+                (engine::Vec3{300 + float(i) * c.canvasWidth, 50, 0}))
+          << "page " << i + 1;
+    EXPECT_EQ(pages[0]->transform.localPosition, (engine::Vec3{300, 50, 0}));
+  }
 }
 
 }  // namespace
