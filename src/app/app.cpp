@@ -355,13 +355,14 @@ int Run(const CommandLine& cl) {
                     peakAtOneMinute);
     std::printf(
         "autoplay: %d runs, best score %d, total score %lld, %lld events, %lld coins banked, "
-        "experience level %d, state %s, %.1f game "
+        "experience level %d, %lld coins spent on %d buys, state %s, %.1f game "
         "seconds per "
         "real second, peak memory %.1f MB%s\n",
         st.runs, st.bestScore, static_cast<long long>(st.totalScore),
         static_cast<long long>(st.eventsSpawned), static_cast<long long>(st.coinsBanked),
-        int(player_data::SyncedVariables::level), Hex64(hash.value()).c_str(),
-        real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), atOneMinute);
+        int(player_data::SyncedVariables::level), static_cast<long long>(st.coinsSpent), st.buys,
+        Hex64(hash.value()).c_str(), real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(),
+        atOneMinute);
     std::fflush(stdout);
   }
   if (cl.stats) PrintStats(frameStats, *platform);

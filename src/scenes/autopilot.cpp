@@ -186,7 +186,9 @@ void Autopilot::Update() {
   } else if (scene_ == "Shop") {
     if (sceneTime_ > 0.5 && !world().LoadPending()) {
       shopped_ = true;
-      BuyCheapest(world());
+      const std::int64_t before = player_data::SyncedVariables::CoinWallet;
+      if (!BuyCheapest(world()).empty()) ++stats.buys;
+      stats.coinsSpent += before - player_data::SyncedVariables::CoinWallet;
       world().LoadScene("Game", engine::LoadType::AtOnceReplace);
     }
   }

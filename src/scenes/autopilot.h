@@ -18,6 +18,8 @@ struct AutopilotStats {
   std::int64_t totalScore = 0;  // over every run, the one in progress included
   std::int64_t eventsSpawned = 0;
   std::int64_t coinsBanked = 0;  // coins that reached the wallet on the result screen
+  std::int64_t coinsSpent = 0;   // coins the shop took
+  int buys = 0;
 };
 
 class Autopilot final : public engine::Behaviour<Autopilot> {

@@ -9,11 +9,12 @@
 //   rank badge (opens the ranks panel), rank name, best score
 //                               top edge, 590 / 790 / 920 below it
 //   ranked play button          bottom edge, 400 above it, 700 x 230 (locked look below career
-//   level 5) room for the career and shop buttons that come later: bottom edge, 120..270
-//   above it hidden reward               left edge, 700 above the bottom, shown after a minute on
-//   the menu version label               bottom edge, 60 above it
-//   candy quest and quests buttons  bottom-left and bottom-right corners, 60 in, 120 up, 150
-//                               across (quest_panel.cpp)
+//                               level 5)
+//   hidden reward               left edge, 700 above the bottom, shown after a minute on the menu
+//   version label               bottom edge, 60 above it
+//   candy quest, quests buttons bottom-left corner, 60 and 250 in, 120 up, 150 across
+//                               (quest_panel.cpp)
+//   shop button                 bottom-right corner, 90 in, 150 up, captioned
 // Panels (canvas above the menu, below the transition): the settings panel and the exit dialog
 // appear in place over a dimmed menu; the ranks and social panels slide in from the right
 // ("ranksPanelAnimation", "fbPanelAnimation" and their closing clips, 0.35 s).
@@ -463,9 +464,9 @@ void BuildStartMenu(engine::Scene& scene) {
   BuildRanksPanel(scene, panels, sfx, badgeButton);
   BuildSocialPanel(scene, panels, sfx, socialButton);
   BuildSettingsPanel(scene, panels, sfx, loader, settingsButton);
-  // The quests and the candy quest, on the bottom row's two ends; each panel holds the back key
+  // The candy quest and the quests, side by side at the bottom-left; each panel holds the back key
   // while it is open, which the menu's back key respects.
-  parts::BuildQuestPanel(scene, canvas, Anchor::BottomRight, {-60, 120}, 150, sfx);
+  parts::BuildQuestPanel(scene, canvas, Anchor::BottomLeft, {250, 120}, 150, sfx);
   parts::BuildCandyPanel(scene, canvas, Anchor::BottomLeft, {60, 120}, 150, sfx);
 
   const RankWarning warning = BuildRankWarning(scene, panels);

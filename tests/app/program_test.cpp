@@ -207,19 +207,22 @@ TEST_F(Program, AutoplayBanksTheRunsCoinsAndItsLevelIsSaved) {
   const Outcome r = RunProgram(
       Env(), "--headless --fast --autoplay --seconds 120 --seed 5 --data-dir '" + data + "'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  long long banked = -1;
-  int level = -1;
+  long long banked = -1, spent = -1;
+  int level = -1, buys = -1;
   const auto at = r.output.find(" events, ");
   ASSERT_NE(at, std::string::npos) << r.output;
-  ASSERT_EQ(std::sscanf(r.output.c_str() + at, " events, %lld coins banked, experience level %d",
-                        &banked, &level),
-            2)
+  ASSERT_EQ(
+      std::sscanf(r.output.c_str() + at,
+                  " events, %lld coins banked, experience level %d, %lld coins spent on %d buys",
+                  &banked, &level, &spent, &buys),
+      4)
       << r.output;
   EXPECT_GT(banked, 0);
   EXPECT_GE(level, 1) << "this seed levels up once in two minutes";
   const Outcome save = RunProgram(Env(), "--print-save --data-dir '" + data + "'");
   ASSERT_EQ(save.exitCode, 0) << save.output;
-  EXPECT_NE(save.output.find("\"CoinWallet\": " + std::to_string(banked) + ","), std::string::npos)
+  EXPECT_NE(save.output.find("\"CoinWallet\": " + std::to_string(banked - spent) + ","),
+            std::string::npos)
       << save.output;
   EXPECT_NE(save.output.find("\"level\": " + std::to_string(level) + ","), std::string::npos)
       << save.output;
