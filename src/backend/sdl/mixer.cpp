@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "art/library.h"
+#include "backend/sdl/clip_convert.h"
 #include "engine/log.h"
 
 namespace backend::sdl {
@@ -71,22 +72,8 @@ Mix_Chunk* Mixer::FindChunk(const std::string& name) {
     return nullptr;
   }
   // Mono float at the clip's rate -> the device's format, once.
-  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, sound->sampleRate, format_,
-                                               static_cast<Uint8>(channels_), frequency_);
-  if (!stream) {
-    unknownClips_.insert(name);
-    engine::Log("cannot convert sound \"" + name + "\" (SDL: " + SDL_GetError() + ")");
-    return nullptr;
-  }
   Clip clip;
-  const int inBytes = static_cast<int>(sound->samples.size() * sizeof(float));
-  if (SDL_AudioStreamPut(stream, sound->samples.data(), inBytes) == 0 &&
-      SDL_AudioStreamFlush(stream) == 0) {
-    clip.pcm.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
-    const int got = SDL_AudioStreamGet(stream, clip.pcm.data(), static_cast<int>(clip.pcm.size()));
-    clip.pcm.resize(static_cast<std::size_t>(std::max(got, 0)));
-  }
-  SDL_FreeAudioStream(stream);
+  clip.pcm = ConvertClip(sound->samples, sound->sampleRate, format_, channels_, frequency_);
   if (!clip.pcm.empty())
     clip.chunk = Mix_QuickLoad_RAW(clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
   if (!clip.chunk) {
