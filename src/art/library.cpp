@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "art/builtin.h"
+#include "art/synth.h"
 
 namespace art {
 namespace {
@@ -55,6 +56,15 @@ class Table {
     return e.value.get();
   }
 
+  // Every entry is made again when next asked for.
+  void Remake() {
+    std::lock_guard lock(mu_);
+    for (auto& [name, e] : entries_) {
+      if (e.value) retired_.push_back(std::move(e.value));
+      ++e.version;
+    }
+  }
+
   std::vector<std::string> Names() {
     std::lock_guard lock(mu_);
     std::vector<std::string> out;
@@ -98,6 +108,13 @@ void RegisterPicture(const std::string& name, std::function<Image()> make) {
 void RegisterSound(const std::string& name, std::function<Sound()> make) {
   Sounds().Register(name, std::move(make));
 }
+
+void SetSoundRate(int rate) {
+  if (rate <= 0 || rate == synth::Rate()) return;
+  synth::SetRate(rate);
+  Sounds().Remake();
+}
+int SoundRate() { return synth::Rate(); }
 
 std::vector<std::string> PictureNames() { return Pictures().Names(); }
 std::vector<std::string> SoundNames() { return Sounds().Names(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/library.h"
+#include "art/synth.h"
 
 namespace art {
 
@@ -35,6 +36,6 @@ struct LoopTune {
   double Seconds() const;
 };
 
-Sound MakeLoop(const LoopTune& tune, int sampleRate = 44100);
+Sound MakeLoop(const LoopTune& tune, int sampleRate = synth::Rate());
 
 }  // namespace art

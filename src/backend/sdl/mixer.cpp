@@ -16,6 +16,8 @@ namespace {
 constexpr int kSourceChannels = 16;
 constexpr int kOneShotChannels = 48;
 constexpr int kOneShotGroup = 1;
+// Copies of one clip that may sound at once: a burst stays a burst without piling up.
+constexpr int kCopiesOfAClip = 4;
 
 int MixVolume(float volume) {
   if (!(volume > 0.f)) return 0;  // also NaN
@@ -24,7 +26,7 @@ int MixVolume(float volume) {
 
 }  // namespace
 
-Mixer::Mixer() {
+Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine::Log(std::string("audio unavailable (SDL: ") + SDL_GetError() + "); running silent");
     return;
@@ -45,6 +47,8 @@ Mixer::Mixer() {
   }
   channels_ = channels;
   open_ = true;
+  // Sounds are made at the device's rate, so none needs resampling.
+  art::SetSoundRate(frequency_);
   Mix_AllocateChannels(kSourceChannels + kOneShotChannels);
   Mix_ReserveChannels(kSourceChannels);
   Mix_GroupChannels(kSourceChannels, kSourceChannels + kOneShotChannels - 1, kOneShotGroup);
@@ -91,9 +95,7 @@ void Mixer::PlayOneShot(const std::string& clip, float volume) {
   if (!open_ || paused()) return;  // a one-shot heard after the pause would be out of place
   Mix_Chunk* chunk = FindChunk(clip);
   if (!chunk) return;
-  int channel = Mix_GroupAvailable(kOneShotGroup);
-  if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
-  if (channel < 0) return;
+  const int channel = oneShots_.Take(chunk, [](int c) { return Mix_Playing(c) != 0; });
   // The channel is idle (or about to be replaced), so its volume can be set before it starts.
   Mix_HaltChannel(channel);
   Mix_Volume(channel, MixVolume(volume));

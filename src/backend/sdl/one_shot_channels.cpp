@@ -1,0 +1,29 @@
+#include "backend/sdl/one_shot_channels.h"
+
+#include <algorithm>
+
+namespace backend::sdl {
+
+OneShotChannels::OneShotChannels(int firstChannel, int count, int copyCap)
+    : first_(firstChannel), cap_(std::max(1, copyCap)), slots_(std::size_t(std::max(1, count))) {}
+
+int OneShotChannels::Take(const void* clip, const std::function<bool(int)>& playing) {
+  int copies = 0, oldestCopy = -1, silent = -1, oldest = -1;
+  for (int i = 0; i < int(slots_.size()); ++i) {
+    const Slot& s = slots_[std::size_t(i)];
+    if (!playing(first_ + i)) {
+      if (silent < 0) silent = i;
+      continue;
+    }
+    if (oldest < 0 || s.started < slots_[std::size_t(oldest)].started) oldest = i;
+    if (s.clip == clip) {
+      ++copies;
+      if (oldestCopy < 0 || s.started < slots_[std::size_t(oldestCopy)].started) oldestCopy = i;
+    }
+  }
+  const int pick = copies >= cap_ ? oldestCopy : silent >= 0 ? silent : oldest;
+  slots_[std::size_t(pick)] = {clip, ++clock_};
+  return first_ + pick;
+}
+
+}  // namespace backend::sdl
