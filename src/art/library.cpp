@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "art/builtin.h"
+#include "art/loudness.h"
+#include "art/sound_levels.h"
 #include "art/synth.h"
 
 namespace art {
@@ -79,6 +81,15 @@ class Table {
   std::vector<std::unique_ptr<const T>> retired_;
 };
 
+// A built-in clip at the loudness of its role, as heard at the volume the game plays it at.
+Sound Levelled(const SoundRecipe& r) {
+  Sound s = r.make();
+  if (const SoundLevel* level = FindSoundLevel(r.name))
+    loudness::FitLoudness(s.samples, s.sampleRate, level->playVolume, level->targetLufs,
+                          level->loop);
+  return s;
+}
+
 Table<Image>& Pictures() {
   static Table<Image>* table = [] {
     auto* t = new Table<Image>();  // never destroyed: pointers stay valid until exit
@@ -91,7 +102,7 @@ Table<Image>& Pictures() {
 Table<Sound>& Sounds() {
   static Table<Sound>* table = [] {
     auto* t = new Table<Sound>();
-    for (const SoundRecipe& r : BuiltinSounds()) t->Register(r.name, r.make);
+    for (const SoundRecipe& r : BuiltinSounds()) t->Register(r.name, [r] { return Levelled(r); });
     return t;
   }();
   return *table;

@@ -96,6 +96,17 @@ double Gated(const std::vector<double>& blocks, int channels, double relativeLu)
   return n ? Lufs(sum / n, channels) : kSilent;
 }
 
+// Saturating an uneven wave shifts its mean: a gentle high-pass (well under anything heard)
+// takes the offset out again.
+void RemoveOffset(std::vector<float>& s, int rate) {
+  const double a = 1 - std::exp(-2 * kPi * 15 / rate);
+  double low = 0;
+  for (float& x : s) {
+    low += a * (x - low);
+    x = float(x - low);
+  }
+}
+
 }  // namespace
 
 std::vector<float> KWeighted(const std::vector<float>& s, int rate) {
@@ -179,8 +190,10 @@ double FitLoudness(std::vector<float>& s, int rate, float playVolume, double tar
     for (float& x : s) peak = std::max(peak, double(std::fabs(x *= float(gain))));
     // Over the ceiling, a soft limiter: linear when quiet, never past `limit`.
     const double limit = ceiling * 0.95;  // room for the peaks between samples
-    if (peak > limit)
+    if (peak > limit) {
       for (float& x : s) x = float(limit * std::tanh(double(x) / limit));
+      if (!loop) RemoveOffset(s, rate);
+    }
     reached = measure();
     if (std::fabs(reached - targetLufs) < 0.1) break;
   }

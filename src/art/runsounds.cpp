@@ -75,7 +75,8 @@ void NoiseSweep(std::vector<float>& s, double start, float len, float fromHz, fl
 }
 
 Sound MakeZuborRosu() {
-  // The red one bursts with a growl: a falling buzzy square, a crunch of noise and a thud.
+  // The red one bursts with a growl: a falling buzzy square, a crunch of noise and a thud,
+  // the growl foremost so that it carries at the Zubors' low volume and on small speakers.
   auto s = Silence(0.55f);
   Voice growl;
   growl.wave = Wave::Square;
@@ -83,42 +84,48 @@ Sound MakeZuborRosu() {
   growl.freq = 420;
   growl.freqEnd = 70;
   growl.sweepTime = 0.35f;
-  growl.hold = 0.16f;
+  growl.hold = 0.2f;
   growl.env = {0.002f, 0.05f, 0.7f, 0.25f};
-  growl.gain = 0.45f;
+  growl.gain = 0.7f;
   growl.vibratoHz = 38;
   growl.vibratoDepth = 1.2f;
   Render(s, growl, 0);
-  NoiseSweep(s, 0, 0.32f, 3500, 400, 0.9f, 0.9f, 0x2B0u, 0.03f);
+  NoiseSweep(s, 0, 0.34f, 3500, 500, 0.9f, 1.1f, 0x2B0u, 0.03f);
   Voice thud;
   thud.freq = 120;
   thud.freqEnd = 45;
   thud.hold = 0.02f;
   thud.env = {0.002f, 0.0f, 1.0f, 0.22f};
-  thud.gain = 0.8f;
+  thud.gain = 0.45f;
   Render(s, thud, 0);
   SoftClip(s, 2.2f);
+  HighPass(s, 20, Rate(), 1);  // saturating the uneven pulse shifts its mean
   LowPass(s, 6000, Rate(), 1);
   return Finish(std::move(s), 0.9f, 0.04f);
 }
 
 Sound MakeZuborVerde() {
-  // The green one pops like a bubble: a rising, wobbling bloop and a wet splat.
+  // The green one pops like a bubble: three rising, wobbling bloops and a wet splat. Dense and
+  // bright enough to be heard over the music at the Zubors' low volume.
   auto s = Silence(0.45f);
-  for (int k = 0; k < 2; ++k) {
-    Voice v;
-    v.freq = k == 0 ? 260.f : 390.f;
-    v.freqEnd = k == 0 ? 820.f : 1100.f;
-    v.sweepTime = 0.12f;
-    v.hold = 0.06f;
-    v.env = {0.003f, 0.04f, 0.6f, 0.12f};
-    v.gain = k == 0 ? 0.7f : 0.35f;
-    v.vibratoHz = 24;
-    v.vibratoDepth = 0.6f;
-    Render(s, v, 0.06 * k);
+  for (int k = 0; k < 3; ++k) {
+    for (int layer = 0; layer < 2; ++layer) {
+      Voice v;
+      v.wave = layer == 0 ? Wave::Sine : Wave::Triangle;
+      v.freq = (260.f + 130.f * float(k)) * (layer == 0 ? 1.f : 2.f);
+      v.freqEnd = v.freq * 3.1f;
+      v.sweepTime = 0.1f;
+      v.hold = 0.07f;
+      v.env = {0.003f, 0.04f, 0.7f, 0.1f};
+      v.gain = (layer == 0 ? 0.7f : 0.3f) * (k == 2 ? 0.8f : 1.f);
+      v.vibratoHz = 24;
+      v.vibratoDepth = 0.6f;
+      Render(s, v, 0.07 * k);
+    }
   }
-  NoiseSweep(s, 0.02, 0.22f, 900, 2400, 2.5f, 0.7f, 0x6EE1u, 0.1f);
-  LowPass(s, 5000, Rate(), 2);
+  NoiseSweep(s, 0.02, 0.26f, 900, 2800, 2.5f, 0.8f, 0x6EE1u, 0.1f);
+  SoftClip(s, 1.8f);
+  LowPass(s, 6000, Rate(), 2);
   return Finish(std::move(s), 0.85f, 0.03f);
 }
 
@@ -332,6 +339,7 @@ Sound MakeSoundtrack1() {
   t.padCutoffHz = 1800;
   t.reverb = 0.3f;
   t.drive = true;
+  t.passes = 2;
   return MakeLoop(t);
 }
 
@@ -353,6 +361,7 @@ Sound MakeSoundtrack2() {
   t.padCutoffHz = 2000;
   t.reverb = 0.28f;
   t.drive = true;
+  t.passes = 2;
   return MakeLoop(t);
 }
 
@@ -377,6 +386,7 @@ Sound MakeSoundtrack3() {
   t.padCutoffHz = 1700;
   t.reverb = 0.35f;
   t.drive = true;
+  t.passes = 2;
   return MakeLoop(t);
 }
 

@@ -203,6 +203,7 @@ Sound MakeTitleTheme() {
   t.bell = 0.9f;
   t.drums = 0.7f;
   t.reverb = 0.55f;
+  t.passes = 2;
   return MakeLoop(t);
 }
 

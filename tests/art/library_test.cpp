@@ -147,7 +147,7 @@ TEST(ArtLibrary, TunesLoopSeamlessly) {
     const art::Sound* s = art::FindSound(name);
     ASSERT_NE(s, nullptr);
     EXPECT_GE(s->Seconds(), 16.0);
-    EXPECT_LE(s->Seconds(), 32.0);
+    EXPECT_LE(s->Seconds(), 64.0);  // two passes round the progression
     const auto& v = s->samples;
     float jump = 0;
     double rms = 0;
