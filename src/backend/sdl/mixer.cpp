@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "art/library.h"
+#include "backend/sdl/audio_device.h"
 #include "backend/sdl/clip_convert.h"
 #include "engine/log.h"
 
@@ -19,6 +20,8 @@ constexpr int kOneShotGroup = 1;
 // Copies of one clip that may sound at once: a burst stays a burst without piling up.
 constexpr int kCopiesOfAClip = 4;
 
+constexpr int kRequestedRate = 44100;  // the device may choose its own (48 kHz, often)
+
 int MixVolume(float volume) {
   if (!(volume > 0.f)) return 0;  // also NaN
   return static_cast<int>(std::lround(std::min(volume, 1.f) * MIX_MAX_VOLUME));
@@ -31,7 +34,7 @@ Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip) {
     engine::Log(std::string("audio unavailable (SDL: ") + SDL_GetError() + "); running silent");
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, 1024) != 0) {
     engine::Log(std::string("audio unavailable (SDL_mixer: ") + Mix_GetError() +
                 "); running silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -53,6 +56,18 @@ Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip) {
   Mix_ReserveChannels(kSourceChannels);
   Mix_GroupChannels(kSourceChannels, kSourceChannels + kOneShotChannels - 1, kOneShotGroup);
   channelSource_.assign(kSourceChannels, 0);
+}
+
+int ProbeAudioDeviceRate() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, 1024) == 0) {
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) rate = 0;
+    Mix_CloseAudio();
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return rate;
 }
 
 Mixer::~Mixer() {
