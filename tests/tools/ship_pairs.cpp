@@ -2,7 +2,7 @@
 // given size over a dark card, compared pixel by pixel in CIELAB (mean colour difference over
 // the ship's area), once as seen with full colour vision and once through a simulation of
 // red-green colour blindness (deuteranopia). Prints the closest pairs of each.
-// Usage: ship_pairs [SIZE] [COUNT] [OUT_DIR]   (OUT_DIR: each ship as a PNG, for viewing)
+// Usage: ship_pairs [SIZE] [COUNT] [OUT_DIR]   (OUT_DIR: each ship, top and below, as PNG)
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -83,9 +83,15 @@ int main(int argc, char** argv) {
     const art::Image im = art::MakeShip(s.design, size);
     names.push_back(s.name);
     views.push_back(Prepare(im));
-    if (!out.empty())
+    if (!out.empty()) {
+      art::ShipDesign below = s.design;
+      below.underside = true;
+      const art::Image u = art::MakeShip(below, size);
       stbi_write_png((out + "/" + s.name + ".png").c_str(), im.width, im.height, 4, im.rgba.data(),
                      im.width * 4);
+      stbi_write_png((out + "/" + s.name + " underside.png").c_str(), u.width, u.height, 4,
+                     u.rgba.data(), u.width * 4);
+    }
   }
   for (bool deutan : {false, true}) {
     struct Pair {
