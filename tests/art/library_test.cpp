@@ -56,7 +56,7 @@ TEST(ArtLibrary, PicturesHaveTheirDesignedSizes) {
     int w, h;
   };
   for (const Want& want :
-       {Want{"starfield", 512, 1024}, Want{"button", 512, 160}, Want{"ship_default", 256, 256}}) {
+       {Want{"starfield", 1080, 2160}, Want{"button", 512, 160}, Want{"ship_default", 256, 256}}) {
     SCOPED_TRACE(want.name);
     const art::Image* im = art::FindPicture(want.name);
     ASSERT_NE(im, nullptr);
