@@ -4,40 +4,54 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
 #include <vector>
 
 namespace {
 
+const int kA = 0, kB = 0, kFading = 0;
+
+// Eight one-shot channels from channel 10, a cap of four copies; a channel given way to
+// fades out (it still sounds a moment, as the clip no longer).
 struct Mixer {
   backend::sdl::OneShotChannels channels{10, 8, 4};
   std::vector<const void*> on = std::vector<const void*>(18, nullptr);  // channel -> clip
+  std::vector<int> fadedOut;
   int Play(const void* clip) {
-    const int c = channels.Take(clip, [&](int ch) { return on[std::size_t(ch)] != nullptr; });
-    on[std::size_t(c)] = clip;
-    return c;
+    const auto pick = channels.Take(clip, [&](int ch) { return on[std::size_t(ch)] != nullptr; });
+    if (pick.fadeOut >= 0) {
+      EXPECT_EQ(on[std::size_t(pick.fadeOut)], clip) << "only a copy of the same clip gives way";
+      on[std::size_t(pick.fadeOut)] = &kFading;
+      fadedOut.push_back(pick.fadeOut);
+    }
+    EXPECT_GE(pick.play, 10);
+    EXPECT_LT(pick.play, 18);
+    on[std::size_t(pick.play)] = clip;
+    return pick.play;
   }
   int Copies(const void* clip) const {
     int n = 0;
     for (const void* c : on) n += c == clip;
     return n;
   }
+  void EndFades() {
+    for (const void*& c : on)
+      if (c == &kFading) c = nullptr;
+  }
 };
-
-const int kA = 0, kB = 0;
 
 TEST(OneShotChannels, ABurstOfOneClipGivesWayOldestFirst) {
   Mixer m;
   std::vector<int> used;
-  for (int i = 0; i < 16; ++i) used.push_back(m.Play(&kA));  // sixteen near misses at once
-  EXPECT_EQ(m.Copies(&kA), 4);
-  // Every call got a channel, the fifth the first's, the sixth the second's, ...
-  for (int i = 4; i < 16; ++i) EXPECT_EQ(used[std::size_t(i)], used[std::size_t(i - 4)]) << i;
-  EXPECT_EQ(std::set<int>(used.begin(), used.end()).size(), 4u);
-  for (int c : used) {
-    EXPECT_GE(c, 10);
-    EXPECT_LT(c, 18);
+  for (int i = 0; i < 16; ++i) {  // sixteen near misses within a few frames
+    used.push_back(m.Play(&kA));
+    EXPECT_LE(m.Copies(&kA), 4) << i;
+    if (i % 2) m.EndFades();  // the fades are short; some end between two calls
   }
+  EXPECT_EQ(m.Copies(&kA), 4);
+  // Every call played; from the fifth on, each made the oldest sounding copy give way.
+  ASSERT_EQ(m.fadedOut.size(), 12u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(m.fadedOut[i], used[i]) << i;
+  EXPECT_EQ(m.fadedOut[4], used[4]);
 }
 
 TEST(OneShotChannels, OtherClipsAndFinishedCopiesAreLeftAlone) {
@@ -45,7 +59,7 @@ TEST(OneShotChannels, OtherClipsAndFinishedCopiesAreLeftAlone) {
     const char* what;
     int finished;   // copies of A that ended before the next call
     bool sameClip;  // the next call plays A (else B)
-    bool evicts;    // it cuts a sounding copy of A short
+    bool givesWay;  // a sounding copy of A fades for it
   };
   for (const Case& c :
        {Case{"fifth copy of A", 0, true, true}, Case{"another clip beside four A", 0, false, false},
@@ -55,10 +69,12 @@ TEST(OneShotChannels, OtherClipsAndFinishedCopiesAreLeftAlone) {
     std::vector<int> a;
     for (int i = 0; i < 4; ++i) a.push_back(m.Play(&kA));
     for (int i = 0; i < c.finished; ++i) m.on[std::size_t(a[std::size_t(i)])] = nullptr;
-    const int before = m.Copies(&kA);
     m.Play(c.sameClip ? &kA : &kB);
-    const int after = m.Copies(&kA);
-    EXPECT_EQ(after, c.sameClip ? (c.evicts ? before : before + 1) : before);
+    EXPECT_EQ(m.fadedOut.size(), c.givesWay ? 1u : 0u);
+    EXPECT_EQ(m.Copies(&kA), c.sameClip ? 4 - c.finished + (c.givesWay ? 0 : 1) : 4);
+    if (!c.sameClip) {
+      EXPECT_EQ(m.Copies(&kB), 1);
+    }
   }
 }
 
@@ -70,6 +86,8 @@ TEST(OneShotChannels, AFullMixerReplacesTheOldestSound) {
   const int extra = 0;
   EXPECT_EQ(m.Play(&extra), first[0]);
   EXPECT_EQ(m.Play(&kB), first[1]);
+  EXPECT_TRUE(m.fadedOut.empty());
+  EXPECT_EQ(std::set<int>(first.begin(), first.end()).size(), 8u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ constexpr int kOneShotChannels = 48;
 constexpr int kOneShotGroup = 1;
 // Copies of one clip that may sound at once: a burst stays a burst without piling up.
 constexpr int kCopiesOfAClip = 4;
+constexpr int kGiveWayMs = 25;  // the fade of a copy that gives way
 
 constexpr int kRequestedRate = 44100;  // the device may choose its own (48 kHz, often)
 
@@ -110,7 +111,8 @@ void Mixer::PlayOneShot(const std::string& clip, float volume) {
   if (!open_ || paused()) return;  // a one-shot heard after the pause would be out of place
   Mix_Chunk* chunk = FindChunk(clip);
   if (!chunk) return;
-  const int channel = oneShots_.Take(chunk, [](int c) { return Mix_Playing(c) != 0; });
+  const auto [channel, fadeOut] = oneShots_.Take(chunk, [](int c) { return Mix_Playing(c) != 0; });
+  if (fadeOut >= 0) Mix_FadeOutChannel(fadeOut, kGiveWayMs);
   // The channel is idle (or about to be replaced), so its volume can be set before it starts.
   Mix_HaltChannel(channel);
   Mix_Volume(channel, MixVolume(volume));

@@ -7,7 +7,8 @@ namespace backend::sdl {
 OneShotChannels::OneShotChannels(int firstChannel, int count, int copyCap)
     : first_(firstChannel), cap_(std::max(1, copyCap)), slots_(std::size_t(std::max(1, count))) {}
 
-int OneShotChannels::Take(const void* clip, const std::function<bool(int)>& playing) {
+OneShotChannels::Pick OneShotChannels::Take(const void* clip,
+                                            const std::function<bool(int)>& playing) {
   int copies = 0, oldestCopy = -1, silent = -1, oldest = -1;
   for (int i = 0; i < int(slots_.size()); ++i) {
     const Slot& s = slots_[std::size_t(i)];
@@ -21,9 +22,14 @@ int OneShotChannels::Take(const void* clip, const std::function<bool(int)>& play
       if (oldestCopy < 0 || s.started < slots_[std::size_t(oldestCopy)].started) oldestCopy = i;
     }
   }
-  const int pick = copies >= cap_ ? oldestCopy : silent >= 0 ? silent : oldest;
-  slots_[std::size_t(pick)] = {clip, ++clock_};
-  return first_ + pick;
+  int fadeOut = -1;
+  if (copies >= cap_) {
+    fadeOut = oldestCopy;
+    slots_[std::size_t(fadeOut)].clip = nullptr;  // fading: no longer one of the copies
+  }
+  const int play = silent >= 0 ? silent : oldest;
+  slots_[std::size_t(play)] = {clip, ++clock_};
+  return {first_ + play, fadeOut >= 0 && fadeOut != play ? first_ + fadeOut : -1};
 }
 
 }  // namespace backend::sdl

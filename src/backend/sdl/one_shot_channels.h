@@ -12,14 +12,19 @@ namespace backend::sdl {
 class OneShotChannels {
  public:
   OneShotChannels(int firstChannel, int count, int copyCap);
-  // The channel for a new copy of `clip` (any identity, compared by address). `playing` says
-  // whether a channel still sounds. Prefers: the oldest sounding copy of the clip once it has
-  // `copyCap`, else a silent channel, else the oldest of all.
-  int Take(const void* clip, const std::function<bool(int)>& playing);
+
+  struct Pick {
+    int play;     // the channel for the new copy
+    int fadeOut;  // a copy that gives way: fade it out quickly (a cut would click); -1 if none
+  };
+  // The channels for a new copy of `clip` (any identity, compared by address). `playing` says
+  // whether a channel still sounds. The new copy takes a silent channel, else the oldest sound;
+  // once `copyCap` copies of the clip sound, the oldest of them also gives way.
+  Pick Take(const void* clip, const std::function<bool(int)>& playing);
 
  private:
   struct Slot {
-    const void* clip = nullptr;
+    const void* clip = nullptr;  // nullptr once it gives way
     std::uint64_t started = 0;
   };
   int first_, cap_;
