@@ -140,7 +140,7 @@ double Range(const std::vector<float>& s, int rate, bool loop) {
     if (Lufs(b, 2) > kSilent && Lufs(b, 2) > whole - 20) kept.push_back(Lufs(b, 2));
   if (kept.size() < 2) return 0;
   std::sort(kept.begin(), kept.end());
-  auto at = [&](double p) { return kept[std::size_t(p * double(kept.size() - 1) + 0.5)]; };
+  auto at = [&](double p) { return kept[std::size_t(std::lround(p * double(kept.size() - 1)))]; };
   return at(0.95) - at(0.10);
 }
 

@@ -33,7 +33,7 @@ TEST(ArtLoudness, ReadsTheReferenceTonesAtEveryRate) {
     auto gated = Sine(1000, -23, 20, rate);
     const auto quiet = Sine(1000, -41, 5, rate);  // below the relative gate
     gated.insert(gated.begin(), quiet.begin(), quiet.end());
-    gated.insert(gated.end(), std::size_t(5 * rate), 0.f);
+    gated.insert(gated.end(), 5 * std::size_t(rate), 0.f);
     EXPECT_NEAR(art::loudness::Integrated(gated, rate), -23, 0.15);
     // Loudness range: 20 s at -20 dBFS then 20 s at -30 dBFS spread over 10 LU.
     auto two = Sine(1000, -20, 20, rate);

@@ -66,8 +66,7 @@ TEST(OneShotChannels, OtherClipsAndFinishedCopiesAreLeftAlone) {
         Case{"A again once two have ended", 2, true, false}}) {
     SCOPED_TRACE(c.what);
     Mixer m;
-    std::vector<int> a;
-    for (int i = 0; i < 4; ++i) a.push_back(m.Play(&kA));
+    const std::vector<int> a = {m.Play(&kA), m.Play(&kA), m.Play(&kA), m.Play(&kA)};
     for (int i = 0; i < c.finished; ++i) m.on[std::size_t(a[std::size_t(i)])] = nullptr;
     m.Play(c.sameClip ? &kA : &kB);
     EXPECT_EQ(m.fadedOut.size(), c.givesWay ? 1u : 0u);
