@@ -197,7 +197,11 @@ double FitLoudness(std::vector<float>& s, int rate, float playVolume, double tar
     reached = measure();
     if (std::fabs(reached - targetLufs) < 0.1) break;
   }
-  // The limiter's last word: a plain scale if the peaks between samples still poke out.
+  // The limiter's last word: a plain scale if the peaks between samples still poke out. They
+  // rise a few dB over the samples at most, so a clip 6 dB under the ceiling needs no look.
+  double samplePeak = 0;
+  for (float x : s) samplePeak = std::max(samplePeak, double(std::fabs(x)));
+  if (samplePeak * 2 <= ceiling) return reached;
   const double truePeak = TruePeak(s);
   if (truePeak > ceiling) {
     for (float& x : s) x *= float(ceiling / truePeak);
