@@ -16,7 +16,10 @@
 #include "app/replay.h"
 #include "app/save_notice.h"
 #include "app/signals.h"
+#include "app/sound_export.h"
 #include "app/sponsor_card.h"
+#include "art/library.h"
+#include "backend/sdl/audio_device.h"
 #include "backend/sdl/platform.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -403,6 +406,13 @@ int Main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (!cl->exportSounds.empty()) {
+      const int deviceRate = cl->exportRate ? 0 : backend::sdl::ProbeAudioDeviceRate();
+      const int rate = cl->exportRate ? cl->exportRate : deviceRate ? deviceRate : 44100;
+      if (!cl->exportRate && !deviceRate)
+        std::cerr << "orbelia: --export-sounds: no audio device; writing at 44100 Hz\n";
+      return ExportSounds(cl->exportSounds, rate);
+    }
     if (cl->printSave) {
       const std::string dataDir = DataFolder(cl->dataDir);
       std::error_code ec;

@@ -142,6 +142,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (value != "all" && value != "sparse" && value != "none")
         return fail("--draw: '" + value + "' is not all, sparse or none");
       cl.draw = value;
+    } else if (flag == "--export-sounds") {
+      if (!takeValue() || value.empty()) return fail("--export-sounds needs a folder");
+      cl.exportSounds = value;
+    } else if (flag == "--export-rate") {
+      double hz = 0;
+      if (!takeValue() || !ParseSeconds(value, &hz) || hz != std::floor(hz) || hz < 8000 ||
+          hz > 192000)
+        return fail("--export-rate needs a whole number of Hz from 8000 to 192000");
+      cl.exportRate = int(hz);
     } else if (flag == "--scene") {
       if (!takeValue() || value.empty()) return fail("--scene needs a scene name");
       cl.scene = value;
@@ -149,6 +158,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       return fail("unknown option '" + a + "' (see --help)");
     }
   }
+  if (cl.exportRate && cl.exportSounds.empty())
+    return fail("--export-rate works only with --export-sounds");
   if (cl.fast && !cl.headless) return fail("--fast works only with --headless");
   if (!cl.draw.empty() && !cl.headless) return fail("--draw works only with --headless");
   if (!cl.record.empty() && !cl.scene.empty())
@@ -196,6 +207,9 @@ std::string UsageText() {
          "  --stats            print frame times, memory and the pictures and sounds held at exit\n"
          "  --print-save       print the player's data (synced variables merged with the cloud\n"
          "                     copy, and the settings) as JSON and exit; writes nothing\n"
+         "  --export-sounds DIR  write every sound and tune to DIR as WAV, at the audio "
+         "device's\n"
+         "                     rate, and exit (--export-rate HZ: at another rate)\n"
          "  --ads sponsor|none rewarded videos: the game's own sponsor card (default), or none\n"
          "                     at all (every video fails to load)\n"
          "  --record FILE      play one ranked run and record it to FILE (to send with a bug "

@@ -28,6 +28,8 @@ struct CommandLine {
   std::string replay;      // a recorded run to play back
   std::string draw;  // headless drawing: "all", "sparse" (one frame in sixty) or "none"; empty: as
                      // the mode draws
+  std::string exportSounds;  // write every clip and tune as WAV into this folder and exit
+  int exportRate = 0;        // the rate to write them at; 0: the audio device's
   std::string ads =
       "sponsor";  // rewarded videos: "sponsor" (the game's own card) or "none" (no ads)
 };

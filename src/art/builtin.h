@@ -23,8 +23,9 @@ const std::vector<PictureRecipe>& BuiltinPictures();
 const std::vector<SoundRecipe>& BuiltinSounds();
 
 // Pictures.
-// Deep space that tiles vertically (and horizontally), fully opaque.
-Image MakeStarfield(int width = 512, int height = 1024, std::uint32_t seed = 7);
+// Deep space that tiles vertically (and horizontally), fully opaque. One picture spans the
+// width of the view, so it is made as wide as a tall phone's screen (1080 px) to stay sharp.
+Image MakeStarfield(int width = 1080, int height = 2160, std::uint32_t seed = 7);
 Image MakeTitleGlow(int width = 512, int height = 256);
 Image MakeButton(int width = 512, int height = 160);
 Image MakeRoundButton(int size = 256);

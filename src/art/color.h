@@ -72,4 +72,16 @@ inline Color Hsv(float h, float s, float v, float alpha = 1) {
   }
 }
 
+// Perceptual lightness, chroma and hue (OKLCh; hue in turns) of an sRGB colour, and back.
+struct Lch {
+  float l = 0, c = 0, h = 0;
+};
+Lch ToLch(Color c);
+Color FromLch(Lch lch, float alpha = 1);
+
+// The colour in shadow: darker by `amount` (0..1) of its lightness while keeping its hue and its
+// colourfulness, so yellow stays a deep gold rather than olive and pink a deep rose rather than
+// mauve (as scaling the channels would make them).
+Color Shade(Color c, float amount);
+
 }  // namespace art

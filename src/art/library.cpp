@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "art/builtin.h"
+#include "art/loudness.h"
+#include "art/sound_levels.h"
+#include "art/synth.h"
 
 namespace art {
 namespace {
@@ -67,6 +70,15 @@ class Table {
     return make ? make() : T{};
   }
 
+  // Every entry is made again when next asked for.
+  void Remake() {
+    std::lock_guard lock(mu_);
+    for (auto& [name, e] : entries_) {
+      if (e.value) retired_.push_back(std::move(e.value));
+      ++e.version;
+    }
+  }
+
   std::vector<std::string> Names() {
     std::lock_guard lock(mu_);
     std::vector<std::string> out;
@@ -81,6 +93,15 @@ class Table {
   std::vector<std::unique_ptr<const T>> retired_;
 };
 
+// A built-in clip at the loudness of its role, as heard at the volume the game plays it at.
+Sound Levelled(const SoundRecipe& r) {
+  Sound s = r.make();
+  if (const SoundLevel* level = FindSoundLevel(r.name))
+    loudness::FitLoudness(s.samples, s.sampleRate, level->playVolume, level->targetLufs,
+                          level->loop);
+  return s;
+}
+
 Table<Image>& Pictures() {
   static Table<Image>* table = [] {
     auto* t = new Table<Image>();  // never destroyed: pointers stay valid until exit
@@ -93,7 +114,7 @@ Table<Image>& Pictures() {
 Table<Sound>& Sounds() {
   static Table<Sound>* table = [] {
     auto* t = new Table<Sound>();
-    for (const SoundRecipe& r : BuiltinSounds()) t->Register(r.name, r.make);
+    for (const SoundRecipe& r : BuiltinSounds()) t->Register(r.name, [r] { return Levelled(r); });
     return t;
   }();
   return *table;
@@ -113,6 +134,13 @@ void RegisterPicture(const std::string& name, std::function<Image()> make) {
 void RegisterSound(const std::string& name, std::function<Sound()> make) {
   Sounds().Register(name, std::move(make));
 }
+
+void SetSoundRate(int rate) {
+  if (rate <= 0 || rate == synth::Rate()) return;
+  synth::SetRate(rate);
+  Sounds().Remake();
+}
+int SoundRate() { return synth::Rate(); }
 
 std::vector<std::string> PictureNames() { return Pictures().Names(); }
 std::vector<std::string> SoundNames() { return Sounds().Names(); }

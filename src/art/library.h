@@ -36,6 +36,12 @@ std::optional<Sound> MakeSound(const std::string& name);
 void RegisterPicture(const std::string& name, std::function<Image()> make);
 void RegisterSound(const std::string& name, std::function<Sound()> make);
 
+// The rate every sound is made at: the audio device's, so that none is resampled on its way.
+// A change remakes each sound at the new rate when it is next asked for; sounds handed out
+// before stay valid.
+void SetSoundRate(int rate);
+int SoundRate();
+
 std::vector<std::string> PictureNames();
 std::vector<std::string> SoundNames();
 

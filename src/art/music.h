@@ -1,5 +1,5 @@
 #pragma once
-// Looping tunes from a chord progression: a pad, a bass line, an arpeggio and soft drums,
+// Looping tunes from a chord progression: a pad, a bass line, an arpeggio and drums,
 // rendered so that the last sample flows into the first (every tail that runs past the end
 // continues at the start, and every filter, echo and reverb runs as if the loop had always
 // been playing). The same description always gives the same samples.
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/library.h"
+#include "art/synth.h"
 
 namespace art {
 
@@ -30,11 +31,15 @@ struct LoopTune {
   // Driving rhythm for action: a kick on every beat, a backbeat snare, sixteenth hats and an
   // eighth-note bass instead of the calm pattern.
   bool drive = false;
+  // Times round the chords before the loop repeats. Later passes vary the first: the second
+  // opens with a drop (no kick or snare, the bass held), moves the arpeggio up an octave and
+  // lets the bell sing over every chord; each pass ends on a drum fill.
+  int passes = 1;
 
   // Length of one loop in seconds.
   double Seconds() const;
 };
 
-Sound MakeLoop(const LoopTune& tune, int sampleRate = 44100);
+Sound MakeLoop(const LoopTune& tune, int sampleRate = synth::Rate());
 
 }  // namespace art

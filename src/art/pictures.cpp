@@ -163,21 +163,25 @@ void ScatterStars(Canvas& cv, int W, int H, const WrapGrid& grid, std::uint32_t 
     return Vec2{rng.Range(0, float(W)), rng.Range(0, float(H))};
   };
 
+  // Designed at 512 px across: larger pictures get more stars of the same apparent size, so the
+  // sky looks the same, only sharper.
   const float area = float(W) * float(H) / (512.f * 1024.f);
+  const float k = float(W) / 512.f;
   // Dust: faint single-pixel stars.
   for (int i = 0, n = int(1500 * area); i < n; ++i) {
     const Vec2 p = place();
     const Color c = starColor();
     const float a = 0.15f + 0.55f * rng.Uniform() * rng.Uniform();
-    wrapped(p, 2, [&](Vec2 q) { cv.Fill(Circle(q, rng.Range(0.45f, 0.75f)), c, Blend::Add, a); });
+    wrapped(p, 2 * k,
+            [&](Vec2 q) { cv.Fill(Circle(q, k * rng.Range(0.45f, 0.75f)), c, Blend::Add, a); });
   }
   // Small stars with a faint halo.
   for (int i = 0, n = int(260 * area); i < n; ++i) {
     const Vec2 p = place();
     const Color c = starColor();
-    const float r = rng.Range(0.7f, 1.4f);
+    const float r = k * rng.Range(0.7f, 1.4f);
     const float a = rng.Range(0.55f, 1.f);
-    wrapped(p, 6, [&](Vec2 q) {
+    wrapped(p, 6 * k, [&](Vec2 q) {
       cv.Glow(Circle(q, r * 0.5f), c.WithAlpha(0.22f * a), 3.5f * r);
       cv.Fill(Circle(q, r), c, Blend::Add, a);
     });
@@ -186,14 +190,14 @@ void ScatterStars(Canvas& cv, int W, int H, const WrapGrid& grid, std::uint32_t 
   for (int i = 0, n = int(16 * area); i < n; ++i) {
     const Vec2 p{rng.Range(0, float(W)), rng.Range(0, float(H))};
     const Color c = starColor();
-    const float r = rng.Range(1.4f, 2.3f);
+    const float r = k * rng.Range(1.4f, 2.3f);
     const float spike = rng.Range(9.f, 20.f) * r / 2;
-    wrapped(p, spike + 16, [&](Vec2 q) {
+    wrapped(p, spike + 16 * k, [&](Vec2 q) {
       cv.Glow(Circle(q, r), c.WithAlpha(0.35f), 7 * r);
       cv.Glow(Circle(q, r * 0.6f), c.WithAlpha(0.5f), 2.5f * r);
       for (int k = 0; k < 4; ++k) {
         const Vec2 dir = Polar(float(k) * kPi / 2, 1);
-        const Shape ray = Taper(q, q + dir * spike, 0.7f, 0.05f);
+        const Shape ray = Taper(q, q + dir * spike, 0.7f * k, 0.05f * k);
         cv.Fill(ray, Paint::Radial(q, spike, c.WithAlpha(0.75f), c.WithAlpha(0)), Blend::Add);
       }
       cv.Fill(Circle(q, r * 0.75f), kWhite, Blend::Add);

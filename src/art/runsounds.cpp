@@ -18,16 +18,16 @@ Sound Finish(std::vector<float> s, float peak = 0.9f, float fadeOut = 0.02f) {
   // Drop the inaudible tail (below -60 dB), keeping room for the fade.
   size_t end = s.size();
   while (end > 0 && std::fabs(s[end - 1]) < 0.001f) --end;
-  s.resize(std::min(s.size(), end + size_t(fadeOut * float(kRate))));
-  FadeEdges(s, kRate, 0.0015f, fadeOut);
+  s.resize(std::min(s.size(), end + size_t(fadeOut * float(Rate()))));
+  FadeEdges(s, Rate(), 0.0015f, fadeOut);
   Sound out;
-  out.sampleRate = kRate;
+  out.sampleRate = Rate();
   out.samples = std::move(s);
   return out;
 }
 
 std::vector<float> Silence(float seconds) {
-  return std::vector<float>(size_t(seconds * float(kRate)), 0.f);
+  return std::vector<float>(size_t(seconds * float(Rate())), 0.f);
 }
 
 // A bell-like tone: a sine with a few inharmonic partials, each ringing for less time.
@@ -39,7 +39,7 @@ void Chime(std::vector<float>& s, float hz, double start, float ring, float gain
     v.hold = 0.01f;
     v.env = {0.002f, 0.0f, 1.0f, ring / p[0]};
     v.gain = gain * p[1];
-    Render(s, v, start, kRate);
+    Render(s, v, start, Rate());
   }
 }
 
@@ -55,7 +55,7 @@ void Brass(std::vector<float>& s, float hz, double start, float hold, float gain
     v.gain = gain * (d == 0 ? 0.25f : 0.35f);
     v.vibratoHz = 5.5f;
     v.vibratoDepth = 0.08f;
-    Render(s, v, start, kRate);
+    Render(s, v, start, Rate());
   }
 }
 
@@ -64,7 +64,7 @@ void NoiseSweep(std::vector<float>& s, double start, float len, float fromHz, fl
                 float gain, std::uint64_t seed, float attack = 0.2f) {
   Rng rng(seed);
   Svf band(fromHz, q);
-  const size_t i0 = size_t(start * kRate), n = size_t(len * kRate);
+  const size_t i0 = size_t(start * Rate()), n = size_t(len * Rate());
   if (s.size() < i0 + n) s.resize(i0 + n, 0.f);
   for (size_t i = 0; i < n; ++i) {
     const float t = float(i) / float(n);
@@ -75,7 +75,8 @@ void NoiseSweep(std::vector<float>& s, double start, float len, float fromHz, fl
 }
 
 Sound MakeZuborRosu() {
-  // The red one bursts with a growl: a falling buzzy square, a crunch of noise and a thud.
+  // The red one bursts with a growl: a falling buzzy square, a crunch of noise and a thud,
+  // the growl foremost so that it carries at the Zubors' low volume and on small speakers.
   auto s = Silence(0.55f);
   Voice growl;
   growl.wave = Wave::Square;
@@ -83,42 +84,48 @@ Sound MakeZuborRosu() {
   growl.freq = 420;
   growl.freqEnd = 70;
   growl.sweepTime = 0.35f;
-  growl.hold = 0.16f;
+  growl.hold = 0.2f;
   growl.env = {0.002f, 0.05f, 0.7f, 0.25f};
-  growl.gain = 0.45f;
+  growl.gain = 0.7f;
   growl.vibratoHz = 38;
   growl.vibratoDepth = 1.2f;
   Render(s, growl, 0);
-  NoiseSweep(s, 0, 0.32f, 3500, 400, 0.9f, 0.9f, 0x2B0u, 0.03f);
+  NoiseSweep(s, 0, 0.34f, 3500, 500, 0.9f, 1.1f, 0x2B0u, 0.03f);
   Voice thud;
   thud.freq = 120;
   thud.freqEnd = 45;
   thud.hold = 0.02f;
   thud.env = {0.002f, 0.0f, 1.0f, 0.22f};
-  thud.gain = 0.8f;
+  thud.gain = 0.45f;
   Render(s, thud, 0);
   SoftClip(s, 2.2f);
-  LowPass(s, 6000, kRate, 1);
+  HighPass(s, 20, Rate(), 1);  // saturating the uneven pulse shifts its mean
+  LowPass(s, 6000, Rate(), 1);
   return Finish(std::move(s), 0.9f, 0.04f);
 }
 
 Sound MakeZuborVerde() {
-  // The green one pops like a bubble: a rising, wobbling bloop and a wet splat.
+  // The green one pops like a bubble: three rising, wobbling bloops and a wet splat. Dense and
+  // bright enough to be heard over the music at the Zubors' low volume.
   auto s = Silence(0.45f);
-  for (int k = 0; k < 2; ++k) {
-    Voice v;
-    v.freq = k == 0 ? 260.f : 390.f;
-    v.freqEnd = k == 0 ? 820.f : 1100.f;
-    v.sweepTime = 0.12f;
-    v.hold = 0.06f;
-    v.env = {0.003f, 0.04f, 0.6f, 0.12f};
-    v.gain = k == 0 ? 0.7f : 0.35f;
-    v.vibratoHz = 24;
-    v.vibratoDepth = 0.6f;
-    Render(s, v, 0.06 * k);
+  for (int k = 0; k < 3; ++k) {
+    for (int layer = 0; layer < 2; ++layer) {
+      Voice v;
+      v.wave = layer == 0 ? Wave::Sine : Wave::Triangle;
+      v.freq = (260.f + 130.f * float(k)) * (layer == 0 ? 1.f : 2.f);
+      v.freqEnd = v.freq * 3.1f;
+      v.sweepTime = 0.1f;
+      v.hold = 0.07f;
+      v.env = {0.003f, 0.04f, 0.7f, 0.1f};
+      v.gain = (layer == 0 ? 0.7f : 0.3f) * (k == 2 ? 0.8f : 1.f);
+      v.vibratoHz = 24;
+      v.vibratoDepth = 0.6f;
+      Render(s, v, 0.07 * k);
+    }
   }
-  NoiseSweep(s, 0.02, 0.22f, 900, 2400, 2.5f, 0.7f, 0x6EE1u, 0.1f);
-  LowPass(s, 5000, kRate, 2);
+  NoiseSweep(s, 0.02, 0.26f, 900, 2800, 2.5f, 0.8f, 0x6EE1u, 0.1f);
+  SoftClip(s, 1.8f);
+  LowPass(s, 6000, Rate(), 2);
   return Finish(std::move(s), 0.85f, 0.03f);
 }
 
@@ -135,7 +142,7 @@ Sound MakeAwardBox() {
   NoiseSweep(s, 0.02, 0.45f, 600, 7000, 1.6f, 0.35f, 0xB0Cu, 0.7f);
   const int notes[] = {76, 80, 83, 88, 92, 95};
   for (int i = 0; i < 6; ++i) Chime(s, NoteHz(float(notes[i])), 0.32 + 0.06 * i, 0.9f, 0.3f);
-  Echo echo(0.11f, 0.35f, 0.4f, kRate, 0.4f);
+  Echo echo(0.11f, 0.35f, 0.4f, Rate(), 0.4f);
   for (float& x : s) x = echo(x);
   return Finish(std::move(s), 0.9f, 0.15f);
 }
@@ -163,7 +170,7 @@ Sound MakeDeath() {
   boom.env = {0.003f, 0.0f, 1.0f, 1.2f};
   boom.gain = 1.0f;
   Render(s, boom, 0);
-  LowPass(s, 5000, kRate, 2);
+  LowPass(s, 5000, Rate(), 2);
   SoftClip(s, 1.5f);
   return Finish(std::move(s), 0.9f, 0.2f);
 }
@@ -175,7 +182,7 @@ Sound MakeLevelUp() {
       {67, 0.0f, 0.09f}, {72, 0.11f, 0.09f}, {76, 0.22f, 0.09f}, {79, 0.33f, 0.55f}};
   for (const auto& n : steps) Brass(s, NoteHz(n[0]), n[1], n[2], 0.5f);
   Brass(s, NoteHz(72), 0.33, 0.55f, 0.3f);
-  LowPass(s, 4200, kRate, 2);
+  LowPass(s, 4200, Rate(), 2);
   Chime(s, NoteHz(91), 0.33, 0.8f, 0.25f);
   Reverb verb(0.6f, 0.7f, 0.25f);
   for (float& x : s) x = verb(x);
@@ -195,7 +202,7 @@ Sound MakePowerupReceived() {
   rise.env = {0.01f, 0.0f, 1.0f, 0.05f};
   rise.gain = 0.25f;
   Render(s, rise, 0);
-  LowPass(s, 3000, kRate, 1);
+  LowPass(s, 3000, Rate(), 1);
   Chime(s, NoteHz(84), 0.22, 0.6f, 0.5f);
   Chime(s, NoteHz(91), 0.3, 0.7f, 0.45f);
   return Finish(std::move(s), 0.9f, 0.08f);
@@ -226,7 +233,7 @@ Sound MakeRankUp() {
     Brass(s, NoteHz(float(run[i])), 0.1 * i, i == 3 ? 0.6f : 0.08f, 0.45f);
   Brass(s, NoteHz(76), 0.3, 0.6f, 0.28f);
   Brass(s, NoteHz(79), 0.3, 0.6f, 0.25f);
-  LowPass(s, 5000, kRate, 2);
+  LowPass(s, 5000, Rate(), 2);
   for (int i = 0; i < 3; ++i)
     Chime(s, NoteHz(float(96 + 4 * i - (i == 2 ? 1 : 0))), 0.3 + 0.07 * i, 0.9f, 0.18f);
   Reverb verb(0.7f, 0.75f, 0.3f);
@@ -260,7 +267,7 @@ Sound MakeRankDown() {
     sub.gain = 0.12f;
     Render(s, sub, 0.17 * i);
   }
-  LowPass(s, 2500, kRate, 2);
+  LowPass(s, 2500, Rate(), 2);
   Reverb verb(0.7f, 0.7f, 0.25f);
   for (float& x : s) x = verb(x);
   return Finish(std::move(s), 0.85f, 0.2f);
@@ -292,12 +299,12 @@ Sound MakeFirework() {
   std::vector<float> crackle(s.size(), 0.f);
   for (int i = 0; i < 70; ++i) {
     const double t = 0.75 + 1.45 * std::pow(rng.Uniform(), 1.6f);
-    const size_t at = size_t(t * kRate);
+    const size_t at = size_t(t * Rate());
     const float g = rng.Range(0.4f, 1.f) * float(1 - (t - 0.75) / 1.6);
     for (size_t k = 0; k < 400 && at + k < crackle.size(); ++k)
       crackle[at + k] += (rng.Uniform() * 2 - 1) * g * std::exp(-float(k) / 90.f);
   }
-  HighPass(crackle, 2500, kRate, 2);
+  HighPass(crackle, 2500, Rate(), 2);
   MixInto(s, crackle, 1.8f);
   SoftClip(s, 1.3f);
   return Finish(std::move(s), 0.9f, 0.15f);
@@ -309,7 +316,7 @@ Sound MakeStar() {
   Chime(s, NoteHz(93), 0, 0.8f, 0.6f);
   for (int i = 0; i < 5; ++i)
     Chime(s, NoteHz(float(100 + (i % 2 ? 3 : 0))), 0.05 + 0.04 * i, 0.25f, 0.12f);
-  Echo echo(0.07f, 0.3f, 0.3f, kRate, 0.5f);
+  Echo echo(0.07f, 0.3f, 0.3f, Rate(), 0.5f);
   for (float& x : s) x = echo(x);
   return Finish(std::move(s), 0.85f, 0.1f);
 }
@@ -332,6 +339,7 @@ Sound MakeSoundtrack1() {
   t.padCutoffHz = 1800;
   t.reverb = 0.3f;
   t.drive = true;
+  t.passes = 2;
   return MakeLoop(t);
 }
 
@@ -353,6 +361,7 @@ Sound MakeSoundtrack2() {
   t.padCutoffHz = 2000;
   t.reverb = 0.28f;
   t.drive = true;
+  t.passes = 2;
   return MakeLoop(t);
 }
 
@@ -377,6 +386,7 @@ Sound MakeSoundtrack3() {
   t.padCutoffHz = 1700;
   t.reverb = 0.35f;
   t.drive = true;
+  t.passes = 2;
   return MakeLoop(t);
 }
 

@@ -276,22 +276,28 @@ Paint HullPaint(Color base, const Hull& h, const Frame& f, float lift = 0.3f, fl
   });
 }
 
-void PaintTopper(Canvas& cv, const ShipDesign& d, const Hull& h, const Frame& f, const Shape& hull,
-                 float px, Vec2 toLight) {
+void PaintTopper(Canvas& cv, const ShipDesign& d, const Hull& h, const Frame& f, float px,
+                 Vec2 toLight) {
   const float ow = 2.6f * px;
   switch (d.topper) {
     case Topper::None:
       break;
     case Topper::Comb: {
       if (d.underside) break;  // it sits on top
+      // A beak at the nose and a big three-lobed crest behind it, in a red of its own.
+      const Shape beak = Taper(f.P(0, h.YAt(0.1f)), f.P(0, h.top - 0.1f), f.L(0.075f), f.L(0.012f));
+      const Color horn = Color::Hex(0xFFA21A);
+      cv.Fill(beak.Grown(ow), d.outline);
+      cv.Fill(beak,
+              Paint::Linear(f.P(-0.06f, 0), f.P(0.06f, 0), horn.Lighter(0.3f), horn.Darker(0.25f)));
       Shape comb;
       for (int k = 0; k < 3; ++k)
         comb =
-            comb | Circle(f.P(0, h.YAt(0.05f + 0.06f * float(k))), f.L(0.048f - 0.006f * float(k)));
-      const Color red = Color::Hex(0xE8262B);
+            comb | Circle(f.P(0, h.YAt(0.13f + 0.075f * float(k))), f.L(0.07f - 0.008f * float(k)));
+      const Color red = Color::Hex(0xC8102E);
       cv.Fill(comb.Grown(ow), d.outline);
       cv.Fill(comb,
-              Paint::Linear(f.P(-0.05f, 0), f.P(0.05f, 0), red.Lighter(0.35f), red.Darker(0.3f)));
+              Paint::Linear(f.P(-0.05f, 0), f.P(0.05f, 0), red.Lighter(0.3f), red.Darker(0.3f)));
       cv.Bevel(comb, 3 * px, toLight, kWhite.WithAlpha(0.5f), kBlack.WithAlpha(0.3f));
       break;
     }
@@ -313,16 +319,25 @@ void PaintTopper(Canvas& cv, const ShipDesign& d, const Hull& h, const Frame& f,
       break;
     }
     case Topper::Pompom: {
-      const float y = f.P(0, h.YAt(0.13f)).y;
-      const Shape brim =
-          hull & RoundRect({0, y - f.L(0.04f), float(cv.Width()), y + f.L(0.04f)}, f.L(0.03f));
-      const Color fur = Color::Hex(0xF8F6F2);
-      cv.Fill(brim, Paint::Linear({0, y - f.L(0.04f)}, {0, y + f.L(0.04f)}, fur, fur.Darker(0.2f)));
-      cv.Fill(brim.Outline(1.2f * px) & hull, d.outline.WithAlpha(0.5f));
-      const Vec2 c = f.P(0, h.top + 0.02f);
-      const Shape ball = Circle(c, f.L(0.065f));
+      // A festive hat pulled over the nose: a deep red cone wider than the hull, a broad fur
+      // brim across the canopy's top and a big bobble at its point.
+      const float brimU = 0.22f;
+      const float y = f.P(0, h.YAt(brimU)).y;
+      const float half = f.L(h.HalfWidth(brimU) + 0.05f), tall = f.L(0.06f);
+      const Color capRed = Color::Hex(0xB0122A), fur = Color::Hex(0xF8F6F2);
+      const Vec2 tip = f.P(0, h.top - 0.04f);
+      const Shape cap = Polygon({{f.c.x - half * 0.9f, y}, {f.c.x + half * 0.9f, y}, tip});
+      cv.Fill(cap.Grown(ow), d.outline);
+      cv.Fill(cap, Paint::Linear(f.P(-0.15f, 0), f.P(0.15f, 0), capRed.Lighter(0.25f),
+                                 capRed.Darker(0.4f)));
+      cv.Bevel(cap, 3 * px, toLight, kWhite.WithAlpha(0.35f), kBlack.WithAlpha(0.3f));
+      const Shape brim = RoundRect({f.c.x - half, y - tall, f.c.x + half, y + tall}, tall * 0.9f);
+      cv.Fill(brim.Grown(ow), d.outline);
+      cv.Fill(brim, Paint::Linear({0, y - tall}, {0, y + tall}, fur, fur.Darker(0.22f)));
+      cv.Bevel(brim, 3 * px, toLight, kWhite.WithAlpha(0.6f), kBlack.WithAlpha(0.25f));
+      const Shape ball = Circle(tip, f.L(0.085f));
       cv.Fill(ball.Grown(ow), d.outline);
-      cv.Fill(ball, Paint::Radial(c + Vec2{-f.L(0.02f), -f.L(0.025f)}, f.L(0.09f), kWhite,
+      cv.Fill(ball, Paint::Radial(tip + Vec2{-f.L(0.025f), -f.L(0.03f)}, f.L(0.12f), kWhite,
                                   fur.Darker(0.3f)));
       break;
     }
@@ -382,8 +397,9 @@ struct ShipPaint {
 ShipDesign AsPainted(const ShipDesign& design) {
   ShipDesign d = design;
   if (d.underside) {
-    d.primary = d.primary.Darker(0.5f);
-    d.secondary = d.secondary.Darker(0.36f);
+    // In shadow, but each colour keeps its hue and strength: a yellow belly is deep gold.
+    d.primary = Shade(d.primary, 0.5f);
+    d.secondary = Shade(d.secondary, 0.36f);
     d.cockpitStyle = CockpitStyle::None;
     d.decal = Decal::None;
     d.panelLines = true;
@@ -534,6 +550,16 @@ void PaintHull(const ShipPaint& sp) {
       return u < (a + b + 1) / 2 ? kWhite.WithAlpha(0.13f) : kBlack.WithAlpha(0.12f);
     });
     cv.Fill(parts.hull | parts.wings, facets);
+  }
+  if (d.decal == Decal::Belt) {
+    const float y = f.P(0, h.YAt(0.62f)).y, w = f.L(0.065f);
+    const Shape belt = parts.hull & Box({0, y - w, float(cv.Width()), y + w});
+    cv.Fill(belt, HullPaint(Color::Hex(0x17131A), h, f, 0.2f, d.shine));
+    const Shape buckle =
+        RoundRect({f.c.x - w * 1.3f, y - w * 1.25f, f.c.x + w * 1.3f, y + w * 1.25f}, w * 0.3f);
+    const Color gold = Color::Hex(0xF2C230);
+    cv.Fill(buckle - buckle.Grown(-w * 0.45f), gold);
+    cv.Fill((buckle - buckle.Grown(-w * 0.45f)).Outline(0.8f * px), d.outline.WithAlpha(0.6f));
   }
   if (d.decal == Decal::Candy) {
     Shape bands;
@@ -703,9 +729,11 @@ void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
   PaintNozzles(sp);
   PaintHull(sp);
   PaintBelly(sp);
-  // Under the canopy, which may overlap a crest.
-  PaintTopper(cv, d, h, f, parts.hull, px, sp.toLight);
+  // Under the canopy, which may overlap a crest; a hat is worn over it.
+  const bool hat = d.topper == Topper::Pompom;
+  if (!hat) PaintTopper(cv, d, h, f, px, sp.toLight);
   PaintCockpit(sp);
+  if (hat) PaintTopper(cv, d, h, f, px, sp.toLight);
   PaintWingtipLights(sp);
 }
 

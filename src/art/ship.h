@@ -38,14 +38,15 @@ enum class Decal {
   Tips,         // painted wing tips
   Candy,        // diagonal bands across the hull, like a candy cane
   Facets,       // cut-gem facets over hull and wings, alternately catching the light
+  Belt,         // a dark belt with a gold buckle across the middle
 };
 
 // A character piece on the hull, for skins with a personality.
 enum class Topper {
   None,
-  Comb,    // a red crest along the nose (a chicken)
+  Comb,    // a beak at the nose and a red crest behind it (a chicken)
   Horns,   // two curved horns from the shoulders
-  Pompom,  // a fur brim and a white bobble on the nose (a festive hat)
+  Pompom,  // a red cap over the nose, a fur brim and a white bobble (a festive hat)
 };
 
 // Unit space: the ship fits in [-1, 1] x [-1, 1] with y down (the nose is at negative y).

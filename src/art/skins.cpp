@@ -16,8 +16,10 @@ struct Palette {
 
 Palette PaletteOf(const std::string& letter) {
   if (letter == "BL") return {Color::Hex(0x2A2D38), Color::Hex(0xFF6A3D), Color::Hex(0xFF7A45)};
-  if (letter == "O") return {Color::Hex(0xFF8A24), Color::Hex(0x45D8FF), Color::Hex(0xFFB15A)};
-  if (letter == "Y") return {Color::Hex(0xFFD23A), Color::Hex(0x3FA8FF), Color::Hex(0xFFE27A)};
+  // Orange deep and yellow light, so the two differ in brightness as well as hue: to eyes that
+  // do not tell red from green they are dark and light, not one colour.
+  if (letter == "O") return {Color::Hex(0xE2560A), Color::Hex(0x45D8FF), Color::Hex(0xFF9A40)};
+  if (letter == "Y") return {Color::Hex(0xFFF05C), Color::Hex(0x3FA8FF), Color::Hex(0xFFF3A0)};
   if (letter == "P") return {Color::Hex(0xFF66B3), Color::Hex(0x7CF2FF), Color::Hex(0xFF8AD0)};
   return {Color::Hex(0x2F74FF), Color::Hex(0x7CF2FF), Color::Hex(0x4FC3FF)};  // B
 }
@@ -220,14 +222,14 @@ std::vector<ShipSkin> BuildSkins() {
   }
   {
     ShipDesign d = Styled(
-        {HullStyle::Dart, WingStyle::Twin, 0xF4FFF6, 0x2DBE60, 0x0B6E4F, 0x9BF6FF, 0x5CFF9D});
-    d.decal = Decal::Chevron;
+        {HullStyle::Block, WingStyle::Forward, 0xF4FFF6, 0x2DBE60, 0x0B6E4F, 0x9BF6FF, 0x5CFF9D});
+    d.decal = Decal::Chevron, d.wingSweep = 0.7f, d.wingSpan = 0.9f;
     add("Aprova Skin", "Aprova", d);
   }
   {
     ShipDesign d = Styled(
-        {HullStyle::Block, WingStyle::Delta, 0x126E82, 0x51267D, 0xE0AAFF, 0xE0AAFF, 0xC77DFF});
-    d.decal = Decal::Tips, d.engines = 2, d.wingSpan = 0.84f;
+        {HullStyle::Needle, WingStyle::Stub, 0x126E82, 0x51267D, 0xE0AAFF, 0xE0AAFF, 0xC77DFF});
+    d.decal = Decal::Tips, d.engines = 2, d.wingSpan = 0.84f, d.wingY = 0.22f;
     add("Quelm Skin", "Quelm", d);
   }
 
@@ -321,7 +323,7 @@ std::vector<ShipSkin> BuildSkins() {
     ShipDesign d = Styled(
         {HullStyle::Round, WingStyle::Stub, 0xFBFBF5, 0xFFB629, 0xE8262B, 0x1A1A1A, 0xFFB629});
     d.hullWidth = 0.34f, d.hullLength = 0.78f, d.wingSpan = 0.62f, d.wingChord = 0.36f;
-    d.cockpits = 2, d.cockpitSize = 0.75f, d.decal = Decal::Stripe, d.tailFins = true;
+    d.cockpits = 2, d.cockpitSize = 0.75f, d.decal = Decal::None, d.tailFins = true;
     d.topper = Topper::Comb;
     d.outline = Color::Hex(0x3B2A14);
     add("Chicken", "Chicken", d);
@@ -329,7 +331,7 @@ std::vector<ShipSkin> BuildSkins() {
   {
     ShipDesign d = Styled(
         {HullStyle::Wide, WingStyle::Swept, 0xD7263D, 0xF4F4F4, 0xF4F4F4, 0x9DE6FF, 0xFFD166});
-    d.hullWidth = 0.3f, d.wingSweep = 0.5f, d.decal = Decal::Candy, d.engines = 2;
+    d.hullWidth = 0.3f, d.wingSweep = 0.5f, d.decal = Decal::Belt, d.engines = 2;
     d.topper = Topper::Pompom;
     d.outline = Color::Hex(0x3A0A12);
     add("Santa", "Santa", d);

@@ -15,15 +15,15 @@ namespace {
 
 Sound Finish(std::vector<float> s, float peak = 0.9f, float fadeOut = 0.012f) {
   Normalize(s, peak);
-  FadeEdges(s, kRate, 0.0015f, fadeOut);
+  FadeEdges(s, Rate(), 0.0015f, fadeOut);
   Sound out;
-  out.sampleRate = kRate;
+  out.sampleRate = Rate();
   out.samples = std::move(s);
   return out;
 }
 
 std::vector<float> Silence(float seconds) {
-  return std::vector<float>(size_t(seconds * float(kRate)), 0.f);
+  return std::vector<float>(size_t(seconds * float(Rate())), 0.f);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ Sound MakeButtonSound() {
   tick.env = {0.0008f, 0.0f, 1.0f, 0.018f};
   tick.gain = 0.18f;
   Render(s, tick, 0);
-  LowPass(s, 6000, kRate, 1);
+  LowPass(s, 6000, Rate(), 1);
   return Finish(std::move(s), 0.8f, 0.01f);
 }
 
@@ -58,7 +58,7 @@ Sound MakePanelSwipe() {
   Svf band(500, 1.1f);
   Svf low(300, 0.7f);
   for (size_t i = 0; i < s.size(); ++i) {
-    const float t = float(i) / float(kRate) / len;
+    const float t = float(i) / float(Rate()) / len;
     if (i % 16 == 0) {
       const float f = 380 * std::exp2(3.4f * std::sin(3.14159f * std::pow(t, 0.8f)));
       band.Set(f, 1.3f);
@@ -96,8 +96,8 @@ Sound MakeLaser() {
   sub.freqEnd = 140;
   sub.gain = 0.45f;
   Render(s, sub, 0);
-  LowPass(s, 7000, kRate, 2);
-  HighPass(s, 120, kRate, 1);
+  LowPass(s, 7000, Rate(), 2);
+  HighPass(s, 120, Rate(), 1);
   return Finish(std::move(s), 0.9f, 0.02f);
 }
 
@@ -109,7 +109,7 @@ Sound MakeExplosion() {
   Svf lp(4000, 0.8f);
   float crackle = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    const float t = float(i) / float(kRate);
+    const float t = float(i) / float(Rate());
     if (i % 16 == 0) lp.Set(150 + 4200 * std::exp(-t * 4.2f), 0.9f);
     const float n = rng.Uniform() * 2 - 1;
     const float env = (t < 0.006f ? t / 0.006f : 1.f) * std::exp(-t * 3.4f);
@@ -154,7 +154,7 @@ Sound MakeCoin() {
       Render(s, v, start);
     }
   }
-  LowPass(s, 9000, kRate, 1);
+  LowPass(s, 9000, Rate(), 1);
   return Finish(std::move(s), 0.85f, 0.02f);
 }
 
@@ -181,8 +181,8 @@ Sound MakePowerup() {
       Render(s, v, step * float(i));
     }
   }
-  LowPass(s, 8000, kRate, 1);
-  Echo echo(0.09f, 0.3f, 0.35f, kRate, 0.4f);
+  LowPass(s, 8000, Rate(), 1);
+  Echo echo(0.09f, 0.3f, 0.35f, Rate(), 0.4f);
   for (float& x : s) x = echo(x);
   return Finish(std::move(s), 0.9f, 0.05f);
 }
@@ -203,6 +203,7 @@ Sound MakeTitleTheme() {
   t.bell = 0.9f;
   t.drums = 0.7f;
   t.reverb = 0.55f;
+  t.passes = 2;
   return MakeLoop(t);
 }
 

@@ -1,12 +1,15 @@
 #include "art/synth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "art/noise.h"
 
 namespace art::synth {
 namespace {
+
+std::atomic<int> rate_{kDefaultRate};
 
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -24,6 +27,11 @@ float PolyBlep(float t, float dt) {
 }
 
 }  // namespace
+
+int Rate() { return rate_.load(std::memory_order_relaxed); }
+void SetRate(int rate) {
+  if (rate > 0) rate_.store(rate, std::memory_order_relaxed);
+}
 
 float Adsr::Level(float t, float hold) const {
   auto held = [&](float u) {
@@ -119,7 +127,8 @@ void Render(std::vector<float>& out, const Voice& v, double start, int rate, boo
         case Wave::Square: {
           float q = p + (1 - v.duty);
           q -= std::floor(q);
-          s = (p < v.duty ? 1.f : -1.f) + PolyBlep(p, dt) - PolyBlep(q, dt);
+          // Less its mean (2 duty - 1), so that a narrow pulse does not push the speaker.
+          s = (p < v.duty ? 1.f : -1.f) + PolyBlep(p, dt) - PolyBlep(q, dt) + 1 - 2 * v.duty;
           break;
         }
         case Wave::Triangle: {

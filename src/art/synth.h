@@ -8,7 +8,11 @@
 
 namespace art::synth {
 
-inline constexpr int kRate = 44100;
+inline constexpr int kDefaultRate = 44100;
+// The rate sounds are made at. The game sets it to the audio device's rate before any sound is
+// made, so that nothing needs resampling on its way to the speaker.
+int Rate();
+void SetRate(int rate);
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };
 
@@ -40,14 +44,14 @@ struct Voice {
 // Adds `v` into `out` from `start` seconds. `out` grows as needed, unless `wrap` is set: then
 // samples past the end continue at the beginning, which is how a loop carries its tails over
 // the seam.
-void Render(std::vector<float>& out, const Voice& v, double start, int rate = kRate,
+void Render(std::vector<float>& out, const Voice& v, double start, int rate = Rate(),
             bool wrap = false);
 
 // One-pole smoothing filter (6 dB/octave).
 class OnePole {
  public:
-  OnePole(float cutoffHz = 1000, int rate = kRate) { SetCutoff(cutoffHz, rate); }
-  void SetCutoff(float cutoffHz, int rate = kRate);
+  OnePole(float cutoffHz = 1000, int rate = Rate()) { SetCutoff(cutoffHz, rate); }
+  void SetCutoff(float cutoffHz, int rate = Rate());
   float Low(float x) { return z_ += a_ * (x - z_); }
   float High(float x) { return x - Low(x); }
 
@@ -62,8 +66,8 @@ class Svf {
   struct Out {
     float low, band, high;
   };
-  Svf(float cutoffHz = 1000, float q = 0.707f, int rate = kRate) { Set(cutoffHz, q, rate); }
-  void Set(float cutoffHz, float q = 0.707f, int rate = kRate);
+  Svf(float cutoffHz = 1000, float q = 0.707f, int rate = Rate()) { Set(cutoffHz, q, rate); }
+  void Set(float cutoffHz, float q = 0.707f, int rate = Rate());
   Out Process(float x) {
     const float v3 = x - ic2_;
     const float v1 = a1_ * ic1_ + a2_ * v3;
@@ -79,8 +83,8 @@ class Svf {
 };
 
 // Whole-buffer helpers.
-void LowPass(std::vector<float>& s, float cutoffHz, int rate = kRate, int poles = 2);
-void HighPass(std::vector<float>& s, float cutoffHz, int rate = kRate, int poles = 2);
+void LowPass(std::vector<float>& s, float cutoffHz, int rate = Rate(), int poles = 2);
+void HighPass(std::vector<float>& s, float cutoffHz, int rate = Rate(), int poles = 2);
 // dst[offset + i] += src[i] * gain, growing dst as needed.
 void MixInto(std::vector<float>& dst, const std::vector<float>& src, float gain = 1,
              std::size_t offset = 0);
@@ -88,7 +92,7 @@ float Peak(const std::vector<float>& s);
 // Scales so the largest magnitude is `peak` (nothing happens to silence).
 void Normalize(std::vector<float>& s, float peak = 0.9f);
 // Short fades at both ends so a clip starts and stops without a click.
-void FadeEdges(std::vector<float>& s, int rate = kRate, float inSeconds = 0.002f,
+void FadeEdges(std::vector<float>& s, int rate = Rate(), float inSeconds = 0.002f,
                float outSeconds = 0.01f);
 // Gentle saturation that keeps small signals linear (tanh-like), for warmth and safety.
 void SoftClip(std::vector<float>& s, float drive = 1);
@@ -110,7 +114,7 @@ void ProcessLoop(std::vector<float>& s, F&& process, std::size_t warmup = 0) {
 // darker (`damping`); the repeats are added at `wet`.
 class Echo {
  public:
-  Echo(float delaySeconds, float feedback, float wet, int rate = kRate, float damping = 0.3f);
+  Echo(float delaySeconds, float feedback, float wet, int rate = Rate(), float damping = 0.3f);
   float operator()(float x);
   // Samples until the repeats have faded by 60 dB: enough warm-up for ProcessLoop.
   std::size_t TailSamples() const;
@@ -125,7 +129,7 @@ class Echo {
 // all-passes). `size` scales the room, `decay` (0..0.97) its tail, `wet` the level.
 class Reverb {
  public:
-  Reverb(float size, float decay, float wet, int rate = kRate);
+  Reverb(float size, float decay, float wet, int rate = Rate());
   float operator()(float x);
   std::size_t TailSamples() const;
 

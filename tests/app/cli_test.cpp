@@ -52,6 +52,9 @@ TEST(CommandLine, EveryFlagInBothSpellings) {
   EXPECT_EQ(Parse({"--record", "run.txt", "--autoplay"}).record, "run.txt");
   EXPECT_EQ(Parse({"--replay=run.txt", "--headless", "--screenshot", "x.png"}).replay, "run.txt");
   EXPECT_EQ(Parse({"--headless", "--draw", "none"}).draw, "none");
+  EXPECT_EQ(Parse({"--export-sounds", "wavs"}).exportSounds, "wavs");
+  EXPECT_EQ(Parse({"--export-sounds", "wavs"}).exportRate, 0);
+  EXPECT_EQ(Parse({"--export-sounds=wavs", "--export-rate=48000"}).exportRate, 48000);
 }
 
 TEST(CommandLine, AdsAreTheSponsorCardUnlessTurnedOff) {
@@ -101,6 +104,10 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {{"--replay="}, "needs a recorded run"},
       {{"--draw", "some"}, "not all, sparse or none"},
       {{"--draw", "all"}, "only with --headless"},
+      {{"--export-sounds"}, "needs a folder"},
+      {{"--export-sounds", "w", "--export-rate", "44.1"}, "whole number of Hz"},
+      {{"--export-sounds", "w", "--export-rate", "100"}, "whole number of Hz"},
+      {{"--export-rate", "48000"}, "only with --export-sounds"},
       // A replay takes what shapes play from its file, so nothing on the line may contradict it.
       {{"--replay", "r.txt", "--seed", "3"}, "takes no --seed"},
       {{"--replay", "r.txt", "--record", "s.txt"}, "takes no --record"},
@@ -122,9 +129,11 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
 TEST(CommandLine, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag :
-       {"--help", "--version", "--window", "--fullscreen", "--data-dir", "--seed", "--headless",
-        "--fast", "--seconds", "--screenshot", "--scene", "--services-db", "--autoplay",
-        "--print-save", "--ads", "--record", "--replay", "--draw", "--stats"})
+       {"--help",       "--version",     "--window",   "--fullscreen", "--data-dir",
+        "--seed",       "--headless",    "--fast",     "--seconds",    "--screenshot",
+        "--scene",      "--services-db", "--autoplay", "--print-save", "--ads",
+        "--record",     "--replay",      "--draw",     "--stats",      "--export-sounds",
+        "--export-rate"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

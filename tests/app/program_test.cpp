@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,44 @@ TEST_F(Program, AGivenDataFolderHoldsEveryFileWritten) {
 
 int Lines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A designer's export: every sound as a 16-bit mono WAV at the asked rate, with sound in it.
+TEST_F(Program, ExportSoundsWritesEveryClipAsWav) {
+  const fs::path out = dir_ / "wavs";
+  const Outcome r = RunProgram(Env(), "--export-sounds '" + out.string() + "' --export-rate 48000");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  int files = 0;
+  for (const char* name : {"button", "coin", "zubor_verde", "firework", "title_theme",
+                           "soundtrack_1", "soundtrack_2", "soundtrack_3"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(out / (std::string(name) + ".wav"), std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44u);
+    auto u32 = [&](std::size_t at) {
+      std::uint32_t v = 0;
+      for (int i = 3; i >= 0; --i) v = v << 8 | std::uint8_t(bytes[at + std::size_t(i)]);
+      return v;
+    };
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u32(24), 48000u);             // the rate asked for
+    EXPECT_EQ(u32(40), bytes.size() - 44);  // the data chunk runs to the end
+    int peak = 0;
+    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+      const int v = std::int16_t(std::uint8_t(bytes[i]) | std::uint8_t(bytes[i + 1]) << 8);
+      peak = std::max(peak, std::abs(v));
+    }
+    EXPECT_GT(peak, 1000) << "audible";
+    ++files;
+  }
+  EXPECT_EQ(files, 8);
+  std::ofstream(dir_ / "plain") << "not a folder";
+  const Outcome bad = RunProgram(
+      Env(), "--export-sounds '" + (dir_ / "plain" / "x").string() + "' --export-rate 48000");
+  EXPECT_EQ(bad.exitCode, 1) << bad.output;
+  EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), 1) << bad.output;
 }
 
 TEST_F(Program, PrintSaveShowsAFreshPlayersDefaultsAndWritesNothing) {

@@ -56,7 +56,7 @@ TEST(ArtLibrary, PicturesHaveTheirDesignedSizes) {
     int w, h;
   };
   for (const Want& want :
-       {Want{"starfield", 512, 1024}, Want{"button", 512, 160}, Want{"ship_default", 256, 256}}) {
+       {Want{"starfield", 1080, 2160}, Want{"button", 512, 160}, Want{"ship_default", 256, 256}}) {
     SCOPED_TRACE(want.name);
     const art::Image* im = art::FindPicture(want.name);
     ASSERT_NE(im, nullptr);
@@ -147,7 +147,7 @@ TEST(ArtLibrary, TunesLoopSeamlessly) {
     const art::Sound* s = art::FindSound(name);
     ASSERT_NE(s, nullptr);
     EXPECT_GE(s->Seconds(), 16.0);
-    EXPECT_LE(s->Seconds(), 32.0);
+    EXPECT_LE(s->Seconds(), 64.0);  // two passes round the progression
     const auto& v = s->samples;
     float jump = 0;
     double rms = 0;

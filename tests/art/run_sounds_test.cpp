@@ -1,6 +1,7 @@
 // The ranked run's clips move the way their names say: rewards climb, losses fall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,11 +10,13 @@
 
 namespace {
 
-// Zero crossings per second over a fraction [a, b) of the clip's audible part: a rough
-// measure of how high it sounds.
+// Zero crossings per second over a fraction [a, b) of the clip's audible part (down to 40 dB
+// under its peak, whatever level the clip is made at): a rough measure of how high it sounds.
 double Brightness(const std::vector<float>& v, int rate, double a, double b) {
+  float peak = 0;
+  for (float x : v) peak = std::max(peak, std::fabs(x));
   size_t end = v.size();
-  while (end > 0 && std::fabs(v[end - 1]) < 0.01f) --end;
+  while (end > 0 && std::fabs(v[end - 1]) < 0.011f * peak) --end;
   const size_t i0 = size_t(a * double(end)), i1 = size_t(b * double(end));
   size_t n = 0;
   for (size_t i = i0 + 1; i < i1; ++i) n += (v[i - 1] < 0) != (v[i] < 0);

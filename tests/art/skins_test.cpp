@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "art/color.h"
 #include "art/library.h"
 
 namespace {
@@ -148,7 +151,7 @@ TEST(ArtSkins, CodesColourTheHull) {
     art::Color hull;
   };
   const art::Color blue = art::Color::Hex(0x2F74FF), black = art::Color::Hex(0x2A2D38),
-                   orange = art::Color::Hex(0xFF8A24), yellow = art::Color::Hex(0xFFD23A),
+                   orange = art::Color::Hex(0xE2560A), yellow = art::Color::Hex(0xFFF05C),
                    pink = art::Color::Hex(0xFF66B3);
   for (const Case& c :
        {Case{"Third Eye BO", blue}, Case{"Third Eye OB", orange}, Case{"Third Eye YP", yellow},
@@ -166,6 +169,93 @@ TEST(ArtSkins, CodesColourTheHull) {
   EXPECT_EQ(bo->design.secondary, orange);
   EXPECT_NE(bb->design.secondary, orange);
   EXPECT_GT(bb->design.secondary.b, bb->design.secondary.r);
+}
+
+}  // namespace
+
+namespace {
+
+// Shade keeps a colour's hue and much of its strength where scaling the channels greys it:
+// a yellow belly is gold, not olive; a pink one rose, not mauve; a dark one darker still.
+TEST(ArtSkins, ShadeKeepsHueAndStrength) {
+  struct Case {
+    const char* what;
+    std::uint32_t rgb;
+  };
+  for (const Case& c : {Case{"yellow", 0xFFF05C}, Case{"pink", 0xFF66B3}, Case{"orange", 0xE2560A},
+                        Case{"blue", 0x2F74FF}, Case{"white", 0xF5F3EE}, Case{"black", 0x17141C}}) {
+    SCOPED_TRACE(c.what);
+    const art::Color top = art::Color::Hex(c.rgb);
+    const art::Lch was = art::ToLch(top), shaded = art::ToLch(art::Shade(top, 0.5f));
+    const art::Lch scaled = art::ToLch(top.Darker(0.5f));
+    EXPECT_LT(shaded.l, was.l * 0.85f);
+    EXPECT_GT(shaded.l, scaled.l);  // less deep than halving, so the colour still reads
+    if (was.c < 0.05f) continue;    // greys have no hue to keep
+    float turn = std::fabs(shaded.h - was.h);
+    turn = std::min(turn, 1 - turn);
+    EXPECT_LT(turn, 0.04f);  // under 15 degrees
+    EXPECT_GT(shaded.c, scaled.c);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Mean CIELAB difference over the ships' area of two pictures as seen with deuteranopia
+// (Machado et al. 2009), the commonest red-green colour blindness, over a dark card.
+double ColourBlindDifference(const art::Image& x, const art::Image& y) {
+  auto linear = [](double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  auto lab = [&](const art::Image& im, std::size_t i, double out[3]) {
+    const double a = im.rgba[i * 4 + 3] / 255.0;
+    double c[3];
+    for (int k = 0; k < 3; ++k) c[k] = linear(im.rgba[i * 4 + std::size_t(k)] / 255.0) * a;
+    const double r = std::clamp(0.367322 * c[0] + 0.860646 * c[1] - 0.227968 * c[2], 0.0, 1.0);
+    const double g = std::clamp(0.280085 * c[0] + 0.672501 * c[1] + 0.047413 * c[2], 0.0, 1.0);
+    const double b = std::clamp(-0.011820 * c[0] + 0.042940 * c[1] + 0.968881 * c[2], 0.0, 1.0);
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+    const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+    const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+    out[0] = 116 * fy - 16, out[1] = 500 * (fx - fy), out[2] = 200 * (fy - fz);
+  };
+  double sum = 0;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < x.rgba.size() / 4 && i < y.rgba.size() / 4; ++i) {
+    if (x.rgba[i * 4 + 3] < 26 && y.rgba[i * 4 + 3] < 26) continue;
+    double p[3], q[3];
+    lab(x, i, p), lab(y, i, q);
+    sum += std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                     (p[2] - q[2]) * (p[2] - q[2]));
+    ++n;
+  }
+  return n ? sum / double(n) : 0;
+}
+
+// Orange and yellow wings were the closest pairs of the shop, one colour to red-green colour
+// blind players; they now differ in brightness too.
+TEST(ArtSkins, OrangeAndYellowStayApartToRedGreenColourBlindEyes) {
+  for (const char* family : {"Smileshark", "Three Eyed", "Etanon", "Ordax"}) {
+    SCOPED_TRACE(family);
+    const std::string name = family;
+    EXPECT_GT(ColourBlindDifference(Picture(name + " BO"), Picture(name + " BY")), 6.5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The random roll's skins that shared nearly one outline now each have their own.
+TEST(ArtSkins, FormerTwinsHaveOutlinesOfTheirOwn) {
+  const std::pair<const char*, const char*> pairs[] = {{"Matte Skin", "Quelm Skin"},
+                                                       {"Guess Skin", "Aprova Skin"}};
+  for (const auto& [a, b] : pairs) {
+    SCOPED_TRACE(std::string(a) + " vs " + b);
+    EXPECT_LT(MaskOverlap(Picture(a), Picture(b)), 0.75);
+  }
 }
 
 }  // namespace

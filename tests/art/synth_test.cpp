@@ -36,12 +36,34 @@ TEST(ArtSynth, OscillatorsHaveTheirPitchAndLevel) {
     v.hold = 0.5f;
     v.env = {0, 0, 1, 0};
     Render(s, v, 0);
-    ASSERT_GE(s.size(), size_t(0.5f * kRate));
+    ASSERT_GE(s.size(), size_t(0.5f * Rate()));
     int rising = 0;
     for (size_t i = 1000; i < 1000 + 4410; ++i) rising += s[i - 1] < 0 && s[i] >= 0;
     EXPECT_NEAR(rising, 44, 1);  // 44 periods in 0.1 s
     EXPECT_GT(Peak(s), 0.8f);
     EXPECT_LT(Peak(s), 1.25f);
+  }
+}
+
+// A pulse of any width swings about zero: the clips built on it carry no DC offset.
+TEST(ArtSynth, PulseWaveHasNoDcAtAnyWidth) {
+  for (float duty : {0.1f, 0.25f, 0.5f, 0.75f}) {
+    SCOPED_TRACE(duty);
+    std::vector<float> s;
+    Voice v;
+    v.wave = Wave::Square;
+    v.duty = duty;
+    v.freq = 441;  // 100 samples per period at 44.1 kHz
+    v.hold = 0.5f;
+    v.env = {0, 0, 1, 0};
+    Render(s, v, 0, 44100);
+    double mean = 0;
+    for (size_t i = 1000; i < 1000 + 4410; ++i) mean += s[i];  // whole periods
+    mean /= 4410;
+    EXPECT_NEAR(mean, 0, 0.005);
+    int rising = 0;
+    for (size_t i = 1000; i < 1000 + 4410; ++i) rising += s[i - 1] < 0 && s[i] >= 0;
+    EXPECT_NEAR(rising, 44, 1);  // still one pulse per period
   }
 }
 
@@ -71,7 +93,7 @@ TEST(ArtSynth, NormalizeAndFadesLeaveAClickFreePeak) {
   std::vector<float> s(1000, 0.3f);
   Normalize(s, 0.9f);
   EXPECT_NEAR(Peak(s), 0.9f, 1e-6);
-  FadeEdges(s, kRate, 0.001f, 0.002f);
+  FadeEdges(s, Rate(), 0.001f, 0.002f);
   EXPECT_NEAR(s.front(), 0, 1e-6);
   EXPECT_LT(std::fabs(s.back()), 0.01f);
   EXPECT_NEAR(s[500], 0.9f, 1e-6);
@@ -120,8 +142,8 @@ TEST(ArtMusic, DrivingLoopsHitEveryBeat) {
     // Energy in the first 80 ms after beats 1 and 2 (0.5 s apart at 120 bpm).
     std::vector<double> e(2, 0);
     for (int beat = 0; beat < 2; ++beat)
-      for (size_t i = 0; i < size_t(0.08 * kRate); ++i) {
-        const size_t at = size_t(beat * 0.5 * kRate) + i;
+      for (size_t i = 0; i < size_t(0.08 * Rate()); ++i) {
+        const size_t at = size_t(beat * 0.5 * Rate()) + i;
         if (at < s.samples.size()) e[size_t(beat)] += double(s.samples[at]) * s.samples[at];
       }
     return e;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "art/library.h"
 #include "backend_fixture.h"
 
 namespace backend_test {
@@ -66,6 +68,54 @@ TEST_F(AudioEnv, PlayedSoundReachesTheDevice) {
     else
       EXPECT_EQ(peak, 0) << c.what;
   }
+}
+
+// Sixteen copies of one clip started together (a run of near misses): once the copies that
+// give way have faded, the four kept sound, not a clipped pile of sixteen.
+TEST_F(AudioEnv, ABurstOfOneClipIsCappedAtTheDevice) {
+  art::RegisterSound("backend_test.burst", [] {
+    art::Sound s;
+    s.sampleRate = 48000;
+    for (int i = 0; i < s.sampleRate * 4 / 10; ++i)  // 0.4 s of a 500 Hz tone at 0.2
+      s.samples.push_back(0.2f * std::sin(float(i) * 2 * 3.14159265f * 500 / 48000));
+    return s;
+  });
+  art::RegisterSound("backend_test.quiet", [] {
+    art::Sound s;
+    s.sampleRate = 48000;
+    s.samples.assign(std::size_t(s.sampleRate) / 2, 0.f);  // outlasts the burst: a clock
+    return s;
+  });
+  const std::string file = TempDir() + "/burst.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->AudioAvailable());
+  p->PlaySource(9, "backend_test.quiet", 1, false);
+  for (int i = 0; i < 16; ++i) p->PlayOneShot("backend_test.burst", 1);
+  while (p->IsSourcePlaying(9)) std::this_thread::yield();
+  p.reset();
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+  auto at = [&](std::size_t frame) {
+    std::int16_t v;
+    std::memcpy(&v, &bytes[frame * 4], 2);
+    return std::abs(static_cast<int>(v));
+  };
+  const std::size_t frames = bytes.size() / 4;
+  std::size_t onset = 0;
+  while (onset < frames && at(onset) < 1000) ++onset;
+  // From 100 ms after the burst starts (the fades take a buffer or two) to 300 ms (before the
+  // tone ends), at the device's 44.1 or 48 kHz.
+  const std::size_t from = onset + 4800, to = onset + 13000;
+  ASSERT_LT(to, frames);
+  int peak = 0;
+  for (std::size_t f = from; f < to; ++f) peak = std::max(peak, at(f));
+  EXPECT_GT(peak, int(0.15 * 32767)) << "the burst sounds";
+  // Four copies of 0.2 reach 0.8 at most, however they fall; sixteen would clip.
+  EXPECT_LT(peak, int(0.85 * 32767)) << "no more than four copies";
 }
 
 TEST_F(AudioEnv, NoDeviceMeansSilentNotBroken) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "art/library.h"
 #include "engine/render.h"
 #include "player_data/local_settings.h"
 #include "scenes/scenes.h"
@@ -45,6 +46,33 @@ TEST_F(Backdrop, TheSkyFillsEveryWindowShape) {
       EXPECT_GE(at.x + sprite->size.x * scale.x / 2, camAt.x + halfW - 0.01f)
           << "a band at the right";
     }
+}
+
+// On a tall phone's screen the star field is drawn at about its own resolution, not
+// stretched into a blur.
+TEST_F(Backdrop, TheSkyIsDrawnSharpOnATallPhone) {
+  player_data::Settings().SetInt(player_data::keys::TutorialPlayed, 1);
+  const art::Image* picture = art::FindPicture("starfield");
+  ASSERT_NE(picture, nullptr);
+  for (const char* scene : {"StartMenu", "GameOver", "Game", "Tutorial"}) {
+    SCOPED_TRACE(scene);
+    world_->Screen() = {1080, 2340};
+    scenes::RegisterAll(*world_);
+    world_->LoadScene(scene);
+    Frames(3);
+    const engine::Camera* cam = world_->MainCamera();
+    ASSERT_NE(cam, nullptr);
+    const float pixelsPerUnit = 2340.f / (2 * cam->orthographicSize);
+    engine::GameObject* sky = world_->Find("Background");
+    ASSERT_NE(sky, nullptr);
+    const auto* sprite = sky->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    // World units one copy of the picture covers, and the screen pixels over them.
+    const float unitsAcross = sprite->size.x * sky->transform.localScale.x / sprite->textureScale.x;
+    const float unitsDown = sprite->size.y * sky->transform.localScale.y / sprite->textureScale.y;
+    EXPECT_LE(unitsAcross * pixelsPerUnit / float(picture->width), 1.15f);
+    EXPECT_LE(unitsDown * pixelsPerUnit / float(picture->height), 1.15f);
+  }
 }
 
 }  // namespace

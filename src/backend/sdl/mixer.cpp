@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "art/library.h"
+#include "backend/sdl/audio_device.h"
+#include "backend/sdl/clip_convert.h"
 #include "engine/log.h"
 
 namespace backend::sdl {
@@ -16,6 +18,11 @@ namespace {
 constexpr int kSourceChannels = 16;
 constexpr int kOneShotChannels = 48;
 constexpr int kOneShotGroup = 1;
+// Copies of one clip that may sound at once: a burst stays a burst without piling up.
+constexpr int kCopiesOfAClip = 4;
+constexpr int kGiveWayMs = 25;  // the fade of a copy that gives way
+
+constexpr int kRequestedRate = 44100;  // the device may choose its own (48 kHz, often)
 
 int MixVolume(float volume) {
   if (!(volume > 0.f)) return 0;  // also NaN
@@ -24,12 +31,12 @@ int MixVolume(float volume) {
 
 }  // namespace
 
-Mixer::Mixer() {
+Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine::Log(std::string("audio unavailable (SDL: ") + SDL_GetError() + "); running silent");
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, 1024) != 0) {
     engine::Log(std::string("audio unavailable (SDL_mixer: ") + Mix_GetError() +
                 "); running silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -45,10 +52,24 @@ Mixer::Mixer() {
   }
   channels_ = channels;
   open_ = true;
+  // Sounds are made at the device's rate, so none needs resampling.
+  art::SetSoundRate(frequency_);
   Mix_AllocateChannels(kSourceChannels + kOneShotChannels);
   Mix_ReserveChannels(kSourceChannels);
   Mix_GroupChannels(kSourceChannels, kSourceChannels + kOneShotChannels - 1, kOneShotGroup);
   channelSource_.assign(kSourceChannels, 0);
+}
+
+int ProbeAudioDeviceRate() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, 1024) == 0) {
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) rate = 0;
+    Mix_CloseAudio();
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return rate;
 }
 
 Mixer::~Mixer() {
@@ -79,22 +100,8 @@ Mix_Chunk* Mixer::FindChunk(const std::string& name) {
     return nullptr;
   }
   // Mono float at the clip's rate -> the device's format, once.
-  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, sound->sampleRate, format_,
-                                               static_cast<Uint8>(channels_), frequency_);
-  if (!stream) {
-    unknownClips_.insert(name);
-    engine::Log("cannot convert sound \"" + name + "\" (SDL: " + SDL_GetError() + ")");
-    return nullptr;
-  }
   Clip clip;
-  const int inBytes = static_cast<int>(sound->samples.size() * sizeof(float));
-  if (SDL_AudioStreamPut(stream, sound->samples.data(), inBytes) == 0 &&
-      SDL_AudioStreamFlush(stream) == 0) {
-    clip.pcm.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
-    const int got = SDL_AudioStreamGet(stream, clip.pcm.data(), static_cast<int>(clip.pcm.size()));
-    clip.pcm.resize(static_cast<std::size_t>(std::max(got, 0)));
-  }
-  SDL_FreeAudioStream(stream);
+  clip.pcm = ConvertClip(sound->samples, sound->sampleRate, format_, channels_, frequency_);
   if (!clip.pcm.empty())
     clip.chunk = Mix_QuickLoad_RAW(clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
   if (!clip.chunk) {
@@ -112,9 +119,8 @@ void Mixer::PlayOneShot(const std::string& clip, float volume) {
   if (!open_ || paused()) return;  // a one-shot heard after the pause would be out of place
   Mix_Chunk* chunk = FindChunk(clip);
   if (!chunk) return;
-  int channel = Mix_GroupAvailable(kOneShotGroup);
-  if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
-  if (channel < 0) return;
+  const auto [channel, fadeOut] = oneShots_.Take(chunk, [](int c) { return Mix_Playing(c) != 0; });
+  if (fadeOut >= 0) Mix_FadeOutChannel(fadeOut, kGiveWayMs);
   // The channel is idle (or about to be replaced), so its volume can be set before it starts.
   Mix_HaltChannel(channel);
   Mix_Volume(channel, MixVolume(volume));

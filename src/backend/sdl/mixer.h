@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "backend/sdl/one_shot_channels.h"
+
 namespace backend::sdl {
 
 class Mixer {
@@ -50,6 +52,7 @@ class Mixer {
   std::unordered_set<std::string> unknownClips_;  // logged once each
   std::unordered_map<int, int> sourceChannel_;    // engine source id -> reserved channel
   std::vector<int> channelSource_;                // reserved channel -> source id, 0 = none
+  OneShotChannels oneShots_;
   bool loggedNoSourceChannel_ = false;
 };
 

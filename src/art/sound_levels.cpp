@@ -1,0 +1,40 @@
+#include "art/sound_levels.h"
+
+namespace art {
+namespace {
+
+// Played loudness by role. The tunes sit lowest; the quiet-volume effects (Zubors at 0.1,
+// coins at 0.2) are made dense enough to stand a few LU over them; the rewards and the big
+// moments come out on top, the career's ones (played at four times the volume) no louder.
+constexpr double kTune = -28;
+constexpr double kBackground = -25;  // quiet repeated feedback: Zubors
+constexpr double kFeedback = -23;    // coins, near misses, buttons, panels
+constexpr double kEvent = -21;       // pick-ups, crates, level and rank changes, the fall
+constexpr double kCelebration = -20;
+
+}  // namespace
+
+const std::vector<SoundLevel>& SoundLevels() {
+  static const std::vector<SoundLevel> levels = {
+      {"button", 0.25f, kFeedback, false},      {"panel_swipe", 0.25f, kFeedback - 1, false},
+      {"coin", 0.2f, kFeedback, false},         {"near_miss", 0.25f, kFeedback, false},
+      {"zubor_rosu", 0.1f, kBackground, false}, {"zubor_verde", 0.1f, kBackground, false},
+      {"death", 0.25f, kEvent, false},          {"powerup_received", 0.25f, kEvent, false},
+      {"award_box", 0.25f, kEvent, false},      {"level_up", 0.25f, kEvent, false},
+      {"rank_up", 0.25f, kEvent, false},        {"rank_down", 0.25f, kEvent, false},
+      {"firework", 1.0f, kCelebration, false},  {"star", 1.0f, kCelebration - 1, false},
+      {"laser", 0.25f, kFeedback, false},       {"explosion", 0.25f, kEvent, false},
+      {"powerup", 0.25f, kEvent, false},        {"title_theme", 0.55f, kTune, true},
+      {"soundtrack_1", 0.45f, kTune, true},     {"soundtrack_2", 0.45f, kTune, true},
+      {"soundtrack_3", 0.45f, kTune, true},
+  };
+  return levels;
+}
+
+const SoundLevel* FindSoundLevel(const std::string& name) {
+  for (const SoundLevel& l : SoundLevels())
+    if (name == l.name) return &l;
+  return nullptr;
+}
+
+}  // namespace art

@@ -1,0 +1,35 @@
+#include "backend/sdl/one_shot_channels.h"
+
+#include <algorithm>
+
+namespace backend::sdl {
+
+OneShotChannels::OneShotChannels(int firstChannel, int count, int copyCap)
+    : first_(firstChannel), cap_(std::max(1, copyCap)), slots_(std::size_t(std::max(1, count))) {}
+
+OneShotChannels::Pick OneShotChannels::Take(const void* clip,
+                                            const std::function<bool(int)>& playing) {
+  int copies = 0, oldestCopy = -1, silent = -1, oldest = -1;
+  for (int i = 0; i < int(slots_.size()); ++i) {
+    const Slot& s = slots_[std::size_t(i)];
+    if (!playing(first_ + i)) {
+      if (silent < 0) silent = i;
+      continue;
+    }
+    if (oldest < 0 || s.started < slots_[std::size_t(oldest)].started) oldest = i;
+    if (s.clip == clip) {
+      ++copies;
+      if (oldestCopy < 0 || s.started < slots_[std::size_t(oldestCopy)].started) oldestCopy = i;
+    }
+  }
+  int fadeOut = -1;
+  if (copies >= cap_) {
+    fadeOut = oldestCopy;
+    slots_[std::size_t(fadeOut)].clip = nullptr;  // fading: no longer one of the copies
+  }
+  const int play = silent >= 0 ? silent : oldest;
+  slots_[std::size_t(play)] = {clip, ++clock_};
+  return {first_ + play, fadeOut >= 0 && fadeOut != play ? first_ + fadeOut : -1};
+}
+
+}  // namespace backend::sdl

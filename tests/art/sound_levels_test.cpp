@@ -1,0 +1,69 @@
+// Every built-in clip is heard at the loudness of its role, and effects stand above the music
+// on a full-range system and through a phone's small speaker alike.
+#include "art/sound_levels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "art/library.h"
+#include "art/loudness.h"
+
+namespace {
+
+// A small speaker plays little below 500 Hz: fourth-order Butterworth high-pass.
+std::vector<float> ThroughPhoneSpeaker(std::vector<float> s, int rate) {
+  constexpr double kPi = 3.141592653589793;
+  for (double q : {0.5411961, 1.3065630}) {
+    const double w = 2 * kPi * 500 / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
+    const double b0 = (1 + c) / 2 / (1 + alpha), b1 = -(1 + c) / (1 + alpha);
+    const double a1 = -2 * c / (1 + alpha), a2 = (1 - alpha) / (1 + alpha);
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (float& x : s) {
+      const double y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = x, y2 = y1, y1 = y;
+      x = float(y);
+    }
+  }
+  return s;
+}
+
+double Played(const art::SoundLevel& level, const std::vector<float>& s, int rate) {
+  return level.loop ? art::loudness::Integrated(s, rate, level.playVolume, true)
+                    : art::loudness::MomentaryMax(s, rate, level.playVolume);
+}
+
+TEST(ArtSoundLevels, EveryClipIsHeardAtItsRolesLoudness) {
+  for (const art::SoundLevel& level : art::SoundLevels()) {
+    SCOPED_TRACE(level.name);
+    const art::Sound* s = art::FindSound(level.name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(Played(level, s->samples, s->sampleRate), level.targetLufs, 0.5);
+    // Room under full scale even for a clip played at full volume, between samples too.
+    EXPECT_LE(art::loudness::TruePeakDb(s->samples), -0.9);
+  }
+}
+
+TEST(ArtSoundLevels, EffectsStandAboveTheMusicOnAnySpeaker) {
+  for (bool phone : {false, true}) {
+    SCOPED_TRACE(phone ? "phone speaker" : "full range");
+    double loudestTune = -100, quietestEffect = 0;
+    const char* quietest = "";
+    for (const art::SoundLevel& level : art::SoundLevels()) {
+      const art::Sound* s = art::FindSound(level.name);
+      ASSERT_NE(s, nullptr) << level.name;
+      const auto heard = phone ? ThroughPhoneSpeaker(s->samples, s->sampleRate) : s->samples;
+      const double lufs = Played(level, heard, s->sampleRate);
+      if (level.loop) {
+        loudestTune = std::max(loudestTune, lufs);
+      } else if (lufs < quietestEffect) {
+        quietestEffect = lufs, quietest = level.name;
+      }
+    }
+    EXPECT_GE(quietestEffect, loudestTune + 2) << quietest;
+  }
+}
+
+}  // namespace
