@@ -47,9 +47,10 @@ set(folders
   "tutorial|engine,art,platform,player_data,shop,screen_base,run"
   "services|engine,art,platform,player_data,shop,screen_base,run"
   "ads|engine,art,platform,player_data,shop,screen_base,run,services"
-  "shell|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads"
-  "scenes|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads,shell"
-  "app|engine,art,backend,platform,player_data,shop,screen_base,run,tutorial,services,ads,shell,scenes")
+  "career|engine,art,platform,player_data,shop,screen_base,run,services,ads"
+  "shell|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads,career"
+  "scenes|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads,career,shell"
+  "app|engine,art,backend,platform,player_data,shop,screen_base,run,tutorial,services,ads,career,shell,scenes")
 set(ruled "")
 foreach(rule ${folders})
   string(REPLACE "|" ";" parts "${rule}")

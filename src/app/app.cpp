@@ -18,6 +18,7 @@
 #include "app/sponsor_card.h"
 #include "art/library.h"
 #include "backend/sdl/platform.h"
+#include "career/level_setter.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "platform/desktop_ads.h"
@@ -33,6 +34,13 @@
 
 namespace app {
 namespace {
+
+// A level straight from the command line: the one asked for, else the first not yet completed.
+void StartCareerLevel(int level) {
+  const int open = player_data::SyncedVariables::CareerLevel + 1;
+  career::LevelSetter::SelectedLevel =
+      level != 0 ? level : std::min(open, career::LevelSetter::kLevels);
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -156,6 +164,7 @@ int Run(const CommandLine& cl) {
     std::cerr << "orbelia: --scene: there is no scene named '" << first << "'\n";
     return 2;
   }
+  if (first == "CareerMode") StartCareerLevel(cl.level);
   world.LoadScene(first, engine::LoadType::AtOnceReplace);
   const bool soak = autoplay && cl.headless && cl.fast && !recording && !replay;
   if (cl.autoplay && !recording) {
@@ -346,10 +355,11 @@ int Run(const CommandLine& cl) {
     std::printf(
         "autoplay: %d runs, best score %d, total score %lld, %lld events, state %s, %.1f game "
         "seconds per "
-        "real second, peak memory %.1f MB%s\n",
+        "real second, peak memory %.1f MB%s, %d career levels completed, career level %d\n",
         st.runs, st.bestScore, static_cast<long long>(st.totalScore),
         static_cast<long long>(st.eventsSpawned), Hex64(hash.value()).c_str(),
-        real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), atOneMinute);
+        real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(), atOneMinute, st.levelsCompleted,
+        st.careerLevel);
     std::fflush(stdout);
   }
   if (run::PlayChecks::Breaches() > 0) {

@@ -1,7 +1,9 @@
 #pragma once
-// A built-in pilot for demos, soak runs and benchmarks: it steers the ranked ship from the
-// obstacles it can see, skips every revive offer (it never watches a video) and starts the next
-// run from the result screen. It uses no random numbers, so with the same seed two runs play alike.
+// A built-in pilot for demos, soak runs and benchmarks: it steers the ship from the obstacles it
+// can see, skips every revive offer (it never watches a video) and starts the next run from the
+// result screen. While the ranked run is locked it plays the career: the first open level, the
+// free claim, then the next level (or the same again after a failed one). It uses no random
+// numbers, so with the same seed two runs play alike.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +17,8 @@ struct AutopilotStats {
   int bestScore = 0;
   std::int64_t totalScore = 0;  // over every run, the one in progress included
   std::int64_t eventsSpawned = 0;
+  int levelsCompleted = 0;  // career levels
+  int careerLevel = 0;      // the career reached, as last seen
 };
 
 class Autopilot final : public engine::Behaviour<Autopilot> {
@@ -25,14 +29,23 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   void Update() override;
 
  private:
+  template <class Mover, class Ship>
   void Steer();
   int ChooseLane(float shipX) const;
+  void PlayRanked();
+  void PlayCareer();
+  void LeaveCareerResult();
   std::string scene_;
   int lastPrevEvent_ = -1;
   bool runCounted_ = false;
   int runScore_ = 0;  // the run in progress, as far as counted
   double sceneTime_ = 0;
   int lane_ = 1;
+  bool resultHandled_ = false;
+  double resultSeen_ = -1;
+  // The level being played: a retry or the next level is a new one in a scene of the same name.
+  const engine::Component* level_ = nullptr;
+  engine::AliveWatch levelWatch_;
 };
 
 // Adds the pilot to the world: one object that survives scene changes.

@@ -19,6 +19,7 @@ void BuildLoading(engine::Scene& scene);
 void BuildStartMenu(engine::Scene& scene);
 void BuildGame(engine::Scene& scene);
 void BuildGameOver(engine::Scene& scene);
+void BuildCareerMode(engine::Scene& scene);
 
 // The full-screen transition of every screen: the fade opens as the scene appears, and
 // LoadNextLevel closes it before the load. `holdSeconds` keeps the screen in view that much longer

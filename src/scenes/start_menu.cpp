@@ -8,10 +8,11 @@
 //   "Orbelia"                   top edge, 250 below it
 //   rank badge (opens the ranks panel), rank name, best score
 //                               top edge, 590 / 790 / 920 below it
-//   ranked play button          bottom edge, 400 above it, 700 x 230 (locked look below career
-//   level 5) room for the career, shop and quest buttons that come later: bottom edge, 120..270
-//   above it hidden reward               left edge, 700 above the bottom, shown after a minute on
-//   the menu version label               bottom edge, 60 above it
+//   career button               bottom edge, 390 above it, 760 x 230 (level_select.cpp)
+//   ranked play button          bottom edge, 140 above it, 700 x 230 (locked look below career
+//                               level 5)
+//   hidden reward               left edge, 700 above the bottom, shown after a minute on the menu
+//   version label               bottom edge, 60 above it
 // Panels (canvas above the menu, below the transition): the settings panel and the exit dialog
 // appear in place over a dimmed menu; the ranks and social panels slide in from the right
 // ("ranksPanelAnimation", "fbPanelAnimation" and their closing clips, 0.35 s).
@@ -35,6 +36,7 @@
 #include "run/ranks_panel.h"
 #include "scenes/backdrop.h"
 #include "scenes/kit.h"
+#include "scenes/level_select.h"
 #include "scenes/ranks.h"
 #include "scenes/run_parts.h"
 #include "scenes/scenes.h"
@@ -436,7 +438,7 @@ void BuildStartMenu(engine::Scene& scene) {
 
   // Ranked play: the plate's picture tells whether it is open.
   GameObject& ranked =
-      kit::UiElement(scene, "RankedButton", canvas, Anchor::Bottom, {0, 400}, {700, 230});
+      kit::UiElement(scene, "RankedButton", canvas, Anchor::Bottom, {0, 140}, {700, 230});
   kit::AddImage(ranked, "ranked_button_open", Color::White(), true);
   auto& rankedButton = ranked.AddComponent<engine::Button>();
   auto& rankedText = Label(scene, "Text", ranked, Anchor::Center, {-20, 0}, {560, 150}, "Ranked",
@@ -494,6 +496,7 @@ void BuildStartMenu(engine::Scene& scene) {
 
   menu.AddComponent<RankWarningBackKey>().panel = warning.panel;
   auto& back = menu.AddComponent<shell::AndroidController>();
+  back.careerButton = &BuildLevelSelect(scene, canvas, panels, sfx, loader);
   back.rankedButton = &rankedButton;
   back.ExitObject = &exit;
   quit.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
