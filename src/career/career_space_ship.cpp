@@ -71,9 +71,11 @@ void CareerSpaceShip::WinGame() {
   if (LevelManagerScript) LevelManagerScript->SetWin();
   const int level = LevelSetter::SelectedLevel;
   if (level == 4 && !SyncedVariables::GoogleRateUs && rateUs) rateUs->SetActive(true);
-  if (level == before + 1 && level % 10 == 0) {
-    // The random-skin offer shows the result panel when it closes.
-    if (RandomSkinButton) RandomSkinButton->SetActive(true);
+  // The random-skin offer shows the result panel when it closes; a holder with no offer in it
+  // would leave the player with nothing to press, so the result shows at once then.
+  if (level == before + 1 && level % 10 == 0 && RandomSkinButton &&
+      RandomSkinButton->childCount() > 0) {
+    RandomSkinButton->SetActive(true);
     return;
   }
   // The rating panel, when shown, shows the result panel when it closes.

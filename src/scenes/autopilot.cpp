@@ -185,14 +185,17 @@ void Autopilot::PlayCareer() {
 void Autopilot::LeaveCareerResult() {
   engine::GameObject* panel = world().Find("LevelFinishPanel");
   if (!panel || !panel->activeInHierarchy() || resultHandled_) return;
-  if (resultSeen_ < 0) resultSeen_ = sceneTime_;
+  if (resultSeen_ < 0) {
+    resultSeen_ = sceneTime_;
+    engine::GameObject* title = panel->Find("Card/Title");
+    auto* text = title ? title->GetComponent<engine::Text>() : nullptr;
+    if (text && text->text == "Level Complete") ++stats.levelsCompleted;
+  }
   // A moment to look at the result, then the free claim, then on.
   if (sceneTime_ - resultSeen_ < 1.5 || world().LoadPending()) return;
   resultHandled_ = true;
   Press(panel->Find("Card/FreeClaim"));
-  const bool complete = Press(panel->Find("Card/NextButton"));
-  if (complete) ++stats.levelsCompleted;
-  if (!complete) Press(panel->Find("Card/RetryButton"));
+  if (!Press(panel->Find("Card/NextButton"))) Press(panel->Find("Card/RetryButton"));
 }
 
 void Autopilot::Update() {
