@@ -233,7 +233,7 @@ ResultPanel BuildResultPanel(engine::Scene& scene, GameObject& canvas) {
   for (int i = 0; i < 3; ++i) {
     const float lift = i == 1 ? 40 : 0;
     GameObject& star = kit::UiElement(scene, "Star" + std::to_string(i), card, Anchor::Top,
-                                      {float(i - 1) * 230, -250 - 100 + lift}, {200, 200});
+                                      {float(i - 1) * 230, -310 + lift}, {200, 200});
     r.stars.push_back(&kit::AddImage(star, "star_empty"));
   }
   kit::AddLabel(kit::UiElement(scene, "Coins", card, Anchor::Center, {0, 40}, {800, 70}),

@@ -3,8 +3,9 @@
 //                       menu's ship
 //   panel               a dim over the menu and a 940 x 1240 card in the middle, "Career" on top,
 //                       "Levels 1 - 10" under it; two rows of five 150 x 150 level buttons, each
-//                       with its number and a lock plate over it while locked; the page arrows
-//                       under the rows, left and right; a close button on the card's top right.
+//                       with its number and a lock plate over it while locked; a line on how
+//                       levels open; the page arrows under it, left and right; a close button on
+//                       the card's top right.
 #include "scenes/level_select.h"
 
 #include <string>
@@ -30,7 +31,7 @@ constexpr Color kHeading = Color::Rgba255(255, 222, 120);
 constexpr Color kBody = Color(0.88f, 0.91f, 1, 1);
 constexpr Color kDim = Color(0, 0, 0.04f, 0.62f);
 constexpr Color kLevelPlate = Color::Rgba255(86, 110, 255);
-constexpr Color kLockPlate = Color::Rgba255(40, 46, 84, 235);
+constexpr Color kLockPlate = Color::Rgba255(40, 46, 84, 255);
 constexpr float kCell = 150, kPitchX = 170, kPitchY = 200;
 
 // Shows which page is open: "Levels 11 - 20", from the buttons' own labels.
@@ -50,7 +51,7 @@ class PageCaption final : public engine::Behaviour<PageCaption> {
 GameObject& LevelButton(engine::Scene& scene, GameObject& card, int index,
                         screen_base::SFXPlayer& sfx, screen_base::LevelLoaderScript& loader) {
   const int row = index / 5, col = index % 5;
-  const Vec2 at{(float(col) - 2) * kPitchX, 170 - float(row) * kPitchY};
+  const Vec2 at{(float(col) - 2) * kPitchX, 110 - float(row) * kPitchY};
   engine::Button& button =
       kit::MakeButton(scene, "Level" + std::to_string(index + 1), card, Anchor::Center, at,
                       {kCell, kCell}, std::to_string(index + 1), "button_round", 68, kLevelPlate);
@@ -95,6 +96,9 @@ engine::Button& BuildLevelSelect(engine::Scene& scene, GameObject& menuCanvas,
   for (int i = 0; i < career::LevelPanelConfiguration::kPerPage; ++i)
     config.Levels.push_back(&LevelButton(scene, card, i, sfx, loader));
   pageCaption.levels = config.Levels;
+
+  kit::AddLabel(kit::UiElement(scene, "Hint", card, Anchor::Bottom, {0, 250}, {820, 70}),
+                "Finish a level to open the next one.", 40, kBody);
 
   auto& prev = kit::RoundIconButton(scene, "PrevPage", card, Anchor::Bottom, {-300, 70}, 140,
                                     "icon_back", kit::kButtonBlue, 0.5f);
