@@ -51,6 +51,8 @@ TEST(CommandLine, EveryFlagInBothSpellings) {
   EXPECT_EQ(Parse({"--record", "run.txt", "--autoplay"}).record, "run.txt");
   EXPECT_EQ(Parse({"--replay=run.txt", "--headless", "--screenshot", "x.png"}).replay, "run.txt");
   EXPECT_EQ(Parse({"--headless", "--draw", "none"}).draw, "none");
+  EXPECT_EQ(Parse({"--scene", "CareerMode", "--level", "50"}).level, 50);
+  EXPECT_EQ(Parse({"--level=1", "--scene=CareerMode"}).level, 1);
 }
 
 TEST(CommandLine, AdsAreTheSponsorCardUnlessTurnedOff) {
@@ -67,6 +69,11 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
   };
   const Case cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--scene", "CareerMode", "--level", "51"}, "not a career level from 1 to 50"},
+      {{"--scene", "CareerMode", "--level", "0"}, "not a career level from 1 to 50"},
+      {{"--scene", "CareerMode", "--level", "3x"}, "not a career level from 1 to 50"},
+      {{"--scene", "CareerMode", "--level"}, "--level needs"},
+      {{"--level", "3"}, "--level works only with --scene CareerMode"},
       {{"extra"}, "unknown option 'extra'"},
       {{"--window"}, "--window needs"},
       {{"--window", "540"}, "not a size"},

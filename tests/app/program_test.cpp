@@ -92,8 +92,14 @@ TEST_F(Program, HeadlessRunWritesARealPictureOfTheTitle) {
 }
 
 TEST_F(Program, BadCommandLinesGiveOneLineAndExitCode2) {
-  const char* cases[] = {"--bogus", "--window 10x10", "--seconds -3", "--fast",
-                         "--headless --scene Nowhere"};
+  const char* cases[] = {"--bogus",
+                         "--window 10x10",
+                         "--seconds -3",
+                         "--fast",
+                         "--headless --scene Nowhere",
+                         "--headless --scene CareerMode --level 51",
+                         "--headless --scene CareerMode --level 0",
+                         "--headless --level 3"};
   for (const char* args : cases) {
     const Outcome r = RunProgram(Env(), args);
     EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
@@ -200,6 +206,29 @@ TEST_F(Program, AutoplayWithOneSeedPlaysTheSameRunsTwice) {
   EXPECT_EQ(a, b);
 }
 
+// From a fresh folder the pilot plays the career from level 1, one level after the other; the
+// save then holds the level reached.
+TEST_F(Program, AutoplayedCareerCompletesLevelsInOrderAndTheSaveShowsIt) {
+  const std::string where = " --data-dir '" + (dir_ / "data").string() + "'";
+  const Outcome r = RunProgram(
+      Env(),
+      "--headless --fast --autoplay --check --seconds 150 --seed 6 --scene CareerMode" + where);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("3 career levels completed, career level 3"), std::string::npos)
+      << r.output;
+  const Outcome save = RunProgram(Env(), "--print-save" + where);
+  EXPECT_NE(save.output.find("\"CareerLevel\": 3"), std::string::npos) << save.output;
+  // The same seed plays the same levels again.
+  const Outcome again = RunProgram(
+      Env(), "--headless --fast --autoplay --seconds 150 --seed 6 --scene CareerMode --data-dir '" +
+                 (dir_ / "again").string() + "'");
+  const auto played = [](const std::string& out) {
+    const auto at = out.find("autoplay: ");
+    return at == std::string::npos ? out : out.substr(at, out.find(" events", at) - at);
+  };
+  EXPECT_EQ(played(r.output), played(again.output));
+}
+
 // The rules of a run as played (an event scores once, a strip pays once, nothing in view is
 // removed, the objects stay few, every coin has a payer), over a few minutes of the pilot's play
 // on both screen shapes. A breach is a "check:" line and exit status 4.
@@ -258,7 +287,8 @@ std::string Played(const Outcome& r) {
 
 TEST_F(Program, OneSeedPlaysTheSameWhateverIsDrawnAndHoweverBusyTheMachineIs) {
   // From the loading screen, so that the services' start-up, the menu and the ads' loading all
-  // take part; two runs and the result screen between them fit in 60 s with this seed. The runs
+  // take part; a fresh player is sent to the career, and two level attempts with the result
+  // panel between them fit in 60 s with this seed. The runs
   // go side by side, with busy loops on half the cores besides, so that each is slowed and
   // jostled differently.
   const char* draws[] = {"sparse", "all", "none", "sparse"};

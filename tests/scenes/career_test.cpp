@@ -17,9 +17,12 @@
 #include "career/revive_script.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 #include "run/move.h"
+#include "run/spaceship.h"
+#include "run/spaceship_near_miss.h"
 #include "scenes/game_layout.h"
 #include "scenes/scenes.h"
 #include "support/game_fixture.h"
@@ -337,6 +340,36 @@ TEST_F(CareerScene, AShockwaveEndsAtTheCareerSpeedWhateverTheRankedRunBuiltUp) {
   Ship().StopShockwavePowerUp();
   EXPECT_FLOAT_EQ(career::CareerMove::speed, 30 + 11);
   EXPECT_FLOAT_EQ(run::Move::speed, 77) << "the ranked speed is its own";
+}
+
+TEST_F(CareerScene, ALevelSendsOneCandyWhileTheQuestIsOpen) {
+  for (int quest : {0, 20}) {
+    SyncedVariables::ChristmasQuest = quest;
+    Play(2, 1);
+    Dodge();
+    std::set<unsigned long> candies;
+    for (int f = 0; f < 60 * 45; ++f) {
+      Frames(1);
+      for (auto* o : world_->FindGameObjectsWithTag("ChristmasCandy"))
+        if (!o->IsTemplate()) candies.insert(o->id());
+    }
+    EXPECT_EQ(candies.size(), quest == 0 ? 1u : 0u) << "quest at " << quest;
+  }
+}
+
+// The career's own flags decide whether a close pass pays; the ranked ship's do not.
+TEST_F(CareerScene, NearMissesPayWhileTheCareerShipIsUp) {
+  for (bool down : {false, true}) {
+    Play(2, 1);
+    run::Spaceship::deadoncollider = !down;  // the ranked ship's state must not matter
+    CareerSpaceShip::deadoncollider = down;
+    const int before = player_data::CoinScript::coin_amount;
+    engine::GameObject& strip = world_->CreateObject("NearMiss");
+    strip.tag = "NearMiss";
+    world_->FindObjectOfType<run::SpaceshipNearMiss>()->OnTriggerExit(strip);
+    Frames(30);
+    EXPECT_EQ(player_data::CoinScript::coin_amount - before, down ? 0 : 1) << down;
+  }
 }
 
 }  // namespace
