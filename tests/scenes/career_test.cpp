@@ -142,7 +142,9 @@ TEST_F(CareerScene, EachLevelSpawnsItsEventsFromItsWindowThenOneFinishLine) {
     for (size_t i = 0; i + 1 < spawned.size(); ++i) {
       EXPECT_GE(spawned[i].index, d.startEvent);
       EXPECT_LT(spawned[i].index, d.finalEvent);
-      if (i > 0) EXPECT_NE(spawned[i].index, spawned[i - 1].index) << "the same event twice";
+      if (i > 0) {
+        EXPECT_NE(spawned[i].index, spawned[i - 1].index) << "the same event twice";
+      }
       const bool fast = std::count(std::begin(CareerEventSpawner::kFastEvents),
                                    std::end(CareerEventSpawner::kFastEvents), spawned[i].index);
       EXPECT_FLOAT_EQ(spawned[i].vy, fast ? -31.f : -15.f) << level << " event " << i;
