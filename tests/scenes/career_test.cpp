@@ -344,6 +344,42 @@ TEST_F(CareerScene, AShockwaveEndsAtTheCareerSpeedWhateverTheRankedRunBuiltUp) {
   EXPECT_FLOAT_EQ(run::Move::speed, 77) << "the ranked speed is its own";
 }
 
+// A new player's way in: the menu, the career, level 1 to its end, the claim and on to level 2;
+// the ranked button's plate opens once level 5 is complete.
+TEST_F(CareerScene, ANewPlayerGoesFromTheMenuThroughLevelOneToLevelTwo) {
+  RegisterAll(*world_);
+  world_->Screen() = {540, 960};
+  world_->LoadScene("StartMenu");
+  Frames(2);
+  Tap("CareerButton");
+  Tap("Level1");
+  Frames(120);
+  ASSERT_EQ(Active(), "CareerMode");
+  spawner_ = world_->FindObjectOfType<CareerEventSpawner>();
+  ship_ = world_->FindObjectOfType<CareerSpaceShip>();
+  CareerSpaceShip::CareerCoins = 12;
+  Finish();
+  ASSERT_TRUE(Shown("LevelFinishPanel"));
+  EXPECT_EQ(Title(), "Level Complete");
+  const std::int64_t wallet = SyncedVariables::CoinWallet;
+  Tap("FreeClaim");
+  EXPECT_EQ(SyncedVariables::CoinWallet, wallet + 12);
+  Tap("NextButton");
+  Frames(120);
+  EXPECT_EQ(Active(), "CareerMode");
+  EXPECT_EQ(career::LevelSetter::SelectedLevel, 2);
+  EXPECT_TRUE(Drawn("Level 2"));
+  EXPECT_EQ(SyncedVariables::CareerLevel, 1);
+
+  for (int career : {4, 5}) {
+    SyncedVariables::CareerLevel = career;
+    world_->LoadScene("StartMenu");
+    Frames(2);
+    EXPECT_EQ(world_->Find("RankedButton")->GetComponent<engine::Image>()->picture,
+              career < 5 ? "ranked_button_locked" : "ranked_button_open");
+  }
+}
+
 TEST_F(CareerScene, ALevelSendsOneCandyWhileTheQuestIsOpen) {
   for (int quest : {0, 20}) {
     SyncedVariables::ChristmasQuest = quest;
