@@ -48,9 +48,10 @@ set(folders
   "services|engine,art,platform,player_data,shop,screen_base,run"
   "ads|engine,art,platform,player_data,shop,screen_base,run,services"
   "progression|engine,art,platform,player_data,shop,screen_base,run,services,ads"
-  "shell|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads"
-  "scenes|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads,progression,shell"
-  "app|engine,art,backend,platform,player_data,shop,screen_base,run,tutorial,services,ads,progression,shell,scenes")
+  "career|engine,art,platform,player_data,shop,screen_base,run,services,ads"
+  "shell|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads,career"
+  "scenes|engine,art,platform,player_data,shop,screen_base,run,tutorial,services,ads,progression,career,shell"
+  "app|engine,art,backend,platform,player_data,shop,screen_base,run,tutorial,services,ads,progression,career,shell,scenes")
 set(ruled "")
 foreach(rule ${folders})
   string(REPLACE "|" ";" parts "${rule}")

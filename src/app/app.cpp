@@ -21,6 +21,7 @@
 #include "art/library.h"
 #include "backend/sdl/audio_device.h"
 #include "backend/sdl/platform.h"
+#include "career/level_setter.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "platform/desktop_ads.h"
@@ -36,6 +37,13 @@
 
 namespace app {
 namespace {
+
+// A level straight from the command line: the one asked for, else the first not yet completed.
+void StartCareerLevel(int level) {
+  const int open = player_data::SyncedVariables::CareerLevel + 1;
+  career::LevelSetter::SelectedLevel =
+      level != 0 ? level : std::min(open, career::LevelSetter::kLevels);
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -173,6 +181,7 @@ int Run(const CommandLine& cl) {
     std::cerr << "orbelia: --scene: there is no scene named '" << first << "'\n";
     return 2;
   }
+  if (first == "CareerMode") StartCareerLevel(cl.level);
   world.LoadScene(first, engine::LoadType::AtOnceReplace);
   const bool soak = autoplay && cl.headless && cl.fast && !recording && !replay;
   if (autoplay) scenes::StartAutopilot(world);
@@ -360,12 +369,12 @@ int Run(const CommandLine& cl) {
         "autoplay: %d runs, best score %d, total score %lld, %lld events, %lld coins banked, "
         "experience level %d, %lld coins spent on %d buys, state %s, %.1f game "
         "seconds per "
-        "real second, peak memory %.1f MB%s\n",
+        "real second, peak memory %.1f MB%s, %d career levels completed, career level %d\n",
         st.runs, st.bestScore, static_cast<long long>(st.totalScore),
         static_cast<long long>(st.eventsSpawned), static_cast<long long>(st.coinsBanked),
         int(player_data::SyncedVariables::level), static_cast<long long>(st.coinsSpent), st.buys,
         Hex64(hash.value()).c_str(), real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(),
-        atOneMinute);
+        atOneMinute, st.levelsCompleted, st.careerLevel);
     std::fflush(stdout);
   }
   if (cl.stats) PrintStats(frameStats, *platform);

@@ -32,6 +32,18 @@ bool ParseSeconds(const std::string& s, double* out) {
   return true;
 }
 
+bool ParseCareerLevel(const std::string& s, int* out) {
+  if (s.empty() || s.size() > 3) return false;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 1 || v > 50) return false;
+  *out = v;
+  return true;
+}
+
 bool ParseWindow(const std::string& s, int* w, int* h) {
   const auto x = s.find('x');
   if (x == std::string::npos) return false;
@@ -154,6 +166,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (flag == "--scene") {
       if (!takeValue() || value.empty()) return fail("--scene needs a scene name");
       cl.scene = value;
+    } else if (flag == "--level") {
+      if (!takeValue()) return fail("--level needs a career level from 1 to 50");
+      if (!ParseCareerLevel(value, &cl.level))
+        return fail("--level: '" + value + "' is not a career level from 1 to 50");
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }
@@ -161,6 +177,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   if (cl.exportRate && cl.exportSounds.empty())
     return fail("--export-rate works only with --export-sounds");
   if (cl.fast && !cl.headless) return fail("--fast works only with --headless");
+  if (cl.level != 0 && cl.scene != "CareerMode")
+    return fail("--level works only with --scene CareerMode");
   if (!cl.draw.empty() && !cl.headless) return fail("--draw works only with --headless");
   if (!cl.record.empty() && !cl.scene.empty())
     return fail("--record starts in the ranked run; drop --scene");
@@ -197,6 +215,8 @@ std::string UsageText() {
          "  --seconds S        quit after S seconds\n"
          "  --screenshot FILE  write the last frame to FILE as PNG\n"
          "  --scene NAME       start in the named scene\n"
+         "  --level N          with --scene CareerMode: play career level N (1 to 50; default the\n"
+         "                     first level not yet completed)\n"
          "  --services-db PATH the game-services database (default: services.db in the data "
          "folder);\n"
          "                     two data folders sharing one are two devices of one account\n"

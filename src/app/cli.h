@@ -19,6 +19,7 @@ struct CommandLine {
   double seconds = 0;      // 0: run until the window closes
   std::string screenshot;  // PNG of the last frame
   std::string scene;       // empty: the first screen
+  int level = 0;           // with --scene CareerMode: the career level to play; 0: the first open
   std::string servicesDb;  // empty: services.db in the data folder
   bool printSave = false;  // print the player's data as JSON and exit
   bool stats = false;      // frame times, memory and assets held, one line at exit

@@ -1029,6 +1029,40 @@ Image MakeCrate() {
   return cv.ToImage(true);
 }
 
+// ---- Career ----
+
+// A level's star: polished gold once earned, an empty dark socket until then.
+Image MakeLevelStar(bool lit) {
+  Canvas cv(160, 160);
+  const Shape star = FiveStar({80, 84}, 70);
+  if (lit) {
+    PaintMetal(cv, star, kGold, 5, 0);
+    Sparkle(cv, {52, 56}, 20);
+  } else {
+    cv.Fill(star.Grown(5), kOutline);
+    PaintEnamel(cv, star, Color::Hex(0x2A3360));
+  }
+  return cv.ToImage(true);
+}
+
+// The finish gate's banner: two rows of checks between gold posts.
+Image MakeFinishBanner() {
+  constexpr int kW = 1024, kH = 128, kPost = 40, kCheck = 32;
+  Canvas cv(kW, kH);
+  const float top = 32, bottom = 96;
+  cv.Fill(Box({kPost - 4.f, top - 4, kW - kPost + 4.f, bottom + 4}), kOutline);
+  for (int x = kPost; x < kW - kPost; x += kCheck)
+    for (int row = 0; row < 2; ++row) {
+      const bool light = ((x - kPost) / kCheck + row) % 2 == 0;
+      const float y0 = top + float(row) * kCheck;
+      cv.Fill(Box({float(x), y0, float(std::min(x + kCheck, kW - kPost)), y0 + kCheck}),
+              light ? Color::Hex(0xF4F6FF) : Color::Hex(0x1A1E30));
+    }
+  for (float x : {4.f, float(kW - kPost + 4)})
+    PaintMetal(cv, Box({x, 4, x + kPost - 8, kH - 4.f}), kGold, 3, 0);
+  return cv.ToImage(true);
+}
+
 }  // namespace
 
 void AddMenuPictures(std::vector<PictureRecipe>& list) {
@@ -1060,6 +1094,9 @@ void AddMenuPictures(std::vector<PictureRecipe>& list) {
   list.push_back({"help_page_move", MakeHelpMove});
   list.push_back({"help_page_shoot", MakeHelpShoot});
   list.push_back({"help_page_powerups", MakeHelpPowerups});
+  list.push_back({"star_gold", [] { return MakeLevelStar(true); }});
+  list.push_back({"star_empty", [] { return MakeLevelStar(false); }});
+  list.push_back({"finish_banner", MakeFinishBanner});
   for (int rank = 0; rank <= 10; ++rank)
     list.push_back({"rank_badge_" + std::to_string(rank), [rank] { return MakeRankBadge(rank); }});
   list.push_back({"icon_quest", [] { return MakeGlyph(QuestGlyph); }});

@@ -1,5 +1,7 @@
 #include "run/movement_controller.h"
 
+#include "run/lane_mover.h"
+
 #include "player_data/synced_variables.h"
 
 namespace run {
@@ -11,7 +13,7 @@ void Show(engine::GameObject* o, bool shown) {
 
 void MovementController::Awake() {
   // Any value but hold leaves the scene as built: swipe objects on, hold buttons off.
-  if (player_data::SyncedVariables::MovementPreference != 1) return;
+  if (!HoldMode()) return;
   Show(leftButton, true);
   Show(rightButton, true);
   Show(SwipeManager, false);

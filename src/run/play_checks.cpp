@@ -93,6 +93,11 @@ void PlayChecks::PayoutStarted() {
   walletPaid_ = 0;
 }
 
+void PlayChecks::RunStarted(int carried) {
+  RunStarted();
+  if (enabled_) coinsPaid_ = carried;
+}
+
 void PlayChecks::Scored(const engine::GameObject& eventRoot) {
   if (!enabled_) return;
   if (SeenBefore(scored_, eventRoot))
@@ -114,6 +119,15 @@ void PlayChecks::CoinsPaid(int amount, const engine::GameObject* source, CoinsTo
   if (to != CoinsTo::Run) walletPaid_ += amount;
   if (source && SeenBefore(payers_, *source))
     Breach(source->world(), Describe(*source) + " paid coins again");
+}
+
+void PlayChecks::LevelCoinsClaimed(int amount, int earned, const engine::GameObject& panel) {
+  if (!enabled_) return;
+  if (SeenBefore(payers_, panel))
+    Breach(panel.world(), Describe(panel) + " paid a level's coins again");
+  if (amount != earned && amount != 2 * earned)
+    Breach(panel.world(), Describe(panel) + " paid " + std::to_string(amount) + " for " +
+                              std::to_string(earned) + " level coins");
 }
 
 void PlayChecks::Removing(const engine::GameObject& root) {

@@ -32,12 +32,18 @@ class PlayChecks {
   // ---- calls from the game, at the moments the rules speak of ----
   // A run begins: its coins start from 0, and what it scores and pays is counted afresh.
   static void RunStarted();
+  // The same, for a run that starts with `carried` coins the checks counted in an earlier one
+  // (a career level keeps the run coins of the level before).
+  static void RunStarted(int carried);
   static void Scored(const engine::GameObject& eventRoot);
   static void NearMissLeft(const engine::GameObject& strip);
   // Coins paid, and what paid them (null where nothing is left to name, as a near miss).
   static void CoinsPaid(int amount, const engine::GameObject* source, CoinsTo to = CoinsTo::Run);
   // The result screen opens: from here on the wallet may grow only by the coins paid into it.
   static void PayoutStarted();
+  // A level's result panel paid `amount` into the wallet for `earned` level coins: once per
+  // panel, and the coins earned or twice them.
+  static void LevelCoinsClaimed(int amount, int earned, const engine::GameObject& panel);
   // A remover is about to take `root` and everything under it.
   static void Removing(const engine::GameObject& root);
   // After each frame of a run.

@@ -16,6 +16,7 @@
 #include "run/rank_rating.h"
 #include "run/run_services.h"
 #include "run/score_script.h"
+#include "run/ship_core_impl.h"
 #include "screen_base/level_loader_script.h"
 #include "screen_base/sfx_player.h"
 
@@ -27,7 +28,6 @@ using player_data::SyncedVariables;
 
 // Bars, red Zubors and enemies low on the screen are already behind the ship.
 constexpr float kHarmlessBelow = -13.8f;
-constexpr engine::Vec3 kFlat{-90, 0, 0};  // effects drawn flat, turned about x
 
 // Tested in this order: the first word found in the name decides.
 constexpr std::array<std::pair<std::string_view, float>, 25> kSkinPeriodAdjustments{{
@@ -94,8 +94,33 @@ bool IsOneOf(const std::string& tag, std::initializer_list<std::string_view> tag
   return false;
 }
 
-// An object the ship already dealt with this frame (a shield absorption, a pick-up) is on its way
-// out; a second overlap or contact with it in the same step must not act again.
+}  // namespace
+
+namespace ship_rules {
+
+float SkinPeriodAdjustment(const std::string& spaceshipName) {
+  for (const auto& [word, adjustment] : kSkinPeriodAdjustments)
+    if (spaceshipName.find(word) != std::string::npos) return adjustment;
+  return 0;
+}
+
+float ShockwaveSpeedBonus(const std::string& shockwaveName) {
+  for (const auto& [name, bonus] : kShockwaveBonuses)
+    if (shockwaveName == name) return bonus;
+  return 0;
+}
+
+int EventPoints(const std::string& eventName) {
+  for (const auto& [name, points] : kEventPoints)
+    if (eventName == name) return points;
+  return 0;
+}
+
+bool IsPowerUp(const std::string& tag) {
+  return IsOneOf(tag,
+                 {"RocketPowerUp", "ShieldPowerUp", "ShockwavePowerUp", "ShockWaveRocketPowerUp"});
+}
+
 bool Gone(const engine::GameObject& o) {
   for (const engine::GameObject* p = &o; p; p = p->parent())
     if (p->IsDestroyed()) return true;
@@ -108,139 +133,35 @@ bool HarmfulOnOverlap(const engine::GameObject& o) {
   return IsOneOf(o.tag, {"asteroid", "VerdeZubor", "Bird", "SpecialBar"});
 }
 
+bool HarmsOnContact(const engine::GameObject& o) { return IsOneOf(o.tag, {"Bird", "SpecialBar"}); }
+
 void AddToLocalCounter(const char* key, int amount) {
   auto& settings = Settings();
   settings.SetInt(key, settings.GetInt(key) + amount);
 }
 
-}  // namespace
+}  // namespace ship_rules
 
-float Spaceship::SkinPeriodAdjustment(const std::string& spaceshipName) {
-  for (const auto& [word, adjustment] : kSkinPeriodAdjustments)
-    if (spaceshipName.find(word) != std::string::npos) return adjustment;
-  return 0;
-}
+template class ShipCore<Spaceship>;
 
-float Spaceship::ShockwaveSpeedBonus(const std::string& shockwaveName) {
-  for (const auto& [name, bonus] : kShockwaveBonuses)
-    if (shockwaveName == name) return bonus;
-  return 0;
-}
+float& Spaceship::GlideSpeed() { return Move::speed; }
+float Spaceship::StandardGlideSpeed() { return Move::StandardSpeed; }
+// The ranked run's glide builds up with its speed-ups; a shockwave ends at the built-up speed.
+float Spaceship::SpeedBuildUp() { return EventSpawner::increaseSpeedPoints; }
 
-int Spaceship::EventPoints(const std::string& eventName) {
-  for (const auto& [name, points] : kEventPoints)
-    if (eventName == name) return points;
-  return 0;
-}
-
-void Spaceship::UpdateSpaceShipImage() {
-  const std::string selected = Settings().GetString(player_data::keys::SelectedSpaceship);
-  if (auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>())
-    for (const auto& picture : SpaceShips)
-      if (picture == selected) sprite->picture = picture;
-  SetProjectileFiringPeriod(selected);
-}
-
-void Spaceship::SetProjectileFiringPeriod(const std::string& spaceshipName) {
-  ProjectileFirePeriod += SkinPeriodAdjustment(spaceshipName);
-}
-
-void Spaceship::UpdateMovementSpeed() {
-  Move::speed += ShockwaveSpeedBonus(Settings().GetString(player_data::keys::SelectedShockwave));
-}
-
-engine::Routine Spaceship::Shoot() {
-  while (!dead) {
-    if (rocketTemplate) {
-      const engine::Vec3 at = gameObject().Position();
-      auto& shot = world().Instantiate(*rocketTemplate, {at.x, at.y, 0});
-      if (auto* body = shot.GetComponent<engine::Rigidbody>())
-        body->SetVelocity({0, projectileSpeed});
-    }
-    co_await engine::Wait(projectileFiringPeriod);
-  }
-}
-
-void Spaceship::Fire() { StartRoutine(Shoot()); }
-
-void Spaceship::PlayAnimationLeft() {
-  if (Animation) Animation->Play("Flip Left Animation");
-}
-
-void Spaceship::PlayAnimationRight() {
-  if (Animation) Animation->Play("Flip Right Animation");
-}
-
-void Spaceship::PlayPowerUpAnimation() {
-  if (powerUpAnimation) powerUpAnimation->Play("PowerUpAnimation");
-}
-
-void Spaceship::ShowIndicator(int index) {
-  if (PowerUpIndicator && index < int(PowerUpIndicatorList.size()))
-    PowerUpIndicator->picture = PowerUpIndicatorList[size_t(index)];
-}
-
-void Spaceship::Spawn(engine::GameObject* effect, engine::Vec3 at, engine::Vec3 rotation) {
-  if (effect) world().Instantiate(*effect, at, rotation);
-}
-
-void Spaceship::StopRocketPowerUp() {
-  projectileFiringPeriod = ProjectileFirePeriod;
-  ShowIndicator(0);
-}
-
-void Spaceship::StopShockwavePowerUp() {
-  Move::speed = Move::StandardSpeed;
-  UpdateMovementSpeed();
-  Move::speed += EventSpawner::increaseSpeedPoints;
-  shockWavePowerupEnabled = false;
-  ShowIndicator(0);
-}
-
-void Spaceship::StopShockWaveRocketPowerUp() {
-  spawnShockWaveRocket = false;
-  ShowIndicator(0);
-}
-
-void Spaceship::StopShieldPowerUp() {
-  shieldActivated = false;
-  if (ShieldObject) ShieldObject->SetActive(false);
-  ShowIndicator(0);
-}
-
-void Spaceship::ReactivateNearMiss() { deactivateNearMissTemporary = false; }
-
-void Spaceship::DeathFX() {
-  deadoncollider = true;
-  if (SFXPlayerScript) SFXPlayerScript->PlayDeathSFX();
-  if (soundTrackAudioSource) soundTrackAudioSource->Stop();
-  const float x = gameObject().Position().x;
-  bool left = x < 0;
-  if (x == 0) left = Rng().Range(0, 2) == 0;
-  if (Animation) Animation->Play(left ? "SpaceShipDeath" : "SpaceShipDeathRight");
-  Spawn(FlashAnimation, {0, 0, 0});
+void Spaceship::StartUp() {
+  player_data::CoinScript::coin_amount = 0;
+  PlayChecks::RunStarted();
 }
 
 void Spaceship::Death() {
   // One run is rated once, however many ways its end is reported.
   if (dead) return;
   Settings().SetInt(player_data::keys::RankUp, 0);
-  AddToLocalCounter(player_data::keys::PickedScore, ScoreScript::score);
+  ship_rules::AddToLocalCounter(player_data::keys::PickedScore, ScoreScript::score);
   UpdateRating(ScoreScript::score);
   player_data::SaveAndReSave(*this);
-  deadoncollider = true;
-  dead = true;
-  if (ButtonLeft) ButtonLeft->SetActive(false);
-  if (ButtonRight) ButtonRight->SetActive(false);
-  Spawn(FlashAnimation, {0, 0, 0});
-  Time().timeScale = 0.3;
-  Time().fixedDeltaTime = 0.3 * 0.02;
-  Invoke(&Spaceship::DeactivateSpaceshipLoadScene, 0.4);
-}
-
-void Spaceship::ReactivateSoundtrack() {
-  if (soundTrackAudioSource) soundTrackAudioSource->Play();
-  deadoncollider = false;
+  EndRun();
 }
 
 void Spaceship::DeactivateSpaceshipLoadScene() {
@@ -252,57 +173,8 @@ void Spaceship::DeactivateSpaceshipLoadScene() {
       loader->LoadNextLevel("GameOver", 0);
 }
 
-void Spaceship::ReSave() { SyncedVariables::Save(); }
-
-void Spaceship::Start() {
-  deactivateNearMissTemporary = false;
-  shockWavePowerupEnabled = false;
-  shieldActivated = false;
-  spawnShockWaveRocket = false;
-  deadoncollider = false;
-  dead = false;
-  projectileSpeed = 15;
-  projectileFiringPeriod = 0.36f;
-  ProjectileFirePeriod = 0.28f;
-  player_data::CoinScript::coin_amount = 0;
-  PlayChecks::RunStarted();
-
-  UpdateSpaceShipImage();
-
-  Move::speed = Move::StandardSpeed;
-  UpdateMovementSpeed();
-
-  if (soundTrackObject)
-    soundTrackAudioSource = soundTrackObject->GetComponent<engine::AudioSource>();
-  if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<screen_base::SFXPlayer>();
-
-  StopRocketPowerUp();
-  StopShockwavePowerUp();
-  StopShockWaveRocketPowerUp();
-  StopShieldPowerUp();
-
-  projectileFiringPeriod = ProjectileFirePeriod;
-  deadoncollider = false;
-  Time().timeScale = 1;
-
-  Animation = gameObject().GetComponent<engine::Animation>();
-  if (PowerUpIndicator)
-    powerUpAnimation = PowerUpIndicator->gameObject().GetComponent<engine::Animation>();
-
-  Fire();
-
-  rocketPowerupTime = SyncedVariables::rocketPowerupTime;
-  shieldPowerupTime = SyncedVariables::shieldPowerupTime;
-  shockwavePowerupTime = SyncedVariables::shockwavePowerupTime;
-  shockwaveRocketPowerupTime = SyncedVariables::shockwaveRocketPowerupTime;
-}
-
 void Spaceship::FatalHit() {
-  deadoncollider = true;
-  if (!dead && revivePanel && !revivePanel->activeSelf()) {
-    revivePanel->SetActive(true);
-    if (auto* revive = revivePanel->GetComponent<ReviveOffer>()) revive->SetRevive();
-  }
+  OpenReviveOffer();
   auto& settings = Settings();
   settings.SetFloat(player_data::keys::ObtainedScore, float(ScoreScript::score));
   settings.Write();
@@ -312,112 +184,11 @@ void Spaceship::FatalHit() {
   }
 }
 
-void Spaceship::AbsorbByShield(engine::GameObject& other) {
-  StopShieldPowerUp();
-  const engine::Vec3 at = other.Position();
-  const std::string tag = other.tag;
-  world().Destroy(other);
-  screen_base::SFXPlayer* sfx = SFXPlayerScript;
-  if (IsOneOf(tag, {"BarLeft", "BarRight", "SpecialBar"})) {
-    if (sfx) sfx->PlayZuborVerdeSFX();
-    Spawn(BarExplosion, at, kFlat);
-  } else if (tag == "Enemy") {
-    if (sfx) sfx->PlayEnemySFX();
-    Spawn(EnemyExplosion, at);
-  } else if (tag == "asteroid") {
-    if (sfx) sfx->PlayZuborVerdeSFX();
-    Spawn(EnemyExplosion, at);
-  } else if (tag == "Bird") {
-    if (sfx) sfx->PlayBirdSFX();
-    Spawn(EnemyExplosion, at);
-  } else if (tag == "VerdeZubor") {
-    if (sfx) sfx->PlayZuborVerdeSFX();
-    Spawn(ZuborVerdeExplosion, at, kFlat);
-  } else if (tag == "Zubor") {
-    if (sfx) sfx->PlayZuborRosuSFX();
-    Spawn(ZuborExplosion, at, kFlat);
-  }
-  if (ShieldObject) ShieldObject->SetActive(false);
-  shieldActivated = false;
-  deactivateNearMissTemporary = true;
-  Invoke(&Spaceship::ReactivateNearMiss, 1.0);
-}
-
-void Spaceship::PickUp(engine::GameObject& powerUp) {
-  AddToLocalCounter(player_data::keys::PickedPowerups, 1);
-  if (SFXPlayerScript) SFXPlayerScript->PlayPowerupReceivedSFX();
-  const std::string& tag = powerUp.tag;
-  if (tag == "RocketPowerUp") {
-    projectileFiringPeriod = 0.18f;
-    ShowIndicator(1);
-    Invoke(&Spaceship::PlayPowerUpAnimation, rocketPowerupTime - 1.0);
-    Invoke(&Spaceship::StopRocketPowerUp, rocketPowerupTime);
-  } else if (tag == "ShockwavePowerUp") {
-    Move::speed = 200;
-    shockWavePowerupEnabled = true;
-    ShowIndicator(3);
-    Invoke(&Spaceship::PlayPowerUpAnimation, shockwavePowerupTime - 1.0);
-    Invoke(&Spaceship::StopShockwavePowerUp, shockwavePowerupTime);
-  } else if (tag == "ShockWaveRocketPowerUp") {
-    spawnShockWaveRocket = true;
-    const float y = gameObject().Position().y;
-    const float lanes[] = {-5, 5, 0};
-    for (float x : lanes) Spawn(TeleportParticleSystemViolet, {x, y, 0});
-    if (rocketPref)
-      for (float x : lanes) {
-        auto& rocket = world().Instantiate(*rocketPref, {x, y, 0});
-        if (auto* body = rocket.GetComponent<engine::Rigidbody>()) body->SetVelocity({0, 15});
-      }
-    ShowIndicator(4);
-    Invoke(&Spaceship::PlayPowerUpAnimation, shockwaveRocketPowerupTime - 1.0);
-    Invoke(&Spaceship::StopShockWaveRocketPowerUp, shockwaveRocketPowerupTime);
-  } else if (tag == "ShieldPowerUp") {
-    shieldActivated = true;
-    if (ShieldObject) ShieldObject->SetActive(true);
-    ShowIndicator(2);
-    Invoke(&Spaceship::PlayPowerUpAnimation, shieldPowerupTime - 1.0);
-    Invoke(&Spaceship::StopShieldPowerUp, shieldPowerupTime);
-  }
-  world().Destroy(powerUp);
-}
-
-void Spaceship::OnTriggerEnter(engine::GameObject& other) {
-  if (Gone(other)) return;
-  if (other.tag == "ChristmasCandy") {
-    other.SetActive(false);
-    if (SFXPlayerScript) SFXPlayerScript->PlayPowerupReceivedSFX();
-    SyncedVariables::ChristmasQuest += 1;
-    player_data::SaveAndReSave(*this);
-  } else if (HarmfulOnOverlap(other)) {
-    if (shieldActivated)
-      AbsorbByShield(other);
-    else
-      FatalHit();
-  } else if (IsOneOf(other.tag, {"RocketPowerUp", "ShieldPowerUp", "ShockwavePowerUp",
-                                 "ShockWaveRocketPowerUp"})) {
-    PickUp(other);
-  } else if (other.tag == "ScoreCollider") {
-    const int points = other.parent() ? EventPoints(other.parent()->tag) : 0;
-    if (dead) return;
-    ScoreScript::AddScore(points);
-    if (other.parent()) PlayChecks::Scored(*other.parent());
-  }
-}
-
-void Spaceship::OnCollisionEnter(engine::GameObject& other) {
-  if (Gone(other)) return;
-  if (!IsOneOf(other.tag, {"Bird", "SpecialBar"})) return;
-  if (shieldActivated) {
-    world().Destroy(other);
-    if (ShieldObject) ShieldObject->SetActive(false);
-    shieldActivated = false;
-    player_data::CoinScript::AddCoin(1);
-    PlayChecks::CoinsPaid(1, &other);
-    deactivateNearMissTemporary = true;
-    Invoke(&Spaceship::ReactivateNearMiss, 1.0);
-  } else {
-    FatalHit();
-  }
+void Spaceship::Passed(engine::GameObject& scoreCollider) {
+  const int points = scoreCollider.parent() ? EventPoints(scoreCollider.parent()->tag) : 0;
+  if (dead) return;
+  ScoreScript::AddScore(points);
+  if (scoreCollider.parent()) PlayChecks::Scored(*scoreCollider.parent());
 }
 
 }  // namespace run

@@ -28,8 +28,8 @@ bool SpaceshipNearMiss::ShipMayEarn(bool alsoSuspension) const {
   if (active && active->name() == "Game")
     return !Spaceship::deadoncollider &&
            !(alsoSuspension && Spaceship::deactivateNearMissTemporary);
-  // Elsewhere the career ship's flags decide; that ship does not exist yet, so no pass pays there.
-  return false;
+  if (!otherShipDown || !otherShipSuspended) return false;
+  return !*otherShipDown && !(alsoSuspension && *otherShipSuspended);
 }
 
 void SpaceshipNearMiss::OnTriggerExit(engine::GameObject& other) {

@@ -22,6 +22,10 @@ class SpaceshipNearMiss final : public engine::Behaviour<SpaceshipNearMiss> {
   engine::Ref<engine::GameObject> NearMissAnimation;    // the badge; scene
   engine::Vec3 nearMissAnimationRotation;               // the badge's, at creation
   engine::Ref<engine::Animation> nearMissAnim;          // on the badge
+  // Outside the ranked run, the flags of the scene's own ship (set by its builder); with none,
+  // no pass pays there.
+  const bool* otherShipDown = nullptr;
+  const bool* otherShipSuspended = nullptr;
 
   void CheckNearMissSurvival();
 

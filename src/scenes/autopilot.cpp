@@ -8,8 +8,15 @@
 #include <vector>
 
 #include "ads/revive_ranked.h"
+#include "career/career_event_spawner.h"
+#include "career/career_move.h"
+#include "career/career_space_ship.h"
+#include "career/level_manager.h"
+#include "career/level_setter.h"
+#include "career/revive_script.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/ui.h"
 #include "player_data/synced_variables.h"
 #include "progression/claim_script.h"
 #include "progression/crate_award.h"
@@ -96,10 +103,11 @@ int Autopilot::ChooseLane(float shipX) const {
   return best;
 }
 
+template <class Mover, class Ship>
 void Autopilot::Steer() {
-  run::Move* move = world().FindObjectOfType<run::Move>();
-  run::Spaceship* ship = world().FindObjectOfType<run::Spaceship>();
-  if (!move || !ship) return;
+  Mover* move = world().FindObjectOfType<Mover>();
+  Ship* ship = world().FindObjectOfType<Ship>();
+  if (!move || !ship || Ship::deadoncollider) return;
   const float shipX = ship->gameObject().Position().x;
   const int want = ChooseLane(shipX);
   if (want == lane_) return;
@@ -138,6 +146,98 @@ bool Autopilot::TakePayout() {
   return false;
 }
 
+namespace {
+
+// Presses a shown, pressable button as a tap would.
+bool Press(engine::GameObject* o) {
+  if (!o || !o->activeInHierarchy()) return false;
+  auto* b = o->GetComponent<engine::Button>();
+  if (!b || !b->interactable) return false;
+  b->Click();
+  return true;
+}
+
+template <class Offer>
+void SkipOpenOffer(engine::World& world) {
+  // Skip an open offer once: after a skip its panel is down and the run is ending.
+  if (auto* offer = world.FindObjectOfType<Offer>();
+      offer && offer->HeartFill && offer->HeartFill->gameObject().activeInHierarchy())
+    offer->Skip();
+}
+
+}  // namespace
+
+void Autopilot::PlayRanked() {
+  if (auto* spawner = world().FindObjectOfType<run::EventSpawner>()) {
+    if (spawner->prevEvent != lastPrevEvent_ && spawner->prevEvent >= 0) ++stats.eventsSpawned;
+    lastPrevEvent_ = spawner->prevEvent;
+  }
+  // A first play opens the help pages, which hold the run: confirm them as a player would.
+  if (auto* pages = world().FindObjectOfType<tutorial::Tutorial>();
+      pages && pages->gameObject().activeInHierarchy())
+    pages->Okay();
+  SkipOpenOffer<ads::ReviveRanked>(world());
+  auto* ship = world().FindObjectOfType<run::Spaceship>();
+  if (ship && !runCounted_) {
+    runCounted_ = true;
+    shopped_ = false;
+    runScore_ = 0;
+    ++stats.runs;
+  }
+  if (ship && run::ScoreScript::score > runScore_) {
+    stats.totalScore += run::ScoreScript::score - runScore_;
+    runScore_ = run::ScoreScript::score;
+    stats.bestScore = std::max(stats.bestScore, runScore_);
+  }
+  if (ship) Steer<run::Move, run::Spaceship>();
+}
+
+void Autopilot::PlayCareer() {
+  // Retry and next load the same scene again: a new level is a new level manager.
+  auto* manager = world().FindObjectOfType<career::LevelManager>();
+  if (manager && (levelWatch_.expired() || manager != level_)) {
+    level_ = manager;
+    levelWatch_ = manager->Watch();
+    lane_ = 1;
+    lastPrevEvent_ = -1;
+    runCounted_ = false;
+    resultHandled_ = false;
+    resultSeen_ = -1;
+  }
+  if (auto* spawner = world().FindObjectOfType<career::CareerEventSpawner>()) {
+    if (spawner->prevEvent != lastPrevEvent_ && spawner->prevEvent >= 0) ++stats.eventsSpawned;
+    lastPrevEvent_ = spawner->prevEvent;
+  }
+  if (!runCounted_) {
+    runCounted_ = true;
+    ++stats.runs;
+  }
+  SkipOpenOffer<career::ReviveScript>(world());
+  // The rating request: not now, as most players answer.
+  if (engine::GameObject* rate = world().Find("RateUs"); rate && rate->activeInHierarchy())
+    Press(rate->Find("Card/NotNowButton"));
+  if (auto* ship = world().FindObjectOfType<career::CareerSpaceShip>();
+      ship && ship->gameObject().activeInHierarchy())
+    Steer<career::CareerMove, career::CareerSpaceShip>();
+  LeaveCareerResult();
+}
+
+void Autopilot::LeaveCareerResult() {
+  engine::GameObject* panel = world().Find("LevelFinishPanel");
+  if (!panel || !panel->activeInHierarchy() || resultHandled_) return;
+  if (resultSeen_ < 0) {
+    resultSeen_ = sceneTime_;
+    engine::GameObject* title = panel->Find("Card/Title");
+    auto* text = title ? title->GetComponent<engine::Text>() : nullptr;
+    if (text && text->text == "Level Complete") ++stats.levelsCompleted;
+  }
+  // A moment to look at the result, then the free claim, then on.
+  if (sceneTime_ - resultSeen_ < 1.5 || world().LoadPending()) return;
+  resultHandled_ = true;
+  Press(panel->Find("Card/FreeClaim"));
+  if (!Press(panel->Find("Card/NextButton"))) Press(panel->Find("Card/RetryButton"));
+}
+
 void Autopilot::Update() {
   const engine::Scene* active = world().ActiveScene();
   const std::string scene = active ? active->name() : "";
@@ -149,40 +249,29 @@ void Autopilot::Update() {
     runCounted_ = false;
     lastAct_ = 0;
     wallet_ = player_data::SyncedVariables::CoinWallet;
+    resultHandled_ = false;
+    resultSeen_ = -1;
   }
   sceneTime_ += Time().unscaledDeltaTime;
 
+  stats.careerLevel = player_data::SyncedVariables::CareerLevel;
   if (scene_ == "Game") {
-    if (auto* spawner = world().FindObjectOfType<run::EventSpawner>()) {
-      if (spawner->prevEvent != lastPrevEvent_ && spawner->prevEvent >= 0) ++stats.eventsSpawned;
-      lastPrevEvent_ = spawner->prevEvent;
-    }
-    // A first play opens the help pages, which hold the run: confirm them as a player would.
-    if (auto* pages = world().FindObjectOfType<tutorial::Tutorial>();
-        pages && pages->gameObject().activeInHierarchy())
-      pages->Okay();
-    // Skip an open offer once: after a skip its panel is down and the run is ending.
-    if (auto* offer = world().FindObjectOfType<ads::ReviveRanked>();
-        offer && offer->HeartFill && offer->HeartFill->gameObject().activeInHierarchy())
-      offer->Skip();
-    auto* ship = world().FindObjectOfType<run::Spaceship>();
-    if (ship && !runCounted_) {
-      runCounted_ = true;
-      shopped_ = false;
-      runScore_ = 0;
-      ++stats.runs;
-    }
-    if (ship && run::ScoreScript::score > runScore_) {
-      stats.totalScore += run::ScoreScript::score - runScore_;
-      runScore_ = run::ScoreScript::score;
-      stats.bestScore = std::max(stats.bestScore, runScore_);
-    }
-    if (ship && !run::Spaceship::deadoncollider) Steer();
+    PlayRanked();
+  } else if (scene_ == "CareerMode") {
+    PlayCareer();
   } else if (scene_ == "GameOver" || scene_ == "StartMenu") {
     if (scene_ == "GameOver" && TakePayout()) return;
-    // A moment on the screen, then the shop once between runs, then the next run.
-    if (sceneTime_ - lastAct_ > 1.5 && !world().LoadPending())
-      world().LoadScene(shopped_ ? "Game" : "Shop", engine::LoadType::AtOnceReplace);
+    // A moment on the screen, then the next run: the career while ranked is locked, else the
+    // shop once between runs, then ranked.
+    if (sceneTime_ - lastAct_ > 1.5 && !world().LoadPending()) {
+      if (stats.careerLevel < 5) {
+        career::LevelSetter::SelectedLevel =
+            std::min(stats.careerLevel + 1, career::LevelSetter::kLevels);
+        world().LoadScene("CareerMode", engine::LoadType::AtOnceReplace);
+      } else {
+        world().LoadScene(shopped_ ? "Game" : "Shop", engine::LoadType::AtOnceReplace);
+      }
+    }
   } else if (scene_ == "Shop") {
     if (sceneTime_ > 0.5 && !world().LoadPending()) {
       shopped_ = true;

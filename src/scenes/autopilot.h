@@ -1,8 +1,10 @@
 #pragma once
-// A built-in pilot for demos, soak runs and benchmarks: it steers the ranked ship from the
-// obstacles it can see, skips every revive offer (it never watches a video), takes the result
-// screen's pay-out (skips the skin offer, opens the free crate, claims the coins), buys the
-// cheapest thing it can afford in the shop between runs and starts the next run. It uses no random
+// A built-in pilot for demos, soak runs and benchmarks: it steers the ship from the obstacles it
+// can see, skips every revive offer (it never watches a video), takes the result screen's pay-out
+// (skips the skin offer, opens the free crate, claims the coins), buys the cheapest thing it can
+// afford in the shop between runs and starts the next run. While the ranked run is locked it plays
+// the career: the first open level, the free claim, then the next level (or the same again after a
+// failed one). It uses no random
 // numbers, so with the same seed two runs play alike.
 #include <cstdint>
 #include <string>
@@ -20,6 +22,8 @@ struct AutopilotStats {
   std::int64_t coinsBanked = 0;  // coins that reached the wallet on the result screen
   std::int64_t coinsSpent = 0;   // coins the shop took
   int buys = 0;
+  int levelsCompleted = 0;  // career levels
+  int careerLevel = 0;      // the career reached, as last seen
 };
 
 class Autopilot final : public engine::Behaviour<Autopilot> {
@@ -30,11 +34,15 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   void Update() override;
 
  private:
+  template <class Mover, class Ship>
   void Steer();
   // One step of the result screen's pay-out, a moment after the last; false once the play
   // button is all that is left.
   bool TakePayout();
   int ChooseLane(float shipX) const;
+  void PlayRanked();
+  void PlayCareer();
+  void LeaveCareerResult();
   std::string scene_;
   int lastPrevEvent_ = -1;
   bool runCounted_ = false;
@@ -44,6 +52,11 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   std::int64_t wallet_ = 0;
   int lane_ = 1;
   bool shopped_ = false;  // since the last run began
+  bool resultHandled_ = false;
+  double resultSeen_ = -1;
+  // The level being played: a retry or the next level is a new one in a scene of the same name.
+  const engine::Component* level_ = nullptr;
+  engine::AliveWatch levelWatch_;
 };
 
 // Adds the pilot to the world: one object that survives scene changes.

@@ -46,6 +46,7 @@
 #include "scenes/game_layout.h"
 #include "scenes/kit.h"
 #include "scenes/run_parts.h"
+#include "scenes/run_pieces.h"
 #include "scenes/scenes.h"
 #include "screen_base/level_loader_script.h"
 #include "screen_base/sfx_player.h"
@@ -213,55 +214,6 @@ class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
   bool held_ = false;
 };
 
-// The revive offer's entrance: a fatal hit first shows the ship blow up and fall, with the offer
-// not yet drawn and its heart not yet draining, and then fades the offer in over it. In game
-// time, so a pause holds it. A return from the pause (time stopped then) shows the offer at once.
-class ReviveEntrance final : public engine::Behaviour<ReviveEntrance> {
- public:
-  engine::Ref<ads::ReviveRanked> offer;
-  engine::Ref<engine::CanvasGroup> group;
-  engine::Ref<GameObject> ship;
-  engine::Ref<GameObject> explosion;
-  static constexpr float kSeconds = 0.9f, kFade = 0.25f;
-
-  void OnEnable() override {
-    if (Time().timeScale <= 0) {
-      Finish();
-      return;
-    }
-    entering_ = true;
-    left_ = kSeconds;
-    if (offer) offer->enabled = false;
-    Draw(0, false);
-    if (ship && explosion) world().Instantiate(*explosion, ship->Position());
-  }
-  void OnDisable() override {
-    if (entering_) Finish();
-  }
-  void Update() override {
-    if (!entering_) return;
-    left_ -= float(Time().deltaTime);
-    if (left_ <= 0)
-      Finish();
-    else
-      Draw(left_ < kFade ? 1 - left_ / kFade : 0, false);
-  }
-
- private:
-  void Draw(float alpha, bool takesPointer) {
-    if (!group) return;
-    group->alpha = alpha;
-    group->blocksRaycasts = takesPointer;
-  }
-  void Finish() {
-    entering_ = false;
-    if (offer) offer->enabled = true;
-    Draw(1, true);
-  }
-  bool entering_ = false;
-  float left_ = 0;
-};
-
 // A round button with a white glyph.
 engine::Button& RoundIconButton(engine::Scene& scene, const std::string& name, GameObject& parent,
                                 Anchor anchor, Vec2 offset, float size, const std::string& icon,
@@ -333,20 +285,10 @@ tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem
   return pages;
 }
 
-// ---- the parts of the run, in the order BuildGame makes them ----
+}  // namespace
 
-// The run's one-shot effects: the explosions of each kind of hit, the bursts and the flash.
-struct Effects {
-  GameObject* enemyExplosion = nullptr;
-  GameObject* zuborExplosion = nullptr;
-  GameObject* zuborVerdeExplosion = nullptr;
-  GameObject* barExplosion = nullptr;
-  GameObject* birdExplosion = nullptr;
-  GameObject* shipExplosion = nullptr;
-  GameObject* rocketExplosion = nullptr;
-  GameObject* teleport = nullptr;
-  GameObject* flash = nullptr;
-};
+// ---- the parts of the run, in the order BuildGame makes them ----
+namespace parts {
 
 Effects BuildEffects(engine::Scene& scene) {
   Effects e;
@@ -363,15 +305,6 @@ Effects BuildEffects(engine::Scene& scene) {
   e.flash = &parts::FlashTemplate(scene);
   return e;
 }
-
-// What the spawner and the ship send into the run: the ship's shot, the big rocket, the power-ups
-// and the candy.
-struct Templates {
-  GameObject* projectile = nullptr;
-  GameObject* bigRocket = nullptr;
-  std::vector<GameObject*> powerUps;
-  GameObject* candy = nullptr;
-};
 
 Templates BuildShotsAndPickups(engine::Scene& scene, screen_base::SFXPlayer& sfx,
                                const Effects& e) {
@@ -425,31 +358,23 @@ Templates BuildShotsAndPickups(engine::Scene& scene, screen_base::SFXPlayer& sfx
   return t;
 }
 
-// The run's heads-up display on canvas 10: the score, the power-up slot, the near-miss badge and
-// the enemy flash.
-struct Hud {
-  GameObject* canvas = nullptr;
-  engine::Image* indicatorImage = nullptr;
-  engine::Animation* indicatorAnim = nullptr;
-  GameObject* nearMissBadge = nullptr;
-};
-
-Hud BuildHud(engine::Scene& scene) {
+Hud BuildHud(engine::Scene& scene, bool score) {
   Hud hud;
   GameObject& canvas = kit::MakeCanvas(scene, "Canvas", 10);
   hud.canvas = &canvas;
 
-  GameObject& scoreObj = kit::UiElement(scene, "Score", canvas, Anchor::Top, {0, -70}, {600, 170});
-  {
+  if (score) {
+    GameObject& scoreObj =
+        kit::UiElement(scene, "Score", canvas, Anchor::Top, {0, -70}, {600, 170});
     GameObject& plate = kit::UiElement(scene, "Plate", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
     kit::AddImage(plate, "score_panel", Color(1, 1, 1, 0.8f));
+    // The label draws after (over) its plate.
+    GameObject& scoreLabel =
+        kit::UiElement(scene, "Label", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
+    auto& scoreText = kit::AddLabel(scoreLabel, "0", 110, Color::White(), true);
+    scoreText.shadow = true;
+    scoreLabel.AddComponent<run::ScoreScript>();
   }
-  // The label draws after (over) its plate.
-  GameObject& scoreLabel =
-      kit::UiElement(scene, "Label", scoreObj, Anchor::Stretch, {0, 0}, {0, 0});
-  auto& scoreText = kit::AddLabel(scoreLabel, "0", 110, Color::White(), true);
-  scoreText.shadow = true;
-  scoreLabel.AddComponent<run::ScoreScript>();
 
   GameObject& indicator =
       kit::UiElement(scene, "PowerUpIndicator", canvas, Anchor::TopLeft, {40, -60}, {170, 170});
@@ -491,15 +416,8 @@ Hud BuildHud(engine::Scene& scene) {
   return hud;
 }
 
-// The ship with its shield and its near-miss sensor; its Spaceship component comes last, once
-// everything it points at exists.
-struct Ship {
-  parts::PlayerShip built;
-  engine::SpriteRenderer* shield = nullptr;
-};
-
-Ship BuildShip(engine::Scene& scene, screen_base::SFXPlayer& sfx, GameObject& nearMissBadge) {
-  Ship s{parts::BuildPlayerShip(scene)};
+ShipParts BuildShip(engine::Scene& scene, screen_base::SFXPlayer& sfx, GameObject& nearMissBadge) {
+  ShipParts s{parts::BuildPlayerShip(scene)};
   GameObject& ship = *s.built.ship;
   s.shield = &kit::MakeSprite(scene, "Shield", "shield", {0, 0, 0}, {4.6f, 4.6f}, 6, &ship);
   s.shield->gameObject().SetActive(false);
@@ -517,49 +435,6 @@ Ship BuildShip(engine::Scene& scene, screen_base::SFXPlayer& sfx, GameObject& ne
   return s;
 }
 
-// The two schemes of lane changes: the hold buttons and the swipes, and the mover both drive.
-struct Lanes {
-  engine::Button* leftButton = nullptr;
-  engine::Button* rightButton = nullptr;
-  run::Move* move = nullptr;
-  GameObject* swipe = nullptr;
-};
-
-Lanes BuildLanes(engine::Scene& scene, GameObject& canvas, GameObject& ship, const Effects& e,
-                 GameObject& bigRocket) {
-  engine::Image* highlightLeft = nullptr;
-  engine::Image* highlightRight = nullptr;
-  engine::Button& leftButton = parts::HoldButton(scene, canvas, "ButtonLeft", true, &highlightLeft);
-  engine::Button& rightButton =
-      parts::HoldButton(scene, canvas, "ButtonRight", false, &highlightRight);
-
-  // Move stays on an object that hold mode keeps shown: its glide runs every frame in both schemes.
-  GameObject& mover = scene.Create("Mover");
-  auto& move = mover.AddComponent<run::Move>();
-  move.TeleportParticleSystemViolet = e.teleport;
-  move.SpaceShip = &ship;
-  move.rocketPref = &bigRocket;
-  move.highlightLeft = highlightLeft;
-  move.highlightRight = highlightRight;
-  run::Move* m = &move;
-  leftButton.AddPointerDown([m] { m->MoveLeft(); });
-  leftButton.AddPointerUp([m] { m->ReleaseLeft(); });
-  rightButton.AddPointerDown([m] { m->MoveRight(); });
-  rightButton.AddPointerUp([m] { m->ReleaseRight(); });
-
-  GameObject& swipeObj = scene.Create("SwipeManager");
-  swipeObj.AddComponent<run::SwipeManager>();
-  GameObject& moveManager = scene.Create("MoveManager");
-  auto& translator = swipeObj.AddComponent<run::PlayerController>();
-  translator.moveManager = &mover;
-  auto& scheme = scene.Create("MovementController").AddComponent<run::MovementController>();
-  scheme.leftButton = &leftButton.gameObject();
-  scheme.rightButton = &rightButton.gameObject();
-  scheme.SwipeManager = &swipeObj;
-  scheme.MoveManager = &moveManager;
-  return {&leftButton, &rightButton, &move, &swipeObj};
-}
-
 // The spawner over the tallest view, the event remover under it, the play checks and the
 // projectile remover at the top edge. Returns the spawner.
 GameObject& BuildSpawning(engine::Scene& scene, const Templates& t) {
@@ -572,7 +447,13 @@ GameObject& BuildSpawning(engine::Scene& scene, const Templates& t) {
   spawner.MayFollow = events::MayFollow;
   spawner.PowerUps = t.powerUps;
   spawnerObj.AddComponent<run::CandySpawner>().candy = t.candy;
+  BuildRemovers(scene);
+  return spawnerObj;
+}
 
+void BuildRemovers(engine::Scene& scene) {
+  const engine::ScreenInfo& screen = scene.world().Screen();
+  const float halfView = L::HalfViewHeight(screen.width, screen.height);
   GameObject& eventShredder = scene.Create("EventShredder");
   eventShredder.transform.localPosition = {
       0, L::EventShredderY(halfView, events::TallestDrawnHeight()), 0};
@@ -592,56 +473,7 @@ GameObject& BuildSpawning(engine::Scene& scene, const Templates& t) {
   box.isTrigger = true;
   Filtered(box, L::kCatRemover, L::kMaskBulletShredder);
   bulletShredder.AddComponent<run::BulletShredder>();
-  return spawnerObj;
 }
-
-// The revive offer over the run, hidden until a fatal hit. Returns its panel.
-GameObject& BuildRevive(engine::Scene& scene, GameObject& canvas, GameObject& spawnerObj,
-                        GameObject& ship, GameObject& swipeObj, GameObject& shipExplosion) {
-  GameObject& revive =
-      kit::UiElement(scene, "RevivePanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
-  // Dims the run and takes stray clicks.
-  kit::AddImage(revive, "", Color(0, 0, 0.03f, 0.55f), true);
-  GameObject& frame = kit::UiElement(scene, "Frame", revive, Anchor::Center, {0, 80}, {820, 900});
-  kit::AddImage(frame, "panel", Color(0.85f, 0.9f, 1, 0.95f));
-  GameObject& title = kit::UiElement(scene, "Title", frame, Anchor::Top, {0, -60}, {760, 120});
-  kit::AddLabel(title, "Keep flying?", 84, Color::White(), true).shadow = true;
-  GameObject& heartBack =
-      kit::UiElement(scene, "HeartBack", frame, Anchor::Center, {0, 60}, {360, 330});
-  kit::AddImage(heartBack, "heart_empty");
-  GameObject& heart =
-      kit::UiElement(scene, "HeartFill", heartBack, Anchor::Stretch, {0, 0}, {0, 0});
-  auto& heartFill = kit::AddImage(heart, "heart");
-  heartFill.fillMethod = engine::FillMethod::Vertical;
-  heartFill.fillOrigin = 0;
-
-  auto& offer = revive.AddComponent<ads::ReviveRanked>();
-  offer.HeartFill = &heartFill;
-  offer.eventSpawner = &spawnerObj;
-  offer.spaceShip = &ship;
-  offer.SwipeManager = &swipeObj;
-  // The offer panel is the heart's grandparent: the frame.
-  auto& watch = kit::MakeButton(scene, "WatchButton", frame, Anchor::Bottom, {0, 210}, {620, 170},
-                                "Watch video", "button", 64, kit::kButtonGreen);
-  watch.Bind(revive, &ads::ReviveRanked::WatchAD);
-  auto& skip = kit::MakeButton(scene, "SkipButton", frame, Anchor::Bottom, {0, 50}, {380, 120},
-                               "No thanks", "button", 48, Color::Rgba255(120, 124, 150));
-  skip.Bind(revive, &ads::ReviveRanked::Skip);
-  auto& entrance = revive.AddComponent<ReviveEntrance>();
-  entrance.offer = &offer;
-  entrance.group = &revive.AddComponent<engine::CanvasGroup>();
-  entrance.ship = &ship;
-  entrance.explosion = &shipExplosion;
-  revive.SetActive(false);
-  return revive;
-}
-
-// The pause: the button top right, the overlay over everything but the transition, and the
-// controller with the run's back key.
-struct Pause {
-  engine::Button* button = nullptr;
-  GameObject* controller = nullptr;
-};
 
 Pause BuildPause(engine::Scene& scene, screen_base::LevelLoaderScript& loader, GameObject& revive) {
   GameObject& pauseCanvas = kit::MakeCanvas(scene, "PauseCanvas", 20);
@@ -671,44 +503,16 @@ Pause BuildPause(engine::Scene& scene, screen_base::LevelLoaderScript& loader, G
   pauseButton.Bind(pauseObj, &shell::PauseButton::PauseGame);
   tapAnywhere.Bind(pauseObj, &shell::PauseButton::ResumeGame);
   menu.Bind(pauseObj, &shell::PauseButton::QuitGame);
-  auto& backKey = pauseObj.AddComponent<shell::RankedAndroidEscapeController>();
-  backKey.pauseButton = &pauseButton;
-  backKey.tapToContinue = &overlay;
-  backKey.LevelLoader = &loader.gameObject();
-  return {&pauseButton, &pauseObj};
+  return {&pauseButton, &pauseObj, &overlay};
 }
 
-// The ship's Spaceship component, pointed at everything the run built for it.
-void AddSpaceship(const Ship& ship, const parts::RunStage& stage, const Effects& e,
-                  const Templates& t, const Hud& hud, const Lanes& lanes, GameObject& revive) {
-  auto& s = ship.built.ship->AddComponent<run::Spaceship>();
-  s.soundTrackObject = stage.music;
-  s.revivePanel = &revive;
-  s.SFXPlayer = &stage.sfx->gameObject();
-  s.SpaceShips.push_back(shop::kDefaultSkin);
-  for (const auto& skin : shop::Skins()) s.SpaceShips.push_back(skin.displayName);
-  s.rocketTemplate = t.projectile;
-  s.ButtonLeft = &lanes.leftButton->gameObject();
-  s.ButtonRight = &lanes.rightButton->gameObject();
-  s.FlashAnimation = e.flash;
-  s.ShieldObject = &ship.shield->gameObject();
-  s.PowerUpIndicator = hud.indicatorImage;
-  s.PowerUpIndicatorList = {"indicator_none", "indicator_rocket", "indicator_shield",
-                            "indicator_shockwave", "indicator_shockwave_rocket"};
-  s.powerUpAnimation = hud.indicatorAnim;
-  s.TeleportParticleSystemViolet = e.teleport;
-  s.rocketPref = t.bigRocket;
-  s.LevelLoader = &stage.loader->gameObject();
-  s.Animation = ship.built.animation;
-  s.EnemyExplosion = e.enemyExplosion;
-  s.ZuborExplosion = e.zuborExplosion;
-  s.ZuborVerdeExplosion = e.zuborVerdeExplosion;
-  s.BarExplosion = e.barExplosion;
-}
+}  // namespace parts
+
+namespace {
 
 // The slow start ("EventSystem") and the first-play help pages that hold it.
 void BuildSlowStartAndHelp(engine::Scene& scene, const parts::RunStage& stage,
-                           GameObject& spawnerObj, const Pause& pause) {
+                           GameObject& spawnerObj, const parts::Pause& pause) {
   GameObject& eventSystem = scene.Create("EventSystem");
   auto& slowStart = eventSystem.AddComponent<run::DelayController>();
   slowStart.eventSpawner = &spawnerObj;
@@ -772,18 +576,25 @@ void BuildGame(engine::Scene& scene) {
   const parts::RunStage stage = parts::BuildRunStage(scene, true);
   scene.Create("AdMob").AddComponent<ads::AdMob>();
 
+  using namespace parts;  // NOLINT(google-build-using-namespace): the run's parts, read in order
   const Effects effects = BuildEffects(scene);
   const Templates templates = BuildShotsAndPickups(scene, *stage.sfx, effects);
   const Hud hud = BuildHud(scene);
-  const Ship ship = BuildShip(scene, *stage.sfx, *hud.nearMissBadge);
+  const ShipParts ship = BuildShip(scene, *stage.sfx, *hud.nearMissBadge);
   GameObject& shipObj = *ship.built.ship;
-  const Lanes lanes = BuildLanes(scene, *hud.canvas, shipObj, effects, *templates.bigRocket);
+  const Lanes lanes = BuildLanes<run::Move, run::PlayerController>(scene, *hud.canvas, shipObj,
+                                                                   effects, *templates.bigRocket);
   GameObject& spawner = BuildSpawning(scene, templates);
-  GameObject& revive =
-      BuildRevive(scene, *hud.canvas, spawner, shipObj, *lanes.swipe, *effects.shipExplosion);
-  lanes.move->revivePanel = &revive;
+  GameObject& revive = BuildRevive<ads::ReviveRanked>(scene, *hud.canvas, spawner, shipObj,
+                                                      *lanes.swipe, *effects.shipExplosion);
+  lanes.mover->GetComponent<run::Move>()->revivePanel = &revive;
   const Pause pause = BuildPause(scene, *stage.loader, revive);
-  AddSpaceship(ship, stage, effects, templates, hud, lanes, revive);
+  auto& backKey = pause.controller->AddComponent<shell::RankedAndroidEscapeController>();
+  backKey.pauseButton = pause.button;
+  backKey.tapToContinue = pause.overlay;
+  backKey.LevelLoader = &stage.loader->gameObject();
+  auto& s = AddSpaceship<run::Spaceship>(ship, stage, effects, templates, hud, lanes, revive);
+  s.LevelLoader = &stage.loader->gameObject();
   BuildSlowStartAndHelp(scene, stage, spawner, pause);
 }
 

@@ -10,6 +10,7 @@ void RegisterAll(engine::World& world) {
   world.RegisterScene("StartMenu", BuildStartMenu);
   world.RegisterScene("Game", BuildGame);
   world.RegisterScene("GameOver", BuildGameOver);
+  world.RegisterScene("CareerMode", BuildCareerMode);
   world.RegisterScene("Tutorial", BuildTutorial);
   world.RegisterScene("Shop", BuildShop);
 }

@@ -21,6 +21,7 @@ void BuildLoading(engine::Scene& scene);
 void BuildStartMenu(engine::Scene& scene);
 void BuildGame(engine::Scene& scene);
 void BuildGameOver(engine::Scene& scene);
+void BuildCareerMode(engine::Scene& scene);
 void BuildShop(engine::Scene& scene);
 
 // The round button into the shop, with its caption under it.

@@ -8,13 +8,14 @@
 //   "Orbelia"                   top edge, 250 below it
 //   rank badge (opens the ranks panel), rank name, best score
 //                               top edge, 590 / 790 / 920 below it
-//   ranked play button          bottom edge, 400 above it, 700 x 230 (locked look below career
+//   career button               bottom edge, 390 above it, 760 x 230 (level_select.cpp)
+//   ranked play button          bottom edge, 140 above it, 700 x 230 (locked look below career
 //                               level 5)
 //   hidden reward               left edge, 700 above the bottom, shown after a minute on the menu
+//   shop button                 right edge, 680 above the bottom, captioned
 //   version label               bottom edge, 60 above it
-//   candy quest, quests buttons bottom-left corner, 60 and 250 in, 120 up, 150 across
-//                               (quest_panel.cpp)
-//   shop button                 bottom-right corner, 90 in, 150 up, captioned
+//   quests button               top-left, 380 in, beside the social button (quest_panel.cpp)
+//   candy quest button          top-right, 40 in, 220 down, under the coin counter
 // Panels (canvas above the menu, below the transition): the settings panel and the exit dialog
 // appear in place over a dimmed menu; the ranks and social panels slide in from the right
 // ("ranksPanelAnimation", "fbPanelAnimation" and their closing clips, 0.35 s).
@@ -38,6 +39,7 @@
 #include "run/ranks_panel.h"
 #include "scenes/backdrop.h"
 #include "scenes/kit.h"
+#include "scenes/level_select.h"
 #include "scenes/payout.h"
 #include "scenes/quest_panel.h"
 #include "scenes/ranks.h"
@@ -435,7 +437,7 @@ void BuildStartMenu(engine::Scene& scene) {
 
   // Ranked play: the plate's picture tells whether it is open.
   GameObject& ranked =
-      kit::UiElement(scene, "RankedButton", canvas, Anchor::Bottom, {0, 400}, {700, 230});
+      kit::UiElement(scene, "RankedButton", canvas, Anchor::Bottom, {0, 140}, {700, 230});
   kit::AddImage(ranked, "ranked_button_open", Color::White(), true);
   auto& rankedButton = ranked.AddComponent<engine::Button>();
   auto& rankedText = Label(scene, "Text", ranked, Anchor::Center, {-20, 0}, {560, 150}, "Ranked",
@@ -457,7 +459,7 @@ void BuildStartMenu(engine::Scene& scene) {
       .shadow = true;
   egg.SetActive(false);
 
-  MakeShopButton(scene, canvas, Anchor::BottomRight, {-90, 150}, sfx, loader);
+  MakeShopButton(scene, canvas, Anchor::BottomRight, {-60, 680}, sfx, loader);
 
   // ---- panels, over the menu and under the transition ----
   GameObject& panels = kit::MakeCanvas(scene, "PanelCanvas", 10);
@@ -466,8 +468,8 @@ void BuildStartMenu(engine::Scene& scene) {
   BuildSettingsPanel(scene, panels, sfx, loader, settingsButton);
   // The candy quest and the quests, side by side at the bottom-left; each panel holds the back key
   // while it is open, which the menu's back key respects.
-  parts::BuildQuestPanel(scene, canvas, Anchor::BottomLeft, {250, 120}, 150, sfx);
-  parts::BuildCandyPanel(scene, canvas, Anchor::BottomLeft, {60, 120}, 150, sfx);
+  parts::BuildQuestPanel(scene, canvas, Anchor::TopLeft, {380, -40}, 150, sfx);
+  parts::BuildCandyPanel(scene, canvas, Anchor::TopRight, {-40, -220}, 150, sfx);
 
   const RankWarning warning = BuildRankWarning(scene, panels);
   GameObject& exit =
@@ -499,6 +501,7 @@ void BuildStartMenu(engine::Scene& scene) {
 
   menu.AddComponent<RankWarningBackKey>().panel = warning.panel;
   auto& back = menu.AddComponent<shell::AndroidController>();
+  back.careerButton = &BuildLevelSelect(scene, canvas, panels, sfx, loader);
   back.rankedButton = &rankedButton;
   back.ExitObject = &exit;
   quit.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);

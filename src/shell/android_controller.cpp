@@ -1,5 +1,6 @@
 #include "shell/android_controller.h"
 
+#include "career/career_mode_script.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/app_quit.h"
@@ -13,7 +14,8 @@ namespace shell {
 bool AndroidController::AnyPanelOpen(const engine::InputState& input) {
   // The menu's own panels, by their shared flags; any other panel holds the key while it is open.
   return run::RanksPanel::ranksPanelActive || services::FacebookPanel::facebookPanelActive ||
-         tutorial::InfoButton::settingsPanel || input.BackKeyHeld();
+         tutorial::InfoButton::settingsPanel || career::CareerModeScript::LevelPanelShown ||
+         input.BackKeyHeld();
 }
 
 void AndroidController::Awake() {

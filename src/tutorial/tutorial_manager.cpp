@@ -3,13 +3,12 @@
 #include "engine/world.h"
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
+#include "run/lane_mover.h"
 #include "screen_base/level_loader_script.h"
 #include "tutorial/tutorial_event_spawner.h"
 
 namespace tutorial {
 namespace {
-
-bool HoldMode() { return player_data::SyncedVariables::MovementPreference != 0; }
 
 void Show(engine::GameObject* o, bool shown) {
   if (o) o->SetActive(shown);
@@ -18,7 +17,7 @@ void Show(engine::GameObject* o, bool shown) {
 }  // namespace
 
 void TutorialManager::Start() {
-  if (HoldMode()) {
+  if (run::HoldMode()) {
     SetText("Hold The Left Side of The Screen to Stay on Left");
     Show(leftHi, false);
     Show(midHi, false);
@@ -45,7 +44,7 @@ void TutorialManager::FirstObject() { SpawnEvent(0); }
 void TutorialManager::InvokeEvent() { SpawnEvent(events); }
 
 void TutorialManager::UpdateMessage(int i) {
-  const bool hold = HoldMode();
+  const bool hold = run::HoldMode();
   switch (i) {
     case 1:
       if (hold) {

@@ -55,6 +55,8 @@ TEST(CommandLine, EveryFlagInBothSpellings) {
   EXPECT_EQ(Parse({"--export-sounds", "wavs"}).exportSounds, "wavs");
   EXPECT_EQ(Parse({"--export-sounds", "wavs"}).exportRate, 0);
   EXPECT_EQ(Parse({"--export-sounds=wavs", "--export-rate=48000"}).exportRate, 48000);
+  EXPECT_EQ(Parse({"--scene", "CareerMode", "--level", "50"}).level, 50);
+  EXPECT_EQ(Parse({"--level=1", "--scene=CareerMode"}).level, 1);
 }
 
 TEST(CommandLine, AdsAreTheSponsorCardUnlessTurnedOff) {
@@ -71,6 +73,11 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
   };
   const Case cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--scene", "CareerMode", "--level", "51"}, "not a career level from 1 to 50"},
+      {{"--scene", "CareerMode", "--level", "0"}, "not a career level from 1 to 50"},
+      {{"--scene", "CareerMode", "--level", "3x"}, "not a career level from 1 to 50"},
+      {{"--scene", "CareerMode", "--level"}, "--level needs"},
+      {{"--level", "3"}, "--level works only with --scene CareerMode"},
       {{"extra"}, "unknown option 'extra'"},
       {{"--window"}, "--window needs"},
       {{"--window", "540"}, "not a size"},

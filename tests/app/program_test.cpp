@@ -94,8 +94,14 @@ TEST_F(Program, HeadlessRunWritesARealPictureOfTheTitle) {
 }
 
 TEST_F(Program, BadCommandLinesGiveOneLineAndExitCode2) {
-  const char* cases[] = {"--bogus", "--window 10x10", "--seconds -3", "--fast",
-                         "--headless --scene Nowhere"};
+  const char* cases[] = {"--bogus",
+                         "--window 10x10",
+                         "--seconds -3",
+                         "--fast",
+                         "--headless --scene Nowhere",
+                         "--headless --scene CareerMode --level 51",
+                         "--headless --scene CareerMode --level 0",
+                         "--headless --level 3"};
   for (const char* args : cases) {
     const Outcome r = RunProgram(Env(), args);
     EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
@@ -241,9 +247,14 @@ TEST_F(Program, AutoplayWithOneSeedPlaysTheSameRunsTwice) {
 }
 
 // The pilot takes the pay-out of every result screen: what its summary says it banked and the
-// level it reached are what the save holds afterwards (a fresh player earns coins nowhere else).
+// level it reached are what the save holds afterwards. The player has the ranked run open (career
+// level 5) and earns coins nowhere else.
 TEST_F(Program, AutoplayBanksTheRunsCoinsAndItsLevelIsSaved) {
   const std::string data = (dir_ / "payout").string();
+  fs::create_directories(data);
+  std::ofstream(fs::path(data) / "synced.json")
+      << R"({"format": 1, "device": "0123456789abcdef0123456789abcdef", "currency": {},)"
+      << R"( "values": {"CareerLevel": {"t": 1, "v": 5.0}}})";
   const Outcome r = RunProgram(
       Env(), "--headless --fast --autoplay --seconds 120 --seed 5 --data-dir '" + data + "'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -266,6 +277,29 @@ TEST_F(Program, AutoplayBanksTheRunsCoinsAndItsLevelIsSaved) {
       << save.output;
   EXPECT_NE(save.output.find("\"level\": " + std::to_string(level) + ","), std::string::npos)
       << save.output;
+}
+
+// From a fresh folder the pilot plays the career from level 1, one level after the other; the
+// save then holds the level reached.
+TEST_F(Program, AutoplayedCareerCompletesLevelsInOrderAndTheSaveShowsIt) {
+  const std::string where = " --data-dir '" + (dir_ / "data").string() + "'";
+  const Outcome r = RunProgram(
+      Env(),
+      "--headless --fast --autoplay --check --seconds 150 --seed 6 --scene CareerMode" + where);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("3 career levels completed, career level 3"), std::string::npos)
+      << r.output;
+  const Outcome save = RunProgram(Env(), "--print-save" + where);
+  EXPECT_NE(save.output.find("\"CareerLevel\": 3"), std::string::npos) << save.output;
+  // The same seed plays the same levels again.
+  const Outcome again = RunProgram(
+      Env(), "--headless --fast --autoplay --seconds 150 --seed 6 --scene CareerMode --data-dir '" +
+                 (dir_ / "again").string() + "'");
+  const auto played = [](const std::string& out) {
+    const auto at = out.find("autoplay: ");
+    return at == std::string::npos ? out : out.substr(at, out.find(" events", at) - at);
+  };
+  EXPECT_EQ(played(r.output), played(again.output));
 }
 
 // The rules of a run as played (an event scores once, a strip pays once, nothing in view is
@@ -326,7 +360,8 @@ std::string Played(const Outcome& r) {
 
 TEST_F(Program, OneSeedPlaysTheSameWhateverIsDrawnAndHoweverBusyTheMachineIs) {
   // From the loading screen, so that the services' start-up, the menu and the ads' loading all
-  // take part; two runs and the result screen between them fit in 60 s with this seed. The runs
+  // take part; a fresh player is sent to the career, and two level attempts with the result
+  // panel between them fit in 60 s with this seed. The runs
   // go side by side, with busy loops on half the cores besides, so that each is slowed and
   // jostled differently.
   // "" is the default: only the frames that are read.

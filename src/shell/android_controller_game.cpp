@@ -1,0 +1,48 @@
+#include "shell/android_controller_game.h"
+
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "shell/pause_button.h"
+
+namespace shell {
+
+void AndroidControllerGame::Update() {
+  engine::InputState& input = world().Input();
+  if (!input.BackKeyDown() || input.BackKeyHeld()) return;
+  auto* pause = gameObject().GetComponent<PauseButton>();
+  const bool overlay = RunPaused(tapToContinue);
+  if (!overlay && !Shown(LevelPanel) && !Shown(rateUs) && !Shown(skinReward)) {
+    // The pause button's own pause also puts the revive offer away.
+    if (pause)
+      pause->PauseGame();
+    else
+      PauseRun(world(), tapToContinue, pauseButton);
+    input.ConsumeBackKey();
+    return;
+  }
+  if (overlay) {
+    if (pause) {
+      pause->ResumeGame();
+    } else {
+      ResumeAudio(world());
+      Time().timeScale = 1;
+      if (pauseButton) pauseButton->gameObject().SetActive(true);
+      if (tapToContinue) tapToContinue->SetActive(false);
+    }
+  }
+  if (Shown(LevelPanel)) ExitGame();
+  input.ConsumeBackKey();
+}
+
+void AndroidControllerGame::ExitGame() {
+  // The transition waits in scaled time; a control bound here may be pressed while time stands.
+  Time().timeScale = 1;
+  LoadWithTransition(LevelLoader, "StartMenu");
+}
+
+void AndroidControllerGame::ContinueGame() {
+  if (pauseButton) pauseButton->gameObject().SetActive(true);
+  if (tapToContinue) tapToContinue->SetActive(true);
+}
+
+}  // namespace shell
