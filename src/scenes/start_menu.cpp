@@ -466,8 +466,8 @@ void BuildStartMenu(engine::Scene& scene) {
   BuildRanksPanel(scene, panels, sfx, badgeButton);
   BuildSocialPanel(scene, panels, sfx, socialButton);
   BuildSettingsPanel(scene, panels, sfx, loader, settingsButton);
-  // The candy quest and the quests, side by side at the bottom-left; each panel holds the back key
-  // while it is open, which the menu's back key respects.
+  // The quests beside the social button, the candy quest under the coins; each panel holds the back
+  // key while it is open, which the menu's back key respects.
   parts::BuildQuestPanel(scene, canvas, Anchor::TopLeft, {380, -40}, 150, sfx);
   parts::BuildCandyPanel(scene, canvas, Anchor::TopRight, {-40, -220}, 150, sfx);
 

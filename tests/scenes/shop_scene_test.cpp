@@ -563,6 +563,7 @@ TEST_F(ShopScene, ThePilotBuysTheCheapestThingItCanAfford) {
 TEST_F(ShopScene, BetweenRunsThePilotShopsOnceAndPlaysOn) {
   scenes::StartAutopilot(*world_);
   SyncedVariables::CoinWallet = 100;
+  SyncedVariables::CareerLevel = 5;  // ranked is open, so the pilot plays it, not the career
   Open("GameOver");
   Frames(100);
   EXPECT_EQ(Active(), "Shop");
