@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art/library.h"
+#include "backend/sdl/gamepad.h"
 #include "backend/sdl/mixer.h"
 #include "backend/sdl/png_writer.h"
 #include "backend/sdl/text_renderer.h"
@@ -78,17 +79,11 @@ bool UvInside(const engine::Vertex& v) {
 }
 
 bool MapKey(const SDL_Keysym& k, engine::Key* out) {
-  // Scancodes: the keys sit where they sit, whatever the keyboard layout.
+  // Scancodes: the keys sit where they sit, whatever the keyboard layout. Left, right, back and
+  // pause come from the player's bindings; a phone's back key is always the back key.
   switch (k.scancode) {
-    case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK:
       *out = engine::Key::Escape;
-      return true;
-    case SDL_SCANCODE_LEFT:
-      *out = engine::Key::Left;
-      return true;
-    case SDL_SCANCODE_RIGHT:
-      *out = engine::Key::Right;
       return true;
     case SDL_SCANCODE_UP:
       *out = engine::Key::Up;
@@ -221,10 +216,12 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   p->text_ = TextRenderer::Create(p->renderer_, error);
   if (!p->text_) return nullptr;
   p->mixer_ = std::make_unique<Mixer>();
+  p->pads_ = std::make_unique<Gamepads>();
   return p;
 }
 
 Platform::~Platform() {
+  pads_.reset();
   mixer_.reset();
   text_.reset();  // its textures belong to the renderer
   DropTextures();
@@ -340,8 +337,11 @@ bool Platform::PollEvents(engine::InputState& input) {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        const char* name = SDL_GetScancodeName(e.key.keysym.scancode);
+        if (name && input.PhysicalKey(name, e.type == SDL_KEYDOWN)) break;
         engine::Key k;
-        if (e.key.repeat || !MapKey(e.key.keysym, &k)) break;
+        if (!MapKey(e.key.keysym, &k)) break;
         if (e.type == SDL_KEYDOWN)
           input.KeyPressed(k);
         else
@@ -349,6 +349,7 @@ bool Platform::PollEvents(engine::InputState& input) {
         break;
       }
       default:
+        if (pads_) pads_->Handle(e, input);
         break;
     }
   }
