@@ -47,14 +47,15 @@ bool FlashLimit::MayStart(double realTime) {
 
 void FlashLimit::ForgetStarts() { g_starts.clear(); }
 
-void FlashLimit::Start() {
+void FlashLimit::Awake() {
   if (!player_data::FewerFlashes()) return;
   if (!fullScreen) {
     SoftenParticles(gameObject());
     return;
   }
-  // A flash object that plays on its own start (the hit flash) asks here; one played again and
-  // again (the enemy flash) asks before each play.
+  // Capped as soon as it exists: a flash spawned during a frame is drawn in that frame, before
+  // its first update. One that plays on its own (the hit flash) asks here whether it may; one
+  // played again and again (the enemy flash) asks before each play.
   if (gameObject().GetComponent<engine::Animation>() &&
       gameObject().GetComponent<engine::Animation>()->playAutomatically)
     dark_ = !MayStart(Time().realtimeSinceStartup);

@@ -21,7 +21,7 @@ class FlashLimit final : public engine::Behaviour<FlashLimit> {
   static bool MayStart(double realTime);
   static void ForgetStarts();
 
-  void Start() override;
+  void Awake() override;
   void LateUpdate() override;
 
  private:
