@@ -129,10 +129,13 @@ void SetHints(const Options& o) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Normal priority: SDL_AUDIODRIVER from the environment still wins (tests write to disk).
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // The offscreen window never has focus; a pad would be deaf without this.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   } else {
     // Hints outlive SDL_Quit; a headless Platform opened earlier in this process must not leak.
-    for (const char* h : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER,
-                          SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_HINT_AUDIODRIVER})
+    for (const char* h :
+         {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION,
+          SDL_HINT_AUDIODRIVER, SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS})
       SDL_ResetHint(h);
     // Without a Wayland session SDL's Wayland probe only prints its library's complaint before
     // our own line; an SDL_VIDEODRIVER in the environment still wins over this hint.
@@ -348,6 +351,15 @@ bool Platform::PollEvents(engine::InputState& input) {
           input.KeyReleased(k);
         break;
       }
+      case SDL_AUDIODEVICEADDED:
+      case SDL_AUDIODEVICEREMOVED:
+        if (mixer_ && !e.adevice.iscapture) {
+          if (e.type == SDL_AUDIODEVICEADDED)
+            mixer_->DeviceAdded();
+          else
+            mixer_->DeviceRemoved();
+        }
+        break;
       default:
         if (pads_) pads_->Handle(e, input);
         break;
@@ -591,5 +603,7 @@ void Platform::SetPaused(bool paused) {
   if (mixer_) mixer_->SetEnginePaused(paused);
 }
 bool Platform::AudioAvailable() const { return mixer_ && mixer_->available(); }
+
+int Platform::GamepadCount() const { return pads_ ? pads_->count() : 0; }
 
 }  // namespace backend::sdl
