@@ -158,7 +158,7 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
   {
     const player_data::Options options = player_data::Options::Load();
     options.Apply(world);
-    logFile.Note("options: " + options.Describe());
+    logFile.FinishHead("options: " + options.Describe());
   }
   // The services hand nothing to a world that is gone.
   struct Detach {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "engine/log.h"
@@ -36,32 +37,43 @@ bool LogFile::Open(const std::string& dataDir, const std::string& head, std::str
   std::fputs(head.c_str(), file_);
   if (!head.empty() && head.back() != '\n') std::fputc('\n', file_);
   std::fflush(file_);
-  std::FILE* file = file_;
-  auto previous = std::make_shared<std::function<void(std::string_view)>>();
-  // The sink runs under the log's own lock, so the file needs none. Each line is flushed: a
-  // crash keeps what came before it.
-  *previous = engine::SetLogSink([file, previous](std::string_view line) {
-    const std::string out = engine::LogLine(line);
-    if (*previous)
-      (*previous)(line);
+  previous_ = engine::SetLogSink([this](std::string_view line) {
+    if (previous_)
+      previous_(line);
     else
-      std::fprintf(stderr, "%s\n", out.c_str());
-    std::fprintf(file, "%s\n", out.c_str());
-    std::fflush(file);
+      std::fprintf(stderr, "%s\n", engine::LogLine(line).c_str());
+    Write(line);
   });
-  previous_ = *previous;
   sinkSet_ = true;
   return true;
 }
 
-void LogFile::Note(std::string_view line) {
+void LogFile::Write(std::string_view line) {
+  std::lock_guard lock(mutex_);
+  if (!headDone_) {
+    waiting_.emplace_back(line);
+    return;
+  }
+  // Each line is flushed: a crash keeps what came before it.
+  std::fprintf(file_, "%s\n", engine::LogLine(line).c_str());
+  std::fflush(file_);
+}
+
+void LogFile::FinishHead(std::string_view line) {
   if (!file_) return;
+  std::lock_guard lock(mutex_);
   std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
+  for (const std::string& w : waiting_) std::fprintf(file_, "%s\n", engine::LogLine(w).c_str());
+  waiting_.clear();
+  headDone_ = true;
   std::fflush(file_);
 }
 
 LogFile::~LogFile() {
   if (sinkSet_) engine::SetLogSink(previous_);
+  // A run that ended before its options were read still leaves its lines.
+  if (file_)
+    for (const std::string& w : waiting_) std::fprintf(file_, "%s\n", engine::LogLine(w).c_str());
   if (file_) std::fclose(file_);
 }
 

@@ -3,8 +3,10 @@
 // find it for a bug report. The two runs before are kept as orbelia.1.log and orbelia.2.log.
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -23,13 +25,18 @@ class LogFile {
   // then on copies every logged line into it. False, with a reason, when it cannot be written:
   // the program then logs as before.
   bool Open(const std::string& dataDir, const std::string& head, std::string* error);
-  // A line written to the file only (the options at its head).
-  void Note(std::string_view line);
+  // The rest of the head (the options, known once the settings are read), written to the file
+  // only; lines logged between Open and this wait for it, so that the head comes first.
+  void FinishHead(std::string_view line);
 
  private:
+  void Write(std::string_view line);
   std::FILE* file_ = nullptr;
   std::function<void(std::string_view)> previous_;
   bool sinkSet_ = false;
+  bool headDone_ = false;
+  std::mutex mutex_;                  // lines come from the services' worker too
+  std::vector<std::string> waiting_;  // logged before the head was finished
 };
 
 }  // namespace app

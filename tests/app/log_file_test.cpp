@@ -49,8 +49,8 @@ TEST_F(LogFileTest, EveryLineGoesToTheFileAfterItsHeadAndStillWhereItWentBefore)
     std::string why;
     ASSERT_TRUE(log.Open(dir_.string(), "orbelia 9.9, started now\ncommand line: --x", &why))
         << why;
-    log.Note("options: music 70");
     engine::Log("settings: a line");
+    log.FinishHead("options: music 70");
     engine::Log("orbelia: a second line");
   }
   engine::Log("after the file closed");
