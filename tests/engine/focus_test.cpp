@@ -157,7 +157,7 @@ TEST_F(FocusTest, TheFocusRingIsDrawnOnlyWhileTheFocusShows) {
   StepFrames(1);
   const size_t plain = render.last.vertices.size();
   Press(Key::Down);
-  EXPECT_EQ(render.last.vertices.size(), plain + 4 * 6) << "four sides of a ring";
+  EXPECT_EQ(render.last.vertices.size(), plain + size_t{4 * 6}) << "four sides of a ring";
   world.Input().PointerPressed({10, 10});
   StepFrames(1);
   EXPECT_EQ(render.last.vertices.size(), plain);

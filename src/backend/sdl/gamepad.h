@@ -2,12 +2,11 @@
 // Game controllers, plugged in or out at any time, read as the keys the game already knows:
 // the d-pad and the left stick are the arrows, A is Enter, B and Back are the back key, Start
 // pauses. Internal to the SDL backend.
+#include <SDL.h>
+
 #include <vector>
 
 #include "engine/input.h"
-
-union SDL_Event;
-struct _SDL_GameController;
 
 namespace backend::sdl {
 
@@ -24,7 +23,7 @@ class Gamepads {
 
  private:
   struct Pad {
-    _SDL_GameController* controller;
+    SDL_GameController* controller;
     int instance;
     int stick = 0;  // -1 left, 0 centre, +1 right: the arrow the stick holds
   };
