@@ -218,8 +218,7 @@ TextBlock TextMeasure::Measure(const engine::DrawCommand& c) {
 namespace {
 // The folder of the file fontconfig picks for this pattern, if it is DejaVu Sans itself and not
 // a stand-in (fontconfig always answers with some font).
-std::string FontconfigFolder(const char* pattern) {
-  FcConfig* config = FcConfigGetCurrent();
+std::string FontconfigFolder(FcConfig* config, const char* pattern) {
   FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (!config || !want) {
     if (want) FcPatternDestroy(want);
@@ -247,10 +246,15 @@ std::string FontconfigFolder(const char* pattern) {
 std::vector<std::string> FontSearchDirs() {
   std::vector<std::string> dirs;
   if (const char* env = std::getenv("ORBELIA_FONT_DIR"); env && *env) dirs.emplace_back(env);
+  // A configuration of our own, let go once the folders are known: fontconfig keeps nothing
+  // for the rest of the run.
+  FcConfig* config = FcInitLoadConfigAndFonts();
   for (const char* pattern : {"DejaVu Sans:style=Book", "DejaVu Sans:style=Bold"})
-    if (std::string d = FontconfigFolder(pattern);
+    if (std::string d = FontconfigFolder(config, pattern);
         !d.empty() && std::find(dirs.begin(), dirs.end(), d) == dirs.end())
       dirs.push_back(std::move(d));
+  if (config) FcConfigDestroy(config);
+  FcFini();
   return dirs;
 }
 
