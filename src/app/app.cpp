@@ -12,6 +12,7 @@
 #include "app/cli.h"
 #include "app/environment.h"
 #include "app/frame_stats.h"
+#include "app/log_file.h"
 #include "app/paths.h"
 #include "app/replay.h"
 #include "app/save_notice.h"
@@ -30,6 +31,7 @@
 #include "platform/save_report.h"
 #include "platform/services.h"
 #include "platform/synced_store.h"
+#include "player_data/options.h"
 #include "player_data/synced_variables.h"
 #include "run/play_checks.h"
 #include "scenes/autopilot.h"
@@ -98,7 +100,19 @@ bool PrepareReplayData(const TempFolder& folder, const ReplayHeader& header, std
   return true;
 }
 
-int Run(const CommandLine& cl) {
+std::string LogHead(const std::vector<std::string>& args) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char when[64];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
+  std::string head = std::string("orbelia ") + ORBELIA_VERSION + ", started " + when + "\n";
+  head += "command line:";
+  for (const std::string& a : args) head += " " + a;
+  return head;
+}
+
+int Run(const CommandLine& cl, const std::vector<std::string>& args) {
   std::string error;
   // A recording that cannot be played as it was recorded is refused before anything opens.
   std::optional<Replay> replay;
@@ -134,6 +148,8 @@ int Run(const CommandLine& cl) {
     std::cerr << "orbelia: " << error << "\n";
     return 1;
   }
+  LogFile logFile;
+  if (std::string why; !logFile.Open(dataDir, LogHead(args), &why)) engine::Log(why);
   const std::string cacheDir = CacheFolder(cl.dataDir);
   std::string cacheError;
   const bool haveCache = EnsureFolder(cacheDir, &cacheError);
@@ -164,6 +180,11 @@ int Run(const CommandLine& cl) {
                                        : std::random_device{}();
   engine::World world(seed);
   environment.AttachWorld(&world);
+  {
+    const player_data::Options options = player_data::Options::Load();
+    options.Apply(world);
+    logFile.FinishHead("options: " + options.Describe());
+  }
   // The services hand nothing to a world that is gone.
   struct Detach {
     Environment& e;
@@ -440,7 +461,7 @@ int Main(int argc, char** argv) {
           cl->servicesDb.empty() ? Environment::DefaultDatabase(dataDir) : cl->servicesDb);
       return 0;
     }
-    return Run(*cl);
+    return Run(*cl, args);
   } catch (const std::exception& e) {
     std::cerr << "orbelia: fatal error: " << e.what() << "\n";
     return 1;

@@ -240,7 +240,12 @@ std::string UsageText() {
          "  --draw all|sparse|none  with --headless: which frames are drawn besides those read (a\n"
          "                     screenshot, the last frame): all, one in sixty, or none (default)\n"
          "\n"
-         "Keys: Escape back, Left/Right or A/D lanes, F11 full screen, F12 screenshot.\n";
+         "Keys: Escape back, Left/Right or A/D lanes, P pause, Up/Down and Enter through the\n"
+         "menus, F11 full screen, F12 screenshot (left, right, back and pause can be moved on\n"
+         "the options page). A game controller plays too: d-pad or stick, A, B, Start.\n"
+         "\n"
+         "Every line the program logs also goes to orbelia.log in the data folder (the two runs\n"
+         "before as orbelia.1.log and orbelia.2.log).\n";
 }
 
 }  // namespace app

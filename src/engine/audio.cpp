@@ -1,5 +1,8 @@
 #include "engine/audio.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -15,8 +18,22 @@ void AudioSystem::PlayClipAtPoint(const std::string& clip, Vec3 /*position*/, fl
 }
 
 void AudioSystem::PlayOneShot(const std::string& clip, float volume) {
-  if (port_ && !clip.empty()) port_->PlayOneShot(clip, volume);
+  if (port_ && !clip.empty()) port_->PlayOneShot(clip, volume * effects_);
 }
+
+namespace {
+float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
+}  // namespace
+
+void AudioSystem::SetEffectsVolume(float volume) { effects_ = Unit(volume); }
+
+void AudioSystem::SetMusicVolume(float volume) {
+  music_ = Unit(volume);
+  if (!port_) return;
+  for (const auto& [source, own] : sources_) port_->SetSourceVolume(source, own * music_);
+}
+
+void AudioSystem::SourcePlaying(int source, float volume) { sources_[source] = volume; }
 
 void AudioSystem::SetPaused(bool paused) {
   paused_ = paused;
@@ -32,11 +49,14 @@ void AudioSource::Play() {
   if (clip.empty()) return;
   if (id_ == 0) id_ = world().Audio().NewSourceId();
   playing_ = true;
-  if (auto* port = world().Audio().port()) port->PlaySource(id_, clip, volume, loop);
+  AudioSystem& audio = world().Audio();
+  audio.SourcePlaying(id_, volume);
+  if (auto* port = audio.port()) port->PlaySource(id_, clip, volume * audio.musicVolume(), loop);
 }
 
 void AudioSource::Stop() {
   playing_ = false;
+  if (id_) world().Audio().SourceStopped(id_);
   if (auto* port = world().Audio().port(); port && id_) port->StopSource(id_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Audio: clips by name, one-shots at a volume, music sources, global pause.
+#include <map>
 #include <string>
 
 #include "engine/component.h"
@@ -30,13 +31,25 @@ class AudioSystem {
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
 
+  // The player's two volumes, 0..1, over every clip's own volume: effects scale one-shots,
+  // music scales sources. A change reaches the sources that are playing at once.
+  void SetEffectsVolume(float volume);
+  void SetMusicVolume(float volume);
+  float effectsVolume() const { return effects_; }
+  float musicVolume() const { return music_; }
+
   int NewSourceId() { return ++lastSource_; }
   AudioPort* port() const { return port_; }
+  // Sources report what they play, so a music volume change can reach them.
+  void SourcePlaying(int source, float volume);
+  void SourceStopped(int source) { sources_.erase(source); }
 
  private:
   AudioPort* port_ = nullptr;
   bool paused_ = false;
   int lastSource_ = 0;
+  float effects_ = 1, music_ = 1;
+  std::map<int, float> sources_;  // playing source -> its own volume
 };
 
 // A music source on an object: plays its clip, usually looping.

@@ -4,6 +4,28 @@
 
 namespace engine {
 
+const Key* KeyBindings::Find(std::string_view physical) const {
+  static constexpr Key kLeft = Key::Left, kRight = Key::Right, kBack = Key::Escape,
+                       kPause = Key::Pause;
+  if (physical.empty()) return nullptr;
+  if (physical == left) return &kLeft;
+  if (physical == right) return &kRight;
+  if (physical == back) return &kBack;
+  if (physical == pause) return &kPause;
+  return nullptr;
+}
+
+bool InputState::PhysicalKey(std::string_view name, bool down) {
+  if (down) physicalDown_ = std::string(name);
+  const Key* action = bindings_.Find(name);
+  if (!action) return false;
+  if (down)
+    KeyPressed(*action);
+  else
+    KeyReleased(*action);
+  return true;
+}
+
 bool InputState::BackKeyDown() const {
   if (backConsumed_) return false;
   // A press of this frame counts in all of its steps; one carried over, in the first step only.
@@ -35,6 +57,7 @@ void InputState::BeginFrame() {
   std::erase_if(backOwners_, [](const BackKeyOwner& o) { return o.alive.expired(); });
   pointerDown_ = pointerUp_ = false;
   appResumed_ = false;
+  physicalDown_.clear();
   std::fill(std::begin(keysDown_), std::end(keysDown_), false);
   std::fill(std::begin(keysUp_), std::end(keysUp_), false);
   // Ended touches leave; the others are stationary until the backend says they moved.

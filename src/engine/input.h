@@ -1,6 +1,8 @@
 #pragma once
 // The input snapshot of one frame, filled by the backend before the frame is stepped.
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -16,7 +18,17 @@ struct Touch {
 };
 
 // Keys the game reads. Escape is the back key (a phone's back key arrives as Escape too).
-enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Return, F11, F12, Count };
+// Pause pauses a run (P, or a pad's Start).
+enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Return, F11, F12, Pause, Count };
+
+// The keys a player may move to another physical key, and the physical key (the backend's name
+// for it, e.g. "Left", "Q") each sits on.
+struct KeyBindings {
+  std::string left = "Left", right = "Right", back = "Escape", pause = "P";
+  // The action a physical key is bound to; nullptr when it is bound to none.
+  const Key* Find(std::string_view physical) const;
+  bool operator==(const KeyBindings&) const = default;
+};
 
 class InputState {
  public:
@@ -61,6 +73,13 @@ class InputState {
   }
   void KeyPressed(Key k);
   void KeyReleased(Key k);
+  // A physical key by the backend's name: drives the action bound to it and is remembered for the
+  // frame (an options page captures it). False when no binding takes it.
+  bool PhysicalKey(std::string_view name, bool down);
+  // The physical key that went down last in this frame, or "".
+  const std::string& PhysicalKeyDown() const { return physicalDown_; }
+  void SetBindings(const KeyBindings& b) { bindings_ = b; }
+  const KeyBindings& bindings() const { return bindings_; }
   void TouchEvent(long id, Vec2 px, TouchPhase phase);
   void ReleaseAll();  // focus lost: nothing stays held
   // The program came back from the background (focus regained, restored) this frame.
@@ -98,6 +117,8 @@ class InputState {
   std::vector<BackKeyOwner> backOwners_;
   bool appResumed_ = false;
   bool inPhysics_ = false;
+  KeyBindings bindings_;
+  std::string physicalDown_;
 };
 
 }  // namespace engine

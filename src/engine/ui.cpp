@@ -349,7 +349,10 @@ void UiSystem::Collect(std::vector<Target>* targets, DrawList* list) const {
   }
 }
 
-void UiSystem::Draw(DrawList& list) { Collect(nullptr, &list); }
+void UiSystem::Draw(DrawList& list) {
+  Collect(nullptr, &list);
+  DrawFocus(list);
+}
 
 GameObject* UiSystem::HitAt(const std::vector<Target>& targets, Vec2 pixel) const {
   const ScreenInfo& screen = world_->Screen();
@@ -381,6 +384,7 @@ bool GroupInteractable(const GameObject& o) {
 }  // namespace
 
 void UiSystem::ProcessInput() {
+  ProcessFocus();
   InputState& in = world_->Input();
   const bool anyDown = in.GetMouseButtonDown(0) ||
                        std::any_of(in.touches().begin(), in.touches().end(),
@@ -398,6 +402,7 @@ void UiSystem::ProcessInput() {
   std::vector<Target> targets;
   Collect(&targets, nullptr);
   pointerOverUi_ = false;
+  if (anyDown) focusShown_ = false;
   if (in.GetMouseButtonDown(0)) PointerDown(-1, in.mousePosition(), targets);
   for (const Touch& t : in.touches())
     if (t.phase == TouchPhase::Began) PointerDown(t.id, t.position, targets);
@@ -438,6 +443,159 @@ void UiSystem::PointerUp(long id, Vec2 px, const std::vector<Target>& targets) {
       !GroupInteractable(b->gameObject()))
     return;
   b->Click();
+}
+
+// ---------------------------------------------------------------- focus
+
+namespace {
+struct Placed {
+  Button* button;
+  Vec2 centre;  // pixels, top-left origin
+  float height;
+};
+// Reading order: rows from the top (centres closer than half the lower button's height share a
+// row), left to right within a row.
+void SortReadingOrder(std::vector<Placed>& items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Placed& a, const Placed& b) { return a.centre.y < b.centre.y; });
+  size_t rowStart = 0;
+  for (size_t i = 1; i <= items.size(); ++i) {
+    const bool newRow =
+        i == items.size() || items[i].centre.y - items[rowStart].centre.y >
+                                 0.5f * std::min(items[i].height, items[rowStart].height);
+    if (!newRow) continue;
+    std::stable_sort(items.begin() + static_cast<long>(rowStart),
+                     items.begin() + static_cast<long>(i),
+                     [](const Placed& a, const Placed& b) { return a.centre.x < b.centre.x; });
+    rowStart = i;
+  }
+}
+}  // namespace
+
+std::vector<Button*> UiSystem::FocusOrder(const std::vector<Target>& targets) const {
+  const ScreenInfo& screen = world_->Screen();
+  std::vector<Placed> items;
+  for (const Target& t : targets) {
+    Button* b = ButtonOf(t.object);
+    if (!b || !b->interactable || !GroupInteractable(b->gameObject())) continue;
+    if (std::any_of(items.begin(), items.end(), [b](const Placed& p) { return p.button == b; }))
+      continue;
+    Vec2 c[4];
+    if (!ScreenCorners(b->gameObject(), c)) continue;
+    const Vec2 centre{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    if (centre.x < 0 || centre.y < 0 || centre.x > screen.width || centre.y > screen.height)
+      continue;
+    // On top: what a press at its centre would reach is this button.
+    if (ButtonOf(HitAt(targets, {centre.x, screen.height - centre.y})) != b) continue;
+    items.push_back({b, centre, std::fabs(c[3].y - c[0].y)});
+  }
+  SortReadingOrder(items);
+  std::vector<Button*> out;
+  out.reserve(items.size());
+  for (const Placed& p : items) out.push_back(p.button);
+  return out;
+}
+
+std::vector<Button*> UiSystem::FocusOrder() const {
+  std::vector<Target> targets;
+  Collect(&targets, nullptr);
+  return FocusOrder(targets);
+}
+
+Button* UiSystem::Focused() const {
+  if (!focusShown_ || !focus_ || focusWatch_.expired()) return nullptr;
+  return focus_->GetComponent<Button>();
+}
+
+void UiSystem::ProcessFocus() {
+  InputState& in = world_->Input();
+  const bool down = in.GetKeyDown(Key::Down), up = in.GetKeyDown(Key::Up);
+  // Left and Right are the lanes' keys in a run: they move a focus, never start one.
+  const bool right = focusShown_ && in.GetKeyDown(Key::Right);
+  const bool left = focusShown_ && in.GetKeyDown(Key::Left);
+  const bool enter = in.GetKeyDown(Key::Return), release = in.GetKeyUp(Key::Return);
+  if (!focusShown_ && !down && !up && !enter && !release) return;
+  std::vector<Target> targets;
+  Collect(&targets, nullptr);
+  const std::vector<Button*> order = FocusOrder(targets);
+  // A focused control that a panel now covers (or that went away) hands the focus to the first
+  // control on top, so a page opened from the keyboard goes on with the keyboard.
+  if (focusShown_ &&
+      (!Focused() || std::find(order.begin(), order.end(), Focused()) == order.end())) {
+    focus_ = nullptr;
+    if (order.empty()) {
+      focusShown_ = false;
+    } else {
+      focus_ = &order.front()->gameObject();
+      focusWatch_ = focus_->Watch();
+    }
+  }
+  if (!down && !up && !right && !left && !enter && !release) return;
+  if (down || right) MoveFocus(order, +1);
+  if (up || left) MoveFocus(order, -1);
+  // A quick tap goes down and up within one frame: press, then release.
+  if (enter) PressFocused(true, order);
+  if (release) PressFocused(false, order);
+}
+
+void UiSystem::MoveFocus(const std::vector<Button*>& order, int step) {
+  if (order.empty()) {
+    focusShown_ = false;
+    return;
+  }
+  const int n = static_cast<int>(order.size());
+  int at = -1;
+  if (focusShown_ && focus_ && !focusWatch_.expired())
+    for (int i = 0; i < n; ++i)
+      if (&order[i]->gameObject() == focus_) at = i;
+  // From nothing (or a control that went away) the first step lands on the first or the last.
+  const int next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+  focus_ = &order[next]->gameObject();
+  focusWatch_ = focus_->Watch();
+  focusShown_ = true;
+}
+
+void UiSystem::PressFocused(bool down, const std::vector<Button*>& order) {
+  if (!down) {
+    if (!keyPressed_ || keyPressedWatch_.expired()) return;
+    Button* b = keyPressed_->GetComponent<Button>();
+    keyPressed_ = nullptr;
+    if (!b) return;
+    if (b->pressed_ > 0) --b->pressed_;
+    auto ups = b->onPointerUp_;
+    for (auto& c : ups) c();
+    // As with a pointer: the click needs the button still there to release on.
+    if (std::find(order.begin(), order.end(), b) != order.end()) b->Click();
+    return;
+  }
+  Button* b = Focused();
+  if (!b || std::find(order.begin(), order.end(), b) == order.end()) return;
+  ++b->pressed_;
+  keyPressed_ = &b->gameObject();
+  keyPressedWatch_ = keyPressed_->Watch();
+  auto calls = b->onPointerDown_;
+  for (auto& c : calls) c();
+}
+
+void UiSystem::DrawFocus(DrawList& list) const {
+  const Button* b = Focused();
+  Vec2 c[4];
+  if (!b || !b->gameObject().activeInHierarchy() || !ScreenCorners(b->gameObject(), c)) return;
+  // A ring just outside the control, thick enough to see on a phone.
+  const float w = std::max(3.f, world_->Screen().width / 270.f);
+  const Color ring = Color::Rgba255(255, 214, 64);
+  const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}) - w,
+              x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x}) + w;
+  const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}) - w,
+              y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y}) + w;
+  auto bar = [&](float ax, float ay, float bx, float by) {
+    const Vec2 q[4] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}};
+    list.AddQuad("", BlendMode::Alpha, q, ring);
+  };
+  bar(x0, y0, x1, y0 + w);
+  bar(x0, y1 - w, x1, y1);
+  bar(x0, y0, x0 + w, y1);
+  bar(x1 - w, y0, x1, y1);
 }
 
 bool UiSystem::ScreenCorners(const GameObject& element, Vec2 out[4]) const {

@@ -164,6 +164,14 @@ class UiSystem {
   // UI element under a pixel point (y up, as input reports it): the topmost raycast target.
   GameObject* RaycastTop(Vec2 pixel) const;
 
+  // ---- focus: every screen driven without a pointer ----
+  // Up and Down (and Left and Right once a focus shows) move a visible focus over the buttons
+  // a pointer could press now (shown, interactable, on screen and on top, so an open panel's
+  // controls and not the screen under it) in reading order; Return presses the focused one as a
+  // pointer would. A pointer press hides the focus until the next focus key.
+  std::vector<Button*> FocusOrder() const;
+  Button* Focused() const;  // the focused button while the focus shows, else null
+
  private:
   struct Target {
     GameObject* object;
@@ -179,9 +187,19 @@ class UiSystem {
   GameObject* HitAt(const std::vector<Target>& targets, Vec2 pixel) const;
   void PointerDown(long id, Vec2 px, const std::vector<Target>& targets);
   void PointerUp(long id, Vec2 px, const std::vector<Target>& targets);
+  std::vector<Button*> FocusOrder(const std::vector<Target>& targets) const;
+  void ProcessFocus();
+  void MoveFocus(const std::vector<Button*>& order, int step);
+  void PressFocused(bool down, const std::vector<Button*>& order);
+  void DrawFocus(DrawList& list) const;
   World* world_;
   std::vector<PointerState> pointers_;
   bool pointerOverUi_ = false;
+  GameObject* focus_ = nullptr;
+  AliveWatch focusWatch_;
+  bool focusShown_ = false;
+  GameObject* keyPressed_ = nullptr;  // the button Return holds down
+  AliveWatch keyPressedWatch_;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@
 #include "run/delay_controller.h"
 #include "run/event_shredder.h"
 #include "run/event_spawner.h"
+#include "run/flash_limit.h"
 #include "run/move.h"
 #include "run/movement_controller.h"
 #include "run/play_checks.h"
@@ -97,6 +98,7 @@ GameObject& Explosion(engine::Scene& scene, const std::string& name, Color tint)
   s.blend = engine::BlendMode::Alpha;
   s.sortingOrder = 7;
   s.stopAction = engine::ParticleStopAction::Destroy;
+  o.AddComponent<run::FlashLimit>().fullScreen = false;
   return o;
 }
 
@@ -413,6 +415,7 @@ Hud BuildHud(engine::Scene& scene, bool score) {
   clip->Add("", AnimProperty::Alpha, {{0, 0.28f}, {0.22f, 0}});
   enemyFlash.AddComponent<engine::Animation>().AddClip(clip);
   enemyFlash.AddComponent<run::PlayEnemyFlash>();
+  enemyFlash.AddComponent<run::FlashLimit>();
   return hud;
 }
 

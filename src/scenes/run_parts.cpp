@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 #include "engine/particles.h"
 #include "engine/render.h"
+#include "run/flash_limit.h"
 #include "run/scroll_background.h"
 #include "scenes/game_layout.h"
 #include "scenes/kit.h"
@@ -91,7 +92,9 @@ engine::GameObject& RocketExplosion(engine::Scene& scene) {
   BurstDef def;
   def.start = Color::Rgba255(255, 220, 160);
   def.end = Color(1, 0.5f, 0.2f, 0);
-  return Burst(scene, "RocketExplosion", def);
+  engine::GameObject& o = Burst(scene, "RocketExplosion", def);
+  o.AddComponent<run::FlashLimit>().fullScreen = false;
+  return o;
 }
 
 engine::GameObject& TeleportBurst(engine::Scene& scene) {
@@ -118,6 +121,7 @@ engine::GameObject& FlashTemplate(engine::Scene& scene) {
   anim.playAutomatically = true;
   anim.useUnscaledTime = true;  // a crash slows the game down; the flash keeps its pace
   flash.AddComponent<kit::DestroyAfter>().seconds = 0.5f;
+  flash.AddComponent<run::FlashLimit>();
   return flash;
 }
 

@@ -40,6 +40,7 @@
 #include "scenes/backdrop.h"
 #include "scenes/kit.h"
 #include "scenes/level_select.h"
+#include "scenes/options_panel.h"
 #include "scenes/payout.h"
 #include "scenes/quest_panel.h"
 #include "scenes/ranks.h"
@@ -290,7 +291,7 @@ GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas,
   GameObject& panel =
       kit::UiElement(scene, "SettingsPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, panel);
-  GameObject& card = Card(scene, panel, {0, 0}, {920, 1400}, "Settings");
+  GameObject& card = Card(scene, panel, {0, 0}, {920, 1560}, "Settings");
 
   // Sound: the round switch with its icon.
   // Level with the switch: both centred 365 under the card's top.
@@ -350,6 +351,10 @@ GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas,
   swipe.Bind(sound.gameObject(), &shell::SoundController::SelectSwipe);
   hold.Bind(sound.gameObject(), &shell::SoundController::SelectHold);
   close.Bind(sound.gameObject(), &shell::SoundController::QuitSettingsPanel);
+  // Into the options page: volumes, fewer flashes, the keys.
+  auto& more = kit::MakeButton(scene, "MoreButton", card, Anchor::Top, {0, -915}, {420, 150},
+                               "More", "button", 56);
+  parts::BuildOptionsPanel(scene, canvas, sfx, more);
   panel.SetActive(false);
   return panel;
 }

@@ -40,8 +40,14 @@ void PauseButton::PauseGame() {
 
 void PauseButton::Update() {
   // Only a run still in play: the pause button is away once the run has ended.
-  if (world().Input().AppResumed() && pauseButton && pauseButton->gameObject().activeInHierarchy())
+  const bool inPlay = pauseButton && pauseButton->gameObject().activeInHierarchy();
+  if (world().Input().AppResumed() && inPlay) PauseGame();
+  // The pause key (P, or a pad's Start) does what the pause button and the overlay's tap do.
+  if (!world().Input().GetKeyDown(engine::Key::Pause)) return;
+  if (inPlay)
     PauseGame();
+  else if (RunPaused(tapToContinue))
+    ResumeGame();
 }
 
 void PauseButton::ResumeGame() {

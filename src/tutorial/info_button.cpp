@@ -14,7 +14,8 @@ void InfoButton::Start() {
 }
 
 void InfoButton::FixedUpdate() {
-  if (world().Input().BackKeyDown() && settingsPanel) {
+  // A page opened over the settings (the options) holds the key and closes first.
+  if (world().Input().BackKeyDown() && settingsPanel && !world().Input().BackKeyHeld()) {
     CloseSettings();
     // The press closed the panel: the menu's own back key must not open the exit dialog on it.
     world().Input().ConsumeBackKey();

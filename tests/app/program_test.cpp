@@ -59,6 +59,22 @@ class Program : public ::testing::Test {
   fs::path dir_;
 };
 
+TEST_F(Program, TheLogFileIsInTheDataFolderWithTheVersionAndTheOptionsAtItsHead) {
+  const fs::path data = dir_ / "mine";
+  const Outcome r =
+      RunProgram(Env(), "--headless --fast --seconds 0.5 --data-dir '" + data.string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(data / "orbelia.log");
+  std::string first, second, third;
+  std::getline(in, first);
+  std::getline(in, second);
+  std::getline(in, third);
+  EXPECT_EQ(first.rfind(std::string("orbelia ") + ORBELIA_VERSION + ", started ", 0), 0u) << first;
+  EXPECT_NE(second.find("--data-dir"), std::string::npos) << second;
+  EXPECT_EQ(third.rfind("options: music 100, effects 100, fewer flashes off", 0), 0u) << third;
+  EXPECT_NE(RunProgram(Env(), "--help").output.find("orbelia.log"), std::string::npos);
+}
+
 TEST_F(Program, HeadlessRunWritesARealPictureOfTheTitle) {
   const fs::path shot = dir_ / "shots" / "title.png";
   const Outcome r = RunProgram(

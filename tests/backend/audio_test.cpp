@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "art/library.h"
+#include "backend/sdl/mixer.h"
 #include "backend_fixture.h"
 
 namespace backend_test {
@@ -149,6 +151,39 @@ TEST_F(AudioEnv, SourcesLoopStopAndCountPausedAsPlaying) {
   p->PlayOneShot("backend_test.no-such-sound", 1);
   p->PlayOneShot("backend_test.no-such-sound", 1);
   EXPECT_EQ(log.CountContaining("backend_test.no-such-sound"), 1);
+}
+
+}  // namespace
+}  // namespace backend_test
+
+namespace backend_test {
+namespace {
+
+// A device that goes away (or a new default) moves the sound without a restart: the music goes
+// on where the engine left it, at its volume, paused if it was.
+TEST_F(AudioEnv, AfterADeviceChangeTheMusicPlaysOn) {
+  RegisterFixtures();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  LogCapture log;
+  SDL_Init(SDL_INIT_EVENTS);
+  {
+    backend::sdl::Mixer mixer;
+    ASSERT_TRUE(mixer.available());
+    mixer.PlaySource(1, "backend_test.tone", 0.5f, true);
+    mixer.PlaySource(2, "backend_test.tone", 0.5f, true);
+    mixer.StopSource(2);
+    mixer.SetEnginePaused(true);
+    mixer.DeviceRemoved();
+    EXPECT_TRUE(mixer.available());
+    EXPECT_TRUE(mixer.IsSourcePlaying(1)) << "the music was started again on the new device";
+    EXPECT_FALSE(mixer.IsSourcePlaying(2)) << "a stopped source stays stopped";
+    EXPECT_NE(Mix_Paused(-1), 0) << "still paused, as the engine wants";
+    mixer.SetEnginePaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    mixer.DeviceAdded();  // the same default: nothing moves
+    EXPECT_TRUE(mixer.IsSourcePlaying(1));
+  }
+  SDL_Quit();
 }
 
 }  // namespace

@@ -33,16 +33,18 @@ class NullAudio final : public engine::AudioPort {
   void PlayOneShot(const std::string& clip, float volume) override {
     shots.push_back({clip, volume});
   }
-  void PlaySource(int source, const std::string& clip, float, bool) override {
+  void PlaySource(int source, const std::string& clip, float volume, bool) override {
     playing[source] = clip;
+    sourceVolumes[source] = volume;
   }
   void StopSource(int source) override { playing.erase(source); }
-  void SetSourceVolume(int, float) override {}
+  void SetSourceVolume(int source, float volume) override { sourceVolumes[source] = volume; }
   bool IsSourcePlaying(int source) const override { return playing.count(source) != 0; }
   void SetPaused(bool p) override { paused = p; }
 
   std::vector<Shot> shots;
   std::map<int, std::string> playing;
+  std::map<int, float> sourceVolumes;
   bool paused = false;
 };
 

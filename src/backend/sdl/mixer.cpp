@@ -36,28 +36,40 @@ Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip) {
     engine::Log(std::string("audio unavailable (SDL: ") + SDL_GetError() + "); running silent");
     return;
   }
+  subsystem_ = true;
+  OpenDevice();
+}
+
+Mixer::~Mixer() {
+  CloseDevice();
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Mixer::OpenDevice() {
   if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, 1024) != 0) {
     engine::Log(std::string("audio unavailable (SDL_mixer: ") + Mix_GetError() +
                 "); running silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return false;
   }
   int channels = 0;
   if (Mix_QuerySpec(&frequency_, &format_, &channels) == 0) {
     engine::Log(std::string("audio unavailable (SDL_mixer: ") + Mix_GetError() +
                 "); running silent");
     Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return false;
   }
   channels_ = channels;
   open_ = true;
+  deviceName_ = DefaultDeviceName();
   // Sounds are made at the device's rate, so none needs resampling.
   art::SetSoundRate(frequency_);
   Mix_AllocateChannels(kSourceChannels + kOneShotChannels);
   Mix_ReserveChannels(kSourceChannels);
   Mix_GroupChannels(kSourceChannels, kSourceChannels + kOneShotChannels - 1, kOneShotGroup);
   channelSource_.assign(kSourceChannels, 0);
+  sourceChannel_.clear();
+  channelsPaused_ = false;
+  return true;
 }
 
 int ProbeAudioDeviceRate() {
@@ -72,15 +84,47 @@ int ProbeAudioDeviceRate() {
   return rate;
 }
 
-Mixer::~Mixer() {
+void Mixer::CloseDevice() {
   if (!open_) return;
-  // Channels read the clips' buffers: stop them before anything is freed.
+  // Channels read the clips' buffers: stop them before anything is freed. The clips are in this
+  // device's format, so they go with it.
   Mix_HaltChannel(-1);
   for (auto& [name, clip] : clips_)
     if (clip.chunk) Mix_FreeChunk(clip.chunk);
   clips_.clear();
   Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = false;
+}
+
+std::string Mixer::DefaultDeviceName() {
+  char* name = nullptr;
+  SDL_AudioSpec spec;
+  if (SDL_GetDefaultAudioInfo(&name, &spec, 0) != 0 || !name) return "";
+  std::string out = name;
+  SDL_free(name);
+  return out;
+}
+
+void Mixer::DeviceAdded() {
+  // A device that is not the new default changes nothing.
+  if (!subsystem_ || (open_ && DefaultDeviceName() == deviceName_)) return;
+  MoveToDefaultDevice();
+}
+
+void Mixer::DeviceRemoved() {
+  if (subsystem_ && open_) MoveToDefaultDevice();
+}
+
+void Mixer::MoveToDefaultDevice() {
+  CloseDevice();
+  if (!OpenDevice()) return;  // silent until a device comes back, as with none at the start
+  engine::Log("audio moved to " + (deviceName_.empty() ? std::string("the default device")
+                                                       : "\"" + deviceName_ + "\""));
+  // The music goes on where it is; one-shots in flight are over.
+  const auto sources = sources_;
+  for (const auto& [source, s] : sources)
+    if (s.loop) PlaySource(source, s.clip, s.volume, true);
+  ApplyPause();
 }
 
 std::size_t Mixer::HeldBytes() const {
@@ -148,6 +192,7 @@ int Mixer::ChannelForSource(int source) {
 }
 
 void Mixer::PlaySource(int source, const std::string& clip, float volume, bool loop) {
+  sources_[source] = {clip, volume, loop};
   if (!open_) return;
   Mix_Chunk* chunk = FindChunk(clip);
   if (!chunk) return;
@@ -167,6 +212,7 @@ void Mixer::PlaySource(int source, const std::string& clip, float volume, bool l
 }
 
 void Mixer::StopSource(int source) {
+  sources_.erase(source);
   if (!open_) return;
   auto it = sourceChannel_.find(source);
   if (it == sourceChannel_.end()) return;
@@ -176,6 +222,7 @@ void Mixer::StopSource(int source) {
 }
 
 void Mixer::SetSourceVolume(int source, float volume) {
+  if (auto it = sources_.find(source); it != sources_.end()) it->second.volume = volume;
   if (!open_) return;
   if (auto it = sourceChannel_.find(source); it != sourceChannel_.end())
     Mix_Volume(it->second, MixVolume(volume));

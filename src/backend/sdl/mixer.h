@@ -33,18 +33,35 @@ class Mixer {
   // Two independent reasons to be silent; channels resume only when neither holds.
   void SetEnginePaused(bool paused);
   void SetSuspended(bool suspended);
+  // SDL's device events: sound moves to the default output device without a restart, the music
+  // going on; with no device left it stays silent until one comes.
+  void DeviceAdded();
+  void DeviceRemoved();
+  const std::string& deviceName() const { return deviceName_; }
 
  private:
   struct Clip {
     std::vector<std::uint8_t> pcm;  // in the device's format; the chunk points into it
     Mix_Chunk* chunk = nullptr;
   };
+  bool OpenDevice();
+  void CloseDevice();
+  void MoveToDefaultDevice();
+  static std::string DefaultDeviceName();
   Mix_Chunk* FindChunk(const std::string& name);
   int ChannelForSource(int source);
   void ApplyPause();
   bool paused() const { return enginePaused_ || suspended_; }
 
+  bool subsystem_ = false;
   bool open_ = false;
+  std::string deviceName_;
+  struct Source {
+    std::string clip;
+    float volume;
+    bool loop;
+  };
+  std::unordered_map<int, Source> sources_;  // what each source was asked to play
   int frequency_ = 0, channels_ = 0;
   std::uint16_t format_ = 0;
   bool enginePaused_ = false, suspended_ = false, channelsPaused_ = false;

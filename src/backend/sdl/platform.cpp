@@ -12,6 +12,7 @@
 
 #include "art/budget.h"
 #include "art/library.h"
+#include "backend/sdl/gamepad.h"
 #include "backend/sdl/mixer.h"
 #include "backend/sdl/picture_maker.h"
 #include "backend/sdl/png_writer.h"
@@ -98,17 +99,11 @@ bool UvInside(const engine::Vertex& v) {
 }
 
 bool MapKey(const SDL_Keysym& k, engine::Key* out) {
-  // Scancodes: the keys sit where they sit, whatever the keyboard layout.
+  // Scancodes: the keys sit where they sit, whatever the keyboard layout. Left, right, back and
+  // pause come from the player's bindings; a phone's back key is always the back key.
   switch (k.scancode) {
-    case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK:
       *out = engine::Key::Escape;
-      return true;
-    case SDL_SCANCODE_LEFT:
-      *out = engine::Key::Left;
-      return true;
-    case SDL_SCANCODE_RIGHT:
-      *out = engine::Key::Right;
       return true;
     case SDL_SCANCODE_UP:
       *out = engine::Key::Up;
@@ -154,10 +149,13 @@ void SetHints(const Options& o) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Normal priority: SDL_AUDIODRIVER from the environment still wins (tests write to disk).
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // The offscreen window never has focus; a pad would be deaf without this.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   } else {
     // Hints outlive SDL_Quit; a headless Platform opened earlier in this process must not leak.
-    for (const char* h : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER,
-                          SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_HINT_AUDIODRIVER})
+    for (const char* h :
+         {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION,
+          SDL_HINT_AUDIODRIVER, SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS})
       SDL_ResetHint(h);
     // Without a Wayland session SDL's Wayland probe only prints its library's complaint before
     // our own line; an SDL_VIDEODRIVER in the environment still wins over this hint.
@@ -240,10 +238,12 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   p->text_ = TextRenderer::Create(p->renderer_, error);
   if (!p->text_) return nullptr;
   p->mixer_ = std::make_unique<Mixer>();
+  p->pads_ = std::make_unique<Gamepads>();
   return p;
 }
 
 Platform::~Platform() {
+  pads_.reset();
   mixer_.reset();
   text_.reset();  // its textures belong to the renderer
   DropTextures();
@@ -342,15 +342,28 @@ bool Platform::PollEvents(engine::InputState& input) {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        const char* name = SDL_GetScancodeName(e.key.keysym.scancode);
+        if (name && input.PhysicalKey(name, e.type == SDL_KEYDOWN)) break;
         engine::Key k;
-        if (e.key.repeat || !MapKey(e.key.keysym, &k)) break;
+        if (!MapKey(e.key.keysym, &k)) break;
         if (e.type == SDL_KEYDOWN)
           input.KeyPressed(k);
         else
           input.KeyReleased(k);
         break;
       }
+      case SDL_AUDIODEVICEADDED:
+      case SDL_AUDIODEVICEREMOVED:
+        if (mixer_ && !e.adevice.iscapture) {
+          if (e.type == SDL_AUDIODEVICEADDED)
+            mixer_->DeviceAdded();
+          else
+            mixer_->DeviceRemoved();
+        }
+        break;
       default:
+        if (pads_) pads_->Handle(e, input);
         break;
     }
   }
@@ -752,5 +765,7 @@ void Platform::SetPaused(bool paused) {
   if (mixer_) mixer_->SetEnginePaused(paused);
 }
 bool Platform::AudioAvailable() const { return mixer_ && mixer_->available(); }
+
+int Platform::GamepadCount() const { return pads_ ? pads_->count() : 0; }
 
 }  // namespace backend::sdl

@@ -35,6 +35,7 @@ namespace backend::sdl {
 
 class TextRenderer;
 class Mixer;
+class Gamepads;
 
 struct Options {
   int width = 540, height = 960;  // window size in screen points (HiDPI screens have more pixels)
@@ -97,6 +98,8 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // holds.
   void SetPaused(bool paused) override;
   bool AudioAvailable() const;
+  // The player's volumes and key bindings are the engine's; the game controllers are here.
+  int GamepadCount() const;
 
   bool Headless() const { return headless_; }
   std::string RendererName() const;
@@ -148,6 +151,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
 
   std::unique_ptr<TextRenderer> text_;
   std::unique_ptr<Mixer> mixer_;
+  std::unique_ptr<Gamepads> pads_;
 
   struct PictureCache;
   std::unique_ptr<PictureCache> pictures_;

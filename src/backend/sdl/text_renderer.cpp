@@ -1,11 +1,14 @@
 #include "backend/sdl/text_renderer.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "engine/log.h"
 
@@ -212,16 +215,46 @@ TextBlock TextMeasure::Measure(const engine::DrawCommand& c) {
   return LayOutText(font, c.text, TextWrapWidth(c));
 }
 
+namespace {
+// The folder of the file fontconfig picks for this pattern, if it is DejaVu Sans itself and not
+// a stand-in (fontconfig always answers with some font).
+std::string FontconfigFolder(FcConfig* config, const char* pattern) {
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  if (!config || !want) {
+    if (want) FcPatternDestroy(want);
+    return "";
+  }
+  FcConfigSubstitute(config, want, FcMatchPattern);
+  FcDefaultSubstitute(want);
+  FcResult result = FcResultNoMatch;
+  FcPattern* got = FcFontMatch(config, want, &result);
+  FcPatternDestroy(want);
+  std::string folder;
+  FcChar8* family = nullptr;
+  FcChar8* file = nullptr;
+  if (got && FcPatternGetString(got, FC_FAMILY, 0, &family) == FcResultMatch &&
+      FcPatternGetString(got, FC_FILE, 0, &file) == FcResultMatch &&
+      std::string_view(reinterpret_cast<const char*>(family)) == "DejaVu Sans") {
+    const std::string path = reinterpret_cast<const char*>(file);
+    folder = path.substr(0, path.find_last_of('/'));
+  }
+  if (got) FcPatternDestroy(got);
+  return folder;
+}
+}  // namespace
+
 std::vector<std::string> FontSearchDirs() {
   std::vector<std::string> dirs;
   if (const char* env = std::getenv("ORBELIA_FONT_DIR"); env && *env) dirs.emplace_back(env);
-  for (const char* d :
-       {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
-        "/usr/share/fonts/dejavu-sans-fonts", "/usr/share/fonts/truetype/ttf-dejavu",
-        "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts"})
-    dirs.emplace_back(d);
-  if (const char* home = std::getenv("HOME"); home && *home)
-    dirs.push_back(std::string(home) + "/.local/share/fonts");
+  // A configuration of our own, let go once the folders are known: fontconfig keeps nothing
+  // for the rest of the run.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  for (const char* pattern : {"DejaVu Sans:style=Book", "DejaVu Sans:style=Bold"})
+    if (std::string d = FontconfigFolder(config, pattern);
+        !d.empty() && std::find(dirs.begin(), dirs.end(), d) == dirs.end())
+      dirs.push_back(std::move(d));
+  if (config) FcConfigDestroy(config);
+  FcFini();
   return dirs;
 }
 

@@ -33,7 +33,8 @@ TextBlock LayOutText(TTF_Font* font, std::string_view text, int wrapWidth);
 int TextPixelSize(const engine::DrawCommand& command);
 int TextWrapWidth(const engine::DrawCommand& command);
 
-// Where DejaVu Sans is looked for, in order: $ORBELIA_FONT_DIR, then the usual system folders.
+// Where DejaVu Sans is looked for, in order: $ORBELIA_FONT_DIR, then the folders fontconfig
+// names for its regular and bold faces.
 std::vector<std::string> FontSearchDirs();
 // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf, each from the first folder of dirs that has it.
 // False with a one-line reason naming the font and ORBELIA_FONT_DIR when either is missing.
