@@ -23,11 +23,14 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "progression/random_skin.h"
 #include "run/candy_spawner.h"
 #include "run/spaceship_near_miss.h"
 #include "scenes/events.h"
 #include "scenes/game_layout.h"
 #include "scenes/kit.h"
+#include "scenes/payout.h"
+#include "scenes/quest_panel.h"
 #include "scenes/run_parts.h"
 #include "scenes/run_pieces.h"
 #include "scenes/scenes.h"
@@ -419,10 +422,15 @@ void BuildCareerMode(engine::Scene& scene) {
   GameObject& results = kit::MakeCanvas(scene, "ResultCanvas", 15);
   const ResultPanel result = BuildResultPanel(scene, results);
   GameObject& rateUs = BuildRateUs(scene, results, *result.panel, *stage.sfx);
-  // The random-skin offer is placed in here; while it is empty the result shows at once.
+  // The random-skin offer, over the result panel; it shows the panel when it ends. Its extra
+  // trigger sits on the panel, so it acts when a result shows, never in the middle of a level.
   GameObject& skinOffer =
-      kit::UiElement(scene, "CareerRandomSkinOffer", results, Anchor::Stretch, {0, 0}, {0, 0});
-  skinOffer.SetActive(false);
+      BuildCareerSkinOffer(scene, results, *result.panel, stage.sfx, result.panel);
+  skinOffer.name = "CareerRandomSkinOffer";
+  progression::CareerRandomSkinController::SelectedLevel = &career::LevelSetter::SelectedLevel;
+  // The quests, shown with every result: their button at the panel's top-left corner, their
+  // list on a canvas of its own above the results.
+  parts::BuildQuestPanel(scene, *result.questPanel, Anchor::TopLeft, {40, -40}, 150, *stage.sfx);
   const Celebration celebration = BuildCelebration(scene, halfView);
 
   const Pause pause = BuildPause(scene, *stage.loader, revive);

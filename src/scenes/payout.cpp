@@ -401,7 +401,7 @@ PayoutParts BuildPayout(engine::Scene& scene, const PayoutHosts& h) {
 }
 
 GameObject& BuildCareerSkinOffer(engine::Scene& scene, GameObject& parent, GameObject& levelPanel,
-                                 screen_base::SFXPlayer* sfx) {
+                                 screen_base::SFXPlayer* sfx, GameObject* triggerParent) {
   const OfferCard card = BuildOfferCard(scene, parent, sfx);
   auto& offer = card.panel->AddComponent<progression::CareerRandomSkinButton>();
   offer.CircleProgress = card.ring;
@@ -411,7 +411,7 @@ GameObject& BuildCareerSkinOffer(engine::Scene& scene, GameObject& parent, GameO
   offer.levelPanel = &levelPanel;
   card.watch->Bind(*card.panel, &progression::CareerRandomSkinButton::WatchAd);
   card.skip->Bind(*card.panel, &progression::CareerRandomSkinButton::SkipAd);
-  GameObject& trigger = scene.Create("CareerRandomSkinController");
+  GameObject& trigger = scene.Create("CareerRandomSkinController", triggerParent);
   trigger.AddComponent<progression::CareerRandomSkinController>().RandomSkinButton = card.panel;
   return *card.panel;
 }

@@ -37,9 +37,11 @@ engine::GameObject& BuildCoinCounter(engine::Scene& scene, engine::GameObject& c
                                      engine::Anchor anchor, engine::Vec2 offset);
 
 // The career's random-skin offer, hidden, over `parent`: when it ends, `levelPanel` shows.
-// Returns the offer's object; showing it starts the offer.
+// Returns the offer's object; showing it starts the offer. Its extra trigger goes under
+// `triggerParent` (the scene's root when null) and acts when that is first shown.
 engine::GameObject& BuildCareerSkinOffer(engine::Scene& scene, engine::GameObject& parent,
                                          engine::GameObject& levelPanel,
-                                         screen_base::SFXPlayer* sfx);
+                                         screen_base::SFXPlayer* sfx,
+                                         engine::GameObject* triggerParent = nullptr);
 
 }  // namespace scenes

@@ -25,6 +25,8 @@
 #include "run/spaceship_near_miss.h"
 #include "scenes/game_layout.h"
 #include "scenes/scenes.h"
+#include "shop/catalogue.h"
+#include "shop/random_roll.h"
 #include "support/game_fixture.h"
 
 namespace scenes {
@@ -206,7 +208,9 @@ TEST_F(CareerScene,
     EXPECT_TRUE(Button("NextButton").interactable);
     EXPECT_FALSE(world_->Find("LevelFinishPanel")->Find("Card/NextButton/Lock")->activeSelf());
   }
-  // Level 50: next stays locked and unusable.
+  // Level 50: next stays locked and unusable. Every prize skin is won, so the first completion's
+  // skin offer ends at once and the result shows.
+  for (const std::string& n : shop::RandomSkinNames()) SyncedVariables::SetFlag(shop::KeyOf(n), 1);
   Play(50, 49);
   Finish();
   EXPECT_FALSE(Button("NextButton").interactable);
@@ -263,22 +267,22 @@ TEST_F(CareerScene, LevelFourAsksForARatingFirstAndAFirstLevelTenShowsTheSkinOff
   struct Row {
     int level, careerBefore;
     bool rated;
-    bool offerFilled;
+    bool everySkinWon;
     const char* firstShown;
   };
   const Row rows[] = {
       {4, 3, false, false, "RateUs"},
       {4, 9, false, false, "RateUs"},  // every completion of level 4 until rated
       {4, 3, true, false, "LevelFinishPanel"},
-      {10, 9, true, true, "CareerRandomSkinOffer"},
-      {10, 10, true, true, "LevelFinishPanel"},  // a replay
-      {10, 9, true, false, "LevelFinishPanel"},  // no offer placed in the holder
+      {10, 9, true, false, "CareerRandomSkinOffer"},
+      {10, 10, true, false, "LevelFinishPanel"},  // a replay
+      {10, 9, true, true, "LevelFinishPanel"},    // nothing left to win: the offer ends at once
   };
   for (const Row& r : rows) {
     SyncedVariables::GoogleRateUs = r.rated;
+    for (const std::string& n : shop::RandomSkinNames())
+      SyncedVariables::SetFlag(shop::KeyOf(n), r.everySkinWon ? 1 : 0);
     Play(r.level, r.careerBefore);
-    // The holder is hidden, so it is found through the ship that shows it.
-    if (r.offerFilled) world_->CreateObject("Offer").SetParent(Ship().RandomSkinButton);
     Finish();
     for (const char* panel : {"RateUs", "CareerRandomSkinOffer", "LevelFinishPanel"})
       EXPECT_EQ(Shown(panel), std::string(panel) == r.firstShown)
