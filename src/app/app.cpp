@@ -381,6 +381,7 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
   std::fflush(stdout);
   if (cl.autoplay && !recorder) {
     const double real = std::chrono::duration<double>(Clock::now() - started).count();
+    scenes::Autopilot::TallyWallet();  // coins that arrived after the pilot's last look
     const auto& st = scenes::Autopilot::stats;
     char atOneMinute[64] = "";
     if (peakAtOneMinute > 0)

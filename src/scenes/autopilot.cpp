@@ -53,9 +53,13 @@ engine::Vec2 HalfExtents(const engine::GameObject& o) {
   return {0, 0};
 }
 
+// The career level that opens the ranked run.
+constexpr int kRankedOpens = 5;
+
 }  // namespace
 
 void StartAutopilot(engine::World& world) {
+  Autopilot::walletSeen = player_data::SyncedVariables::CoinWallet;
   engine::GameObject& o = world.CreateObject("Autopilot");
   o.AddComponent<Autopilot>();
   world.DontDestroyOnLoad(o);
@@ -122,9 +126,6 @@ void Autopilot::Steer() {
 bool Autopilot::TakePayout() {
   // A player's pace: each step is seen before the next.
   constexpr double kPause = 0.6;
-  const std::int64_t wallet = player_data::SyncedVariables::CoinWallet;
-  if (wallet > wallet_) stats.coinsBanked += wallet - wallet_;
-  wallet_ = wallet;
   if (sceneTime_ - lastAct_ < kPause) return true;
   const auto act = [this](engine::Button* b) {
     if (b) b->Click();
@@ -181,6 +182,7 @@ void Autopilot::PlayRanked() {
   if (ship && !runCounted_) {
     runCounted_ = true;
     shopped_ = false;
+    lastWasRanked_ = true;
     runScore_ = 0;
     ++stats.runs;
   }
@@ -210,6 +212,7 @@ void Autopilot::PlayCareer() {
   }
   if (!runCounted_) {
     runCounted_ = true;
+    lastWasRanked_ = false;
     ++stats.runs;
   }
   SkipOpenOffer<career::ReviveScript>(world());
@@ -235,7 +238,28 @@ void Autopilot::LeaveCareerResult() {
   if (sceneTime_ - resultSeen_ < 1.5 || world().LoadPending()) return;
   resultHandled_ = true;
   Press(panel->Find("Card/FreeClaim"));
+  // Once the ranked run is open, the menu: ranked runs and career levels then go by turns.
+  if (player_data::SyncedVariables::CareerLevel >= kRankedOpens) {
+    Press(panel->Find("Card/MenuButton"));
+    return;
+  }
   if (!Press(panel->Find("Card/NextButton"))) Press(panel->Find("Card/RetryButton"));
+}
+
+void Autopilot::TallyWallet() {
+  const std::int64_t wallet = player_data::SyncedVariables::CoinWallet;
+  if (wallet > walletSeen) stats.coinsBanked += wallet - walletSeen;
+  walletSeen = wallet;
+}
+
+void Autopilot::StartNextRun() {
+  if (stats.careerLevel < kRankedOpens || lastWasRanked_) {
+    career::LevelSetter::SelectedLevel =
+        std::min(stats.careerLevel + 1, career::LevelSetter::kLevels);
+    world().LoadScene("CareerMode", engine::LoadType::AtOnceReplace);
+  } else {
+    world().LoadScene("Game", engine::LoadType::AtOnceReplace);
+  }
 }
 
 void Autopilot::Update() {
@@ -248,12 +272,12 @@ void Autopilot::Update() {
     lastPrevEvent_ = -1;
     runCounted_ = false;
     lastAct_ = 0;
-    wallet_ = player_data::SyncedVariables::CoinWallet;
     resultHandled_ = false;
     resultSeen_ = -1;
   }
   sceneTime_ += Time().unscaledDeltaTime;
 
+  TallyWallet();
   stats.careerLevel = player_data::SyncedVariables::CareerLevel;
   if (scene_ == "Game") {
     PlayRanked();
@@ -261,16 +285,12 @@ void Autopilot::Update() {
     PlayCareer();
   } else if (scene_ == "GameOver" || scene_ == "StartMenu") {
     if (scene_ == "GameOver" && TakePayout()) return;
-    // A moment on the screen, then the next run: the career while ranked is locked, else the
-    // shop once between runs, then ranked.
+    // A moment on the screen, then the shop once between ranked runs, then the next run.
     if (sceneTime_ - lastAct_ > 1.5 && !world().LoadPending()) {
-      if (stats.careerLevel < 5) {
-        career::LevelSetter::SelectedLevel =
-            std::min(stats.careerLevel + 1, career::LevelSetter::kLevels);
-        world().LoadScene("CareerMode", engine::LoadType::AtOnceReplace);
-      } else {
-        world().LoadScene(shopped_ ? "Game" : "Shop", engine::LoadType::AtOnceReplace);
-      }
+      if (stats.careerLevel >= kRankedOpens && !shopped_)
+        world().LoadScene("Shop", engine::LoadType::AtOnceReplace);
+      else
+        StartNextRun();
     }
   } else if (scene_ == "Shop") {
     if (sceneTime_ > 0.5 && !world().LoadPending()) {
@@ -278,7 +298,8 @@ void Autopilot::Update() {
       const std::int64_t before = player_data::SyncedVariables::CoinWallet;
       if (!BuyCheapest(world()).empty()) ++stats.buys;
       stats.coinsSpent += before - player_data::SyncedVariables::CoinWallet;
-      world().LoadScene("Game", engine::LoadType::AtOnceReplace);
+      TallyWallet();
+      StartNextRun();
     }
   }
 }

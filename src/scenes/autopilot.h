@@ -19,7 +19,7 @@ struct AutopilotStats {
   int bestScore = 0;
   std::int64_t totalScore = 0;  // over every run, the one in progress included
   std::int64_t eventsSpawned = 0;
-  std::int64_t coinsBanked = 0;  // coins that reached the wallet on the result screen
+  std::int64_t coinsBanked = 0;  // coins that reached the wallet (claims, crates, quests)
   std::int64_t coinsSpent = 0;   // coins the shop took
   int buys = 0;
   int levelsCompleted = 0;  // career levels
@@ -29,6 +29,9 @@ struct AutopilotStats {
 class Autopilot final : public engine::Behaviour<Autopilot> {
  public:
   static inline AutopilotStats stats;
+  static inline std::int64_t walletSeen = 0;
+  // Counts what reached the wallet since the last tally into `stats.coinsBanked`.
+  static void TallyWallet();
 
   void Awake() override;
   void Update() override;
@@ -43,13 +46,15 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   void PlayRanked();
   void PlayCareer();
   void LeaveCareerResult();
+  // The career while ranked is locked; after that a ranked run and a career level by turns.
+  void StartNextRun();
   std::string scene_;
   int lastPrevEvent_ = -1;
   bool runCounted_ = false;
   int runScore_ = 0;  // the run in progress, as far as counted
   double sceneTime_ = 0;
   double lastAct_ = 0;  // scene time of the last pay-out step
-  std::int64_t wallet_ = 0;
+  bool lastWasRanked_ = false;
   int lane_ = 1;
   bool shopped_ = false;  // since the last run began
   bool resultHandled_ = false;
