@@ -246,8 +246,8 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
   FrameStats frameStats;  // each frame from its events to its present, without the pacing wait
 
   const double fixedFrame = 1.0 / 60.0;
-  // Nobody sees a headless window: it draws only the frames that are read (a screenshot, the
-  // last frame), or besides them one in sixty or all of them when asked. Drawing never changes
+  // Nobody sees a headless window: it draws only the frames that are read (the last one, for a
+  // screenshot), or besides them one in sixty or all of them when asked. Drawing never changes
   // play, and a soak run measures the game rather than the software renderer.
   const std::string draw = !cl.draw.empty() ? cl.draw : cl.headless ? "none" : "all";
   world.SetDrawOnDemand(draw != "all");
@@ -296,8 +296,10 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
     }
     bool lastFrame = false;
     if (draw != "all") {
-      lastFrame = (cl.seconds > 0 && elapsed + dt >= cl.seconds) ||
-                  (cursor && cursor->frame() == replay->frames);
+      // Without a screenshot nobody reads it, and drawing it would make its pictures for
+      // nobody (the star field alone takes tens of MB while it is made).
+      lastFrame = !cl.screenshot.empty() && ((cl.seconds > 0 && elapsed + dt >= cl.seconds) ||
+                                             (cursor && cursor->frame() == replay->frames));
       if (lastFrame || (draw == "sparse" && world.Time().frameCount % 60 == 0)) world.RequestDraw();
     }
     // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn

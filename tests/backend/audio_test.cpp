@@ -134,6 +134,37 @@ TEST_F(AudioEnv, NoDeviceMeansSilentNotBroken) {
   EXPECT_FALSE(p->IsSourcePlaying(1));
 }
 
+// Headless with no driver asked for, nothing can be heard: the soak must not make and hold
+// tunes of megabytes that nobody hears. A driver asked for by name (the tests') still plays.
+TEST_F(AudioEnv, AHeadlessRunWithNoDriverAskedForMakesNoSound) {
+  static int made = 0;
+  art::RegisterSound("backend_test.counted", [] {
+    ++made;
+    art::Sound s;
+    s.samples.assign(4410, 0.5f);
+    return s;
+  });
+  struct Case {
+    const char* driver;  // nullptr: none in the environment
+    bool heard;
+  };
+  for (const Case& c : {Case{nullptr, false}, Case{"dummy", true}}) {
+    made = 0;
+    if (c.driver)
+      setenv("SDL_AUDIODRIVER", c.driver, 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
+    auto p = OpenHeadless();
+    ASSERT_TRUE(p);
+    const std::string what = c.driver ? c.driver : "no driver";
+    EXPECT_EQ(p->AudioAvailable(), c.heard) << what;
+    p->PlaySource(1, "backend_test.counted", 1, true);
+    p->PlayOneShot("backend_test.counted", 1);
+    EXPECT_EQ(made, c.heard ? 1 : 0) << what;
+    EXPECT_EQ(p->SoundCounts().held, c.heard ? 1 : 0) << what;
+  }
+}
+
 TEST_F(AudioEnv, SourcesLoopStopAndCountPausedAsPlaying) {
   RegisterFixtures();
   LogCapture log;

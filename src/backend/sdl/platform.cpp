@@ -237,7 +237,9 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   p->UpdateViewport();
   p->text_ = TextRenderer::Create(p->renderer_, error);
   if (!p->text_) return nullptr;
-  p->mixer_ = std::make_unique<Mixer>();
+  // Headless with no audio driver asked for, nothing would be heard: no device is opened and
+  // no sound is made (a tune at the device's rate is megabytes).
+  if (!o.headless || std::getenv("SDL_AUDIODRIVER")) p->mixer_ = std::make_unique<Mixer>();
   p->pads_ = std::make_unique<Gamepads>();
   return p;
 }

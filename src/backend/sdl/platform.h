@@ -41,7 +41,7 @@ struct Options {
   int width = 540, height = 960;  // window size in screen points (HiDPI screens have more pixels)
   bool fullscreen = false;
   // SDL's offscreen video driver with the software renderer and, unless SDL_AUDIODRIVER is set in
-  // the environment, the dummy audio driver. Never suspends.
+  // the environment, no audio at all. Never suspends.
   bool headless = false;
   bool vsync = true;  // windowed only; the software renderer never waits
   std::string title = "Orbelia";
