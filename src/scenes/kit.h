@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -15,6 +16,30 @@ class DestroyAfter final : public engine::Behaviour<DestroyAfter> {
  public:
   float seconds = 1;
   void Start() override { world().Destroy(gameObject(), seconds); }
+};
+
+// The back key on a shown dialog hides it, as on a phone. While the dialog is shown it holds the
+// back key, so the screen's own rules leave the press to it; the hold changes only after every
+// frame's updates, and the press that closes it is taken, so it does not also act on the screen
+// below, whichever of the two runs first.
+class DialogBackKey final : public engine::Behaviour<DialogBackKey> {
+ public:
+  engine::Ref<engine::GameObject> panel;
+  void Update() override {
+    engine::InputState& input = world().Input();
+    if (panel && panel->activeSelf() && input.BackKeyDown()) {
+      input.ConsumeBackKey();
+      panel->SetActive(false);
+    }
+  }
+  void LateUpdate() override {
+    engine::InputState& input = world().Input();
+    if (panel && panel->activeSelf())
+      input.HoldBackKey(this, Watch());
+    else
+      input.ReleaseBackKey(this);
+  }
+  void OnDestroy() override { world().Input().ReleaseBackKey(this); }
 };
 
 // A canvas root at the reference 1080 x 1920 UI units.

@@ -94,32 +94,6 @@ class ClaimLook final : public engine::Behaviour<ClaimLook> {
   }
 };
 
-// The back key on the shown candy panel closes it. While shown the panel holds the key, so that
-// the screen's own rules leave the press alone; the press it takes acts on nothing else.
-class CandyPanelBackKey final : public engine::Behaviour<CandyPanelBackKey> {
- public:
-  engine::Ref<progression::ChristmasQuest> quest;
-  void Update() override {
-    engine::InputState& input = world().Input();
-    if (Shown() && input.BackKeyDown()) {
-      input.ConsumeBackKey();
-      quest->CancelButton();
-    }
-  }
-  void LateUpdate() override {
-    if (Shown())
-      world().Input().HoldBackKey(this, Watch());
-    else
-      world().Input().ReleaseBackKey(this);
-  }
-  void OnDestroy() override { world().Input().ReleaseBackKey(this); }
-
- private:
-  bool Shown() const {
-    return quest && quest->christmasQuestObj && quest->christmasQuestObj->activeSelf();
-  }
-};
-
 // Fills the candy bar with the count of candies of the twenty, each time the panel shows.
 class CandyBar final : public engine::Behaviour<CandyBar> {
  public:
@@ -250,7 +224,7 @@ CandyPanel BuildCandyPanel(engine::Scene& scene, GameObject& parent, Anchor anch
   auto& quest = controller.AddComponent<progression::ChristmasQuest>();
   quest.christmasQuestObj = &panel;
   quest.christmasDescription = &description;
-  controller.AddComponent<CandyPanelBackKey>().quest = &quest;
+  controller.AddComponent<kit::DialogBackKey>().panel = &panel;
   for (engine::Button* b : {out.opener, &close})
     b->Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
   out.opener->Bind(controller, &progression::ChristmasQuest::ChristmasButton);

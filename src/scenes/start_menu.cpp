@@ -244,30 +244,6 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFX
   close.Bind(social.gameObject(), &services::FacebookPanel::ClosePanel);
 }
 
-// The back key on the open "Ranked is locked" dialog closes it, as on a phone's dialog. While the
-// dialog is open it holds the back key, so the menu's own rules leave the press to it; the hold
-// changes only after every frame's updates, and the press that closes it is taken, so it does not
-// also open the exit dialog, whichever of the two runs first.
-class RankWarningBackKey final : public engine::Behaviour<RankWarningBackKey> {
- public:
-  engine::Ref<GameObject> panel;
-  void Update() override {
-    engine::InputState& input = world().Input();
-    if (panel && panel->activeSelf() && input.BackKeyDown()) {
-      input.ConsumeBackKey();
-      panel->SetActive(false);
-    }
-  }
-  void LateUpdate() override {
-    engine::InputState& input = world().Input();
-    if (panel && panel->activeSelf())
-      input.HoldBackKey(this, Watch());
-    else
-      input.ReleaseBackKey(this);
-  }
-  void OnDestroy() override { world().Input().ReleaseBackKey(this); }
-};
-
 // Lights the plate of the ticked choice; the sound controller shows and hides the ticks.
 class ChoiceHighlight final : public engine::Behaviour<ChoiceHighlight> {
  public:
@@ -504,7 +480,7 @@ void BuildStartMenu(engine::Scene& scene) {
   eggButton.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayAwardBoxSFX);
   eggButton.Bind(menu, &shell::StartMenuSettings::ClaimEasterEgg);
 
-  menu.AddComponent<RankWarningBackKey>().panel = warning.panel;
+  menu.AddComponent<kit::DialogBackKey>().panel = warning.panel;
   auto& back = menu.AddComponent<shell::AndroidController>();
   back.careerButton = &BuildLevelSelect(scene, canvas, panels, sfx, loader);
   back.rankedButton = &rankedButton;
