@@ -55,8 +55,12 @@ void LevelPanelConfiguration::StartPage() {
 
 void LevelPanelConfiguration::LockCheck() {
   const int c = player_data::SyncedVariables::CareerLevel;
-  for (engine::GameObject* button : Levels)
-    if (button && c >= LabelOf(*button) - 1) Show(Lock(*button), false);
+  for (engine::GameObject* button : Levels) {
+    if (!button) continue;
+    if (c >= LabelOf(*button) - 1) Show(Lock(*button), false);
+    // A locked level answers a tap with nothing, so the focus keys skip it.
+    if (auto* b = button->GetComponent<engine::Button>()) b->focusable = !Locked(*button);
+  }
 }
 
 void LevelPanelConfiguration::Label(int first, bool relock) {

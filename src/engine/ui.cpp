@@ -477,7 +477,7 @@ std::vector<Button*> UiSystem::FocusOrder(const std::vector<Target>& targets) co
   std::vector<Placed> items;
   for (const Target& t : targets) {
     Button* b = ButtonOf(t.object);
-    if (!b || !b->interactable || !GroupInteractable(b->gameObject())) continue;
+    if (!b || !b->interactable || !b->focusable || !GroupInteractable(b->gameObject())) continue;
     if (std::any_of(items.begin(), items.end(), [b](const Placed& p) { return p.button == b; }))
       continue;
     Vec2 c[4];

@@ -112,6 +112,9 @@ class Button final : public Component {
   // 1080-unit-wide portrait screen about 390 points across.
   static constexpr float kMinTouchUnits = 132;
   bool interactable = true;
+  // False leaves the button to the pointer: the focus keys pass over it (a locked level, say,
+  // which takes a tap but does nothing with it).
+  bool focusable = true;
   Color normalColor = Color::White();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.55f, 0.55f, 0.55f, 0.75f};

@@ -98,6 +98,23 @@ TEST_F(LevelSelect, ALockedLevelDoesNothingAndAnOpenOneStartsThatLevel) {
   EXPECT_TRUE(Drawn("Level 2"));
 }
 
+TEST_F(LevelSelect, TheFocusKeysPassOverLockedLevelsOnEveryPage) {
+  OpenPanel(12);  // page 11-20: 11, 12 and 13 open
+  auto levelsInFocus = [&] {
+    std::vector<int> out;
+    for (engine::Button* b : world_->Ui().FocusOrder())
+      if (b->gameObject().name.rfind("Level", 0) == 0 && b->gameObject().name != "LevelPanel")
+        out.push_back(LevelPanelConfiguration::LabelOf(b->gameObject()));
+    return out;
+  };
+  EXPECT_EQ(levelsInFocus(), (std::vector<int>{11, 12, 13}));
+  Tap("PrevPage");
+  EXPECT_EQ(levelsInFocus().size(), 10u) << "every level of 1-10 is open";
+  Tap("NextPage");
+  Tap("NextPage");
+  EXPECT_TRUE(levelsInFocus().empty()) << "21-30 are all locked";
+}
+
 TEST_F(LevelSelect, TheBackKeyClosesThePanelAndNothingElse) {
   OpenPanel(0);
   ASSERT_TRUE(Shown("LevelPanel"));
