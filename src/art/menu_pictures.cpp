@@ -872,6 +872,14 @@ void PaintHoldCircle(Canvas& cv, Vec2 c, float r, float side, bool pressed) {
 
 Image MakeHelpMove() {
   Canvas cv = HelpPanel();
+  // Hold mode's press area is a whole half of the screen: the left half, held, lit from below,
+  // so its corner button reads as part of the screen shown and not as a control of these pages.
+  const Shape held = RoundRect({18, 18, float(kPageW) / 2 - 4, float(kPageH) - 18}, 54);
+  cv.Fill(held,
+          Paint::Linear({0, kLaneTop}, {0, float(kPageH)}, Color::Hex(0x5FB8FF, 0),
+                        Color::Hex(0x5FB8FF, 0.26f)),
+          Blend::Add);
+  cv.Fill(held.Outline(3) & held, Color::Hex(0x9FE8FF, 0.45f));
   const float size = 220;
   const float shipY = 430;
   // Where a swipe takes it: faint ships on the side lanes, arrows pointing to them.
@@ -890,6 +898,9 @@ Image MakeHelpMove() {
   // The hold buttons, the other way to steer; one held down.
   PaintHoldCircle(cv, {150, 958}, 86, -1, true);
   PaintHoldCircle(cv, {750, 958}, 86, 1, false);
+  for (int i = 0; i < 2; ++i)  // the touch, as the finger's
+    cv.Fill(Ring({150, 958}, 104 + 24 * float(i), 5), Color::Hex(0x9FE8FF), Blend::Over,
+            0.55f - 0.25f * float(i));
   return cv.ToImage(true);
 }
 

@@ -164,11 +164,12 @@ TEST_F(KeyboardScenes, EveryScreenHasEachControlOnceInReadingOrder) {
       {"tutorial", [&] { Open("Tutorial"); }, {}},
       {"level select",
        [&] {
+         SyncedVariables::CareerLevel = 5;
          Open("StartMenu");
          Choose("CareerButton");
        },
-       {"CloseButton", "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7",
-        "Level8", "Level9", "Level10", "NextPage"}},
+       // Career level 5: levels 7 to 10 are locked and the focus passes them by.
+       {"CloseButton", "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "NextPage"}},
       {"quests panel",
        [&] {
          Open("StartMenu");
