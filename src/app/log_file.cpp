@@ -44,6 +44,7 @@ bool LogFile::Open(const std::string& dataDir, const std::string& head, std::str
       std::fprintf(stderr, "%s\n", engine::LogLine(line).c_str());
     Write(line);
   });
+  previousDetail_ = engine::SetDetailSink([this](std::string_view line) { Write(line); });
   sinkSet_ = true;
   return true;
 }
@@ -70,7 +71,10 @@ void LogFile::FinishHead(std::string_view line) {
 }
 
 LogFile::~LogFile() {
-  if (sinkSet_) engine::SetLogSink(previous_);
+  if (sinkSet_) {
+    engine::SetLogSink(previous_);
+    engine::SetDetailSink(previousDetail_);
+  }
   // A run that ended before its options were read still leaves its lines.
   if (file_)
     for (const std::string& w : waiting_) std::fprintf(file_, "%s\n", engine::LogLine(w).c_str());

@@ -23,7 +23,7 @@ class LogFile {
 
   // Moves the older files up one (dropping the oldest), starts a new file with `head` and from
   // then on copies every logged line into it. False, with a reason, when it cannot be written:
-  // the program then logs as before.
+  // the program then logs as before. Details (engine::LogDetail) go to the file alone.
   bool Open(const std::string& dataDir, const std::string& head, std::string* error);
   // The rest of the head (the options, known once the settings are read), written to the file
   // only; lines logged between Open and this wait for it, so that the head comes first.
@@ -33,6 +33,7 @@ class LogFile {
   void Write(std::string_view line);
   std::FILE* file_ = nullptr;
   std::function<void(std::string_view)> previous_;
+  std::function<void(std::string_view)> previousDetail_;
   bool sinkSet_ = false;
   bool headDone_ = false;
   std::mutex mutex_;                  // lines come from the services' worker too

@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 std::mutex g_mutex;
 std::function<void(std::string_view)> g_sink;
+std::function<void(std::string_view)> g_detailSink;
 }  // namespace
 
 constexpr std::string_view kPrefix = "orbelia: ";
@@ -30,6 +31,18 @@ std::function<void(std::string_view)> SetLogSink(std::function<void(std::string_
   std::lock_guard lock(g_mutex);
   auto old = std::move(g_sink);
   g_sink = std::move(sink);
+  return old;
+}
+
+void LogDetail(std::string_view line) {
+  std::lock_guard lock(g_mutex);
+  if (g_detailSink) g_detailSink(line);
+}
+
+std::function<void(std::string_view)> SetDetailSink(std::function<void(std::string_view)> sink) {
+  std::lock_guard lock(g_mutex);
+  auto old = std::move(g_detailSink);
+  g_detailSink = std::move(sink);
   return old;
 }
 

@@ -61,6 +61,24 @@ TEST_F(LogFileTest, EveryLineGoesToTheFileAfterItsHeadAndStillWhereItWentBefore)
                                              "after the file closed"}));
 }
 
+TEST_F(LogFileTest, ADetailGoesToTheFileAloneAndNowhereOnceTheFileIsClosed) {
+  engine::LogDetail("before any file");
+  {
+    LogFile log;
+    std::string why;
+    ASSERT_TRUE(log.Open(dir_.string(), "head", &why)) << why;
+    log.FinishHead("options");
+    engine::LogDetail("audio driver: ALSA lib pcm.c: Unknown PCM default");
+    engine::Log("audio unavailable; running silent");
+  }
+  engine::LogDetail("after the file closed");
+  EXPECT_EQ(Read(dir_ / "orbelia.log"),
+            "head\noptions\norbelia: audio driver: ALSA lib pcm.c: Unknown PCM default\n"
+            "orbelia: audio unavailable; running silent\n");
+  EXPECT_EQ(seen_, (std::vector<std::string>{"audio unavailable; running silent"}))
+      << "the console sees only the program's own line";
+}
+
 TEST_F(LogFileTest, TheLastThreeRunsAreKept) {
   for (int run = 1; run <= 4; ++run) {
     LogFile log;

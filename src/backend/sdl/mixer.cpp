@@ -9,6 +9,7 @@
 #include "art/library.h"
 #include "backend/sdl/audio_device.h"
 #include "backend/sdl/clip_convert.h"
+#include "backend/sdl/stderr_capture.h"
 #include "engine/log.h"
 
 namespace backend::sdl {
@@ -23,6 +24,15 @@ constexpr int kCopiesOfAClip = 4;
 constexpr int kGiveWayMs = 25;  // the fade of a copy that gives way
 
 constexpr int kRequestedRate = 44100;  // the device may choose its own (48 kHz, often)
+
+// Opens the device with the driver's own diagnostics moved to the log file: without a sound
+// card the ALSA library prints eight lines before SDL reports the failure in one.
+int OpenAudio() {
+  StderrCapture chatter;
+  const int result = Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, 1024);
+  for (const std::string& line : chatter.Finish()) engine::LogDetail("audio driver: " + line);
+  return result;
+}
 
 int MixVolume(float volume) {
   if (!(volume > 0.f)) return 0;  // also NaN
@@ -46,7 +56,7 @@ Mixer::~Mixer() {
 }
 
 bool Mixer::OpenDevice() {
-  if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (OpenAudio() != 0) {
     engine::Log(std::string("audio unavailable (SDL_mixer: ") + Mix_GetError() +
                 "); running silent");
     return false;
@@ -76,7 +86,7 @@ int ProbeAudioDeviceRate() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, 1024) == 0) {
+  if (OpenAudio() == 0) {
     if (Mix_QuerySpec(&rate, &format, &channels) == 0) rate = 0;
     Mix_CloseAudio();
   }
