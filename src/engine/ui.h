@@ -173,7 +173,8 @@ class UiSystem {
   // controls and not the screen under it) in reading order; Return presses the focused one as a
   // pointer would. A pointer press hides the focus until the next focus key.
   std::vector<Button*> FocusOrder() const;
-  Button* Focused() const;  // the focused button while the focus shows, else null
+  Button* Focused() const;                   // the focused button while the focus shows, else null
+  void HideFocus() { focusShown_ = false; }  // until the next Up or Down
 
  private:
   struct Target {

@@ -3,6 +3,8 @@
 #include "engine/audio.h"
 #include "engine/particles.h"
 #include "engine/render.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 #include "run/flash_limit.h"
 #include "run/scroll_background.h"
 #include "scenes/game_layout.h"
@@ -31,6 +33,17 @@ engine::Collider& Filtered(engine::Collider& c, unsigned short category, unsigne
   return c;
 }
 
+namespace {
+
+// A run is steered with the lane keys: a focus brought from the menus by the keyboard would ring
+// the pause button all run long. Up or Down brings it back (onto the pause panel, say).
+class FocusOffInRuns final : public engine::Behaviour<FocusOffInRuns> {
+ public:
+  void Start() override { world().Ui().HideFocus(); }
+};
+
+}  // namespace
+
 RunStage BuildRunStage(engine::Scene& scene, bool laneGuides) {
   engine::GameObject& camObj = scene.Create("Main Camera");
   camObj.tag = "MainCamera";
@@ -52,6 +65,8 @@ RunStage BuildRunStage(engine::Scene& scene, bool laneGuides) {
       guide.color = Color(0.7f, 0.8f, 1, kLaneGuideAlpha);
     }
   }
+
+  camObj.AddComponent<FocusOffInRuns>();
 
   RunStage stage;
   stage.sfx = &MakeSfxPlayer(scene);

@@ -308,6 +308,19 @@ TEST_F(KeyboardScenes, ThePauseKeyPausesAndResumesARun) {
   EXPECT_FALSE(Shown("TapToContinue"));
 }
 
+TEST_F(KeyboardScenes, ARunStartedFromTheKeyboardShowsNoFocusUntilUpOrDown) {
+  SyncedVariables::CareerLevel = 5;
+  Open("StartMenu");
+  Choose("RankedButton");
+  Frames(240);
+  ASSERT_EQ(Active(), "Game");
+  EXPECT_EQ(Focused(), "") << "no ring on the pause button while the lanes are steered";
+  Press(Key::Left);
+  EXPECT_EQ(Focused(), "");
+  Press(Key::Down);
+  EXPECT_EQ(Focused(), "PauseButton");
+}
+
 // The brightest full-screen flash of a frame, and whether one is lit.
 float FlashAlpha(engine::World& world) {
   float a = 0;
