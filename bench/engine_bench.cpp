@@ -60,7 +60,7 @@ void EngineFrame(benchmark::State& state) {
   world.RegisterScene("Bench", [](engine::Scene& scene) {
     for (const Layout& l : MakeLayout()) {
       auto& o = scene.Create("Obstacle");
-      o.tag = "Enemy";
+      o.SetTag("Enemy");
       o.transform.localPosition = {l.x, l.y, 0};
       o.AddComponent<engine::Rigidbody>().SetVelocity({0, l.vy});
       o.AddComponent<Wrap>();
@@ -74,7 +74,7 @@ void EngineFrame(benchmark::State& state) {
     }
     for (int i = 0; i < kProjectiles; ++i) {
       auto& p = scene.Create("Bullet");
-      p.tag = "Projectile";
+      p.SetTag("Projectile");
       p.transform.localPosition = {-6.f + 6.f * (i % 3), kBottom + float(i), 0};
       p.AddComponent<engine::Rigidbody>().SetVelocity({0, 40});
       auto& c = p.AddComponent<engine::CircleCollider>();
