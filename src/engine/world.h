@@ -265,6 +265,10 @@ class World {
     std::vector<Component*> items;
   };
   mutable std::unordered_map<std::type_index, TypeIndex> byType_;
+  template <class T>
+  const std::vector<Component*>& ComponentsOf() const;
+  template <class T>
+  static T* AsType(Component* c);
 
   // Every object that is not a template, by tag, in creation order (ascending id, as objects_
   // holds them): a look-up by tag walks only its own. Kept on create, SetTag and freeing.
@@ -274,10 +278,6 @@ class World {
   };
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byTag_;
   void Retag(GameObject& o, std::string_view tag);
-  template <class T>
-  const std::vector<Component*>& ComponentsOf() const;
-  template <class T>
-  static T* AsType(Component* c);
 };
 
 template <class T>
