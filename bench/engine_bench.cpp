@@ -1,9 +1,13 @@
 // One engine frame of a busy run (300 moving bodies, mostly sensors with 1 to 4 fixtures each, and
 // 40 projectiles) against the raw Box2D step of the same bodies. The ratio is the engine's
 // overhead: syncing transforms, queuing and dispatching overlaps, and the frame's component calls.
+// Also tag look-ups through the world's index against the scan they replaced.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "engine/physics.h"
@@ -60,7 +64,7 @@ void EngineFrame(benchmark::State& state) {
   world.RegisterScene("Bench", [](engine::Scene& scene) {
     for (const Layout& l : MakeLayout()) {
       auto& o = scene.Create("Obstacle");
-      o.tag = "Enemy";
+      o.SetTag("Enemy");
       o.transform.localPosition = {l.x, l.y, 0};
       o.AddComponent<engine::Rigidbody>().SetVelocity({0, l.vy});
       o.AddComponent<Wrap>();
@@ -74,7 +78,7 @@ void EngineFrame(benchmark::State& state) {
     }
     for (int i = 0; i < kProjectiles; ++i) {
       auto& p = scene.Create("Bullet");
-      p.tag = "Projectile";
+      p.SetTag("Projectile");
       p.transform.localPosition = {-6.f + 6.f * (i % 3), kBottom + float(i), 0};
       p.AddComponent<engine::Rigidbody>().SetVelocity({0, 40});
       auto& c = p.AddComponent<engine::CircleCollider>();
@@ -149,5 +153,52 @@ void RawBox2dStep(benchmark::State& state) {
   benchmark::DoNotOptimize(listener.begun);
 }
 BENCHMARK(RawBox2dStep)->Unit(benchmark::kMicrosecond);
+
+// Tag look-ups in a world of N objects: the world's index against a scan of every object in
+// creation order comparing tags, which is how the look-ups worked before the index. An eighth of
+// the objects carry one of eight run tags, a tenth are hidden, the rest are untagged.
+constexpr const char* kRunTags[] = {"Enemy",    "Bird",    "Zubor",    "rocket",
+                                    "asteroid", "BarLeft", "NearMiss", "ScoreCollider"};
+
+struct TagWorld {
+  engine::World world{1};
+  std::vector<engine::GameObject*> all;  // in creation order, as the world holds them
+
+  explicit TagWorld(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine::GameObject& o = world.CreateObject("Object");
+      if (i % 8 == 0) o.SetTag(kRunTags[(i / 8) % 8]);
+      if (i % 10 == 0) o.SetActive(false);
+      all.push_back(&o);
+    }
+  }
+  std::vector<engine::GameObject*> Scan(std::string_view tag) const {
+    std::vector<engine::GameObject*> out;
+    for (engine::GameObject* o : all)
+      if (o->activeInHierarchy() && o->CompareTag(tag)) out.push_back(o);
+    return out;
+  }
+};
+
+template <bool kIndex>
+void TagLookUp(benchmark::State& state) {
+  const TagWorld w(int(state.range(0)));
+  for (const char* tag : kRunTags)
+    if (w.world.FindGameObjectsWithTag(tag) != w.Scan(tag)) {
+      // Fails the run, so the brief run with the tests catches it too.
+      std::fprintf(stderr, "TagLookUp: the index and the scan disagree on %s\n", tag);
+      std::exit(1);
+    }
+  size_t found = 0;
+  for (auto _ : state)
+    for (const char* tag : kRunTags)
+      found += (kIndex ? w.world.FindGameObjectsWithTag(tag) : w.Scan(tag)).size();
+  benchmark::DoNotOptimize(found);
+  state.counters["found"] = double(w.Scan("Enemy").size());
+}
+void TagLookUpIndex(benchmark::State& state) { TagLookUp<true>(state); }
+void TagLookUpScan(benchmark::State& state) { TagLookUp<false>(state); }
+BENCHMARK(TagLookUpIndex)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TagLookUpScan)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

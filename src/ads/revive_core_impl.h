@@ -39,8 +39,8 @@ void ReviveCore<Self, Spawner, Ship, Lanes>::SetRevive() {
   if (spawner) {
     std::vector<std::string> tags;
     for (const engine::GameObject* event : spawner->Events)
-      if (event && std::find(tags.begin(), tags.end(), event->tag) == tags.end())
-        tags.push_back(event->tag);
+      if (event && std::find(tags.begin(), tags.end(), event->tag()) == tags.end())
+        tags.push_back(event->tag());
     for (const std::string& tag : tags)
       for (engine::GameObject* o : this->world().FindGameObjectsWithTag(tag))
         this->world().Destroy(*o);

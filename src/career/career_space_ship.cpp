@@ -24,7 +24,7 @@ void CareerSpaceShip::StartUp() {
 void CareerSpaceShip::FatalHit() { OpenReviveOffer(); }
 
 bool CareerSpaceShip::OtherTrigger(engine::GameObject& other) {
-  if (other.tag != "FinishLine") return false;
+  if (!other.CompareTag("FinishLine")) return false;
   // The finish line completes the level whatever else is up, the shield included.
   if (!dead && gameObject().activeSelf()) WinGame();
   return true;
@@ -33,7 +33,7 @@ bool CareerSpaceShip::OtherTrigger(engine::GameObject& other) {
 void CareerSpaceShip::Passed(engine::GameObject& scoreCollider) {
   if (dead) return;
   const engine::GameObject* event = scoreCollider.parent();
-  if (!event || run::ship_rules::EventPoints(event->tag) == 0) return;
+  if (!event || run::ship_rules::EventPoints(event->tag()) == 0) return;
   CareerCoins += kCoinsPerEvent;
   run::PlayChecks::Scored(*event);
 }

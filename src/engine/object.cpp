@@ -98,6 +98,8 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() { *alive_ = false; }
 
+void GameObject::SetTag(std::string_view tag) { world_->Retag(*this, tag); }
+
 Component& GameObject::AttachComponent(std::unique_ptr<Component> c) {
   c->object_ = this;
   components_.push_back(std::move(c));

@@ -44,8 +44,12 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
 
   std::string name;
-  std::string tag = "Untagged";
   Transform transform;
+
+  // The tag changes only through SetTag, so the world's index of objects by tag stays whole.
+  const std::string& tag() const { return tag_; }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  void SetTag(std::string_view tag);
 
   World& world() const { return *world_; }
   Scene* scene() const { return scene_; }
@@ -104,6 +108,7 @@ class GameObject {
   void ForEachInTree(F&& f);
 
   World* world_;
+  std::string tag_ = "Untagged";
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -84,6 +84,7 @@ World::~World() {
   objects_.clear();
   components_.clear();
   byType_.clear();
+  byTag_.clear();
 }
 
 void World::RegisterScene(const std::string& name, SceneBuilder builder) {
@@ -156,6 +157,7 @@ GameObject& World::NewObject(std::string name, Scene* scene, GameObject* parent,
   o.id_ = nextObjectId_++;
   o.scene_ = parent ? parent->scene_ : scene;
   o.template_ = isTemplate;
+  if (!isTemplate) byTag_[o.tag_].push_back(&o);  // the newest: last in creation order
   if (parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
@@ -171,7 +173,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 GameObject& World::CloneTree(const GameObject& src, GameObject* parent, Scene* scene,
                              ObjectMap& map) {
   GameObject& o = NewObject(src.name, scene, parent, false);
-  o.tag = src.tag;
+  o.SetTag(src.tag_);
   o.transform = src.transform;
   o.activeSelf_ = src.activeSelf_;
   o.activeInHierarchy_ = o.activeSelf_ && (!parent || parent->activeInHierarchy_);
@@ -213,15 +215,37 @@ void World::Destroy(GameObject& object, double seconds) {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+  if (auto it = byTag_.find(tag); it != byTag_.end())
+    for (GameObject* o : it->second)
+      if (o->activeInHierarchy_) out.push_back(o);
   return out;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (o->activeInHierarchy_ && o->tag == tag) return o.get();
+  if (auto it = byTag_.find(tag); it != byTag_.end())
+    for (GameObject* o : it->second)
+      if (o->activeInHierarchy_) return o;
   return nullptr;
+}
+
+void World::Retag(GameObject& o, std::string_view tag) {
+  if (o.tag_ == tag) return;
+  if (!o.template_) {
+    // Ids grow with creation, so each list stays in the order a scan of objects_ would give.
+    const auto byId = [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; };
+    if (auto from = byTag_.find(o.tag_); from != byTag_.end()) {
+      auto& list = from->second;
+      if (auto at = std::lower_bound(list.begin(), list.end(), &o, byId);
+          at != list.end() && *at == &o)
+        list.erase(at);
+      if (list.empty()) byTag_.erase(from);
+    }
+    auto to = byTag_.find(tag);
+    if (to == byTag_.end()) to = byTag_.emplace(std::string(tag), std::vector<GameObject*>{}).first;
+    auto& list = to->second;
+    list.insert(std::upper_bound(list.begin(), list.end(), &o, byId), &o);
+  }
+  o.tag_ = tag;
 }
 
 GameObject* World::Find(std::string_view name) const {
@@ -550,6 +574,10 @@ void World::FlushDestroyed() {
     std::erase_if(index.items, [](Component* c) { return c->destroyed_; });
   std::erase_if(pendingStart_, [](Component* c) { return c && c->destroyed_; });
   std::erase_if(heldAwake_, [](Component* c) { return c->destroyed_; });
+  for (auto it = byTag_.begin(); it != byTag_.end();) {
+    std::erase_if(it->second, [](const GameObject* o) { return o->scene_ == nullptr; });
+    it = it->second.empty() ? byTag_.erase(it) : std::next(it);
+  }
   std::erase_if(objects_,
                 [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
 }
@@ -559,7 +587,7 @@ Camera* World::MainCamera() const {
   for (Component* c : ComponentsOf<Camera>()) {
     auto* cam = static_cast<Camera*>(c);
     if (!c->gameObject().activeInHierarchy()) continue;
-    if (c->gameObject().tag == "MainCamera") return cam;
+    if (c->gameObject().CompareTag("MainCamera")) return cam;
     if (!first) first = cam;
   }
   return first;

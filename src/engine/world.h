@@ -269,6 +269,15 @@ class World {
   const std::vector<Component*>& ComponentsOf() const;
   template <class T>
   static T* AsType(Component* c);
+
+  // Every object that is not a template, by tag, in creation order (ascending id, as objects_
+  // holds them): a look-up by tag walks only its own. Kept on create, SetTag and freeing.
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byTag_;
+  void Retag(GameObject& o, std::string_view tag);
 };
 
 template <class T>

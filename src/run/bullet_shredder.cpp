@@ -5,7 +5,7 @@
 namespace run {
 
 void BulletShredder::OnTriggerEnter(engine::GameObject& other) {
-  if (other.tag == "rocket") world().Destroy(other);
+  if (other.CompareTag("rocket")) world().Destroy(other);
 }
 
 }  // namespace run

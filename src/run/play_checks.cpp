@@ -16,7 +16,7 @@ namespace {
 
 std::string Describe(const engine::GameObject& o) {
   std::string s = "'" + o.name + "' #" + std::to_string(o.id());
-  if (o.tag != "Untagged" && o.tag != o.name) s += " (" + o.tag + ")";
+  if (!o.CompareTag("Untagged") && o.tag() != o.name) s += " (" + o.tag() + ")";
   if (const engine::GameObject* p = o.parent())
     s += " of '" + p->name + "' #" + std::to_string(p->id());
   const engine::Vec3 at = o.Position();

@@ -16,7 +16,7 @@ bool PassesThrough(std::string_view tag) {
 }  // namespace
 
 void PowerUpCollisonScript::OnTriggerEnter(engine::GameObject& other) {
-  if (PassesThrough(other.tag)) return;
+  if (PassesThrough(other.tag())) return;
   SetVelocity(60);
   Invoke(&PowerUpCollisonScript::ResetVelocity, 0.15);
 }

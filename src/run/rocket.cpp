@@ -28,7 +28,7 @@ void Rocket::OnTriggerEnter(engine::GameObject& other) {
   // otherwise pay and count twice.
   if (other.IsDestroyed()) return;
   engine::World& w = world();
-  const std::string& tag = other.tag;
+  const std::string& tag = other.tag();
   if (tag == "Zubor") {
     if (SFXPlayerScript) SFXPlayerScript->PlayZuborRosuSFX();
     Explode(ZuborExplosion, other.Position(), true);

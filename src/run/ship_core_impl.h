@@ -202,7 +202,7 @@ template <class Self>
 void ShipCore<Self>::AbsorbByShield(engine::GameObject& other) {
   StopShieldPowerUp();
   const engine::Vec3 at = other.Position();
-  const std::string tag = other.tag;
+  const std::string tag = other.tag();
   this->world().Destroy(other);
   screen_base::SFXPlayer* sfx = SFXPlayerScript;
   constexpr engine::Vec3 kFlat{-90, 0, 0};  // effects drawn flat, turned about x
@@ -235,7 +235,7 @@ template <class Self>
 void ShipCore<Self>::PickUp(engine::GameObject& powerUp) {
   ship_rules::AddToLocalCounter(player_data::keys::PickedPowerups, 1);
   if (SFXPlayerScript) SFXPlayerScript->PlayPowerupReceivedSFX();
-  const std::string& tag = powerUp.tag;
+  const std::string& tag = powerUp.tag();
   if (tag == "RocketPowerUp") {
     projectileFiringPeriod = 0.18f;
     ShowIndicator(1);
@@ -274,7 +274,7 @@ void ShipCore<Self>::PickUp(engine::GameObject& powerUp) {
 template <class Self>
 void ShipCore<Self>::OnTriggerEnter(engine::GameObject& other) {
   if (ship_rules::Gone(other)) return;
-  if (other.tag == "ChristmasCandy") {
+  if (other.CompareTag("ChristmasCandy")) {
     other.SetActive(false);
     if (SFXPlayerScript) SFXPlayerScript->PlayPowerupReceivedSFX();
     player_data::SyncedVariables::ChristmasQuest += 1;
@@ -287,9 +287,9 @@ void ShipCore<Self>::OnTriggerEnter(engine::GameObject& other) {
       AbsorbByShield(other);
     else
       self().FatalHit();
-  } else if (ship_rules::IsPowerUp(other.tag)) {
+  } else if (ship_rules::IsPowerUp(other.tag())) {
     PickUp(other);
-  } else if (other.tag == "ScoreCollider") {
+  } else if (other.CompareTag("ScoreCollider")) {
     self().Passed(other);
   }
 }

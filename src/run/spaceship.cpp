@@ -128,12 +128,14 @@ bool Gone(const engine::GameObject& o) {
 }
 
 bool HarmfulOnOverlap(const engine::GameObject& o) {
-  if (IsOneOf(o.tag, {"BarRight", "BarLeft", "Zubor", "Enemy"}))
+  if (IsOneOf(o.tag(), {"BarRight", "BarLeft", "Zubor", "Enemy"}))
     return o.Position().y > kHarmlessBelow;
-  return IsOneOf(o.tag, {"asteroid", "VerdeZubor", "Bird", "SpecialBar"});
+  return IsOneOf(o.tag(), {"asteroid", "VerdeZubor", "Bird", "SpecialBar"});
 }
 
-bool HarmsOnContact(const engine::GameObject& o) { return IsOneOf(o.tag, {"Bird", "SpecialBar"}); }
+bool HarmsOnContact(const engine::GameObject& o) {
+  return IsOneOf(o.tag(), {"Bird", "SpecialBar"});
+}
 
 void AddToLocalCounter(const char* key, int amount) {
   auto& settings = Settings();
@@ -185,7 +187,7 @@ void Spaceship::FatalHit() {
 }
 
 void Spaceship::Passed(engine::GameObject& scoreCollider) {
-  const int points = scoreCollider.parent() ? EventPoints(scoreCollider.parent()->tag) : 0;
+  const int points = scoreCollider.parent() ? EventPoints(scoreCollider.parent()->tag()) : 0;
   if (dead) return;
   ScoreScript::AddScore(points);
   if (scoreCollider.parent()) PlayChecks::Scored(*scoreCollider.parent());

@@ -33,7 +33,7 @@ bool SpaceshipNearMiss::ShipMayEarn(bool alsoSuspension) const {
 }
 
 void SpaceshipNearMiss::OnTriggerExit(engine::GameObject& other) {
-  if (other.tag != "NearMiss" || !ShipMayEarn(true)) return;
+  if (!other.CompareTag("NearMiss") || !ShipMayEarn(true)) return;
   if (!passed_.insert(other.id()).second) return;
   PlayChecks::NearMissLeft(other);
   Invoke(&SpaceshipNearMiss::CheckNearMissSurvival, 0.3);

@@ -42,7 +42,7 @@ void Bob::Update() {
 
 engine::GameObject& MakeMenuBackdrop(engine::Scene& scene, bool withPlanet) {
   auto& camObj = scene.Create("Main Camera");
-  camObj.tag = "MainCamera";
+  camObj.SetTag("MainCamera");
   camObj.transform.localPosition = {0, 0, -10};
   auto& cam = camObj.AddComponent<engine::Camera>();
   cam.orthographicSize = 16;

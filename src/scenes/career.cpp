@@ -87,7 +87,7 @@ engine::ParticleSystem& Effect(engine::Scene& scene, const std::string& name, en
 // The finish gate: the banner and the trigger across the lanes, sent down like an event.
 GameObject& FinishLineTemplate(engine::Scene& scene) {
   GameObject& gate = scene.CreateTemplate("FinishLine");
-  gate.tag = "FinishLine";
+  gate.SetTag("FinishLine");
   kit::MakeSprite(scene, "Banner", "finish_banner", {0, 0, 0}, {L::kViewWidth, 2.25f}, 3, &gate);
   GameObject& label = scene.Create("Glow", &gate);
   auto& glow = label.AddComponent<engine::ParticleSystem>();

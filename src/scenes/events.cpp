@@ -182,7 +182,7 @@ const std::vector<EventDesign>& Designs() {
 engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
   const EventDesign& d = Designs().at(index);
   engine::GameObject& root = scene.CreateTemplate(d.name + " " + std::to_string(index));
-  root.tag = d.name;
+  root.SetTag(d.name);
   root.AddComponent<engine::Rigidbody>();
 
   float top = 0;
@@ -213,7 +213,7 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
       for (int lane = 0; lane < 3; ++lane) {
         if (!(p.lanes & (1u << lane))) continue;
         engine::GameObject& c = scene.Create(tag, &group);
-        c.tag = tag;
+        c.SetTag(tag);
         c.transform.localPosition = {kLaneX[lane], 0, 0};
         auto& sprite = c.AddComponent<engine::SpriteRenderer>();
         sprite.picture = look.picture;
@@ -242,7 +242,7 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
       BarSpan(p.lanes, &left, &right);
       const float h = p.kind == K::SpecialBar ? kSpecialBarHeight : kBarHeight;
       engine::GameObject& bar = scene.Create(tag, &root);
-      bar.tag = tag;
+      bar.SetTag(tag);
       bar.transform.localPosition = {(left + right) / 2, p.y, 0};
       auto& sprite = bar.AddComponent<engine::SpriteRenderer>();
       sprite.picture = p.kind == K::SpecialBar ? "special_bar" : "bar";
@@ -268,7 +268,7 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
     for (int border = 0; border < 2; ++border) {
       if (blocked[border] == blocked[border + 1]) continue;
       engine::GameObject& strip = scene.Create("NearMiss", &root);
-      strip.tag = "NearMiss";
+      strip.SetTag("NearMiss");
       strip.transform.localPosition = {border == 0 ? -2.5f : 2.5f, r.y, 0};
       auto& box = strip.AddComponent<engine::BoxCollider>();
       box.size = {1.2f, r.height + 0.6f};
@@ -278,7 +278,7 @@ engine::GameObject& BuildTemplate(engine::Scene& scene, int index) {
   }
 
   engine::GameObject& score = scene.Create("ScoreCollider", &root);
-  score.tag = "ScoreCollider";
+  score.SetTag("ScoreCollider");
   score.transform.localPosition = {0, top + kScoreColliderGap, 0};
   auto& box = score.AddComponent<engine::BoxCollider>();
   box.size = {19, 1.5f};

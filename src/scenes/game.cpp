@@ -105,7 +105,7 @@ GameObject& Explosion(engine::Scene& scene, const std::string& name, Color tint)
 GameObject& Projectile(engine::Scene& scene, const std::string& name, const std::string& picture,
                        Vec2 size, float radius) {
   GameObject& o = scene.CreateTemplate(name);
-  o.tag = "rocket";
+  o.SetTag("rocket");
   kit::MakeSprite(scene, "Sprite", picture, {0, 0, 0}, size, 4, &o);
   o.AddComponent<engine::Rigidbody>();
   auto& c = o.AddComponent<engine::CircleCollider>();
@@ -117,7 +117,7 @@ GameObject& Projectile(engine::Scene& scene, const std::string& name, const std:
 
 GameObject& PowerUp(engine::Scene& scene, const std::string& tag, const std::string& picture) {
   GameObject& o = scene.CreateTemplate(tag);
-  o.tag = tag;
+  o.SetTag(tag);
   kit::MakeSprite(scene, "Sprite", picture, {0, 0, 0}, {2.6f, 2.6f}, 3, &o);
   o.AddComponent<engine::Rigidbody>();
   auto& c = o.AddComponent<engine::CircleCollider>();
@@ -349,7 +349,7 @@ Templates BuildShotsAndPickups(engine::Scene& scene, screen_base::SFXPlayer& sfx
                 &PowerUp(scene, "ShockWaveRocketPowerUp", "powerup_shockwave_rocket")};
 
   GameObject& candy = scene.CreateTemplate("ChristmasCandy");
-  candy.tag = "ChristmasCandy";
+  candy.SetTag("ChristmasCandy");
   kit::MakeSprite(scene, "Sprite", "candy", {0, 0, 0}, {2.2f, 2.2f}, 3, &candy);
   candy.AddComponent<engine::Rigidbody>();
   auto& c = candy.AddComponent<engine::CircleCollider>();
@@ -469,7 +469,7 @@ void BuildRemovers(engine::Scene& scene) {
   }
   scene.Create("PlayChecks").AddComponent<run::PlayCheckMonitor>();
   GameObject& bulletShredder = scene.Create("BulletShredder");
-  bulletShredder.tag = "BulletShredder";
+  bulletShredder.SetTag("BulletShredder");
   bulletShredder.transform.localPosition = {0, L::kBulletShredderY, 0};
   auto& box = bulletShredder.AddComponent<engine::BoxCollider>();
   box.size = {40, 2};

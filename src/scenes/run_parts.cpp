@@ -46,7 +46,7 @@ class FocusOffInRuns final : public engine::Behaviour<FocusOffInRuns> {
 
 RunStage BuildRunStage(engine::Scene& scene, bool laneGuides) {
   engine::GameObject& camObj = scene.Create("Main Camera");
-  camObj.tag = "MainCamera";
+  camObj.SetTag("MainCamera");
   camObj.transform.localPosition = {0, 0, -10};
   auto& cam = camObj.AddComponent<engine::Camera>();
   cam.backgroundColor = Color(0.02f, 0.02f, 0.06f, 1);
@@ -142,7 +142,7 @@ engine::GameObject& FlashTemplate(engine::Scene& scene) {
 
 PlayerShip BuildPlayerShip(engine::Scene& scene) {
   engine::GameObject& ship = scene.Create("SpaceShip");
-  ship.tag = "SpaceShip";
+  ship.SetTag("SpaceShip");
   ship.transform.localPosition = {0, L::kShipY, 0};
   auto& sprite = ship.AddComponent<engine::SpriteRenderer>();
   sprite.picture = shop::kDefaultSkin;

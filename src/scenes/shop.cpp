@@ -418,7 +418,7 @@ Page UpgradePage(const Kit& k, GameObject& strip) {
   y -= kSectionTitle;
   for (const UpgradeRow& r : rows) {
     GameObject& row = kit::UiElement(scene, r.tag, *p.content, Anchor::Top, {0, y}, {990, 260});
-    row.tag = r.tag;
+    row.SetTag(r.tag);
     kit::AddCard(scene, row, kCardTint);
     kit::AddImage(kit::UiElement(scene, "Icon", row, Anchor::Left, {40, 0}, {150, 150}), r.picture);
     auto& title = Label(scene, "Title", row, Anchor::Left, {220, 40}, {410, 70}, r.title, 36,

@@ -44,7 +44,7 @@ void ShockwaveOffers(engine::World& world, std::vector<Offer>* out) {
 void UpgradeOffers(engine::World& world, std::vector<Offer>* out) {
   for (auto* row : world.FindObjectsOfType<shop::Powerup>())
     if (!row->maxedOut && !row->powerupName.empty())
-      out->push_back({row->gameObject().tag, row->price, [row] { row->UpgradePowerup(); }});
+      out->push_back({row->gameObject().tag(), row->price, [row] { row->UpgradePowerup(); }});
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ using parts::Clip;
 void Bar(engine::Scene& scene, GameObject& root, const char* tag, float left, float right) {
   constexpr float kBarHeight = 1.2f;
   GameObject& bar = scene.Create(tag, &root);
-  bar.tag = tag;
+  bar.SetTag(tag);
   bar.transform.localPosition = {(left + right) / 2, 0, 0};
   auto& sprite = bar.AddComponent<engine::SpriteRenderer>();
   sprite.picture = "bar";
@@ -69,7 +69,7 @@ void Bar(engine::Scene& scene, GameObject& root, const char* tag, float left, fl
 GameObject& TutorialEvent(engine::Scene& scene, int index) {
   constexpr float kEdge = 9.5f, kInner = 2.5f;
   GameObject& root = scene.CreateTemplate(std::string(kTutorialEventNames[index]));
-  root.tag = kTutorialEventNames[index];
+  root.SetTag(kTutorialEventNames[index]);
   root.AddComponent<engine::Rigidbody>();
   if (index == 0) Bar(scene, root, "BarRight", -kInner, kEdge);
   if (index == 1) {
@@ -103,7 +103,7 @@ GameObject& LaneMarker(engine::Scene& scene, const std::string& name, float x) {
 GameObject& BuildProjectile(engine::Scene& scene, screen_base::SFXPlayer& sfx,
                             GameObject& rocketExplosion) {
   GameObject& projectile = scene.CreateTemplate("Projectile");
-  projectile.tag = "rocket";
+  projectile.SetTag("rocket");
   kit::MakeSprite(scene, "Sprite", "projectile", {0, 0, 0}, {0.7f, 1.4f}, 4, &projectile);
   projectile.AddComponent<engine::Rigidbody>();
   auto& c = projectile.AddComponent<engine::CircleCollider>();
@@ -210,7 +210,7 @@ GameObject& BuildScript(engine::Scene& scene, const std::vector<GameObject*>& ev
     shredderObj.AddComponent<tutorial::TutorialEventShredder>().TutorialManager = &managerObj;
   }
   GameObject& bulletShredder = scene.Create("BulletShredder");
-  bulletShredder.tag = "BulletShredder";
+  bulletShredder.SetTag("BulletShredder");
   bulletShredder.transform.localPosition = {0, L::kBulletShredderY, 0};
   auto& box = bulletShredder.AddComponent<engine::BoxCollider>();
   box.size = {40, 2};

@@ -63,7 +63,7 @@ void Powerup::Awake() {
   shockwavePowerupTime = SyncedVariables::shockwavePowerupTime;
   shockwaveRocketPowerupTime = SyncedVariables::shockwaveRocketPowerupTime;
   for (const Row& r : Rows()) {
-    if (gameObject().tag != r.tag) continue;
+    if (gameObject().tag() != r.tag) continue;
     thisPowerup = *r.duration;
     powerupName = r.duration->key();
   }

@@ -10,7 +10,7 @@ void TutorialEventShredder::Start() { events = 0; }
 void TutorialEventShredder::OnTriggerEnter(engine::GameObject& other) {
   engine::GameObject* event = other.parent();
   // The middle event always leads to the right-lane step, whatever came before it.
-  if (event && event->tag == "EnemyEventMid") events = 1;
+  if (event && event->CompareTag("EnemyEventMid")) events = 1;
   world().Destroy(event ? *event : other);
   CallNextEvent();
 }

@@ -21,9 +21,9 @@ bool IsOneOf(const std::string& tag, std::initializer_list<std::string_view> tag
 }
 
 bool HarmfulOnOverlap(const engine::GameObject& o) {
-  if (IsOneOf(o.tag, {"BarRight", "BarLeft", "Zubor", "Enemy"}))
+  if (IsOneOf(o.tag(), {"BarRight", "BarLeft", "Zubor", "Enemy"}))
     return o.Position().y > kHarmlessBelow;
-  return IsOneOf(o.tag, {"asteroid", "VerdeZubor", "Bird", "SpecialBar"});
+  return IsOneOf(o.tag(), {"asteroid", "VerdeZubor", "Bird", "SpecialBar"});
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void TutorialSpaceship::OnTriggerEnter(engine::GameObject& other) {
 }
 
 void TutorialSpaceship::OnCollisionEnter(engine::GameObject& other) {
-  if (!IsOneOf(other.tag, {"Bird", "SpecialBar"})) return;
+  if (!IsOneOf(other.tag(), {"Bird", "SpecialBar"})) return;
   deadoncollider = true;
   if (!dead) Death();
 }

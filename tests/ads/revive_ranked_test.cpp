@@ -46,7 +46,7 @@ class ReviveTest : public adstest::AdsTest {
     engine::Scene& scene = *world_->ActiveScene();
     auto tmpl = [&](const std::string& tag) -> GameObject* {
       GameObject& t = scene.CreateTemplate(tag);
-      t.tag = tag;
+      t.SetTag(tag);
       return &t;
     };
 
@@ -66,7 +66,7 @@ class ReviveTest : public adstest::AdsTest {
     heart_ = &heart.AddComponent<engine::Image>();
 
     GameObject& ship = Object("SpaceShip");
-    ship.tag = "SpaceShip";
+    ship.SetTag("SpaceShip");
     ship.transform.localPosition = {0, kShipY, 0};
     ship_ = &ship.AddComponent<run::Spaceship>();
     ship_->soundTrackObject = &music;
@@ -85,7 +85,7 @@ class ReviveTest : public adstest::AdsTest {
 
   GameObject& Thing(const std::string& tag, float x = 0, float y = 0) {
     GameObject& o = Object(tag);
-    o.tag = tag;
+    o.SetTag(tag);
     o.transform.localPosition = {x, y, 0};
     return o;
   }

@@ -27,7 +27,7 @@ class Recorder : public engine::Behaviour<Recorder> {
 
   void Note(std::string_view call, engine::GameObject* other = nullptr) {
     std::string entry = gameObject().name + "." + std::string(call);
-    if (other) entry += ":" + other->tag;
+    if (other) entry += ":" + other->tag();
     log_->push_back(entry);
     if (hook) hook(*this, call, other);
   }

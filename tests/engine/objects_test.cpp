@@ -16,7 +16,7 @@ class TemplateTest : public WorldTest {
   // shield hidden.
   TemplateTest() : tpl(world.ActiveScene()->CreateTemplate("ship")) {
     engine::Scene& s = *world.ActiveScene();
-    tpl.tag = "Player";
+    tpl.SetTag("Player");
     tpl.transform.localScale = {2, 2, 1};
     tpl.AddComponent<Value>(1);
     tpl.AddComponent<Recorder>(log);
@@ -47,7 +47,7 @@ TEST_F(TemplateTest, InstantiateMakesAShownDeepCopyAtThePositionAndRotationGiven
   EXPECT_TRUE(copy.activeInHierarchy());
   EXPECT_EQ(copy.scene(), world.ActiveScene());
   EXPECT_EQ(copy.name, "ship");
-  EXPECT_EQ(copy.tag, "Player");
+  EXPECT_EQ(copy.tag(), "Player");
   EXPECT_EQ(copy.Position(), Vec3(3, 4, 0));
   EXPECT_EQ(copy.transform.localEulerAngles, Vec3(0, 0, 90));
   EXPECT_EQ(copy.transform.localScale, Vec3(2, 2, 1));
@@ -183,11 +183,11 @@ class LookupTest : public WorldTest {
   // 3)
   LookupTest() : root(Make("root")) {
     GameObject& a = Make("a", &root);
-    a.tag = "Enemy";
+    a.SetTag("Enemy");
     a.AddComponent<Value>(1);
     Make("a1", &a).AddComponent<Value>(11);
     GameObject& b = Make("b", &root);
-    b.tag = "Enemy";
+    b.SetTag("Enemy");
     b.AddComponent<Value>(2);
     b.SetActive(false);
     Make("c", &root).AddComponent<Value>(3);

@@ -20,7 +20,7 @@ class PhysicsTest : public WorldTest {
 
   GameObject& Tagged(std::string name, Vec2 at, GameObject* parent = nullptr) {
     GameObject& o = Make(name, parent);
-    o.tag = std::move(name);
+    o.SetTag(std::move(name));
     o.transform.localPosition = Vec3(at);
     return o;
   }
@@ -245,11 +245,11 @@ TEST_F(PhysicsTest, ColliderAttachesToTheNearestBodyAboveItAndBothObjectsHearIt)
 
 TEST_F(PhysicsTest, ObjectsMadeAndDestroyedInsideOverlapCallsAreTakenUpAfterTheStep) {
   GameObject& spawnTemplate = world.ActiveScene()->CreateTemplate("Spawned");
-  spawnTemplate.tag = "Spawned";
+  spawnTemplate.SetTag("Spawned");
   spawnTemplate.AddComponent<Rigidbody>();
   spawnTemplate.AddComponent<CircleCollider>().isTrigger = true;
   Fixed("Zone", {0, 0}, true, [&](Recorder&, std::string_view call, GameObject* other) {
-    if (call == "TriggerEnter" && other->tag == "Shot") {
+    if (call == "TriggerEnter" && other->CompareTag("Shot")) {
       world.Instantiate(spawnTemplate, {0.1f, 0, 0});
       world.Destroy(*other);
     }

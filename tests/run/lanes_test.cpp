@@ -61,7 +61,7 @@ class Lanes : public testsupport::GameTest {
   void Build(Options o = {}) {
     world_->RegisterScene("Lanes", [this, o](engine::Scene& scene) {
       ship = &scene.Create("SpaceShip");
-      ship->tag = "SpaceShip";
+      ship->SetTag("SpaceShip");
       ship->transform.localPosition = {0, kShipY, 0};
       flips = &ship->AddComponent<engine::Animation>();
       flips->AddClip(Flip(kFlipLeft));
@@ -71,9 +71,9 @@ class Lanes : public testsupport::GameTest {
       spaceship.enabled = false;  // no firing or power-up start-up: only its flips are used here
 
       auto& teleport = scene.CreateTemplate("Teleport");
-      teleport.tag = "Teleport";
+      teleport.SetTag("Teleport");
       auto& rocket = scene.CreateTemplate("Rocket");
-      rocket.tag = "rocket";
+      rocket.SetTag("rocket");
       rocket.AddComponent<engine::Rigidbody>();
 
       revivePanel = &scene.Create("RevivePanel");

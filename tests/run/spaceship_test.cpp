@@ -71,13 +71,13 @@ class ShipTest : public testsupport::GameTest {
     engine::Scene& scene = *world_->ActiveScene();
     auto tmpl = [&](const std::string& tag, bool body) -> GameObject& {
       GameObject& t = scene.CreateTemplate(tag);
-      t.tag = tag;
+      t.SetTag(tag);
       if (body) t.AddComponent<engine::Rigidbody>();
       return t;
     };
 
     GameObject& ship = Object("SpaceShip");
-    ship.tag = "SpaceShip";
+    ship.SetTag("SpaceShip");
     ship.transform.localPosition = {0, kShipY, 0};
     ship.AddComponent<engine::SpriteRenderer>().picture = "built";
     auto& anim = ship.AddComponent<engine::Animation>();
@@ -133,7 +133,7 @@ class ShipTest : public testsupport::GameTest {
   GameObject& Thing(const std::string& tag, float y = 0, float x = 0,
                     GameObject* parent = nullptr) {
     GameObject& o = parent ? world_->CreateObject(tag, parent) : Object(tag);
-    o.tag = tag;
+    o.SetTag(tag);
     o.transform.localPosition = {x, y, 0};
     return o;
   }

@@ -27,7 +27,7 @@ class RemoverTest : public testsupport::GameTest {
   GameObject& At(const std::string& name, const std::string& tag, Vec2 at,
                  GameObject* parent = nullptr) {
     GameObject& o = parent ? world_->CreateObject(name, parent) : Object(name);
-    o.tag = tag;
+    o.SetTag(tag);
     o.transform.localPosition = {at.x, at.y, 0};
     return o;
   }
@@ -133,7 +133,7 @@ TEST_P(CandyTest, CandiesFallInALaneInsideTheirWindows) {
   Frames(1);
   const double start = world_->Time().time;
   GameObject& candy = world_->ActiveScene()->CreateTemplate("Candy");
-  candy.tag = "ChristmasCandy";
+  candy.SetTag("ChristmasCandy");
   candy.AddComponent<Rigidbody>();
   GameObject& spawner = world_->CreateObject("CandySpawner");
   spawner.transform.localPosition = {0, 22, 0};

@@ -45,11 +45,11 @@ class SpawnerTest : public testsupport::GameTest {
     world_->LoadScene("Game");
     Frames(1);
     GameObject& camera = world_->CreateObject("Main Camera");
-    camera.tag = "MainCamera";
+    camera.SetTag("MainCamera");
     camera.AddComponent<engine::Camera>().orthographicSize = 20;  // a view 40 high, 22.5 wide
     for (int i = 0; i < 30; ++i) {
       GameObject& e = world_->ActiveScene()->CreateTemplate("E" + std::to_string(i));
-      e.tag = "Event" + std::to_string(i);
+      e.SetTag("Event" + std::to_string(i));
       e.transform.localScale = {1, 1, 3};
       e.AddComponent<Rigidbody>();
       templates_.push_back(&e);

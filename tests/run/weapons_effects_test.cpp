@@ -25,10 +25,10 @@ class DriftTest : public testsupport::GameTest, public ::testing::WithParamInter
   // A power-up falling onto a fixed trigger tagged `tag`, 2 units below it.
   Rigidbody& FallOnto(const std::string& tag) {
     GameObject& thing = Object("Thing");
-    thing.tag = tag;
+    thing.SetTag(tag);
     thing.AddComponent<BoxCollider>().isTrigger = true;
     GameObject& powerUp = Object("PowerUp");
-    powerUp.tag = "ShieldPowerUp";
+    powerUp.SetTag("ShieldPowerUp");
     powerUp.transform.localPosition = {0, 2, 0};
     auto& body = powerUp.AddComponent<Rigidbody>();
     body.SetVelocity({0, -20});

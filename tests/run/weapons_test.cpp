@@ -74,7 +74,7 @@ class RocketTest : public WeaponsTest {
     flash.AddComponent<run::PlayEnemyFlash>();
     engine::Scene& scene = *world_->ActiveScene();
     shot_ = &scene.CreateTemplate("Shot");
-    shot_->tag = "rocket";
+    shot_->SetTag("rocket");
     shot_->AddComponent<Rigidbody>();
     auto& collider = shot_->AddComponent<CircleCollider>();
     collider.isTrigger = true;
@@ -91,7 +91,7 @@ class RocketTest : public WeaponsTest {
   }
   GameObject& Target(const std::string& tag, Vec3 at, GameObject* parent = nullptr) {
     GameObject& o = world_->CreateObject(tag, parent);
-    o.tag = tag;
+    o.SetTag(tag);
     o.SetPosition(at);
     o.AddComponent<BoxCollider>().isTrigger = true;
     return o;
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RocketTest, AGreenZuborTakesItsWholeGroupWithIt) {
   GameObject& group = world_->CreateObject("ZuborGroup");
-  group.tag = "ZuborBirdEvent";
+  group.SetTag("ZuborBirdEvent");
   group.SetPosition({0, 6, 0});
   group.AddComponent<Rigidbody>();
   Ref<GameObject> groupRef = &group;
@@ -264,14 +264,14 @@ class NearMissTest : public WeaponsTest {
       auto& player = sfx.AddComponent<screen_base::SFXPlayer>();
       player.nearMissSFX = "nearMiss";
       GameObject& ship = sc.Create("SpaceShip");
-      ship.tag = "SpaceShip";
+      ship.SetTag("SpaceShip");
       ship.transform.localPosition = {0, -14, 0};
       GameObject& badge = sc.Create("NearMissBadge");
       badge.transform.localEulerAngles = {0, 0, 5};
       badge_ = &Animated(badge, "NearMissAnimation");
       sensor_ = &sc.Create("NearMissSensor", &ship);
       sensor_->transform.localEulerAngles = {0, 0, 10};
-      sensor_->tag = "SpaceShip";
+      sensor_->SetTag("SpaceShip");
       auto& c = sensor_->AddComponent<CircleCollider>();
       c.isTrigger = true;
       c.radius = 1;
@@ -285,7 +285,7 @@ class NearMissTest : public WeaponsTest {
   // A near-miss trigger falls through the sensor; returns when it has left it.
   void Pass() {
     GameObject& zone = world_->CreateObject("Zone");
-    zone.tag = "NearMiss";
+    zone.SetTag("NearMiss");
     zone.SetPosition({0, -11, 0});
     zone.AddComponent<Rigidbody>().SetVelocity({0, -20});
     zone.AddComponent<BoxCollider>().isTrigger = true;

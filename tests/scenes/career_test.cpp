@@ -104,11 +104,11 @@ class CareerScene : public testsupport::GameTest {
       for (auto* body : world_->FindObjectsOfType<engine::Rigidbody>()) {
         engine::GameObject& o = body->gameObject();
         if (o.parent() || o.IsTemplate() || !seen.insert(o.id()).second) continue;
-        if (o.tag == "rocket" || o.tag == "ChristmasCandy" ||
-            o.tag.find("PowerUp") != std::string::npos || o.tag == "SpaceShip")
+        if (o.CompareTag("rocket") || o.CompareTag("ChristmasCandy") ||
+            o.tag().find("PowerUp") != std::string::npos || o.CompareTag("SpaceShip"))
           continue;
         out.push_back(
-            {o.tag, o.tag == "FinishLine" ? -1 : Spawner().prevEvent, body->velocity().y});
+            {o.tag(), o.CompareTag("FinishLine") ? -1 : Spawner().prevEvent, body->velocity().y});
       }
     }
     return out;
@@ -222,9 +222,9 @@ TEST_F(CareerScene, EachEventPassedEarnsThreeCoinsAndTheClaimsPayOnceAndTheAdOnl
   // Three coins per event in the points table, whatever its ranked points; nothing outside it.
   for (const char* tag : {"AsteroidEventMid", "ZuborSpecialEventLeftRight", "NotAnEvent"}) {
     engine::GameObject& event = world_->CreateObject(tag);
-    event.tag = tag;
+    event.SetTag(tag);
     engine::GameObject& trigger = world_->CreateObject("ScoreCollider");
-    trigger.tag = "ScoreCollider";
+    trigger.SetTag("ScoreCollider");
     trigger.SetParent(&event);
     Ship().OnTriggerEnter(trigger);
   }
@@ -407,7 +407,7 @@ TEST_F(CareerScene, NearMissesPayWhileTheCareerShipIsUp) {
     CareerSpaceShip::deadoncollider = down;
     const int before = player_data::CoinScript::coin_amount;
     engine::GameObject& strip = world_->CreateObject("NearMiss");
-    strip.tag = "NearMiss";
+    strip.SetTag("NearMiss");
     world_->FindObjectOfType<run::SpaceshipNearMiss>()->OnTriggerExit(strip);
     Frames(30);
     EXPECT_EQ(player_data::CoinScript::coin_amount - before, down ? 0 : 1) << down;

@@ -41,15 +41,15 @@ class Templates : public ::testing::Test {
       engine::GameObject* o = stack.back();
       stack.pop_back();
       for (auto* c : o->children()) stack.push_back(c);
-      if (!kHarmful.count(o->tag)) continue;
+      if (!kHarmful.count(o->tag())) continue;
       const engine::Vec3 p = o->Position();
       const engine::Vec3 s = o->LossyScale();
       for (const auto& comp : o->components()) {
         if (auto* box = dynamic_cast<engine::BoxCollider*>(comp.get()))
-          out.push_back({o->tag, p.x, p.y, box->size.x * s.x / 2, box->size.y * s.y / 2});
+          out.push_back({o->tag(), p.x, p.y, box->size.x * s.x / 2, box->size.y * s.y / 2});
         else if (auto* circle = dynamic_cast<engine::CircleCollider*>(comp.get())) {
           const float r = circle->radius * std::max(s.x, s.y);
-          out.push_back({o->tag, p.x, p.y, r, r});
+          out.push_back({o->tag(), p.x, p.y, r, r});
         }
       }
     }
@@ -91,13 +91,13 @@ TEST_F(Templates, EachIsARootWithItsNameTagBodyScoreColliderAndNearMisses) {
                                        "ZuborRightTwoEnemiesEvent",
                                        "ThreeBarsSkillEvent"};
   for (engine::GameObject* t : templates_) {
-    EXPECT_TRUE(named.count(t->tag)) << t->tag << " scores nothing";
+    EXPECT_TRUE(named.count(t->tag())) << t->tag() << " scores nothing";
     EXPECT_TRUE(t->IsTemplate());
     EXPECT_NE(t->GetComponent<engine::Rigidbody>(), nullptr) << t->name;
     int scoreColliders = 0, nearMisses = 0;
     for (engine::GameObject* c : t->children()) {
-      scoreColliders += c->tag == "ScoreCollider";
-      nearMisses += c->tag == "NearMiss";
+      scoreColliders += c->CompareTag("ScoreCollider");
+      nearMisses += c->CompareTag("NearMiss");
     }
     EXPECT_EQ(scoreColliders, 1) << t->name;
     EXPECT_GE(nearMisses, 1) << t->name;
@@ -107,12 +107,12 @@ TEST_F(Templates, EachIsARootWithItsNameTagBodyScoreColliderAndNearMisses) {
       engine::GameObject* o = stack.back();
       stack.pop_back();
       for (auto* c : o->children()) stack.push_back(c);
-      if (o->tag != "Bird" && o->tag != "SpecialBar") continue;
+      if (!o->CompareTag("Bird") && !o->CompareTag("SpecialBar")) continue;
       bool solid = false, trigger = false;
       for (const auto& comp : o->components())
         if (auto* col = dynamic_cast<engine::Collider*>(comp.get()))
           (col->isTrigger ? trigger : solid) = true;
-      EXPECT_TRUE(solid && trigger) << t->name << " " << o->tag;
+      EXPECT_TRUE(solid && trigger) << t->name << " " << o->tag();
     }
   }
 }
@@ -218,7 +218,7 @@ TEST_F(Templates, EveryPatternCanBePassedAtEverySpeedOfARun) {
                   : std::vector<ShipState>{{0, Hold::None}};
           for (ShipState start : starts) {
             const Outcome o = Passable(shapes, v, glide, start);
-            EXPECT_TRUE(o.passed) << "event " << i << " (" << templates_[i]->tag << ") at fall "
+            EXPECT_TRUE(o.passed) << "event " << i << " (" << templates_[i]->tag() << ") at fall "
                                   << v << ", glide " << glide << ", view scale " << scaleY
                                   << ", from x " << start.x << ": " << o.why;
             if (!o.passed) return;

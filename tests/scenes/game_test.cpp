@@ -66,7 +66,7 @@ TEST_F(GameScene, ARunStartsFiresAndSpawnsFromTheFirstFrame) {
   bool falling = false;
   for (auto* o : world_->FindObjectsOfType<engine::Rigidbody>())
     if (o->gameObject().scene() && !o->gameObject().IsTemplate() && o->velocity().y <= -14.9f &&
-        o->gameObject().tag != "rocket")
+        !o->gameObject().CompareTag("rocket"))
       falling = true;
   EXPECT_TRUE(falling);
   EXPECT_EQ(run::ScoreScript::score, 0);

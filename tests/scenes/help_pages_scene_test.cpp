@@ -37,7 +37,7 @@ class HelpPagesScene : public testsupport::GameTest {
     int n = 0;
     for (auto* body : world_->FindObjectsOfType<engine::Rigidbody>()) {
       const engine::GameObject& o = body->gameObject();
-      n += o.scene() && !o.IsTemplate() && o.activeInHierarchy() && o.tag != "rocket" &&
+      n += o.scene() && !o.IsTemplate() && o.activeInHierarchy() && !o.CompareTag("rocket") &&
            body->velocity().y < -1;
     }
     return n;

@@ -45,7 +45,7 @@ TEST_F(ScreenFitting, CameraAndBackgroundsFitTheScreen) {
       early = &scene.Create("BackgroundStatic");
       early->AddComponent<GameScalerStatic>();
       auto& cam = scene.Create("Main Camera");
-      cam.tag = "MainCamera";
+      cam.SetTag("MainCamera");
       camera = &cam.AddComponent<engine::Camera>();
       cam.AddComponent<CameraController>().sceneWidth = s.sceneWidth;
       late = &scene.Create("Background");
@@ -67,7 +67,7 @@ TEST_F(ScreenFitting, TheCreatedScalerReadsTheCameraAsItIsThen) {
     bg = &scene.Create("Background");
     bg->AddComponent<GameScaler>();
     auto& cam = scene.Create("Main Camera");
-    cam.tag = "MainCamera";
+    cam.SetTag("MainCamera");
     cam.AddComponent<engine::Camera>().orthographicSize = 5;
     cam.AddComponent<CameraController>();
   });
