@@ -13,6 +13,7 @@
 #include "art/budget.h"
 #include "art/library.h"
 #include "backend/sdl/gamepad.h"
+#include "backend/sdl/graphics_device.h"
 #include "backend/sdl/mixer.h"
 #include "backend/sdl/picture_maker.h"
 #include "backend/sdl/png_writer.h"
@@ -187,6 +188,22 @@ void HoldGraphicsDriversForLeakReports() {
       nullptr);
 #endif
 }
+
+// Without a graphics device, GL in a window is Mesa's rasteriser on the CPU with a shader
+// compiler loaded beside it. SDL's software renderer draws the same frames (those a headless run
+// draws) into the window's own pixels, which X shares with the game, for about a third of the CPU
+// time and 90 MB less memory. SDL_RENDER_DRIVER in the environment still decides. nullptr: use
+// the accelerated renderer.
+SDL_Renderer* SoftwareRendererWithoutGraphicsDevice(SDL_Window* window) {
+  if (std::getenv("SDL_RENDER_DRIVER") || HasGraphicsDevice()) return nullptr;
+  // Else SDL would show the software frame through a GL texture, loading GL all the same.
+  if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION"))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* r =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (r) engine::Log("no graphics device (/dev/dri, /dev/nvidia*): drawing in software");
+  return r;
+}
 }  // namespace
 
 std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
@@ -225,7 +242,8 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   } else {
     Uint32 rf = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (o.vsync) rf |= SDL_RENDERER_PRESENTVSYNC;
-    p->renderer_ = SDL_CreateRenderer(p->window_, -1, rf);
+    p->renderer_ = SoftwareRendererWithoutGraphicsDevice(p->window_);
+    if (!p->renderer_) p->renderer_ = SDL_CreateRenderer(p->window_, -1, rf);
     if (!p->renderer_) {
       engine::Log(std::string("no accelerated renderer (SDL: ") + SDL_GetError() +
                   "); drawing in software");
