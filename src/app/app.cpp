@@ -77,10 +77,10 @@ void PrintStats(const FrameStats& frames, const backend::sdl::Platform& platform
   const art::AssetCounts pictures = platform.PictureCounts(), sounds = platform.SoundCounts();
   std::printf(
       "stats: %s, peak memory %.1f MB, pictures held %d (%.1f MiB, peak %.1f MiB, budget %.0f "
-      "MiB), made %ld, released %ld, sounds held %d (%.1f MiB)\n",
+      "MiB), made %ld, released %ld, dropped %ld, waiting %d, sounds held %d (%.1f MiB)\n",
       frames.Line().c_str(), PeakMemoryMb(), pictures.held, Mib(pictures.bytes),
-      Mib(pictures.peakBytes), Mib(pictures.budget), pictures.made, pictures.released, sounds.held,
-      Mib(sounds.bytes));
+      Mib(pictures.peakBytes), Mib(pictures.budget), pictures.made, pictures.released,
+      pictures.dropped, pictures.waiting, sounds.held, Mib(sounds.bytes));
   std::fflush(stdout);
 }
 
@@ -401,21 +401,31 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
         atOneMinute, st.levelsCompleted, st.careerLevel);
     std::fflush(stdout);
   }
-  if (cl.stats) PrintStats(frameStats, *platform);
+  // After the screenshot when there is one: its frame is drawn whole, and the line counts the
+  // pictures made for it.
+  const auto stats = [&] {
+    if (cl.stats) PrintStats(frameStats, *platform);
+  };
   if (run::PlayChecks::Breaches() > 0) {
+    stats();
     std::cerr << "orbelia: " << run::PlayChecks::Breaches()
               << " play-check breaches (the lines starting with 'check:')\n";
     return 4;
   }
   if (!cl.screenshot.empty()) {
     if (!drewFrame) {
+      stats();
       std::cerr << "orbelia: no frame was drawn, so there is no screenshot\n";
       return 1;
     }
     // A loop that ended early (the game quit) may not have drawn its last frame: draw it now.
     if (cl.headless && !platform->FrameReadable()) saveNotice.Render(world.BuildDrawList());
     // The backend has said why, in one line.
-    if (!platform->CapturePng(cl.screenshot)) return 1;
+    const bool saved = platform->CapturePng(cl.screenshot);
+    stats();
+    if (!saved) return 1;
+  } else {
+    stats();
   }
   return status;
 }

@@ -25,6 +25,8 @@ struct AssetCounts {
   int held = 0;
   std::size_t bytes = 0, peakBytes = 0, budget = 0;
   long made = 0, released = 0;
+  long dropped = 0;  // made, but no longer wanted when ready: never held
+  int waiting = 0;   // asked for and not held yet
 };
 
 }  // namespace art

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/library.h"
+#include "art/painter.h"
 
 namespace art {
 
@@ -25,7 +26,9 @@ const std::vector<SoundRecipe>& BuiltinSounds();
 // Pictures.
 // Deep space that tiles vertically (and horizontally), fully opaque. One picture spans the
 // width of the view, so it is made as wide as a tall phone's screen (1080 px) to stay sharp.
-Image MakeStarfield(int width = 1080, int height = 2160, std::uint32_t seed = 7);
+// Painted `bandRows` rows at a time; the picture is the same for any band.
+Image MakeStarfield(int width = 1080, int height = 2160, std::uint32_t seed = 7,
+                    int bandRows = kBandRows);
 Image MakeTitleGlow(int width = 512, int height = 256);
 Image MakeButton(int width = 512, int height = 160);
 Image MakeRoundButton(int size = 256);

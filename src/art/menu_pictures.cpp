@@ -737,8 +737,7 @@ float RoundRectDistance(Vec2 p, const Rect& box, float r) {
 // The panel with the run's three lanes on it, computed per pixel (big fills one shape at a
 // time would cost several times as much): a deep blue gradient with a faint dust of stars,
 // lane strips with dashed dividers, opaque inside the rounded edge; then a light border.
-Canvas HelpPanel() {
-  Canvas cv(kPageW, kPageH);
+void PaintHelpPanel(Canvas& cv) {
   const Rect box{6, 6, float(kPageW) - 6, float(kPageH) - 6};
   const Color top = Color::Hex(0x1A2A66), bottom = Color::Hex(0x0A1134);
   const Color lane = Color::Hex(0x3A5AB0), dash = Color::Hex(0xA8C4FF);
@@ -790,7 +789,17 @@ Canvas HelpPanel() {
   cv.InnerShade(panel, 26, Color::Hex(0x4A6AC0, 0.35f), Blend::Atop);
   cv.Fill(panel.Outline(6) & panel, Color::Hex(0x7FA2E8));
   cv.Fill(panel.Grown(-6).Outline(1.5f), Color::Hex(0x05081A, 0.7f));
-  return cv;
+}
+
+// A help page painted a band at a time (see PaintInBands): `diagram` goes over the panel.
+Image HelpPage(const std::function<void(Canvas&)>& diagram) {
+  return PaintInBands(
+      kPageW, kPageH,
+      [&](Canvas& cv) {
+        PaintHelpPanel(cv);
+        diagram(cv);
+      },
+      true);
 }
 
 // A library picture drawn centred at `at`, `w` by `h`, turned by `angle`.
@@ -798,11 +807,13 @@ void Paste(Canvas& cv, const char* name, Vec2 at, float w, float h, float opacit
            float angle = 0, Blend blend = Blend::Over) {
   const Image* im = FindPicture(name);
   if (!im || im->width == 0) return;
-  const Canvas src = Canvas::FromImage(*im);
   const Affine m = Affine::Translate(at) * Affine::Rotate(angle) *
                    Affine::Scale(w / float(im->width), h / float(im->height)) *
                    Affine::Translate({-float(im->width) / 2, -float(im->height) / 2});
-  cv.DrawTransformed(src, m, blend, opacity);
+  // A band it does not reach needs no canvas of it.
+  const Rect reach = m.MapBounds(Rect{0, 0, float(im->width), float(im->height)}).Expanded(1);
+  if (reach.y1 < float(cv.FirstRow()) || reach.y0 > float(cv.EndRow())) return;
+  cv.DrawTransformed(Canvas::FromImage(*im), m, blend, opacity);
 }
 
 // A glossy arrow: a shaft with a head at `to` (and at `from` when `both`).
@@ -870,8 +881,7 @@ void PaintHoldCircle(Canvas& cv, Vec2 c, float r, float side, bool pressed) {
                                  Color::Hex(0xB8C8F0)));
 }
 
-Image MakeHelpMove() {
-  Canvas cv = HelpPanel();
+void PaintHelpMove(Canvas& cv) {
   // Hold mode's press area is a whole half of the screen: the left half, held, lit from below,
   // so its corner button reads as part of the screen shown and not as a control of these pages.
   const Shape held = RoundRect({18, 18, float(kPageW) / 2 - 4, float(kPageH) - 18}, 54);
@@ -901,11 +911,9 @@ Image MakeHelpMove() {
   for (int i = 0; i < 2; ++i)  // the touch, as the finger's
     cv.Fill(Ring({150, 958}, 104 + 24 * float(i), 5), Color::Hex(0x9FE8FF), Blend::Over,
             0.55f - 0.25f * float(i));
-  return cv.ToImage(true);
 }
 
-Image MakeHelpShoot() {
-  Canvas cv = HelpPanel();
+void PaintHelpShoot(Canvas& cv) {
   // A row of obstacles coming down; the middle one is being shot.
   const float rowY = 190;
   Paste(cv, "asteroid", {LaneX(0), rowY}, 190, 190);
@@ -932,11 +940,9 @@ Image MakeHelpShoot() {
   Paste(cv, "ship_default", {LaneX(1), 860}, 230, 230);
   // The muzzle flash at the nose.
   cv.Glow(Circle({LaneX(1), 752}, 8), Color::Hex(0x9FF0FF, 0.9f), 34, Blend::Add);
-  return cv.ToImage(true);
 }
 
-Image MakeHelpPowerups() {
-  Canvas cv = HelpPanel();
+void PaintHelpPowerups(Canvas& cv) {
   // The three pickups, glowing above.
   const char* orbs[] = {"powerup_rocket", "powerup_shield", "powerup_shockwave"};
   for (int i = 0; i < 3; ++i) Paste(cv, orbs[i], {LaneX(i), 170}, 180, 180);
@@ -951,8 +957,11 @@ Image MakeHelpPowerups() {
   Paste(cv, "rocket", {LaneX(0) + 10, 420}, 110, 220);
   Paste(cv, "ship_default", c, 230, 230);
   Paste(cv, "shield", c, 330, 330);
-  return cv.ToImage(true);
 }
+
+Image MakeHelpMove() { return HelpPage(PaintHelpMove); }
+Image MakeHelpShoot() { return HelpPage(PaintHelpShoot); }
+Image MakeHelpPowerups() { return HelpPage(PaintHelpPowerups); }
 
 // The quest list's glyph: a clipboard with three ticked lines.
 Shape QuestGlyph(const Grid& g) {

@@ -1,6 +1,7 @@
 #include "art/painter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int kRampSize = 1024;
 constexpr int kTile = 8;
+
+// The first tile of a column of tiles starting at `top` that reaches row `held`.
+int FirstTile(int top, int held) { return held <= top ? top : top + (held - top) / kTile * kTile; }
 
 std::array<float, 4> Premul(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 
@@ -183,11 +187,77 @@ Color Paint::At(Vec2 p) const {
 
 // ---- Canvas ----
 
-Canvas::Canvas(int width, int height, Color fill)
+namespace {
+std::atomic<std::size_t> canvasBytes{0}, canvasPeak{0};
+
+void CountCanvasBytes(std::size_t add, std::size_t remove) {
+  const std::size_t now = canvasBytes.fetch_add(add) + add;
+  std::size_t peak = canvasPeak.load();
+  while (now > peak && !canvasPeak.compare_exchange_weak(peak, now)) {
+  }
+  canvasBytes.fetch_sub(remove);
+}
+}  // namespace
+
+std::size_t CanvasBytes() { return canvasBytes.load(); }
+std::size_t CanvasPeakBytes() { return canvasPeak.load(); }
+void ResetCanvasPeak() { canvasPeak.store(canvasBytes.load()); }
+
+Canvas::Canvas(int width, int height, Color fill) : Canvas(width, height, 0, height, fill) {}
+
+Canvas::Canvas(const Canvas& other)
+    : width_(other.width_), height_(other.height_), y0_(other.y0_), y1_(other.y1_), px_(other.px_) {
+  CountCanvasBytes(px_.size() * sizeof(float), 0);
+}
+
+// A moved-from canvas holds nothing: the floats are counted once, where they went.
+Canvas::Canvas(Canvas&& other) noexcept
+    : width_(other.width_),
+      height_(other.height_),
+      y0_(other.y0_),
+      y1_(other.y1_),
+      px_(std::move(other.px_)) {
+  other.px_.clear();
+}
+
+Canvas& Canvas::operator=(const Canvas& other) {
+  if (this == &other) return *this;
+  const std::size_t old = px_.size() * sizeof(float);
+  width_ = other.width_;
+  height_ = other.height_;
+  y0_ = other.y0_;
+  y1_ = other.y1_;
+  px_ = other.px_;
+  CountCanvasBytes(px_.size() * sizeof(float), old);
+  return *this;
+}
+
+Canvas& Canvas::operator=(Canvas&& other) noexcept {
+  if (this == &other) return *this;
+  CountCanvasBytes(0, px_.size() * sizeof(float));
+  width_ = other.width_;
+  height_ = other.height_;
+  y0_ = other.y0_;
+  y1_ = other.y1_;
+  px_ = std::move(other.px_);
+  other.px_.clear();
+  return *this;
+}
+
+Canvas::~Canvas() { CountCanvasBytes(0, px_.size() * sizeof(float)); }
+
+Canvas::Canvas(int width, int height, int y0, int y1, Color fill)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
-      px_(size_t(width_) * size_t(height_) * 4) {
+      y0_(std::clamp(y0, 0, height_)),
+      y1_(std::clamp(y1, y0_, height_)),
+      px_(size_t(width_) * size_t(y1_ - y0_) * 4) {
+  CountCanvasBytes(px_.size() * sizeof(float), 0);
   Clear(fill);
+}
+
+Canvas Canvas::Band(int width, int height, int y0, int y1, Color fill) {
+  return Canvas(width, height, y0, y1, fill);
 }
 
 Canvas Canvas::FromImage(const Image& image) {
@@ -216,6 +286,7 @@ void Canvas::Cover(const Shape& shape, const Rect& area, const Paint& paint, Ble
   const int x0 = std::max(0, int(std::floor(r.x0))), y0 = std::max(0, int(std::floor(r.y0)));
   const int x1 = std::min(width_, int(std::ceil(r.x1))),
             y1 = std::min(height_, int(std::ceil(r.y1)));
+  if (y1 <= y0_ || y0 >= y1_) return;
   const bool solid = paint.IsSolid();
   const auto solidColor = paint.PremulAt({});
   const float deepInside = coverage(-1e6f) * opacity;
@@ -234,19 +305,22 @@ void Canvas::Cover(const Shape& shape, const Rect& area, const Paint& paint, Ble
     }
   };
 
-  for (int ty = y0; ty < y1; ty += kTile) {
+  // Tiles are laid out from the shape's corner whatever rows are held, so a band classifies
+  // each tile as the whole canvas does.
+  for (int ty = FirstTile(y0, y0_); ty < std::min(y1, y1_); ty += kTile) {
     for (int tx = x0; tx < x1; tx += kTile) {
       const int ex = std::min(x1, tx + kTile), ey = std::min(y1, ty + kTile);
+      const int ry0 = std::max(ty, y0_), ry1 = std::min(ey, y1_);
       const Vec2 centre{float(tx + ex) / 2, float(ty + ey) / 2};
       const float dc = shape.DistanceAt(centre);
       if (dc - margin >= outer) continue;
       if (dc + margin <= inner) {
         if (deepInside > 0)
-          for (int y = ty; y < ey; ++y)
+          for (int y = ry0; y < ry1; ++y)
             for (int x = tx; x < ex; ++x) paintPixel(x, y, deepInside);
         continue;
       }
-      for (int y = ty; y < ey; ++y) {
+      for (int y = ry0; y < ry1; ++y) {
         for (int x = tx; x < ex; ++x) {
           const Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
           float d = shape.DistanceAt(p);
@@ -281,7 +355,7 @@ void Canvas::FillAll(const Paint& paint, Blend blend, float opacity) {
   if (opacity <= 0) return;
   const bool solid = paint.IsSolid();
   const auto solidColor = paint.PremulAt({});
-  for (int y = 0; y < height_; ++y)
+  for (int y = y0_; y < y1_; ++y)
     for (int x = 0; x < width_; ++x) {
       const auto c = solid ? solidColor : paint.PremulAt({float(x) + 0.5f, float(y) + 0.5f});
       BlendPixel(Px(x, y), c.data(), blend, opacity);
@@ -315,12 +389,12 @@ void Canvas::Bevel(const Shape& shape, float width, Vec2 toLight, Color highligh
   const int x1 = std::min(width_, int(std::ceil(r.x1))),
             y1 = std::min(height_, int(std::ceil(r.y1)));
   const float margin = kTile * 0.7072f + (shape.Exact() ? 0.5f : 2.5f);
-  for (int ty = y0; ty < y1; ty += kTile) {
+  for (int ty = FirstTile(y0, y0_); ty < std::min(y1, y1_); ty += kTile) {
     for (int tx = x0; tx < x1; tx += kTile) {
       const int ex = std::min(x1, tx + kTile), ey = std::min(y1, ty + kTile);
       const float dc = shape.DistanceAt({float(tx + ex) / 2, float(ty + ey) / 2});
       if (dc - margin >= 0.5f || dc + margin <= -width) continue;
-      for (int y = ty; y < ey; ++y) {
+      for (int y = std::max(ty, y0_); y < std::min(ey, y1_); ++y) {
         for (int x = tx; x < ex; ++x) {
           const Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
           const float d = shape.DistanceAt(p);
@@ -359,25 +433,26 @@ void Canvas::InnerShade(const Shape& shape, float width, Color color, Blend blen
 void Canvas::Blur(float radius, bool wrap) {
   if (radius <= 0 || px_.empty()) return;
   const int h = BoxHalfWidth(radius / 2);
-  std::vector<float> a(size_t(std::max(width_, height_)) * 4), b(a.size());
-  for (int y = 0; y < height_; ++y) {
+  const int rows = y1_ - y0_;
+  std::vector<float> a(size_t(std::max(width_, rows)) * 4), b(a.size());
+  for (int y = y0_; y < y1_; ++y) {
     float* row = Px(0, y);
     BoxPass(row, width_, 4, h, wrap, a.data());
     BoxPass(a.data(), width_, 4, h, wrap, b.data());
     BoxPass(b.data(), width_, 4, h, wrap, row);
   }
-  std::vector<float> col(size_t(height_) * 4);
+  std::vector<float> col(size_t(rows) * 4);
   for (int x = 0; x < width_; ++x) {
-    BoxPass(Px(x, 0), height_, size_t(width_) * 4, h, wrap, a.data());
-    BoxPass(a.data(), height_, 4, h, wrap, b.data());
-    BoxPass(b.data(), height_, 4, h, wrap, col.data());
-    for (int y = 0; y < height_; ++y)
-      for (int c = 0; c < 4; ++c) Px(x, y)[c] = col[size_t(y) * 4 + size_t(c)];
+    BoxPass(Px(x, y0_), rows, size_t(width_) * 4, h, wrap, a.data());
+    BoxPass(a.data(), rows, 4, h, wrap, b.data());
+    BoxPass(b.data(), rows, 4, h, wrap, col.data());
+    for (int y = 0; y < rows; ++y)
+      for (int c = 0; c < 4; ++c) Px(x, y0_ + y)[c] = col[size_t(y) * 4 + size_t(c)];
   }
 }
 
 void Canvas::AddShadow(float radius, Color color, Vec2 offset, float strength) {
-  Canvas shade(width_, height_);
+  Canvas shade(width_, height_, y0_, y1_, kTransparent);
   const auto tint = Premul(color);
   for (size_t i = 0; i < px_.size(); i += 4) {
     const float a = px_[i + 3] * strength;
@@ -389,7 +464,7 @@ void Canvas::AddShadow(float radius, Color color, Vec2 offset, float strength) {
 
 void Canvas::Draw(const Canvas& src, Vec2 offset, Blend blend, float opacity) {
   const int ox = int(std::lround(offset.x)), oy = int(std::lround(offset.y));
-  for (int y = std::max(0, oy); y < std::min(height_, oy + src.height_); ++y)
+  for (int y = std::max(y0_, oy + src.y0_); y < std::min(y1_, oy + src.y1_); ++y)
     for (int x = std::max(0, ox); x < std::min(width_, ox + src.width_); ++x)
       BlendPixel(Px(x, y), src.Px(x - ox, y - oy), blend, opacity);
 }
@@ -397,7 +472,7 @@ void Canvas::Draw(const Canvas& src, Vec2 offset, Blend blend, float opacity) {
 void Canvas::DrawTransformed(const Canvas& src, const Affine& m, Blend blend, float opacity) {
   const Rect area = m.MapBounds(Rect{0, 0, float(src.width_), float(src.height_)})
                         .Expanded(1)
-                        .Intersected(Rect{0, 0, float(width_), float(height_)});
+                        .Intersected(Rect{0, float(y0_), float(width_), float(y1_)});
   if (area.Empty()) return;
   const Affine inv = m.Inverse();
   for (int y = int(area.y0); y < int(std::ceil(area.y1)); ++y) {
@@ -409,7 +484,7 @@ void Canvas::DrawTransformed(const Canvas& src, const Affine& m, Blend blend, fl
       for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i) {
           const int qx = sx + i, qy = sy + j;
-          if (qx < 0 || qy < 0 || qx >= src.width_ || qy >= src.height_) continue;
+          if (!src.Holds(qx, qy)) continue;
           const float w = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
           const float* q = src.Px(qx, qy);
           for (int c = 0; c < 4; ++c) acc[c] += q[c] * w;
@@ -420,25 +495,25 @@ void Canvas::DrawTransformed(const Canvas& src, const Affine& m, Blend blend, fl
 }
 
 void Canvas::Apply(const std::function<Color(Vec2, Color)>& fn) {
-  for (int y = 0; y < height_; ++y)
+  for (int y = y0_; y < y1_; ++y)
     for (int x = 0; x < width_; ++x) Set(x, y, fn({float(x) + 0.5f, float(y) + 0.5f}, At(x, y)));
 }
 
 Color Canvas::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return kTransparent;
+  if (!Holds(x, y)) return kTransparent;
   const float* p = Px(x, y);
   if (p[3] <= 0) return kTransparent;
   return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
 }
 
 void Canvas::Set(int x, int y, Color c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (!Holds(x, y)) return;
   const auto p = Premul(Color{c.r, c.g, c.b, Clamp01(c.a)});
   std::copy(p.begin(), p.end(), Px(x, y));
 }
 
 void Canvas::Plot(int x, int y, Color c, Blend blend) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (!Holds(x, y)) return;
   const auto p = Premul(c);
   BlendPixel(Px(x, y), p.data(), blend);
 }
@@ -446,9 +521,21 @@ void Canvas::Plot(int x, int y, Color c, Blend blend) {
 Image Canvas::ToImage(bool dither) const {
   Image img;
   img.width = width_;
-  img.height = height_;
+  img.height = y1_ - y0_;
   img.rgba.resize(px_.size());
-  // A 4x4 Bayer pattern, centred on zero, in units of one 8-bit step.
+  Quantize(img.rgba.data(), dither);
+  return img;
+}
+
+void Canvas::WriteRows(Image& picture, bool dither) const {
+  if (picture.width != width_ || picture.height != height_) return;
+  picture.rgba.resize(size_t(width_) * size_t(height_) * 4);
+  Quantize(picture.rgba.data() + size_t(y0_) * size_t(width_) * 4, dither);
+}
+
+void Canvas::Quantize(std::uint8_t* out, bool dither) const {
+  // A 4x4 Bayer pattern, centred on zero, in units of one 8-bit step; in the picture's rows,
+  // so bands line up.
   static constexpr float kBayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
   // v is positive where it is rounded (see the ramp above).
   auto byte = [](float v) {
@@ -456,29 +543,44 @@ Image Canvas::ToImage(bool dither) const {
     // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return std::uint8_t(v <= 0 ? 0 : (v >= 255 ? 255 : int(v + 0.5f)));
   };
-  auto rows = [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
+  auto rows = [&](int r0, int r1) {
+    for (int r = r0; r < r1; ++r) {
+      const int y = y0_ + r;
       for (int x = 0; x < width_; ++x) {
-        const size_t i = (size_t(y) * size_t(width_) + size_t(x)) * 4;
+        const size_t i = (size_t(r) * size_t(width_) + size_t(x)) * 4;
         const float a = Clamp01(px_[i + 3]);
         const std::uint8_t ab = byte(a * 255.f);
         if (ab == 0) {
-          img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = img.rgba[i + 3] = 0;
+          out[i] = out[i + 1] = out[i + 2] = out[i + 3] = 0;
           continue;
         }
         const float offset = dither ? (kBayer[(y & 3) * 4 + (x & 3)] + 0.5f) / 16.f - 0.5f : 0.f;
         const float k = 255.f / a;
-        for (size_t c = 0; c < 3; ++c)
-          img.rgba[i + c] = byte(std::min(255.f, px_[i + c] * k) + offset);
-        img.rgba[i + 3] = ab;
+        for (size_t c = 0; c < 3; ++c) out[i + c] = byte(std::min(255.f, px_[i + c] * k) + offset);
+        out[i + 3] = ab;
       }
     }
   };
   // Only big canvases are worth the threads.
-  if (size_t(width_) * size_t(height_) >= size_t{256} * 256)
-    ParallelRows(height_, rows);
+  const int held = y1_ - y0_;
+  if (size_t(width_) * size_t(held) >= size_t{256} * 256)
+    ParallelRows(held, rows);
   else
-    rows(0, height_);
+    rows(0, held);
+}
+
+Image PaintInBands(int width, int height, const std::function<void(Canvas&)>& paint, bool dither,
+                   int bandRows) {
+  Image img;
+  img.width = std::max(0, width);
+  img.height = std::max(0, height);
+  img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+  const int step = std::max(1, bandRows);
+  for (int y = 0; y < img.height; y += step) {
+    Canvas band = Canvas::Band(img.width, img.height, y, y + step);
+    paint(band);
+    band.WriteRows(img, dither);
+  }
   return img;
 }
 

@@ -4,6 +4,8 @@
 // hand them back as straight alpha.
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,13 +75,30 @@ enum class Blend {
   Replace,   // set the pixels, ignoring what was there
 };
 
+// The bytes of floats that canvases hold now, and the most they held at once since the last
+// ResetCanvasPeak(): what painting costs beyond the pictures it makes.
+std::size_t CanvasBytes();
+std::size_t CanvasPeakBytes();
+void ResetCanvasPeak();
+
 class Canvas {
  public:
   Canvas(int width, int height, Color fill = kTransparent);
   static Canvas FromImage(const Image& image);
+  Canvas(const Canvas& other);
+  Canvas(Canvas&& other) noexcept;
+  Canvas& operator=(const Canvas& other);
+  Canvas& operator=(Canvas&& other) noexcept;
+  ~Canvas();
+  // Rows [y0, y1) of a width x height picture, drawn in the picture's own coordinates and
+  // clipped to those rows: a big picture painted a band at a time holds one band of floats
+  // (see PaintInBands). Every pixel comes out as it would on the whole canvas.
+  static Canvas Band(int width, int height, int y0, int y1, Color fill = kTransparent);
 
   int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Height() const { return height_; }  // of the whole picture, also for a band
+  int FirstRow() const { return y0_; }    // the rows held: [FirstRow, EndRow)
+  int EndRow() const { return y1_; }
 
   void Clear(Color c = kTransparent);
   // Anti-aliased fill; `opacity` scales the paint's alpha.
@@ -103,7 +122,8 @@ class Canvas {
   void InnerShade(const Shape& shape, float width, Color color, Blend blend = Blend::Atop);
 
   // Gaussian-like blur (three box passes per axis). With `wrap`, the canvas is treated as a
-  // tile, so a seamless texture stays seamless.
+  // tile, so a seamless texture stays seamless. It reads the rows around each pixel: on a band
+  // it blurs the band alone, which is not a band of the blurred picture.
   void Blur(float radius, bool wrap = false);
   // A blurred copy of this canvas's alpha in `color`, put behind the content: drop shadows
   // (with an offset) and outer glows (without).
@@ -121,8 +141,8 @@ class Canvas {
   // of a std::function call per pixel: for per-pixel generators such as noise backgrounds.
   template <class F>
   void Generate(F&& colorAt, int y0 = 0, int y1 = -1) {
-    if (y1 < 0 || y1 > height_) y1 = height_;
-    for (int y = std::max(0, y0); y < y1; ++y) {
+    if (y1 < 0 || y1 > y1_) y1 = y1_;
+    for (int y = std::max(y0_, y0); y < y1; ++y) {
       float* p = Px(0, y);
       for (int x = 0; x < width_; ++x, p += 4) {
         const Color c = colorAt(x, y);
@@ -141,12 +161,20 @@ class Canvas {
   void Plot(int x, int y, Color c, Blend blend = Blend::Over);
 
   // With `dither`, adds a tiny fixed pattern before rounding to 8 bits so smooth gradients do
-  // not band.
+  // not band. A band gives the picture of its own rows.
   Image ToImage(bool dither = false) const;
+  // The rows held, rounded as ToImage does, into their place in `picture` (Width x Height).
+  void WriteRows(Image& picture, bool dither = false) const;
 
  private:
-  float* Px(int x, int y) { return &px_[(size_t(y) * size_t(width_) + size_t(x)) * 4]; }
-  const float* Px(int x, int y) const { return &px_[(size_t(y) * size_t(width_) + size_t(x)) * 4]; }
+  Canvas(int width, int height, int y0, int y1, Color fill);
+  float* Px(int x, int y) { return &px_[(size_t(y - y0_) * size_t(width_) + size_t(x)) * 4]; }
+  const float* Px(int x, int y) const {
+    return &px_[(size_t(y - y0_) * size_t(width_) + size_t(x)) * 4];
+  }
+  bool Holds(int x, int y) const { return x >= 0 && x < width_ && y >= y0_ && y < y1_; }
+  // Rounds the rows held into `out`, laid out as those rows of an 8-bit picture.
+  void Quantize(std::uint8_t* out, bool dither) const;
   // Paints `paint` through a coverage that is a function of the shape's distance: zero from
   // `outer` outwards and constant from `inner` inwards, which lets whole tiles be skipped or
   // filled without evaluating the shape per pixel.
@@ -155,7 +183,8 @@ class Canvas {
              const CoverageFn& coverage, float outer, float inner, bool refine);
 
   int width_ = 0, height_ = 0;
-  std::vector<float> px_;  // premultiplied RGBA
+  int y0_ = 0, y1_ = 0;    // the rows held
+  std::vector<float> px_;  // premultiplied RGBA of the rows held
 };
 
 // Composites premultiplied `src` at `coverage` onto premultiplied `dst` (both RGBA).
@@ -165,7 +194,20 @@ void BlendPixel(float* dst, const float* src, Blend blend, float coverage = 1);
 // several threads at once (read-only captures).
 template <class F>
 void GenerateParallel(Canvas& canvas, const F& colorAt) {
-  ParallelRows(canvas.Height(), [&](int y0, int y1) { canvas.Generate(colorAt, y0, y1); });
+  const int first = canvas.FirstRow();
+  ParallelRows(canvas.EndRow() - first,
+               [&](int y0, int y1) { canvas.Generate(colorAt, first + y0, first + y1); });
 }
+
+// Rows per band of PaintInBands: a 1080-wide band is about 2 MB of floats.
+constexpr int kBandRows = 128;
+
+// A width x height picture painted a band of rows at a time, so that only one band's floats
+// are held at once, never the whole canvas. `paint` runs once per band and paints the whole
+// picture each time; what falls outside the band is clipped (and cheap). Its result must not
+// depend on other rows than the pixel's own (no Blur or AddShadow), nor on how often it runs.
+// The picture equals the one painted on a whole canvas, byte for byte.
+Image PaintInBands(int width, int height, const std::function<void(Canvas&)>& paint,
+                   bool dither = false, int bandRows = kBandRows);
 
 }  // namespace art

@@ -124,9 +124,19 @@ void PaintStarfieldSky(Canvas& cv, int W, int H, const WrapGrid& grid) {
   });
 }
 
+// One star as it is painted: where (a copy across an edge is a star of its own), its kind and
+// the sizes drawn for it.
+struct StarDraw {
+  enum Kind { kDust, kSmall, kBright } kind;
+  Vec2 at;
+  Color color;
+  float radius, alpha, spike, reach;  // reach: pixels from `at` that it may touch
+};
+
 // Dust, small stars with a halo and a few bright ones with spikes, clustering a little where the
-// nebula is; near an edge a star wraps around.
-void ScatterStars(Canvas& cv, int W, int H, const WrapGrid& grid, std::uint32_t seed) {
+// nebula is; near an edge a star wraps around. Planned once, in painting order, so that each band
+// of the picture paints the same stars.
+std::vector<StarDraw> PlanStars(int W, int H, const WrapGrid& grid, std::uint32_t seed) {
   constexpr int kDown = kStarfieldDown, kCh = kNebulaChannels;
   float node[kCh];
   auto densityAt = [&](Vec2 p) {
@@ -135,7 +145,8 @@ void ScatterStars(Canvas& cv, int W, int H, const WrapGrid& grid, std::uint32_t 
   };
 
   Rng rng(0x57A2ull + seed);
-  // Draws a shape and its copies across the edges, so stars near an edge wrap around.
+  std::vector<StarDraw> out;
+  // Calls `draw` for a position and its copies across the edges, so stars near an edge wrap.
   auto wrapped = [&](Vec2 at, float reach, auto&& draw) {
     for (int oy = -1; oy <= 1; ++oy) {
       for (int ox = -1; ox <= 1; ++ox) {
@@ -172,8 +183,9 @@ void ScatterStars(Canvas& cv, int W, int H, const WrapGrid& grid, std::uint32_t 
     const Vec2 p = place();
     const Color c = starColor();
     const float a = 0.15f + 0.55f * rng.Uniform() * rng.Uniform();
-    wrapped(p, 2 * k,
-            [&](Vec2 q) { cv.Fill(Circle(q, k * rng.Range(0.45f, 0.75f)), c, Blend::Add, a); });
+    wrapped(p, 2 * k, [&](Vec2 q) {
+      out.push_back({StarDraw::kDust, q, c, k * rng.Range(0.45f, 0.75f), a, 0, 2 * k});
+    });
   }
   // Small stars with a faint halo.
   for (int i = 0, n = int(260 * area); i < n; ++i) {
@@ -181,10 +193,7 @@ void ScatterStars(Canvas& cv, int W, int H, const WrapGrid& grid, std::uint32_t 
     const Color c = starColor();
     const float r = k * rng.Range(0.7f, 1.4f);
     const float a = rng.Range(0.55f, 1.f);
-    wrapped(p, 6 * k, [&](Vec2 q) {
-      cv.Glow(Circle(q, r * 0.5f), c.WithAlpha(0.22f * a), 3.5f * r);
-      cv.Fill(Circle(q, r), c, Blend::Add, a);
-    });
+    wrapped(p, 6 * k, [&](Vec2 q) { out.push_back({StarDraw::kSmall, q, c, r, a, 0, 6 * k}); });
   }
   // A few bright stars with glow and diffraction spikes.
   for (int i = 0, n = int(16 * area); i < n; ++i) {
@@ -193,27 +202,59 @@ void ScatterStars(Canvas& cv, int W, int H, const WrapGrid& grid, std::uint32_t 
     const float r = k * rng.Range(1.4f, 2.3f);
     const float spike = rng.Range(9.f, 20.f) * r / 2;
     wrapped(p, spike + 16 * k, [&](Vec2 q) {
-      cv.Glow(Circle(q, r), c.WithAlpha(0.35f), 7 * r);
-      cv.Glow(Circle(q, r * 0.6f), c.WithAlpha(0.5f), 2.5f * r);
-      for (int k = 0; k < 4; ++k) {
-        const Vec2 dir = Polar(float(k) * kPi / 2, 1);
-        const Shape ray = Taper(q, q + dir * spike, 0.7f * k, 0.05f * k);
-        cv.Fill(ray, Paint::Radial(q, spike, c.WithAlpha(0.75f), c.WithAlpha(0)), Blend::Add);
-      }
-      cv.Fill(Circle(q, r * 0.75f), kWhite, Blend::Add);
+      out.push_back({StarDraw::kBright, q, c, r, 1, spike, spike + 16 * k});
     });
+  }
+  return out;
+}
+
+// The stars that reach the rows `cv` holds.
+void PaintStars(Canvas& cv, const std::vector<StarDraw>& stars) {
+  // Past the reach, a few pixels for the anti-aliased edges and the spikes' fixed widths.
+  constexpr float kSpare = 4;
+  const float top = float(cv.FirstRow()), bottom = float(cv.EndRow());
+  for (const StarDraw& s : stars) {
+    if (s.at.y + s.reach + kSpare < top || s.at.y - s.reach - kSpare > bottom) continue;
+    const Vec2 q = s.at;
+    const Color c = s.color;
+    switch (s.kind) {
+      case StarDraw::kDust:
+        cv.Fill(Circle(q, s.radius), c, Blend::Add, s.alpha);
+        break;
+      case StarDraw::kSmall:
+        cv.Glow(Circle(q, s.radius * 0.5f), c.WithAlpha(0.22f * s.alpha), 3.5f * s.radius);
+        cv.Fill(Circle(q, s.radius), c, Blend::Add, s.alpha);
+        break;
+      case StarDraw::kBright: {
+        const float r = s.radius;
+        cv.Glow(Circle(q, r), c.WithAlpha(0.35f), 7 * r);
+        cv.Glow(Circle(q, r * 0.6f), c.WithAlpha(0.5f), 2.5f * r);
+        for (int k = 0; k < 4; ++k) {
+          const Vec2 dir = Polar(float(k) * kPi / 2, 1);
+          const Shape ray = Taper(q, q + dir * s.spike, 0.7f * k, 0.05f * k);
+          cv.Fill(ray, Paint::Radial(q, s.spike, c.WithAlpha(0.75f), c.WithAlpha(0)), Blend::Add);
+        }
+        cv.Fill(Circle(q, r * 0.75f), kWhite, Blend::Add);
+        break;
+      }
+    }
   }
 }
 
 }  // namespace
 
-Image MakeStarfield(int width, int height, std::uint32_t seed) {
+Image MakeStarfield(int width, int height, std::uint32_t seed, int bandRows) {
   const int W = std::max(16, width), H = std::max(16, height);
-  Canvas cv(W, H);
   const WrapGrid nebula = StarfieldNebula(W, H, seed);
-  PaintStarfieldSky(cv, W, H, nebula);
-  ScatterStars(cv, W, H, nebula, seed);
-  return cv.ToImage(true);
+  const std::vector<StarDraw> stars = PlanStars(W, H, nebula, seed);
+  // A band at a time: the whole canvas of floats would be four times the picture.
+  return PaintInBands(
+      W, H,
+      [&](Canvas& band) {
+        PaintStarfieldSky(band, W, H, nebula);
+        PaintStars(band, stars);
+      },
+      true, bandRows);
 }
 
 // ---- Interface ----

@@ -109,6 +109,32 @@ TEST_F(Program, HeadlessRunWritesARealPictureOfTheTitle) {
   EXPECT_GT(brightInTitleBand, 2000) << "no title letters in the upper third";
 }
 
+// The stats line of a run with a screenshot counts the pictures made for the frame it shows,
+// not only those already held.
+TEST_F(Program, TheStatsLineCountsThePicturesMadeForTheScreenshot) {
+  const fs::path shot = dir_ / "title.png";
+  const Outcome r = RunProgram(
+      Env(), "--headless --fast --seconds 1 --stats --screenshot '" + shot.string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const size_t at = r.output.find("stats: ");
+  ASSERT_NE(at, std::string::npos) << r.output;
+  const std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+  int held = -1, waiting = -1;
+  long made = -1, released = -1, dropped = -1;
+  const size_t counts = line.find("pictures held ");
+  ASSERT_NE(counts, std::string::npos) << line;
+  ASSERT_EQ(std::sscanf(line.c_str() + counts, "pictures held %d", &held), 1) << line;
+  const size_t madeAt = line.find("made ");
+  ASSERT_NE(madeAt, std::string::npos) << line;
+  ASSERT_EQ(std::sscanf(line.c_str() + madeAt, "made %ld, released %ld, dropped %ld, waiting %d",
+                        &made, &released, &dropped, &waiting),
+            4)
+      << line;
+  EXPECT_GT(held, 0) << line;
+  EXPECT_EQ(made, held + released + dropped) << line;
+  EXPECT_EQ(waiting, 0) << line;
+}
+
 TEST_F(Program, BadCommandLinesGiveOneLineAndExitCode2) {
   const char* cases[] = {"--bogus",
                          "--window 10x10",

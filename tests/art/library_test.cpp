@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "art/builtin.h"
+
 namespace {
 
 bool Has(const std::vector<std::string>& names, const std::string& name) {
@@ -97,6 +99,20 @@ TEST(ArtLibrary, SolidPanelIsOpaqueInsideItsCorners) {
       ASSERT_EQ(im->rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3], 255) << x << "," << y;
   for (int y = 6; y < h - 6; ++y)  // the edges' middles too, where no corner rounds them
     ASSERT_EQ(im->rgba[(size_t(y) * size_t(w) + size_t(w / 2)) * 4 + 3], 255) << y;
+}
+
+// The star field is painted in bands of rows; the band changes nothing in the picture.
+TEST(ArtLibrary, StarfieldIsTheSameWhateverBandItIsPaintedIn) {
+  struct Case {
+    int w, h, rows;
+  };
+  for (const Case& c : {Case{96, 192, 7}, Case{96, 192, 64}, Case{1080, 2160, art::kBandRows}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " in bands of " << c.rows);
+    const art::Image whole = art::MakeStarfield(c.w, c.h, 7, c.h);
+    const art::Image banded = art::MakeStarfield(c.w, c.h, 7, c.rows);
+    ASSERT_EQ(banded.rgba.size(), whole.rgba.size());
+    EXPECT_TRUE(banded.rgba == whole.rgba);
+  }
 }
 
 TEST(ArtLibrary, StarfieldTilesVertically) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
+#include "art/library.h"
 #include "art/noise.h"
 #include "art/shape.h"
 #include "art/ship.h"
@@ -114,6 +116,103 @@ TEST(ArtPainter, ImagesRoundTrip) {
   EXPECT_EQ(im.rgba[5 * 4 + 3], 0);  // pixel (5, 0): outside the box
   const Canvas back = Canvas::FromImage(im);
   EXPECT_NEAR(back.At(1, 1).g, 0.5f, 0.01f);
+}
+
+// Paintings that use every local operation of the canvas, with shapes across band edges and
+// beyond the picture, for the band test below.
+void PaintSampler(Canvas& c) {
+  const float w = float(c.Width()), h = float(c.Height());
+  art::GenerateParallel(c, [&](int x, int y) {
+    return Color{float(x) / w, float(y) / h, 0.5f + 0.5f * std::sin(float(x * y) * 0.01f), 0.9f};
+  });
+  c.Fill(art::Circle({w * 0.4f, h * 0.3f}, 17.3f), Color{1, 0.2f, 0.1f, 0.8f});
+  c.Fill(art::Polygon({{3, 5}, {w - 4, h * 0.45f}, {w * 0.2f, h - 2}}),
+         art::Paint::Linear({0, 0}, {w, h}, art::kWhite, Color{0, 0, 1, 0.4f}), art::Blend::Screen);
+  c.Glow(art::Circle({w * 0.7f, h * 0.6f}, 4), Color{0.3f, 1, 0.6f, 0.7f}, 19);
+  c.Glow(art::Ring({w * 0.5f, h * 0.5f}, 22, 3), Color{1, 1, 0.5f, 0.5f}, 9, art::Blend::Over,
+         false);
+  const Shape blob = art::Circle({w * 0.3f, h * 0.7f}, 14)
+                         .SmoothUnion(art::Capsule({w * 0.3f, h * 0.5f}, {w * 0.8f, h}, 9), 6);
+  c.Fill(blob.Grown(3), Color{0.1f, 0.1f, 0.1f, 1});  // an inexact shape: corrected per pixel
+  c.Fill(blob, art::Paint::Radial({w * 0.3f, h * 0.7f}, 30, art::kWhite, Color{0.2f, 0.4f, 1, 1}));
+  c.Bevel(blob, 5, {0, -1}, Color{1, 1, 1, 0.6f}, Color{0, 0, 0, 0.4f});
+  c.InnerShade(blob, 7, Color{0, 0, 0.3f, 0.5f});
+  c.Stroke(art::RoundRect({-10, h * 0.2f, w * 0.6f, h + 12}, 9), 3, Color{1, 0.8f, 0, 1},
+           art::Blend::Add, 0.7f);
+  c.Fill(art::Star({w * 0.6f, h * 0.25f}, 5, 15, 6, 0.3f), art::kBlack, art::Blend::Erase, 0.6f);
+  c.Fill(art::Box({0, h * 0.8f, w, h}), Color{0.5f, 0.5f, 0.9f, 1}, art::Blend::Multiply);
+  c.FillAll(art::Paint::Radial({w, 0}, w, Color{1, 0, 1, 0.2f}, Color{0, 0, 0, 0}),
+            art::Blend::Atop);
+  Canvas sprite(23, 31, Color{0.9f, 0.4f, 0.2f, 0.6f});
+  sprite.Fill(art::Circle({11, 15}, 8), art::kWhite);
+  c.Draw(sprite, {w * 0.5f, h * 0.4f}, art::Blend::Add);
+  c.DrawTransformed(sprite,
+                    art::Affine::Translate({w * 0.5f, h * 0.55f}) * art::Affine::Rotate(0.6f) *
+                        art::Affine::Scale(1.7f, 2.3f),
+                    art::Blend::Over, 0.8f);
+  c.Plot(5, int(h) / 2, Color{0, 1, 0, 1}, art::Blend::Add);
+  c.Set(int(w) - 1, int(h) - 1, Color{1, 0, 0, 0.5f});
+  c.Apply([](Vec2 p, Color k) { return p.x < 6 ? Color{k.b, k.g, k.r, k.a} : k; });
+}
+
+// A big picture may be painted a band of rows at a time, holding one band of floats: whatever
+// the band, each byte is the one the whole canvas gives.
+TEST(ArtPainter, PaintingInBandsGivesTheWholeCanvasPicture) {
+  const int w = 71, h = 97;
+  for (bool dither : {false, true}) {
+    Canvas whole(w, h);
+    PaintSampler(whole);
+    const art::Image want = whole.ToImage(dither);
+    for (int rows : {1, 5, 8, 13, 64, 96, 97, 500}) {
+      SCOPED_TRACE(testing::Message() << "bands of " << rows << (dither ? ", dithered" : ""));
+      const art::Image got = art::PaintInBands(w, h, PaintSampler, dither, rows);
+      ASSERT_EQ(got.width, w);
+      ASSERT_EQ(got.height, h);
+      ASSERT_EQ(got.rgba.size(), want.rgba.size());
+      size_t differ = 0, first = 0;
+      for (size_t i = 0; i < want.rgba.size(); ++i)
+        if (got.rgba[i] != want.rgba[i] && differ++ == 0) first = i;
+      EXPECT_EQ(differ, 0u) << "first at pixel " << first / 4 % w << "," << first / 4 / w;
+    }
+  }
+  // A band reads and writes its own rows only, in the picture's coordinates.
+  Canvas band = Canvas::Band(10, 40, 16, 24, Color{0, 0, 1, 1});
+  EXPECT_EQ(band.Height(), 40);
+  EXPECT_EQ(band.At(3, 16).b, 1);
+  EXPECT_EQ(band.At(3, 15).a, 0) << "above the band";
+  EXPECT_EQ(band.At(3, 24).a, 0) << "below the band";
+  band.Set(3, 30, art::kWhite);
+  EXPECT_EQ(band.At(3, 30).a, 0);
+  EXPECT_EQ(band.ToImage().height, 8);
+}
+
+// Painting in bands holds a band of floats at a time; a whole canvas holds four floats a byte.
+TEST(ArtPainter, BigPicturesArePaintedWithoutAWholeCanvasOfFloats) {
+  struct Case {
+    const char* name;
+    double atMost;  // canvas bytes at the peak, per byte of the picture made
+  };
+  const Case cases[] = {{"starfield", 0.5},
+                        {"help_page_move", 1.0},
+                        {"help_page_shoot", 1.0},
+                        {"help_page_powerups", 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What a page pastes from the library is made first, with canvases of its own.
+    for (const char* part :
+         {"ship_default", "asteroid", "zubor", "enemy", "explosion", "spark", "bar", "projectile",
+          "powerup_rocket", "powerup_shield", "powerup_shockwave", "trail", "rocket", "shield"})
+      art::FindPicture(part);
+    const size_t before = art::CanvasBytes();
+    art::ResetCanvasPeak();
+    const std::optional<art::Image> im = art::MakePicture(c.name);
+    ASSERT_TRUE(im);
+    const double peak = double(art::CanvasPeakBytes() - before);
+    EXPECT_LE(peak, c.atMost * double(im->rgba.size()))
+        << peak / double(1 << 20) << " MiB of floats for a picture of "
+        << double(im->rgba.size()) / double(1 << 20) << " MiB";
+    EXPECT_EQ(art::CanvasBytes(), before) << "every canvas is released";
+  }
 }
 
 TEST(ArtNoise, IsDeterministicBoundedAndTiles) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -237,12 +239,59 @@ TEST(PlatformDrawing, PicturesAreMadeOffTheFrameAndAFrameThatIsReadIsWhole) {
   list.clearColor = Color(0, 0, 1);
   Quad(list, "backend_test.worker_made", engine::BlendMode::Alpha, 0, 0, 100, 100, Color::White());
   p->Render(list);
-  EXPECT_EQ(p->PictureCounts().made, 0) << "the frame waited for its picture";
+  EXPECT_EQ(p->PictureCounts().held, 0) << "the frame waited for its picture";
   const Frame f = Capture(*p);
   EXPECT_NE(madeOn.load(), std::this_thread::get_id()) << "made on the frame's thread";
   EXPECT_EQ(p->PictureCounts().made, 1);
   EXPECT_TRUE(Near(f.At(50, 50), {255, 255, 255})) << "the capture is of the whole frame";
   EXPECT_TRUE(Near(f.At(300, 300), {0, 0, 255}));
+}
+
+art::Image OpaqueWhite2x2() {
+  art::Image img;
+  img.width = img.height = 2;
+  img.rgba.assign(16, 255);
+  return img;
+}
+
+// A scene left before its pictures are ready: what no frame draws any more is not held, and one
+// not begun is not made at all. The counts tell made pictures from held ones.
+TEST(PlatformDrawing, PicturesNoFrameDrawsWhenTheyAreReadyAreDroppedNotHeld) {
+  // "slow" stays on the worker until the test lets it finish; "queued" waits behind it.
+  std::promise<void> release;
+  const std::shared_future<void> go = release.get_future().share();
+  const auto queuedMade = std::make_shared<std::atomic<int>>(0);
+  art::RegisterPicture("backend_test.slow", [go] {
+    go.wait();
+    return OpaqueWhite2x2();
+  });
+  art::RegisterPicture("backend_test.queued", [queuedMade] {
+    ++*queuedMade;
+    return OpaqueWhite2x2();
+  });
+  auto p = OpenHeadless();
+  if (!p) release.set_value();
+  ASSERT_TRUE(p);
+  engine::DrawList left, next;
+  Quad(left, "backend_test.slow", engine::BlendMode::Alpha, 0, 0, 100, 100, Color::White());
+  Quad(left, "backend_test.queued", engine::BlendMode::Alpha, 100, 0, 100, 100, Color::White());
+  p->Render(left);
+  for (int i = 0; i < 200; ++i) p->Render(next);  // more than two seconds of frames without them
+  release.set_value();
+  p->FinishPictures();
+  art::AssetCounts n = p->PictureCounts();
+  EXPECT_EQ(n.held, 0) << "no frame draws them";
+  EXPECT_EQ(n.made, 1);
+  EXPECT_EQ(n.dropped, 1);
+  EXPECT_EQ(n.waiting, 0);
+  EXPECT_EQ(queuedMade->load(), 0) << "a picture nobody wants any more is not begun";
+  // Drawn again, both are made and held.
+  p->Render(left);
+  p->FinishPictures();
+  n = p->PictureCounts();
+  EXPECT_EQ(n.held, 2);
+  EXPECT_EQ(n.made, 3);
+  EXPECT_EQ(n.dropped, 1);
 }
 
 // ---- text ----

@@ -27,20 +27,30 @@ class PictureMaker {
   void Request(const std::string& name);
   bool Pending(const std::string& name) const { return pending_.contains(name); }
   bool AnyPending() const { return !pending_.empty(); }
+  int PendingCount() const { return static_cast<int>(pending_.size()); }
+  // No longer wanted: not made if it is not begun, and dropped once made if it is.
+  void Cancel(const std::string& name);
   // The pictures made since the last call (nullopt: no picture of that name).
   std::vector<std::pair<std::string, std::optional<art::Image>>> TakeDone();
   // Blocks until every picture asked for is made (for a frame that is read).
   void WaitAll();
 
+  // Pictures made so far, whether taken or not, and those of them dropped as unwanted.
+  long Made() const;
+  long Dropped() const;
+
  private:
   void Work();
 
   std::unordered_set<std::string> pending_;  // main thread only
-  std::mutex mu_;
+  mutable std::mutex mu_;
   std::condition_variable wake_, doneCv_;
   std::deque<std::string> queue_;
   std::vector<std::pair<std::string, std::optional<art::Image>>> done_;
-  int inHand_ = 0;
+  std::string inHand_;  // the name being made, when inHandCount_ is 1
+  int inHandCount_ = 0;
+  bool dropInHand_ = false;  // cancelled while it was being made
+  long made_ = 0, dropped_ = 0;
   bool stop_ = false;
   std::thread worker_;
 };

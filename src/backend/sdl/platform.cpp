@@ -13,6 +13,7 @@
 #include "art/budget.h"
 #include "art/library.h"
 #include "backend/sdl/gamepad.h"
+#include "backend/sdl/graphics_device.h"
 #include "backend/sdl/mixer.h"
 #include "backend/sdl/picture_maker.h"
 #include "backend/sdl/png_writer.h"
@@ -39,6 +40,9 @@ struct Platform::PictureCache {
   };
   std::unordered_map<std::string, Held> textures;
   PictureMaker maker;
+  // The frame each picture on its way was last drawn in: one no frame draws any more is not
+  // wanted when it is ready.
+  std::unordered_map<std::string, long> asked;
   art::AssetCounts counts;
   std::unordered_set<std::string> missing;  // logged once each, then drawn untextured
   // Untextured triangles are drawn with this: the software renderer turns untextured quads into
@@ -71,12 +75,12 @@ SDL_Vertex ToSdl(const engine::Vertex& v) {
 
 // Straight alpha filtered linearly mixes in the colour of fully transparent pixels, which art
 // leaves black: edges would darken. Those pixels take their visible neighbours' mean colour.
-std::vector<std::uint8_t> BleedEdges(const art::Image& img) {
-  std::vector<std::uint8_t> out(img.rgba.begin(),
-                                img.rgba.begin() + std::size_t(img.width) * img.height * 4);
+// In place: only transparent pixels change, and only their colour, so what a pixel reads of its
+// neighbours (a visible one's colour) is never written.
+void BleedEdges(art::Image& img) {
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
-      std::uint8_t* p = &out[(std::size_t(y) * img.width + x) * 4];
+      std::uint8_t* p = &img.rgba[(std::size_t(y) * img.width + x) * 4];
       if (p[3] != 0) continue;
       int sum[3] = {0, 0, 0}, n = 0;
       for (int dy = -1; dy <= 1; ++dy)
@@ -91,7 +95,6 @@ std::vector<std::uint8_t> BleedEdges(const art::Image& img) {
       if (n > 0)
         for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(sum[k] / n);
     }
-  return out;
 }
 
 bool UvInside(const engine::Vertex& v) {
@@ -185,6 +188,22 @@ void HoldGraphicsDriversForLeakReports() {
       nullptr);
 #endif
 }
+
+// Without a graphics device, GL in a window is Mesa's rasteriser on the CPU with a shader
+// compiler loaded beside it. SDL's software renderer draws the same frames (those a headless run
+// draws) into the window's own pixels, which X shares with the game, for about a third of the CPU
+// time and 90 MB less memory. SDL_RENDER_DRIVER in the environment still decides. nullptr: use
+// the accelerated renderer.
+SDL_Renderer* SoftwareRendererWithoutGraphicsDevice(SDL_Window* window) {
+  if (std::getenv("SDL_RENDER_DRIVER") || HasGraphicsDevice()) return nullptr;
+  // Else SDL would show the software frame through a GL texture, loading GL all the same.
+  if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION"))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* r =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (r) engine::Log("no graphics device (/dev/dri, /dev/nvidia*): drawing in software");
+  return r;
+}
 }  // namespace
 
 std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
@@ -223,7 +242,8 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   } else {
     Uint32 rf = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (o.vsync) rf |= SDL_RENDERER_PRESENTVSYNC;
-    p->renderer_ = SDL_CreateRenderer(p->window_, -1, rf);
+    p->renderer_ = SoftwareRendererWithoutGraphicsDevice(p->window_);
+    if (!p->renderer_) p->renderer_ = SDL_CreateRenderer(p->window_, -1, rf);
     if (!p->renderer_) {
       engine::Log(std::string("no accelerated renderer (SDL: ") + SDL_GetError() +
                   "); drawing in software");
@@ -417,7 +437,13 @@ void Platform::WaitForEvents(int timeoutMs) { SDL_WaitEventTimeout(nullptr, time
 
 // ---- drawing ----
 
-art::AssetCounts Platform::PictureCounts() const { return pictures_->counts; }
+art::AssetCounts Platform::PictureCounts() const {
+  art::AssetCounts n = pictures_->counts;
+  n.made = pictures_->maker.Made();
+  n.dropped = pictures_->maker.Dropped();
+  n.waiting = pictures_->maker.PendingCount();
+  return n;
+}
 
 art::AssetCounts Platform::SoundCounts() const {
   art::AssetCounts n;
@@ -435,6 +461,7 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
   }
   if (pictures_->missing.contains(name)) return nullptr;
   // Made on the worker; this frame goes without it.
+  pictures_->asked[name] = renderedFrames_;
   pictures_->maker.Request(name);
   frameComplete_ = false;
   return nullptr;
@@ -446,10 +473,24 @@ void Platform::FinishPictures() {
 }
 
 void Platform::UploadMadePictures() {
-  for (auto& [name, img] : pictures_->maker.TakeDone()) UploadPicture(name, img);
+  for (auto& [name, img] : pictures_->maker.TakeDone()) {
+    pictures_->asked.erase(name);
+    UploadPicture(name, std::move(img));  // its pixels go once the texture holds them
+  }
 }
 
-void Platform::UploadPicture(const std::string& name, const std::optional<art::Image>& img) {
+void Platform::DropUnwantedPictures() {
+  for (auto it = pictures_->asked.begin(); it != pictures_->asked.end();) {
+    if (renderedFrames_ - it->second <= kKeepDrawnFrames) {
+      ++it;
+      continue;
+    }
+    pictures_->maker.Cancel(it->first);
+    it = pictures_->asked.erase(it);
+  }
+}
+
+void Platform::UploadPicture(const std::string& name, std::optional<art::Image> img) {
   SDL_Texture* t = nullptr;
   if (img && img->width > 0 && img->height > 0 &&
       img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
@@ -457,8 +498,8 @@ void Platform::UploadPicture(const std::string& name, const std::optional<art::I
     t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->width,
                           img->height);
     if (t) {
-      const std::vector<std::uint8_t> pixels = BleedEdges(*img);
-      SDL_UpdateTexture(t, nullptr, pixels.data(), img->width * 4);
+      BleedEdges(*img);
+      SDL_UpdateTexture(t, nullptr, img->rgba.data(), img->width * 4);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
   }
@@ -474,7 +515,6 @@ void Platform::UploadPicture(const std::string& name, const std::optional<art::I
   for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = img->rgba[i] == 255;
   pictures_->textures.emplace(name, PictureCache::Held{t, bytes, renderedFrames_, opaque});
   art::AssetCounts& n = pictures_->counts;
-  ++n.made;
   ++n.held;
   n.bytes += bytes;
   n.peakBytes = std::max(n.peakBytes, n.bytes);
@@ -689,7 +729,10 @@ void Platform::Render(const engine::DrawList& list) {
   else if (&list != &incomplete_)
     incomplete_ = list;
   // Once a second is often enough: what a new scene no longer draws waits that long at most.
-  if (++renderedFrames_ % 60 == 0) ReleaseOverBudget();
+  if (++renderedFrames_ % 60 == 0) {
+    ReleaseOverBudget();
+    DropUnwantedPictures();
+  }
 }
 
 bool Platform::CapturePng(const std::string& path) {

@@ -118,8 +118,11 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   void UpdateViewport();
   SDL_Texture* PictureTexture(const std::string& name);
   void UploadMadePictures();
-  void UploadPicture(const std::string& name, const std::optional<art::Image>& img);
+  void UploadPicture(const std::string& name, std::optional<art::Image> img);
   void ReleaseOverBudget();
+  // Gives up the pictures on their way that no frame has drawn for kKeepDrawnFrames (a scene
+  // left before they were ready).
+  void DropUnwantedPictures();
   // A picture drawn in the last two seconds of frames is on screen: never released.
   static constexpr long kKeepDrawnFrames = 120;
   SDL_Texture* WhiteTexture();
