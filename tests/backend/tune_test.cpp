@@ -51,10 +51,11 @@ class GatedSound {
     });
   }
   const std::string& name() const { return name_; }
-  // True once the worker has the sound in hand.
+  // True once the worker has the sound in hand; false at once when the caller made it.
   bool WaitStarted() {
     std::unique_lock lock(st_->mu);
-    return st_->cv.wait_for(lock, kGenerous, [&] { return st_->started; });
+    st_->cv.wait_for(lock, kGenerous, [&] { return st_->started || st_->onCaller > 0; });
+    return st_->started;
   }
   void Open() {
     std::lock_guard lock(st_->mu);

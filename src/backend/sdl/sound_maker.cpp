@@ -73,12 +73,14 @@ void SoundMaker::Work() {
     MadeClip made;
     made.name = job.name;
     made.format = job.format;
-    // Made for the mixer alone: the float samples last only until they are converted.
-    const std::optional<art::Sound> sound = art::MakeSound(job.name);
-    if (sound && !sound->samples.empty() && sound->sampleRate > 0) {
-      made.known = true;
-      made.pcm = ConvertClip(sound->samples, sound->sampleRate, job.format.format,
-                             job.format.channels, job.format.rate);
+    {
+      // Made for the mixer alone: the float samples last only until they are converted.
+      const std::optional<art::Sound> sound = art::MakeSound(job.name);
+      if (sound && !sound->samples.empty() && sound->sampleRate > 0) {
+        made.known = true;
+        made.pcm = ConvertClip(sound->samples, sound->sampleRate, job.format.format,
+                               job.format.channels, job.format.rate);
+      }
     }
     lock.lock();
     --inHand_;
