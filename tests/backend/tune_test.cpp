@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -87,6 +89,23 @@ class GatedSound {
   std::shared_ptr<State> st_;
 };
 
+// The tests' own audio driver, whatever the environment says (a sanitizer run starts the
+// program by hand).
+class Tunes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* v = std::getenv("SDL_AUDIODRIVER")) saved_ = v;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  void TearDown() override {
+    if (saved_)
+      setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
+  }
+  std::optional<std::string> saved_;
+};
+
 int SoundingChannels() { return Mix_Playing(-1); }
 
 // Frames poll until the worker's clip has started, as the game's loop does.
@@ -101,7 +120,7 @@ bool PollUntilSounding(backend::sdl::Platform& p, int channels) {
   return true;
 }
 
-TEST(Tunes, TheFirstPlayOfATuneIsMadeOnTheWorkerAndStartsOnceMade) {
+TEST_F(Tunes, TheFirstPlayOfATuneIsMadeOnTheWorkerAndStartsOnceMade) {
   GatedSound tune("tune_test.first");
   auto p = OpenHeadless();  // the tests' dummy driver
   ASSERT_TRUE(p);
@@ -128,7 +147,7 @@ TEST(Tunes, TheFirstPlayOfATuneIsMadeOnTheWorkerAndStartsOnceMade) {
   EXPECT_EQ(p->SoundCounts().held, 1);
 }
 
-TEST(Tunes, ATunePreparedAheadStartsWithItsFirstPlay) {
+TEST_F(Tunes, ATunePreparedAheadStartsWithItsFirstPlay) {
   GatedSound tune("tune_test.ahead");
   auto p = OpenHeadless();
   ASSERT_TRUE(p);
@@ -146,7 +165,7 @@ TEST(Tunes, ATunePreparedAheadStartsWithItsFirstPlay) {
 
 // A one-shot marks a moment: heard late it would mark the wrong one, so the play that finds its
 // clip not made yet is not heard; the clip is made for the next.
-TEST(Tunes, AOneShotWhoseClipIsNotMadeYetIsSkippedOnceAndHeardNextTime) {
+TEST_F(Tunes, AOneShotWhoseClipIsNotMadeYetIsSkippedOnceAndHeardNextTime) {
   GatedSound shot("tune_test.shot");
   auto p = OpenHeadless();
   ASSERT_TRUE(p);
@@ -165,7 +184,7 @@ TEST(Tunes, AOneShotWhoseClipIsNotMadeYetIsSkippedOnceAndHeardNextTime) {
 // The scene's music source is destroyed with the scene before its tune is made: the tune never
 // sounds, and a tune still queued behind it is not made at all. The one in hand is held (and
 // counted), as it would have been had it been made at once.
-TEST(Tunes, ASceneLeftBeforeItsTuneIsMadeNeverPlaysIt) {
+TEST_F(Tunes, ASceneLeftBeforeItsTuneIsMadeNeverPlaysIt) {
   GatedSound inHand("tune_test.left_in_hand");
   GatedSound queued("tune_test.left_queued");
   auto p = OpenHeadless();
@@ -202,7 +221,7 @@ TEST(Tunes, ASceneLeftBeforeItsTuneIsMadeNeverPlaysIt) {
 // Closing with sounds asked for: the worker finishes the one in hand while the platform closes,
 // the rest are dropped, and nothing is touched after the mixer is gone (the ASan and TSan runs
 // check the rest; the worker alone is checked below, step by step).
-TEST(Tunes, ClosingWithSoundsInFlightDropsThemCleanly) {
+TEST_F(Tunes, ClosingWithSoundsInFlightDropsThemCleanly) {
   GatedSound first("tune_test.close_first"), second("tune_test.close_second"),
       third("tune_test.close_third");
   auto p = OpenHeadless();
@@ -219,7 +238,7 @@ TEST(Tunes, ClosingWithSoundsInFlightDropsThemCleanly) {
 }
 
 // The worker alone: a stop drops what is queued at once, and what was in hand is not handed on.
-TEST(Tunes, TheWorkerDropsTheQueueOnStopAndCancelsOnlyWhatItHasNotStarted) {
+TEST_F(Tunes, TheWorkerDropsTheQueueOnStopAndCancelsOnlyWhatItHasNotStarted) {
   GatedSound inHand("tune_test.maker_in_hand");
   GatedSound queued("tune_test.maker_queued");
   GatedSound cancelled("tune_test.maker_cancelled");
