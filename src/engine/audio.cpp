@@ -21,6 +21,10 @@ void AudioSystem::PlayOneShot(const std::string& clip, float volume) {
   if (port_ && !clip.empty()) port_->PlayOneShot(clip, volume * effects_);
 }
 
+void AudioSystem::Prepare(const std::string& clip) {
+  if (port_ && !clip.empty()) port_->Prepare(clip);
+}
+
 namespace {
 float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
 }  // namespace
@@ -67,5 +71,9 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::OnDestroy() { Stop(); }
+
+void AudioPrepare::Awake() {
+  for (const std::string& clip : clips) world().Audio().Prepare(clip);
+}
 
 }  // namespace engine

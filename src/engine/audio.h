@@ -2,6 +2,7 @@
 // Audio: clips by name, one-shots at a volume, music sources, global pause.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -18,6 +19,8 @@ class AudioPort {
   virtual void SetSourceVolume(int source, float volume) = 0;
   virtual bool IsSourcePlaying(int source) const = 0;
   virtual void SetPaused(bool paused) = 0;
+  // A clip that will be played soon: a backend that makes clips in the background starts on it.
+  virtual void Prepare(const std::string& /*clip*/) {}
 };
 
 class AudioSystem {
@@ -27,6 +30,9 @@ class AudioSystem {
   // does with the listener on the camera.
   void PlayClipAtPoint(const std::string& clip, Vec3 position, float volume = 1.f);
   void PlayOneShot(const std::string& clip, float volume = 1.f);
+  // Asks for a clip ahead of its first play (a scene's music while the screen before it shows),
+  // so that it is made by then. Changes nothing that is played or when.
+  void Prepare(const std::string& clip);
   // Global pause (sound off, app in the background, a full-screen ad).
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
@@ -74,6 +80,20 @@ class AudioSource final : public Component {
  private:
   int id_ = 0;
   bool playing_ = false;
+};
+
+// Asks for clips a later screen plays, when it is created: the loading screen's for the start
+// menu's music, so that the tune is made while the loading screen shows.
+class AudioPrepare final : public Component {
+ public:
+  std::vector<std::string> clips;
+
+  void Awake() override;
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<AudioPrepare>(*this);
+  }
+  AudioPrepare() = default;
+  AudioPrepare(const AudioPrepare& o) : Component(o), clips(o.clips) {}
 };
 
 }  // namespace engine

@@ -93,6 +93,9 @@ void BuildLoading(engine::Scene& scene) {
   mover.LevelLoader = &loader.gameObject();
   cloud.AddComponent<services::ServicesStartup>();
 
+  // The start menu's music is made while this screen shows, so that it starts with the menu.
+  scene.Create("MusicAhead").AddComponent<engine::AudioPrepare>().clips = {kTitleTheme};
+
   auto& loadingScene = scene.Create("LoadingScene").AddComponent<shell::LoadingScene>();
   loadingScene.InternetWarning = &warning;
   loadingScene.CloudObject = &cloud;

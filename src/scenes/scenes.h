@@ -13,6 +13,9 @@ namespace scenes {
 // The scene the program opens when --scene does not name another: the loading screen.
 inline constexpr const char* kFirstScene = "Loading";
 
+// The music of the start menu and the shop.
+inline constexpr const char* kTitleTheme = "title_theme";
+
 // Registers every scene builder of the game with the world.
 void RegisterAll(engine::World& world);
 

@@ -538,7 +538,7 @@ void BuildShop(engine::Scene& scene) {
   screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
   screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
   auto& music = scene.Create("Music").AddComponent<engine::AudioSource>();
-  music.clip = "title_theme";
+  music.clip = kTitleTheme;
   music.volume = 0.55f;
   music.loop = true;
   music.playOnAwake = true;

@@ -397,7 +397,7 @@ void BuildStartMenu(engine::Scene& scene) {
   scene.Create("GameServices").AddComponent<services::GameServices>();
 
   auto& music = scene.Create("Music").AddComponent<engine::AudioSource>();
-  music.clip = "title_theme";
+  music.clip = kTitleTheme;
   music.volume = 0.55f;
   music.loop = true;
   music.playOnAwake = true;

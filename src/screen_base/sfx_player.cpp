@@ -6,6 +6,14 @@
 
 namespace screen_base {
 
+void SFXPlayer::Awake() {
+  for (const std::string* clip :
+       {&zuborRosuSFX, &zuborVerdeSFX, &awardBoxSFX, &buttonSFX, &deathSFX, &coinSFX, &levelUpSFX,
+        &powerupReceivedSFX, &nearMissSFX, &panelSwipeSFX, &rankUpSFX, &rankDownSFX, &fireworkSFX,
+        &starSFX})
+    world().Audio().Prepare(*clip);
+}
+
 void SFXPlayer::Play(const std::string& clip, float clipVolume) {
   const engine::Camera* camera = world().MainCamera();
   const engine::Vec3 at = camera ? camera->gameObject().Position() : engine::Vec3{};

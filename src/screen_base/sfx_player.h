@@ -15,6 +15,10 @@ class SFXPlayer final : public engine::Behaviour<SFXPlayer> {
   float volumeCoins = 0.2f;
   float volumeZubors = 0.1f;
 
+  // Asks for every clip ahead, so that the first play of each is heard (a clip that is not made
+  // yet is not played).
+  void Awake() override;
+
   void PlayButtonSFX();
   void PlayPanelSwipeSFX();
   void PlayDeathSFX();

@@ -60,6 +60,7 @@ TEST_F(AudioEnv, PlayedSoundReachesTheDevice) {
     ASSERT_TRUE(p);
     ASSERT_TRUE(p->AudioAvailable()) << c.what;
     p->PlaySource(1, "backend_test.tone", c.volume, false);
+    p->FinishSounds();  // made on the worker
     ASSERT_TRUE(p->IsSourcePlaying(1)) << c.what;
     // The device thread plays the clip out; once it stops, its samples have been mixed.
     while (p->IsSourcePlaying(1)) std::this_thread::yield();
@@ -94,7 +95,9 @@ TEST_F(AudioEnv, ABurstOfOneClipIsCappedAtTheDevice) {
   auto p = OpenHeadless();
   ASSERT_TRUE(p);
   ASSERT_TRUE(p->AudioAvailable());
+  p->Prepare("backend_test.burst");
   p->PlaySource(9, "backend_test.quiet", 1, false);
+  p->FinishSounds();
   for (int i = 0; i < 16; ++i) p->PlayOneShot("backend_test.burst", 1);
   while (p->IsSourcePlaying(9)) std::this_thread::yield();
   p.reset();
@@ -160,6 +163,7 @@ TEST_F(AudioEnv, AHeadlessRunWithNoDriverAskedForMakesNoSound) {
     EXPECT_EQ(p->AudioAvailable(), c.heard) << what;
     p->PlaySource(1, "backend_test.counted", 1, true);
     p->PlayOneShot("backend_test.counted", 1);
+    p->FinishSounds();
     EXPECT_EQ(made, c.heard ? 1 : 0) << what;
     EXPECT_EQ(p->SoundCounts().held, c.heard ? 1 : 0) << what;
   }
@@ -180,7 +184,9 @@ TEST_F(AudioEnv, SourcesLoopStopAndCountPausedAsPlaying) {
   EXPECT_FALSE(p->IsSourcePlaying(3));
   EXPECT_FALSE(p->IsSourcePlaying(4)) << "never started";
   p->PlayOneShot("backend_test.no-such-sound", 1);
+  p->FinishSounds();
   p->PlayOneShot("backend_test.no-such-sound", 1);
+  p->FinishSounds();
   EXPECT_EQ(log.CountContaining("backend_test.no-such-sound"), 1);
 }
 
@@ -204,7 +210,9 @@ TEST_F(AudioEnv, AfterADeviceChangeTheMusicPlaysOn) {
     mixer.PlaySource(2, "backend_test.tone", 0.5f, true);
     mixer.StopSource(2);
     mixer.SetEnginePaused(true);
+    mixer.FinishClips();
     mixer.DeviceRemoved();
+    mixer.FinishClips();  // made again for the new device
     EXPECT_TRUE(mixer.available());
     EXPECT_TRUE(mixer.IsSourcePlaying(1)) << "the music was started again on the new device";
     EXPECT_FALSE(mixer.IsSourcePlaying(2)) << "a stopped source stays stopped";

@@ -18,6 +18,7 @@
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 #include "scenes/scenes.h"
+#include "screen_base/sfx_player.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -110,6 +111,30 @@ TEST_F(MenuScenes, LoadingOnlineStartsTheServicesAtOnceAndMovesOnAfterTheCloudLo
   EXPECT_EQ(Active(), "Loading") << "the title stays in view, then the fade closes";
   Frames(120);
   EXPECT_EQ(Active(), "StartMenu");
+}
+
+// The start menu's tune takes a second or two to make: the loading screen asks for it while it
+// shows, and the menu's effect player asks for its clips as it opens, before any is played.
+TEST_F(MenuScenes, LoadingAsksAheadForTheMenuMusicAndTheMenuForItsEffects) {
+  Open(scenes::kFirstScene);
+  const std::vector<std::string> ahead = audio_.prepared;
+  EXPECT_TRUE(audio_.playing.empty()) << "asked for, not played";
+  gameServices_.OnCloudLoadComplete.Raise();
+  Frames(180);
+  ASSERT_EQ(Active(), "StartMenu");
+  const engine::GameObject* music = world_->Find("Music");
+  ASSERT_NE(music, nullptr);
+  const std::string tune = music->GetComponent<engine::AudioSource>()->clip;
+  EXPECT_NE(std::find(ahead.begin(), ahead.end(), tune), ahead.end()) << tune;
+  ASSERT_EQ(audio_.playing.size(), 1u);
+  EXPECT_EQ(audio_.playing.begin()->second, tune);
+  const auto* sfx = world_->Find("SFXPlayer")->GetComponent<screen_base::SFXPlayer>();
+  for (const std::string& clip : {sfx->buttonSFX, sfx->panelSwipeSFX, sfx->coinSFX, sfx->starSFX}) {
+    EXPECT_FALSE(clip.empty());
+    EXPECT_NE(std::find(audio_.prepared.begin(), audio_.prepared.end(), clip),
+              audio_.prepared.end())
+        << clip;
+  }
 }
 
 TEST_F(MenuScenes, LoadingOfflineShowsTheNoticeForSixSecondsBeforeTheStartUp) {

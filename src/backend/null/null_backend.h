@@ -41,8 +41,10 @@ class NullAudio final : public engine::AudioPort {
   void SetSourceVolume(int source, float volume) override { sourceVolumes[source] = volume; }
   bool IsSourcePlaying(int source) const override { return playing.count(source) != 0; }
   void SetPaused(bool p) override { paused = p; }
+  void Prepare(const std::string& clip) override { prepared.push_back(clip); }
 
   std::vector<Shot> shots;
+  std::vector<std::string> prepared;
   std::map<int, std::string> playing;
   std::map<int, float> sourceVolumes;
   bool paused = false;

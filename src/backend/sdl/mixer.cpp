@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "art/library.h"
 #include "backend/sdl/audio_device.h"
-#include "backend/sdl/clip_convert.h"
 #include "backend/sdl/stderr_capture.h"
 #include "engine/log.h"
 
@@ -51,6 +49,7 @@ Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip) {
 }
 
 Mixer::~Mixer() {
+  maker_.reset();  // waits for the clip in hand, which may be converting with SDL
   CloseDevice();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -102,6 +101,8 @@ void Mixer::CloseDevice() {
   for (auto& [name, clip] : clips_)
     if (clip.chunk) Mix_FreeChunk(clip.chunk);
   clips_.clear();
+  // What the worker makes for this device is no good for the next: the loops ask again there.
+  for (auto& [source, s] : sources_) s.waiting = false;
   Mix_CloseAudio();
   open_ = false;
 }
@@ -145,34 +146,77 @@ std::size_t Mixer::HeldBytes() const {
 
 Mix_Chunk* Mixer::FindChunk(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second.chunk;
-  if (unknownClips_.contains(name)) return nullptr;
-  // Made for the mixer alone: its converted copy is the one the process holds.
-  const std::optional<art::Sound> sound = art::MakeSound(name);
-  if (!sound || sound->samples.empty() || sound->sampleRate <= 0) {
-    unknownClips_.insert(name);
-    engine::Log("no sound named \"" + name + "\"; it stays silent");
+  Ask(name);
+  return nullptr;
+}
+
+void Mixer::Ask(const std::string& name) {
+  if (!open_ || unknownClips_.contains(name)) return;
+  if (!maker_) maker_ = std::make_unique<SoundMaker>();
+  maker_->Request(name, DeviceFormat());
+}
+
+void Mixer::Prepare(const std::string& clip) {
+  if (!open_ || clip.empty() || clips_.contains(clip)) return;
+  askedAhead_.insert(clip);
+  Ask(clip);
+}
+
+void Mixer::TakeMadeClips() {
+  if (!maker_) return;
+  for (MadeClip& made : maker_->TakeDone()) {
+    if (!open_) continue;  // the device went; whatever plays on the next one asks again
+    const std::string name = made.name;
+    if (made.format != DeviceFormat()) {
+      Ask(name);  // made for a device that has gone since
+      continue;
+    }
+    Mix_Chunk* chunk = Hold(std::move(made));
+    for (auto& [source, s] : sources_) {
+      if (!s.waiting || s.clip != name) continue;
+      s.waiting = false;
+      if (chunk) StartSource(source, chunk);
+    }
+  }
+}
+
+void Mixer::FinishClips() {
+  if (!maker_) return;
+  // A clip made for a device that went is asked for again: wait for that one too.
+  do {
+    maker_->WaitAll();
+    TakeMadeClips();
+  } while (maker_->AnyPending());
+}
+
+Mix_Chunk* Mixer::Hold(MadeClip made) {
+  if (!made.known) {
+    unknownClips_.insert(made.name);
+    engine::Log("no sound named \"" + made.name + "\"; it stays silent");
     return nullptr;
   }
-  // Mono float at the clip's rate -> the device's format, once.
   Clip clip;
-  clip.pcm = ConvertClip(sound->samples, sound->sampleRate, format_, channels_, frequency_);
+  clip.pcm = std::move(made.pcm);
   if (!clip.pcm.empty())
     clip.chunk = Mix_QuickLoad_RAW(clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
   if (!clip.chunk) {
-    unknownClips_.insert(name);
-    engine::Log("cannot convert sound \"" + name + "\"");
+    unknownClips_.insert(made.name);
+    engine::Log("cannot convert sound \"" + made.name + "\"");
     return nullptr;
   }
   // The vector's heap buffer does not move when the Clip is moved into the map.
   Mix_Chunk* chunk = clip.chunk;
-  clips_.emplace(name, std::move(clip));
+  clips_.emplace(made.name, std::move(clip));
   return chunk;
 }
 
 void Mixer::PlayOneShot(const std::string& clip, float volume) {
   if (!open_ || paused()) return;  // a one-shot heard after the pause would be out of place
   Mix_Chunk* chunk = FindChunk(clip);
-  if (!chunk) return;
+  if (!chunk) {
+    askedAhead_.insert(clip);  // not heard this once; kept for the next
+    return;
+  }
   const auto [channel, fadeOut] = oneShots_.Take(chunk, [](int c) { return Mix_Playing(c) != 0; });
   if (fadeOut >= 0) Mix_FadeOutChannel(fadeOut, kGiveWayMs);
   // The channel is idle (or about to be replaced), so its volume can be set before it starts.
@@ -204,25 +248,42 @@ int Mixer::ChannelForSource(int source) {
 void Mixer::PlaySource(int source, const std::string& clip, float volume, bool loop) {
   sources_[source] = {clip, volume, loop};
   if (!open_) return;
-  Mix_Chunk* chunk = FindChunk(clip);
-  if (!chunk) return;
+  // Whatever the source played before stops now, even when the new clip comes later.
+  if (auto it = sourceChannel_.find(source); it != sourceChannel_.end())
+    Mix_HaltChannel(it->second);
+  if (Mix_Chunk* chunk = FindChunk(clip))
+    StartSource(source, chunk);
+  else if (maker_ && maker_->Pending(clip))
+    sources_[source].waiting = true;
+}
+
+void Mixer::StartSource(int source, Mix_Chunk* chunk) {
+  const Source& s = sources_.at(source);
   const int channel = ChannelForSource(source);
   if (channel < 0) return;
   Mix_HaltChannel(channel);
   if (paused()) {
     // Start it paused; at volume 0 until then so no mixing pass can be heard in between.
     Mix_Volume(channel, 0);
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    Mix_PlayChannel(channel, chunk, s.loop ? -1 : 0);
     Mix_Pause(channel);
-    Mix_Volume(channel, MixVolume(volume));
+    Mix_Volume(channel, MixVolume(s.volume));
   } else {
-    Mix_Volume(channel, MixVolume(volume));
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    Mix_Volume(channel, MixVolume(s.volume));
+    Mix_PlayChannel(channel, chunk, s.loop ? -1 : 0);
   }
 }
 
 void Mixer::StopSource(int source) {
-  sources_.erase(source);
+  if (auto it = sources_.find(source); it != sources_.end()) {
+    const Source stopped = it->second;
+    sources_.erase(it);
+    // A tune nobody waits for any more is not made, unless the worker has it in hand already.
+    bool wanted = askedAhead_.contains(stopped.clip);
+    for (const auto& [other, s] : sources_)
+      wanted = wanted || (s.waiting && s.clip == stopped.clip);
+    if (stopped.waiting && !wanted && maker_) maker_->Cancel(stopped.clip);
+  }
   if (!open_) return;
   auto it = sourceChannel_.find(source);
   if (it == sourceChannel_.end()) return;
@@ -240,6 +301,8 @@ void Mixer::SetSourceVolume(int source, float volume) {
 
 bool Mixer::IsSourcePlaying(int source) const {
   if (!open_) return false;
+  // Asked to play and waiting for its clip: it plays as soon as the clip is made.
+  if (auto s = sources_.find(source); s != sources_.end() && s->second.waiting) return true;
   auto it = sourceChannel_.find(source);
   return it != sourceChannel_.end() && Mix_Playing(it->second) != 0;  // paused counts as playing
 }

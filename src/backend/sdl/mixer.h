@@ -3,12 +3,14 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "backend/sdl/one_shot_channels.h"
+#include "backend/sdl/sound_maker.h"
 
 namespace backend::sdl {
 
@@ -21,6 +23,16 @@ class Mixer {
   Mixer& operator=(const Mixer&) = delete;
 
   bool available() const { return open_; }
+  // Clips are made on a worker (see SoundMaker), so no call here waits for one. A source asked
+  // to play a clip not made yet starts once it is (and counts as playing meanwhile); a one-shot
+  // whose clip is not made yet is not heard that once. A one-shot heard late would no longer
+  // match what it marks, and making even a short one here would cost the frame its time: the
+  // scenes ask for their clips ahead instead, and the next play sounds.
+  void Prepare(const std::string& clip);
+  // Takes what the worker has made and starts the sources waiting for it: once a frame.
+  void TakeMadeClips();
+  // Waits for every clip asked for, then takes them: for tests and tools, never for a frame.
+  void FinishClips();
   // The clips held (each once, converted to the device's format) and their bytes.
   int HeldClips() const { return static_cast<int>(clips_.size()); }
   std::size_t HeldBytes() const;
@@ -48,7 +60,12 @@ class Mixer {
   void CloseDevice();
   void MoveToDefaultDevice();
   static std::string DefaultDeviceName();
+  // The clip held, or nullptr after asking the worker for it (when the name is not known bad).
   Mix_Chunk* FindChunk(const std::string& name);
+  void Ask(const std::string& name);
+  ClipFormat DeviceFormat() const { return {format_, channels_, frequency_}; }
+  Mix_Chunk* Hold(MadeClip made);
+  void StartSource(int source, Mix_Chunk* chunk);
   int ChannelForSource(int source);
   void ApplyPause();
   bool paused() const { return enginePaused_ || suspended_; }
@@ -60,6 +77,7 @@ class Mixer {
     std::string clip;
     float volume;
     bool loop;
+    bool waiting = false;  // for its clip to be made
   };
   std::unordered_map<int, Source> sources_;  // what each source was asked to play
   int frequency_ = 0, channels_ = 0;
@@ -67,8 +85,10 @@ class Mixer {
   bool enginePaused_ = false, suspended_ = false, channelsPaused_ = false;
   std::unordered_map<std::string, Clip> clips_;
   std::unordered_set<std::string> unknownClips_;  // logged once each
-  std::unordered_map<int, int> sourceChannel_;    // engine source id -> reserved channel
-  std::vector<int> channelSource_;                // reserved channel -> source id, 0 = none
+  std::unordered_set<std::string> askedAhead_;    // prepared or missed by a one-shot: kept
+  std::unique_ptr<SoundMaker> maker_;
+  std::unordered_map<int, int> sourceChannel_;  // engine source id -> reserved channel
+  std::vector<int> channelSource_;              // reserved channel -> source id, 0 = none
   OneShotChannels oneShots_;
   bool loggedNoSourceChannel_ = false;
 };

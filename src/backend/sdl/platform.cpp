@@ -312,6 +312,7 @@ engine::Vec2 Platform::WindowPointToView(float x, float y) const {
 
 bool Platform::PollEvents(engine::InputState& input) {
   input.BeginFrame();
+  if (mixer_) mixer_->TakeMadeClips();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -808,6 +809,12 @@ bool Platform::IsSourcePlaying(int source) const {
 }
 void Platform::SetPaused(bool paused) {
   if (mixer_) mixer_->SetEnginePaused(paused);
+}
+void Platform::Prepare(const std::string& clip) {
+  if (mixer_) mixer_->Prepare(clip);
+}
+void Platform::FinishSounds() {
+  if (mixer_) mixer_->FinishClips();
 }
 bool Platform::AudioAvailable() const { return mixer_ && mixer_->available(); }
 

@@ -89,6 +89,8 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool Fullscreen() const;
 
   // ---- audio; every call is a no-op when no audio device could be opened ----
+  // Clips are made on a worker: a source whose clip is not made yet starts once it is, a
+  // one-shot whose clip is not made yet goes unheard that once (see Mixer).
   void PlayOneShot(const std::string& clip, float volume) override;
   void PlaySource(int source, const std::string& clip, float volume, bool loop) override;
   void StopSource(int source) override;
@@ -97,6 +99,10 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // The engine's global pause. Audio also pauses while Suspended(); it resumes only when neither
   // holds.
   void SetPaused(bool paused) override;
+  void Prepare(const std::string& clip) override;
+  // Waits for every sound asked for so far and starts the sources waiting for one: for tests
+  // and tools; frames take what is made as they poll events.
+  void FinishSounds();
   bool AudioAvailable() const;
   // The player's volumes and key bindings are the engine's; the game controllers are here.
   int GamepadCount() const;
