@@ -465,8 +465,9 @@ void ReplayDrawsWhatTheBackendDraws(benchmark::State& state) {
       sum += d;
       far += d > 48;
     }
-  const double mean = sum / double(raw.size() / 4 * 3);
-  const double farShare = double(far) / double(raw.size() / 4 * 3);
+  const double values = double(size.w) * size.h * 3;  // colour values compared, alpha aside
+  const double mean = sum / values;
+  const double farShare = double(far) / values;
   if (mean > 3 || farShare > 0.01)
     Fail("the replay draws another frame than the backend: mean difference " +
          std::to_string(mean) + ", " + std::to_string(farShare * 100) + " % of values far off");
