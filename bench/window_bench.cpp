@@ -371,7 +371,12 @@ void RawFrames(benchmark::State& state) {
   const Size size = windowed ? WindowSize() : Size{270, 480};
   const auto& frames = Frames(size);
   RawTarget target(windowed, size, way);
-  for (const auto& f : frames) target.replay->Frame(f);  // every texture made before timing
+  // Every texture made before timing, and each frame shown: SDL queues what is drawn until the
+  // present, and a backlog would land on the first timed frame.
+  for (const auto& f : frames) {
+    target.replay->Frame(f);
+    SDL_RenderPresent(target.renderer);
+  }
   size_t i = 0;
   Pace pace(windowed);
   const double start = CpuSeconds();
@@ -402,7 +407,10 @@ void BackendFrames(benchmark::State& state) {
   std::string error;
   auto platform = backend::sdl::Platform::Open(o, &error);
   if (!platform) Fail(error);
-  for (const auto& f : frames) platform->Render(f);
+  for (const auto& f : frames) {
+    platform->Render(f);
+    platform->Present();
+  }
   platform->FinishPictures();
   engine::InputState input;
   size_t i = 0;
@@ -489,10 +497,28 @@ benchmark::internal::Benchmark* WindowRun(benchmark::internal::Benchmark* b) {
 }
 
 const bool g_windowed = [] {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+  const auto named = [](const char* v) {
+    const char* e = std::getenv(v);
+    return e && *e;
+  };
+  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
     std::fprintf(stderr, "window_bench: no display, so the window part is skipped\n");
     return false;
   }
+  // A display named but not there (a stale DISPLAY) is no display either.
+  bool opens = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (opens) {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    opens = driver == "x11" || driver == "wayland";
+    if (!opens) SDL_SetError("the video driver is %s", driver.c_str());
+  }
+  if (!opens)
+    std::fprintf(stderr,
+                 "window_bench: the display does not open (SDL: %s), so the window part "
+                 "is skipped\n",
+                 SDL_GetError());
+  SDL_Quit();
+  if (!opens) return false;
   WindowRun(
       benchmark::RegisterBenchmark("RawFrames/window", RawFrames)->Args({1, 0})->Args({1, 1}));
   WindowRun(benchmark::RegisterBenchmark("BackendFrames/window", BackendFrames)->Arg(1));
