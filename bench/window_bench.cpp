@@ -114,16 +114,15 @@ class RawReplay {
     TTF_Quit();
   }
 
-  void Frame(const engine::DrawList& list, bool withText = true) {
+  void Frame(const engine::DrawList& list) {
     const engine::Color& cc = list.clearColor;
     SDL_SetRenderDrawColor(r_, cc.R8(), cc.G8(), cc.B8(), 255);
     SDL_RenderClear(r_);
     for (const engine::DrawCommand& c : list.commands) {
-      if (c.kind == engine::DrawCommand::Kind::Text) {
-        if (withText) Text(c);
-      } else {
+      if (c.kind == engine::DrawCommand::Kind::Text)
+        Text(c);
+      else
         Triangles(list, c);
-      }
     }
   }
 
