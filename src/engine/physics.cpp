@@ -252,7 +252,9 @@ void PhysicsWorld::SyncColliders() {
 void PhysicsWorld::Step(float dt) {
   SyncBodies();
   SyncColliders();
-  impl_->b2.Step(dt, 4, 2);
+  // A world without bodies (the menus) has nothing to step, and the step's own timers are most
+  // of what it would cost.
+  if (impl_->b2.GetBodyCount() > 0) impl_->b2.Step(dt, 4, 2);
   for (Rigidbody* rb : impl_->bodies) {
     auto* body = static_cast<b2Body*>(rb->body_);
     if (!body) continue;

@@ -199,7 +199,20 @@ SafeFile::Loaded SafeFile::Load(const std::function<bool(const std::string&)>& p
   return Loaded::Fresh;
 }
 
+bool SafeFile::BothCopiesHold(std::string_view contents) const {
+  if (written_.empty() || contents != written_) return false;
+  // Read back, since anything may have changed them since (a damaged disk, another program): a
+  // read is far cheaper than the flushes it saves.
+  for (const std::string& copy : {path_, backupPath()}) {
+    std::string text;
+    if (ReadWholeFile(copy, &text, nullptr) != ReadStatus::Ok || text != contents) return false;
+  }
+  return true;
+}
+
 bool SafeFile::Save(std::string_view contents) {
+  if (BothCopiesHold(contents)) return true;
+  written_.clear();
   std::string error;
   if (!WriteFileAtomically(path_, contents, &error)) {
     RecordSaveFailure(path_, error);
@@ -210,7 +223,9 @@ bool SafeFile::Save(std::string_view contents) {
   }
   if (failing_) engine::Log("saving to " + path_ + " works again");
   failing_ = false;
-  if (!WriteFileAtomically(backupPath(), contents, &error))
+  if (WriteFileAtomically(backupPath(), contents, &error))
+    written_ = contents;
+  else
     engine::Log("could not write the second copy: " + error);
   return true;
 }

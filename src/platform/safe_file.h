@@ -54,11 +54,17 @@ class SafeFile {
   Loaded Load(const std::function<bool(const std::string&)>& parse);
   // Both copies, main first; false when the main copy could not be written. A failure is logged
   // once, not at every save, until a save works again; each one is counted in SaveFailuresSoFar.
+  // Contents that both copies already hold, as this file last wrote them, are not written again:
+  // most saves come twice (a save and its re-save a second later) and each write costs four
+  // flushes to disk.
   bool Save(std::string_view contents);
 
  private:
+  bool BothCopiesHold(std::string_view contents) const;
+
   std::string path_;
   bool failing_ = false;
+  std::string written_;  // what both copies were last written with; empty when unsure
 };
 
 }  // namespace platform

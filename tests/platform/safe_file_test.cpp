@@ -215,6 +215,47 @@ TEST_F(SafeFileTest, AFailingSaveIsLoggedOnceAndCounted) {
   EXPECT_NE(log_[1].find("works again"), std::string::npos) << log_[1];
 }
 
+// A save of what both copies already hold writes nothing (each write is a new file renamed into
+// place, so an unchanged inode means it was left alone); any change to either copy since, or new
+// contents, writes both again.
+TEST_F(SafeFileTest, ASaveOfWhatBothCopiesHoldWritesNothing) {
+  SafeFile file((dir_ / "save.txt").string());
+  const auto inodes = [&] {
+    struct stat main {
+    }, backup{};
+    ::stat(file.path().c_str(), &main);
+    ::stat(file.backupPath().c_str(), &backup);
+    return std::pair{main.st_ino, backup.st_ino};
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> meddle;
+    const char* save;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, "value=42\n", false},
+      {"new contents", [] {}, "value=43\n", true},
+      {"the same again", [] {}, "value=43\n", false},
+      {"main removed", [&] { fs::remove(file.path()); }, "value=43\n", true},
+      {"backup damaged, same length", [&] { Put(file.backupPath(), "value=44\n"); }, "value=43\n",
+       true},
+      {"main damaged, same length", [&] { Put(file.path(), "\x01garbage"); }, "value=43\n", true},
+      {"back to older contents", [] {}, "value=42\n", true},
+  };
+  ASSERT_TRUE(file.Save("value=42\n"));
+  for (const Case& c : cases) {
+    c.meddle();
+    const auto before = inodes();
+    EXPECT_TRUE(file.Save(c.save)) << c.name;
+    const auto after = inodes();
+    EXPECT_EQ(after.first != before.first, c.writes) << c.name << ": main copy";
+    EXPECT_EQ(after.second != before.second, c.writes) << c.name << ": second copy";
+    EXPECT_EQ(Get(file.path()), c.save) << c.name;
+    EXPECT_EQ(Get(file.backupPath()), c.save) << c.name;
+  }
+}
+
 TEST_F(SafeFileTest, OnlyRegularFilesOfASaneSizeAreRead) {
   const fs::path pipe = dir_ / "pipe";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
