@@ -86,7 +86,11 @@ SaveFailures SaveFailuresSoFar() {
   return g_failures;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
+namespace {
+
+// The first half of an atomic write: `contents` whole in this process's temporary file beside
+// `path`, flushed to disk. False with a reason when it could not be (and then no file is left).
+bool WriteTemporary(const std::string& path, std::string_view contents, std::string* error) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;
@@ -108,12 +112,23 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     ::unlink(tmp.c_str());
     return fail(writeError);
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const std::string why = Errno("cannot replace " + path);
-    ::unlink(tmp.c_str());
-    return fail(why);
-  }
-  SyncFolder(target.parent_path());
+  return true;
+}
+
+// The second half: the flushed temporary file renamed over `path`. The folder is not flushed here.
+bool ReplaceWithTemporary(const std::string& path, std::string* error) {
+  const std::string tmp = TemporaryName(path);
+  if (::rename(tmp.c_str(), path.c_str()) == 0) return true;
+  if (error) *error = Errno("cannot replace " + path);
+  ::unlink(tmp.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
+  if (!WriteTemporary(path, contents, error) || !ReplaceWithTemporary(path, error)) return false;
+  SyncFolder(fs::path(path).parent_path());
   return true;
 }
 
@@ -214,19 +229,33 @@ bool SafeFile::Save(std::string_view contents) {
   if (BothCopiesHold(contents)) return true;
   written_.clear();
   std::string error;
-  if (!WriteFileAtomically(path_, contents, &error)) {
+  if (!WriteTemporary(path_, contents, &error)) {
     RecordSaveFailure(path_, error);
     // Saves come every second or so; the log says it once, and the program tells the player.
     if (!failing_) engine::Log("could not save: " + error);
     failing_ = true;
     return false;
   }
+  // Both copies are whole on disk before either is renamed into place, and each rename is atomic,
+  // so a crash anywhere leaves each copy old or new and never part of one: the folder is then
+  // flushed once for the two renames, where writing the copies one after the other flushed it
+  // twice. Saves come once a coin while coins are claimed.
+  std::string backupError;
+  const bool backupReady = WriteTemporary(backupPath(), contents, &backupError);
+  if (!ReplaceWithTemporary(path_, &error)) {
+    if (backupReady) ::unlink(TemporaryName(backupPath()).c_str());
+    RecordSaveFailure(path_, error);
+    if (!failing_) engine::Log("could not save: " + error);
+    failing_ = true;
+    return false;
+  }
   if (failing_) engine::Log("saving to " + path_ + " works again");
   failing_ = false;
-  if (WriteFileAtomically(backupPath(), contents, &error))
+  if (backupReady && ReplaceWithTemporary(backupPath(), &backupError))
     written_ = contents;
   else
-    engine::Log("could not write the second copy: " + error);
+    engine::Log("could not write the second copy: " + backupError);
+  SyncFolder(fs::path(path_).parent_path());
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Files the player's progress lives in. Every write goes whole to a temporary file, is flushed and
 // renamed over the old one, so a crash at any moment leaves either the old or the new contents.
-// A second copy, written the same way after the first, stands in when the first is damaged.
+// A second copy, written the same way beside the first, stands in when the first is damaged.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -55,8 +55,8 @@ class SafeFile {
   // Both copies, main first; false when the main copy could not be written. A failure is logged
   // once, not at every save, until a save works again; each one is counted in SaveFailuresSoFar.
   // Contents that both copies already hold, as this file last wrote them, are not written again:
-  // most saves come twice (a save and its re-save a second later) and each write costs four
-  // flushes to disk.
+  // most saves come twice (a save and its re-save a second later) and each write costs three
+  // flushes to disk (the two copies, then their folder once).
   bool Save(std::string_view contents);
 
  private:

@@ -215,6 +215,39 @@ TEST_F(SafeFileTest, AFailingSaveIsLoggedOnceAndCounted) {
   EXPECT_NE(log_[1].find("works again"), std::string::npos) << log_[1];
 }
 
+// A copy that cannot be put in place (a folder stands where it goes) fails only itself: the other
+// copy is still saved, and no temporary file is left beside either.
+TEST_F(SafeFileTest, ACopyThatCannotBeReplacedLeavesTheOtherSavedAndNoTemporaryFile) {
+  const auto temporaries = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir_))
+      n += e.path().filename().string().find(".tmp-") != std::string::npos;
+    return n;
+  };
+  {
+    SafeFile file((dir_ / "a.txt").string());
+    fs::create_directories(dir_ / "a.txt.bak" / "inside");
+    EXPECT_TRUE(file.Save("value=1\n"));
+    EXPECT_EQ(Get(file.path()), "value=1\n");
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].find("could not write the second copy"), std::string::npos) << log_[0];
+    EXPECT_EQ(temporaries(), 0);
+    fs::remove_all(dir_ / "a.txt.bak");
+    EXPECT_TRUE(file.Save("value=1\n")) << "written again: the second copy did not hold it";
+    EXPECT_EQ(Get(file.backupPath()), "value=1\n");
+  }
+  log_.clear();
+  {
+    SafeFile file((dir_ / "b.txt").string());
+    fs::create_directories(dir_ / "b.txt" / "inside");
+    const long before = SaveFailuresSoFar().count;
+    EXPECT_FALSE(file.Save("value=2\n"));
+    EXPECT_EQ(SaveFailuresSoFar().count - before, 1);
+    EXPECT_FALSE(fs::exists(file.backupPath())) << "the second copy waits for the first";
+    EXPECT_EQ(temporaries(), 0);
+  }
+}
+
 // A save of what both copies already hold writes nothing (each write is a new file renamed into
 // place, so an unchanged inode means it was left alone); any change to either copy since, or new
 // contents, writes both again.
