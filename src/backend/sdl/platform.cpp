@@ -194,8 +194,14 @@ void HoldGraphicsDriversForLeakReports() {
 // draws) into the window's own pixels, which X shares with the game, for about a third of the CPU
 // time and 90 MB less memory. SDL_RENDER_DRIVER in the environment still decides. nullptr: use
 // the accelerated renderer.
+// Only up to about a megapixel: SDL's software renderer draws on one thread, and a start menu of
+// 1080 x 1920 took it 29 ms a frame (33 frames a second) where Mesa's threads keep 60.
+constexpr int kMostSoftwarePixels = 1024 * 1024;
 SDL_Renderer* SoftwareRendererWithoutGraphicsDevice(SDL_Window* window) {
   if (std::getenv("SDL_RENDER_DRIVER") || HasGraphicsDevice()) return nullptr;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (static_cast<long>(w) * h > kMostSoftwarePixels) return nullptr;
   // Else SDL would show the software frame through a GL texture, loading GL all the same.
   if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION"))
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
