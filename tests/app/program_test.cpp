@@ -1,5 +1,6 @@
 // Runs the real program as a player's shell would, headless.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
@@ -371,6 +372,14 @@ INSTANTIATE_TEST_SUITE_P(Soaks, PlayChecks,
                                            Soak{"NineByTwentyOneSeed33", "360x840", 33}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The cores this process may run on: a CI runner or taskset can give it fewer than the machine has.
+long UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return ::sysconf(_SC_NPROCESSORS_ONLN);
+}
+
 // Busy loops on every core, for as long as this lives: a machine under load.
 class CpuLoad {
  public:
@@ -410,7 +419,7 @@ TEST_F(Program, OneSeedPlaysTheSameWhateverIsDrawnAndHoweverBusyTheMachineIs) {
   const std::string draws[] = {"sparse", "all", "none", "sparse", ""};
   std::vector<FILE*> pipes;
   {
-    const CpuLoad load(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN) / 2));
+    const CpuLoad load(std::max(1L, UsableCores() / 2));
     for (size_t i = 0; i < std::size(draws); ++i)
       pipes.push_back(
           popen((Env() + " '" + Binary() + "' --headless --fast --autoplay --seconds 60 --seed 5" +
