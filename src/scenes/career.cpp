@@ -51,8 +51,6 @@ using engine::Vec2;
 namespace L = layout;
 
 constexpr Color kPanelTint = Color::Rgba255(46, 58, 118, 250);
-constexpr Color kHeading = Color::Rgba255(255, 222, 120);
-constexpr Color kBody = Color(0.88f, 0.91f, 1, 1);
 constexpr Color kUsed = Color::Rgba255(30, 36, 70, 215);
 constexpr float kBarWidth = 700;
 constexpr float kWorldPerUi = L::kViewWidth / 1080.f;
@@ -170,7 +168,8 @@ LevelHud BuildLevelHud(engine::Scene& scene, GameObject& canvas, float seconds, 
       kit::UiElement(scene, "TutorialImage", canvas, Anchor::Center, {0, -200}, {900, 260});
   kit::AddCard(scene, hint, Color::Rgba255(46, 58, 118, 220));
   kit::AddLabel(kit::UiElement(scene, "Text", hint, Anchor::Stretch, {0, 0}, {-60, -40}),
-                "Swipe or hold left and right to change lanes. Reach the finish line!", 46, kBody);
+                "Swipe or hold left and right to change lanes. Reach the finish line!", 46,
+                kit::kBodyText);
   hint.SetActive(false);
   h.hint = &hint;
   return h;
@@ -231,7 +230,7 @@ ResultPanel BuildResultPanel(engine::Scene& scene, GameObject& canvas) {
   GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 40}, {940, 1180});
   kit::AddCard(scene, card, kPanelTint);
   r.title = &kit::AddLabel(kit::UiElement(scene, "Title", card, Anchor::Top, {0, -90}, {860, 120}),
-                           "Level Complete", 84, kHeading, true);
+                           "Level Complete", 84, kit::kHeadingText, true);
   r.title->shadow = true;
   for (int i = 0; i < 3; ++i) {
     const float lift = i == 1 ? 40 : 0;
@@ -240,7 +239,7 @@ ResultPanel BuildResultPanel(engine::Scene& scene, GameObject& canvas) {
     r.stars.push_back(&kit::AddImage(star, "star_empty"));
   }
   kit::AddLabel(kit::UiElement(scene, "Coins", card, Anchor::Center, {0, 40}, {800, 70}),
-                "Coins earned in this level", 42, kBody);
+                "Coins earned in this level", 42, kit::kBodyText);
   r.freeClaim = &ClaimButton(scene, card, "FreeClaim", -210, false, &r.freeText);
   r.adClaim = &ClaimButton(scene, card, "AdClaim", 210, true, &r.adText);
   r.menu = &kit::RoundIconButton(scene, "MenuButton", card, Anchor::Bottom, {-280, 70}, 170,
@@ -270,10 +269,10 @@ GameObject& BuildRateUs(engine::Scene& scene, GameObject& canvas, GameObject& re
   GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 40}, {900, 760});
   kit::AddCard(scene, card, kPanelTint);
   kit::AddLabel(kit::UiElement(scene, "Title", card, Anchor::Top, {0, -90}, {800, 110}),
-                "Enjoying Orbelia?", 72, kHeading, true)
+                "Enjoying Orbelia?", 72, kit::kHeadingText, true)
       .shadow = true;
   kit::AddLabel(kit::UiElement(scene, "Text", card, Anchor::Center, {0, 60}, {780, 220}),
-                "Rate the game and get 300 coins.", 46, kBody);
+                "Rate the game and get 300 coins.", 46, kit::kBodyText);
   auto& rate = panel.AddComponent<services::RateUs>();
   rate.LevelPanel = &resultPanel;
   auto& submit = kit::MakeButton(scene, "RateButton", card, Anchor::Bottom, {-200, 80}, {340, 150},

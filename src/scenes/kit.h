@@ -67,6 +67,9 @@ inline constexpr float kPanelCorner = 64;  // UI units of the panel picture's ni
 inline constexpr engine::Color kButtonBlue = engine::Color::Rgba255(86, 110, 255);
 inline constexpr engine::Color kButtonRed = engine::Color::Rgba255(236, 78, 112);
 inline constexpr engine::Color kButtonGreen = engine::Color::Rgba255(60, 196, 120);
+// The house's text on dark cards: gold headings over pale blue-white body text.
+inline constexpr engine::Color kHeadingText = engine::Color::Rgba255(255, 222, 120);
+inline constexpr engine::Color kBodyText = engine::Color(0.88f, 0.91f, 1, 1);
 
 // A button with a tinted plate picture and a centred bold caption child named "Text".
 engine::Button& MakeButton(engine::Scene& scene, const std::string& name,

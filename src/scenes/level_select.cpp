@@ -27,8 +27,6 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr Color kPanelTint = Color::Rgba255(46, 58, 118, 250);
-constexpr Color kHeading = Color::Rgba255(255, 222, 120);
-constexpr Color kBody = Color(0.88f, 0.91f, 1, 1);
 constexpr Color kDim = Color(0, 0, 0.04f, 0.62f);
 constexpr Color kLevelPlate = Color::Rgba255(86, 110, 255);
 constexpr Color kLockPlate = Color::Rgba255(40, 46, 84, 255);
@@ -84,11 +82,11 @@ engine::Button& BuildLevelSelect(engine::Scene& scene, GameObject& menuCanvas,
   kit::AddCard(scene, card, kPanelTint);
   auto& title =
       kit::AddLabel(kit::UiElement(scene, "Heading", card, Anchor::Top, {0, -80}, {800, 110}),
-                    "Career", 80, kHeading, true);
+                    "Career", 80, kit::kHeadingText, true);
   title.shadow = true;
   auto& caption =
       kit::AddLabel(kit::UiElement(scene, "Page", card, Anchor::Top, {0, -190}, {800, 70}),
-                    "Levels 1 - 10", 46, kBody);
+                    "Levels 1 - 10", 46, kit::kBodyText);
 
   auto& config = panel.AddComponent<career::LevelPanelConfiguration>();
   auto& pageCaption = panel.AddComponent<PageCaption>();
@@ -98,7 +96,7 @@ engine::Button& BuildLevelSelect(engine::Scene& scene, GameObject& menuCanvas,
   pageCaption.levels = config.Levels;
 
   kit::AddLabel(kit::UiElement(scene, "Hint", card, Anchor::Bottom, {0, 250}, {820, 70}),
-                "Finish a level to open the next one.", 40, kBody);
+                "Finish a level to open the next one.", 40, kit::kBodyText);
 
   auto& prev = kit::RoundIconButton(scene, "PrevPage", card, Anchor::Bottom, {-300, 70}, 140,
                                     "icon_back", kit::kButtonBlue, 0.5f);

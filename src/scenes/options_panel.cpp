@@ -16,8 +16,6 @@ using engine::Vec2;
 using Page = shell::OptionsPage;
 
 constexpr Color kPanelTint = Color::Rgba255(46, 58, 118, 250);
-constexpr Color kHeading = Color::Rgba255(255, 222, 120);
-constexpr Color kBody = Color(0.88f, 0.91f, 1, 1);
 constexpr Color kDim = Color(0, 0, 0.04f, 0.62f);
 constexpr Color kTrack = Color::Rgba255(30, 38, 84);
 constexpr float kCardWidth = 940;
@@ -66,7 +64,7 @@ engine::Button& KeyButton(engine::Scene& scene, GameObject& card, const std::str
                           Vec2 at, engine::Text** key) {
   Caption(scene, card, action + "KeyLabel", {at.x, at.y + 100}, {380, 60}, action, 40, false,
           engine::TextAlign::Center)
-      .color = kBody;
+      .color = kit::kBodyText;
   auto& b = kit::MakeButton(scene, action + "KeyButton", card, Anchor::Top,
                             Centred(at.x, at.y, 130), {380, 130}, "-", "button", 52);
   *key = b.gameObject().Find("Text")->GetComponent<engine::Text>();
@@ -81,7 +79,7 @@ GameObject& Card(engine::Scene& scene, GameObject& panel) {
   kit::AddCard(scene, card, kPanelTint);
   GameObject& title =
       kit::UiElement(scene, "Heading", card, Anchor::Top, {0, -90}, {kCardWidth - 80, 110});
-  kit::AddLabel(title, "Options", 76, kHeading, true).shadow = true;
+  kit::AddLabel(title, "Options", 76, kit::kHeadingText, true).shadow = true;
   return card;
 }
 
@@ -116,7 +114,7 @@ GameObject& BuildOptionsPanel(engine::Scene& scene, GameObject& canvas, screen_b
   KeyButton(scene, card, "Pause", {205, -1080}, &pause).Bind(at, &Page::RebindPause);
   GameObject& status =
       kit::UiElement(scene, "Status", card, Anchor::Top, Centred(0, -1200, 70), {860, 70});
-  page.statusText = &kit::AddLabel(status, "", 40, kHeading);
+  page.statusText = &kit::AddLabel(status, "", 40, kit::kHeadingText);
 
   auto& reset = kit::MakeButton(scene, "ResetKeysButton", card, Anchor::Bottom, {-215, 110},
                                 {380, 140}, "Reset keys", "button", 50);

@@ -36,8 +36,6 @@ using engine::Vec2;
 
 constexpr Color kPanelTint = Color::Rgba255(46, 58, 118, 250);
 constexpr Color kRowTint = Color::Rgba255(28, 36, 86, 245);
-constexpr Color kHeading = Color::Rgba255(255, 222, 120);
-constexpr Color kBody = Color(0.88f, 0.91f, 1, 1);
 constexpr Color kDim = Color(0, 0, 0.04f, 0.62f);
 constexpr Color kClaimIdle = Color::Rgba255(60, 72, 130);
 constexpr Color kQuestTint = Color::Rgba255(255, 170, 40);
@@ -55,7 +53,7 @@ GameObject& Card(engine::Scene& scene, GameObject& parent, Vec2 size, const std:
   kit::AddCard(scene, card, kPanelTint);
   GameObject& title =
       kit::UiElement(scene, "Heading", card, Anchor::Top, {0, -90}, {size.x - 80, 110});
-  kit::AddLabel(title, heading, 76, kHeading, true).shadow = true;
+  kit::AddLabel(title, heading, 76, kit::kHeadingText, true).shadow = true;
   return card;
 }
 
@@ -123,8 +121,8 @@ void BuildRow(engine::Scene& scene, GameObject& card, const RowDef& def, float y
                             Color::White(), true, engine::TextAlign::Left);
   description.shadow = true;
   kit::AddImage(kit::UiElement(scene, "Coin", row, Anchor::Left, {190, -40}, {54, 54}), "coin");
-  auto& reward = Label(scene, "Reward", row, Anchor::Left, {256, -40}, {370, 56}, "", 40, kHeading,
-                       true, engine::TextAlign::Left);
+  auto& reward = Label(scene, "Reward", row, Anchor::Left, {256, -40}, {370, 56}, "", 40,
+                       kit::kHeadingText, true, engine::TextAlign::Left);
   auto& claim = kit::MakeButton(scene, "QuestClaimButton", row, Anchor::Right, {-25, 0}, {240, 130},
                                 "", "button", 52, kClaimIdle);
   GameObject& captionObject =
@@ -164,7 +162,7 @@ QuestPanel BuildQuestPanel(engine::Scene& scene, GameObject& parent, Anchor anch
   card.transform.localPosition.x = kSlide;
   AddSlideClips(panel.AddComponent<engine::Animation>());
   Label(scene, "Explanation", card, Anchor::Top, {0, -205}, {860, 60},
-        "Finish a quest to claim its coins.", 38, kBody, false);
+        "Finish a quest to claim its coins.", 38, kit::kBodyText, false);
 
   auto& look = card.AddComponent<ClaimLook>();
   const RowDef rows[] = {{"BirdQuest", "bird"},

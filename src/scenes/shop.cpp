@@ -48,8 +48,6 @@ using engine::Vec2;
 
 constexpr Color kCardTint = Color(1, 1, 1, 0);  // the face of a card not owned: clear
 constexpr float kFaceInset = 12;                // inside the panel's border and rounded corners
-constexpr Color kHeading = Color::Rgba255(255, 222, 120);
-constexpr Color kBody = Color(0.88f, 0.91f, 1, 1);
 constexpr Color kBar = Color::Rgba255(16, 20, 48, 255);
 
 constexpr float kHeader = 330, kFooter = 210;
@@ -70,7 +68,7 @@ struct Kit {
 
 engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& parent,
                     Anchor anchor, Vec2 offset, Vec2 size, const std::string& text, float fontSize,
-                    Color color = kBody, bool bold = false) {
+                    Color color = kit::kBodyText, bool bold = false) {
   GameObject& o = kit::UiElement(scene, name, parent, anchor, offset, size);
   return kit::AddLabel(o, text, fontSize, color, bold);
 }
@@ -109,7 +107,7 @@ CardParts CardBase(engine::Scene& scene, GameObject& parent, Vec2 at, const std:
                   Color::White(), true);
   p.name->shadow = true;
   p.price = &Label(scene, "Price", *p.card, Anchor::Bottom, {22, 22}, {kCardW - 80, 56}, price, 36,
-                   kHeading, true);
+                   kit::kHeadingText, true);
   GameObject& ship =
       kit::UiElement(scene, "Picture", *p.card, Anchor::Center, {0, 10}, pictureSize);
   kit::AddImage(ship, picture);
@@ -161,7 +159,7 @@ void LockPart(engine::Scene& scene, GameObject& card, int level) {
   kit::AddImage(kit::UiElement(scene, "Icon", lock, Anchor::Center, {0, 40}, {96, 96}), "icon_lock",
                 Color(1, 1, 1, 0.9f));
   Label(scene, "Text", lock, Anchor::Center, {0, -70}, {kCardW - 20, 110},
-        "Career\nlevel " + std::to_string(level), 34, kHeading, true);
+        "Career\nlevel " + std::to_string(level), 34, kit::kHeadingText, true);
   if (level <= 0) lock.SetActive(false);
 }
 
@@ -213,7 +211,8 @@ GameObject& SpecialCard(const Kit& k, GameObject& parent, Vec2 at, const shop::S
   if (cover) {
     kit::AddImage(six, "panel_solid", Color::Rgba255(36, 44, 96, 255)).sliceUnits =
         kit::kPanelCorner;
-    Label(scene, "Mark", six, Anchor::Center, {0, 30}, {200, 170}, "?", 150, kHeading, true);
+    Label(scene, "Mark", six, Anchor::Center, {0, 30}, {200, 170}, "?", 150, kit::kHeadingText,
+          true);
     Label(scene, "Text", six, Anchor::Bottom, {0, 30}, {kCardW - 20, 90}, "Won by\nchance", 32);
   } else {
     six.SetActive(false);
@@ -258,11 +257,12 @@ GameObject& SantaCard(const Kit& k, GameObject& parent, Vec2 at, const shop::Ski
 GameObject& SectionTitle(engine::Scene& scene, GameObject& parent, float y,
                          const std::string& title, const std::string& note) {
   GameObject& o = kit::UiElement(scene, "Section", parent, Anchor::Top, {0, y}, {1000, 100});
-  auto& t = Label(scene, "Title", o, Anchor::Left, {20, 0}, {600, 80}, title, 50, kHeading, true);
+  auto& t = Label(scene, "Title", o, Anchor::Left, {20, 0}, {600, 80}, title, 50, kit::kHeadingText,
+                  true);
   t.align = engine::TextAlign::Left;
   t.shadow = true;
   if (!note.empty()) {
-    auto& n = Label(scene, "Note", o, Anchor::Right, {-20, 0}, {420, 70}, note, 32, kBody);
+    auto& n = Label(scene, "Note", o, Anchor::Right, {-20, 0}, {420, 70}, note, 32, kit::kBodyText);
     n.align = engine::TextAlign::Right;
   }
   return o;
@@ -424,8 +424,8 @@ Page UpgradePage(const Kit& k, GameObject& strip) {
     auto& title = Label(scene, "Title", row, Anchor::Left, {220, 40}, {410, 70}, r.title, 36,
                         Color::White(), true);
     title.align = engine::TextAlign::Left;
-    auto& level =
-        Label(scene, "Level", row, Anchor::Left, {220, -40}, {380, 60}, "", 40, kHeading, true);
+    auto& level = Label(scene, "Level", row, Anchor::Left, {220, -40}, {380, 60}, "", 40,
+                        kit::kHeadingText, true);
     level.align = engine::TextAlign::Left;
     auto& button = kit::MakeButton(scene, "UpgradeButton", row, Anchor::Right, {-36, 0}, {340, 170},
                                    "", "button", 0, kit::kButtonGreen);
@@ -486,7 +486,7 @@ void BuildHeader(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlaye
   coins.AddComponent<player_data::WalletScript>().coinText = &coinText;
 
   caption.title = &Label(scene, "PageTitle", bar, Anchor::Bottom, {0, 24}, {900, 80}, "Ships", 52,
-                         kHeading, true);
+                         kit::kHeadingText, true);
   caption.title->shadow = true;
 }
 
@@ -518,7 +518,7 @@ engine::Button& MakeShopButton(engine::Scene& scene, GameObject& parent, Anchor 
   auto& button = kit::RoundIconButton(scene, "ShopButton", parent, anchor, offset, kSize, "coin",
                                       Color::Rgba255(236, 160, 40), 0.6f);
   auto& caption = Label(scene, "Caption", button.gameObject(), Anchor::Bottom, {0, -64},
-                        {kSize + 80, 56}, "Shop", 40, kBody, true);
+                        {kSize + 80, 56}, "Shop", 40, kit::kBodyText, true);
   caption.shadow = true;
   auto& open = button.gameObject().AddComponent<shop::ShopButton>();
   open.LevelLoader = &loader.gameObject();

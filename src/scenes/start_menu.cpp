@@ -69,8 +69,6 @@ using engine::Vec2;
 constexpr int kPointsPerRank = 20;
 
 constexpr Color kPanelTint = Color::Rgba255(46, 58, 118, 250);
-constexpr Color kHeading = Color::Rgba255(255, 222, 120);
-constexpr Color kBody = Color(0.88f, 0.91f, 1, 1);
 constexpr Color kDim = Color(0, 0, 0.04f, 0.62f);
 constexpr Color kGrey = Color::Rgba255(110, 118, 150);
 constexpr Color kChoiceIdle = Color::Rgba255(60, 72, 130);
@@ -100,14 +98,14 @@ GameObject& Card(engine::Scene& scene, GameObject& parent, Vec2 offset, Vec2 siz
   kit::AddCard(scene, card, kPanelTint);
   GameObject& title =
       kit::UiElement(scene, "Heading", card, Anchor::Top, {0, -90}, {size.x - 80, 110});
-  auto& t = kit::AddLabel(title, heading, 76, kHeading, true);
+  auto& t = kit::AddLabel(title, heading, 76, kit::kHeadingText, true);
   t.shadow = true;
   return card;
 }
 
 engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& parent,
                     Anchor anchor, Vec2 offset, Vec2 size, const std::string& text, float fontSize,
-                    Color color = kBody, bool bold = false,
+                    Color color = kit::kBodyText, bool bold = false,
                     engine::TextAlign align = engine::TextAlign::Center) {
   GameObject& o = kit::UiElement(scene, name, parent, anchor, offset, size);
   return kit::AddLabel(o, text, fontSize, color, bold, align);
@@ -168,7 +166,8 @@ void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXP
     Label(scene, "Name", cell, Anchor::Bottom, {0, 50}, {kCellW, 50}, RankName(rank), 30,
           Color::White(), true);
     Label(scene, "Score", cell, Anchor::Bottom, {0, 10}, {kCellW, 40},
-          rank == 0 ? "start" : "beat " + std::to_string(rank * kPointsPerRank), 28, kBody);
+          rank == 0 ? "start" : "beat " + std::to_string(rank * kPointsPerRank), 28,
+          kit::kBodyText);
   }
   auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 110}, {420, 140},
                                 "Close", "button", 56, kit::kButtonRed);
@@ -194,7 +193,7 @@ void BuildSocialPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFX
   GameObject& panel = SlidingPanel(scene, canvas, "SocialPanel", {940, 1400}, "Support Orbelia",
                                    "fbPanelAnimation", "fbPanelCloseAnimation", &card);
   Label(scene, "Explanation", *card, Anchor::Top, {0, -200}, {840, 100},
-        "Each one pays 300 coins, once.", 40, kBody);
+        "Each one pays 300 coins, once.", 40, kit::kBodyText);
   const SocialRow rows[] = {
       {"RateUsGoogle", "icon_star", "Rate the game", Color::Rgba255(255, 170, 40),
        &services::FacebookScript::RateGooglePlay},
@@ -289,7 +288,8 @@ GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas,
                               0, kChoiceIdle);
     Label(scene, "Text", b.gameObject(), Anchor::Top, {0, -80}, {300, 70}, caption, 56,
           Color::White(), true);
-    Label(scene, "Hint", b.gameObject(), Anchor::Bottom, {0, 30}, {350, 60}, hint, 32, kBody);
+    Label(scene, "Hint", b.gameObject(), Anchor::Bottom, {0, 30}, {350, 60}, hint, 32,
+          kit::kBodyText);
     GameObject& tick =
         kit::UiElement(scene, "Check", b.gameObject(), Anchor::TopRight, {-20, -20}, {56, 56});
     *check = &kit::AddImage(tick, "check_mark", kit::kButtonGreen);
@@ -341,7 +341,7 @@ GameObject& Dialog(engine::Scene& scene, GameObject& canvas, const std::string& 
   GameObject& dialog = kit::UiElement(scene, name, canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, dialog);
   GameObject& card = Card(scene, dialog, {0, 60}, {900, height}, heading);
-  Label(scene, "Text", card, Anchor::Top, {0, -215}, {800, height - 430}, text, 42, kBody);
+  Label(scene, "Text", card, Anchor::Top, {0, -215}, {800, height - 430}, text, 42, kit::kBodyText);
   dialog.SetActive(false);
   return dialog;
 }
@@ -374,7 +374,7 @@ engine::Button& BuildRank(engine::Scene& scene, GameObject& canvas) {
   kit::AddImage(info, "icon_info", Color(0.8f, 0.87f, 1, 0.85f));
 
   GameObject& best = kit::UiElement(scene, "HighScore", canvas, Anchor::Top, {0, -920}, {800, 150});
-  auto& bestText = kit::AddLabel(best, "High Score\n0", 50, kHeading, true);
+  auto& bestText = kit::AddLabel(best, "High Score\n0", 50, kit::kHeadingText, true);
   bestText.shadow = true;
   best.AddComponent<run::HighScore>().highScoreText = &bestText;
   return badgeButton;
@@ -436,7 +436,8 @@ void BuildStartMenu(engine::Scene& scene) {
   GameObject& eggPicture = kit::UiElement(scene, "Egg", egg, Anchor::Top, {0, 0}, {200, 240});
   kit::AddImage(eggPicture, "easter_egg", Color::White(), true);
   auto& eggButton = eggPicture.AddComponent<engine::Button>();
-  Label(scene, "Text", egg, Anchor::Bottom, {0, 10}, {260, 60}, "+1000", 46, kHeading, true)
+  Label(scene, "Text", egg, Anchor::Bottom, {0, 10}, {260, 60}, "+1000", 46, kit::kHeadingText,
+        true)
       .shadow = true;
   egg.SetActive(false);
 
