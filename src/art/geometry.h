@@ -5,31 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/math.h"
+
 namespace art {
 
 inline constexpr float kPi = 3.14159265358979323846f;
 
-struct Vec2 {
-  float x = 0, y = 0;
-  constexpr Vec2() = default;
-  constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
-  constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-  constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-  constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
-  constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-  constexpr Vec2 operator-() const { return {-x, -y}; }
-  Vec2& operator+=(Vec2 o) {
-    x += o.x;
-    y += o.y;
-    return *this;
-  }
-  Vec2& operator-=(Vec2 o) {
-    x -= o.x;
-    y -= o.y;
-    return *this;
-  }
-  constexpr bool operator==(const Vec2&) const = default;
-};
+using engine::Vec2;  // the engine's point type: one type from the engine up to the painter
 
 constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 constexpr float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
