@@ -41,8 +41,8 @@ set(folders
   "platform|engine"
   "backend|engine,art,platform"
   "player_data|engine,platform"
-  "shop|engine,platform,player_data,screen_base"
   "screen_base|engine,art,platform,player_data"
+  "shop|engine,platform,player_data,screen_base"
   "run|engine,art,platform,player_data,shop,screen_base"
   "tutorial|engine,art,platform,player_data,shop,screen_base,run"
   "services|engine,art,platform,player_data,shop,screen_base,run"
@@ -77,11 +77,23 @@ foreach(rule ${folders})
   file(GLOB_RECURSE own ${SRC}/${folder}/*.h ${SRC}/${folder}/*.cpp)
   foreach(f ${own})
     file(RELATIVE_PATH rel ${SRC} ${f})
-    file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
+    get_filename_component(here ${f} DIRECTORY)
+    file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
     foreach(h ${hits})
-      string(REGEX REPLACE "^[^\"]*\"([a-z_]+)/.*$" "\\1" inc "${h}")
-      if(IS_DIRECTORY ${SRC}/${inc} AND NOT inc IN_LIST allowed)
-        list(APPEND bad "${rel}: ${h} (${folder} does not sit on ${inc})")
+      string(REGEX REPLACE "^[^<\"]*[<\"]([^>\"]+)[>\"].*$" "\\1" path "${h}")
+      # As the compiler finds it: a quoted name beside the file first, then under src.
+      set(found "")
+      if(h MATCHES "\"" AND EXISTS ${here}/${path})
+        get_filename_component(found ${here}/${path} ABSOLUTE)
+      elseif(EXISTS ${SRC}/${path})
+        get_filename_component(found ${SRC}/${path} ABSOLUTE)
+      endif()
+      if(found)
+        file(RELATIVE_PATH target ${SRC} ${found})
+        string(REGEX MATCH "^[^/]+" inc "${target}")
+        if(NOT target MATCHES "^\\.\\." AND IS_DIRECTORY ${SRC}/${inc} AND NOT inc IN_LIST allowed)
+          list(APPEND bad "${rel}: ${h} (${folder} does not sit on ${inc})")
+        endif()
       endif()
     endforeach()
   endforeach()
