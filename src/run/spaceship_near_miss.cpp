@@ -36,14 +36,14 @@ void SpaceshipNearMiss::OnTriggerExit(engine::GameObject& other) {
   if (!other.CompareTag("NearMiss") || !ShipMayEarn(true)) return;
   if (!passed_.insert(other.id()).second) return;
   PlayChecks::NearMissLeft(other);
-  Invoke(&SpaceshipNearMiss::CheckNearMissSurvival, 0.3);
+  Invoke(&SpaceshipNearMiss::CheckNearMissSurvival, kSurvivalSeconds);
 }
 
 void SpaceshipNearMiss::CheckNearMissSurvival() {
   if (!ShipMayEarn(false)) return;
   if (nearMissAnim) nearMissAnim->Play("NearMissAnimation");
-  player_data::CoinScript::AddCoin(1);
-  PlayChecks::CoinsPaid(1, nullptr);
+  player_data::CoinScript::AddCoin(kRewardCoins);
+  PlayChecks::CoinsPaid(kRewardCoins, nullptr);
   if (SFXPlayerScript) SFXPlayerScript->PlayNearMissSFX();
 }
 

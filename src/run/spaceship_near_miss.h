@@ -16,6 +16,10 @@ namespace run {
 
 class SpaceshipNearMiss final : public engine::Behaviour<SpaceshipNearMiss> {
  public:
+  // What a close pass pays, and how long the ship must stay up after it to earn it.
+  static constexpr int kRewardCoins = 1;
+  static constexpr double kSurvivalSeconds = 0.3;
+
   engine::Ref<engine::GameObject> SFXPlayer;            // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
   engine::Vec3 rotation;                                // the sensor's own, at creation
