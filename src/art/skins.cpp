@@ -132,136 +132,179 @@ ShipDesign Styled(const Look& k) {
   return d;
 }
 
+// The coin families, four colourings each.
+struct CoinFamily {
+  const char* name;
+  const char* codes[4];
+};
+const CoinFamily kCoinFamilies[] = {
+    {"Third Eye", {"BB", "BO", "OB", "YP"}},   {"Etanon", {"BB", "BO", "BY", "PY"}},
+    {"Cometer", {"BP", "BY", "OY", "PB"}},     {"Three Eyed", {"BY", "BO", "PB", "YB"}},
+    {"Smileshark", {"BY", "BO", "BLY", "PB"}}, {"Fatty", {"BB", "OP", "PB", "YB"}},
+    {"Sad Shark", {"BB", "BO", "OB", "PY"}},   {"Rocketer", {"BO", "BB", "BLO", "YO"}},
+    {"Longevive", {"BB", "BLO", "BO", "YO"}},  {"Tanubo", {"BP", "BB", "OY", "YP"}},
+    {"Ordax", {"BO", "BY", "PB", "YB"}},       {"Bombu", {"BB", "BO", "OB", "PP"}},
+};
+
+// The styled skins in shop order: a look, then what differs from its silhouette's defaults. A
+// pair is sold as "Blue <family>" and "Black <family>", one shape in two paints.
+enum Paint { kOne, kPair };
+struct StyledSkin {
+  struct {
+    const char* name;
+    const char* family;
+    Paint paint;
+  } sold;
+  Look look;
+  void (*tune)(ShipDesign&);
+};
+const StyledSkin kStyledSkins[] = {
+    {{"Traveller Skin", "Traveller", kOne},
+     {HullStyle::Dart, WingStyle::Swept, 0xE9D8B4, 0x2A9D8F, 0xE76F51, 0x8FE3FF, 0x6FD3FF},
+     [](ShipDesign& d) { d.wingSweep = 0.4f, d.decal = Decal::Stripe; }},
+    {{"Patchery Skin", "Patchery", kOne},
+     {HullStyle::Wide, WingStyle::Stub, 0xD9C6A5, 0x6A994E, 0xBC4749, 0xFFE08A, 0xFFB703},
+     [](ShipDesign& d) { d.decal = Decal::Tips, d.engines = 2; }},
+    {{"Onomoto Skin", "Onomoto", kOne},
+     {HullStyle::Needle, WingStyle::Forward, 0xF5F3EE, 0xD62839, 0xD62839, 0x2B2D42, 0xFF5A5F},
+     [](ShipDesign& d) { d.decal = Decal::Stripe, d.wingSweep = 0.5f; }},
+    {{"Brisolt Skin", "Brisolt", kOne},
+     {HullStyle::Dart, WingStyle::Delta, 0x7B2FF7, 0xB8F23A, 0xF1F7FF, 0xC8FFF4, 0xB8F23A},
+     [](ShipDesign& d) { d.decal = Decal::Chevron, d.wingSpan = 0.8f; }},
+    {{"Matte Skin", "Matte", kOne},
+     {HullStyle::Block, WingStyle::Swept, 0x50545E, 0x3A3D45, 0x8E949E, 0x5B6B7A, 0xA7B6C8},
+     [](ShipDesign& d) {
+       d.shine = 0, d.wingtipLights = false, d.decal = Decal::None, d.wingSweep = 0.6f;
+     }},
+    {{"Guess Skin", "Guess", kOne},
+     {HullStyle::Round, WingStyle::Twin, 0xE03FD8, 0x22D3EE, 0xFFF35C, 0xFFF35C, 0x22D3EE},
+     [](ShipDesign& d) { d.decal = Decal::Tips, d.cockpitSize = 1.2f; }},
+    {{"Gold Skin", "Gold", kOne},
+     {HullStyle::Dart, WingStyle::Swept, 0xF4C542, 0xC98B1E, 0xFFF4C2, 0xFFE9A8, 0xFFD36B},
+     [](ShipDesign& d) {
+       d.shine = 1.6f, d.decal = Decal::TwinStripes, d.wingSpan = 0.92f, d.engines = 3;
+       d.outline = Color::Hex(0x3A2306);
+     }},
+    {{"Future Skin", "Future", kOne},
+     {HullStyle::Needle, WingStyle::Delta, 0xF2F7FF, 0x1F2A44, 0x00F0FF, 0x00F0FF, 0x00E5FF},
+     [](ShipDesign& d) { d.decal = Decal::TwinStripes, d.hullLength = 1.1f, d.shine = 1.3f; }},
+    {{"Faded Skin", "Faded", kOne},
+     {HullStyle::Wide, WingStyle::Forward, 0xC9C2D6, 0x9FB4C7, 0xE8B4B8, 0xBFD7EA, 0xD7E3FC},
+     [](ShipDesign& d) { d.shine = 0.4f, d.decal = Decal::Stripe; }},
+    {{"Comunitat Skin", "Comunitat", kOne},
+     {HullStyle::Round, WingStyle::Delta, 0xFCD116, 0xD52B1E, 0xD52B1E, 0x66D9FF, 0xFFB347},
+     [](ShipDesign& d) {
+       d.decal = Decal::TwinStripes, d.engines = 2, d.wingSpan = 0.85f, d.wingY = 0.05f;
+     }},
+    {{"Aprova Skin", "Aprova", kOne},
+     {HullStyle::Block, WingStyle::Forward, 0xF4FFF6, 0x2DBE60, 0x0B6E4F, 0x9BF6FF, 0x5CFF9D},
+     [](ShipDesign& d) { d.decal = Decal::Chevron, d.wingSweep = 0.7f, d.wingSpan = 0.9f; }},
+    {{"Quelm Skin", "Quelm", kOne},
+     {HullStyle::Needle, WingStyle::Stub, 0x126E82, 0x51267D, 0xE0AAFF, 0xE0AAFF, 0xC77DFF},
+     [](ShipDesign& d) {
+       d.decal = Decal::Tips, d.engines = 2, d.wingSpan = 0.84f, d.wingY = 0.22f;
+     }},
+    {{"Roadster", "Roadster", kOne},
+     {HullStyle::Wide, WingStyle::Stub, 0xE63946, 0x1D1D24, 0xF8F9FA, 0x9AD1FF, 0xFF9F1C},
+     [](ShipDesign& d) {
+       d.hullLength = 1.05f, d.hullWidth = 0.3f, d.wingSpan = 0.7f, d.decal = Decal::TwinStripes;
+       d.shine = 1.4f, d.cockpitStyle = CockpitStyle::Long, d.tailFins = false;
+     }},
+    {{"Villain", "Villain", kOne},
+     {HullStyle::Dart, WingStyle::Forward, 0x17141C, 0x8B0A1E, 0xFF1F3D, 0xFF1F3D, 0xFF2A2A},
+     [](ShipDesign& d) {
+       d.noseSharpness = 1, d.wingSweep = 1, d.wingSpan = 0.95f, d.decal = Decal::Chevron;
+       d.cockpitStyle = CockpitStyle::Visor, d.outline = Color::Hex(0x050307);
+     }},
+    {{"Potion", "Potion", kOne},
+     {HullStyle::Round, WingStyle::Twin, 0x8E44AD, 0x5B2C6F, 0x7DFF6A, 0x7DFF6A, 0x9DFF7A},
+     [](ShipDesign& d) {
+       d.hullWidth = 0.33f, d.cockpitSize = 1.4f, d.engines = 1, d.decal = Decal::Tips;
+     }},
+    {{"Buggy", "Buggy", kOne},
+     {HullStyle::Round, WingStyle::Stub, 0xA6D63A, 0xF2C230, 0x2B2B2B, 0x1E1E1E, 0xC6FF5C},
+     [](ShipDesign& d) {
+       d.hullWidth = 0.32f, d.hullLength = 0.8f, d.cockpits = 2, d.cockpitSize = 0.9f;
+       d.wingSpan = 0.66f, d.decal = Decal::TwinStripes, d.engines = 2, d.tailFins = false;
+     }},
+    {{"Inflexible", "Inflexible", kPair},
+     {HullStyle::Block, WingStyle::Stub, 0, 0, 0xFFB020, 0x9EF0FF, 0x8FD8FF},
+     [](ShipDesign& d) {
+       d.hullWidth = 0.3f, d.wingSpan = 0.85f, d.wingChord = 0.5f, d.engines = 2;
+       d.engineSize = 1.25f, d.decal = Decal::Tips, d.cockpitStyle = CockpitStyle::Visor;
+     }},
+    {{"Badger", "Badger", kPair},
+     {HullStyle::Wide, WingStyle::Swept, 0, 0, 0xF5F5F5, 0xFFE066, 0xFFD166},
+     [](ShipDesign& d) {
+       d.noseSharpness = 0.2f, d.wingSweep = 0.35f, d.wingSpan = 0.8f, d.decal = Decal::Stripe;
+     }},
+    {{"Fishgard", "Fishgard", kPair},
+     {HullStyle::Needle, WingStyle::Forward, 0, 0, 0x4DE1C1, 0x4DE1C1, 0x6FFFE0},
+     [](ShipDesign& d) {
+       d.hullWidth = 0.3f, d.wingSweep = 0.3f, d.wingSpan = 0.72f, d.wingY = 0.3f;
+       d.decal = Decal::Chevron, d.engines = 1, d.engineSize = 1.2f;
+     }},
+    {{"Demon", "Demon", kPair},
+     {HullStyle::Dart, WingStyle::Delta, 0, 0, 0xFF2E2E, 0xFF4D2E, 0xFF4A1C},
+     [](ShipDesign& d) {
+       d.noseSharpness = 1, d.wingSpan = 0.95f, d.wingChord = 0.62f, d.wingY = 0.0f;
+       d.decal = Decal::Tips, d.cockpitStyle = CockpitStyle::Visor, d.engines = 2;
+       d.topper = Topper::Horns;
+     }},
+    {{"Emerald", "Emerald", kOne},
+     {HullStyle::Needle, WingStyle::Delta, 0x1DBF73, 0x0B7A4B, 0xB8FFD9, 0xCFFFEA, 0x5CFFB0},
+     [](ShipDesign& d) {
+       d.shine = 1.6f, d.noseSharpness = 1, d.wingSpan = 0.78f, d.decal = Decal::Facets;
+       d.outline = Color::Hex(0x03301C), d.hullWidth = 0.28f;
+     }},
+    {{"Station", "Station", kOne},
+     {HullStyle::Block, WingStyle::Stub, 0xC9D1DC, 0x6C7A8C, 0xFF8A1F, 0x7FE3FF, 0x8FD8FF},
+     [](ShipDesign& d) {
+       d.hullWidth = 0.34f, d.hullLength = 0.8f, d.wingSpan = 0.95f, d.wingChord = 0.6f;
+       d.wingY = 0.05f, d.engines = 3, d.cockpitStyle = CockpitStyle::Visor,
+       d.decal = Decal::Stripe;
+       d.tailFins = false, d.noseSharpness = 0;
+     }},
+    {{"Sunny", "Sunny", kOne},
+     {HullStyle::Round, WingStyle::Swept, 0xFFC93C, 0xFF7B29, 0xFFF1A8, 0xFFE0A0, 0xFF9B30},
+     [](ShipDesign& d) {
+       d.hullWidth = 0.3f, d.wingSweep = 0.2f, d.wingSpan = 0.9f, d.decal = Decal::Tips;
+       d.shine = 1.2f;
+     }},
+    {{"Chicken", "Chicken", kOne},
+     {HullStyle::Round, WingStyle::Stub, 0xFBFBF5, 0xFFB629, 0xE8262B, 0x1A1A1A, 0xFFB629},
+     [](ShipDesign& d) {
+       d.hullWidth = 0.34f, d.hullLength = 0.78f, d.wingSpan = 0.62f, d.wingChord = 0.36f;
+       d.cockpits = 2, d.cockpitSize = 0.75f, d.decal = Decal::None, d.tailFins = true;
+       d.topper = Topper::Comb;
+       d.outline = Color::Hex(0x3B2A14);
+     }},
+    {{"Santa", "Santa", kOne},
+     {HullStyle::Wide, WingStyle::Swept, 0xD7263D, 0xF4F4F4, 0xF4F4F4, 0x9DE6FF, 0xFFD166},
+     [](ShipDesign& d) {
+       d.hullWidth = 0.3f, d.wingSweep = 0.5f, d.decal = Decal::Belt, d.engines = 2;
+       d.topper = Topper::Pompom;
+       d.outline = Color::Hex(0x3A0A12);
+     }},
+};
+
 std::vector<ShipSkin> BuildSkins() {
   std::vector<ShipSkin> out;
   out.push_back({"Default", "Default", DefaultShip()});
-
-  struct Family {
-    const char* name;
-    const char* codes[4];
-  };
-  const Family families[] = {
-      {"Third Eye", {"BB", "BO", "OB", "YP"}},   {"Etanon", {"BB", "BO", "BY", "PY"}},
-      {"Cometer", {"BP", "BY", "OY", "PB"}},     {"Three Eyed", {"BY", "BO", "PB", "YB"}},
-      {"Smileshark", {"BY", "BO", "BLY", "PB"}}, {"Fatty", {"BB", "OP", "PB", "YB"}},
-      {"Sad Shark", {"BB", "BO", "OB", "PY"}},   {"Rocketer", {"BO", "BB", "BLO", "YO"}},
-      {"Longevive", {"BB", "BLO", "BO", "YO"}},  {"Tanubo", {"BP", "BB", "OY", "YP"}},
-      {"Ordax", {"BO", "BY", "PB", "YB"}},       {"Bombu", {"BB", "BO", "OB", "PP"}},
-  };
-  for (const Family& f : families) {
+  for (const CoinFamily& f : kCoinFamilies) {
     for (const char* code : f.codes) {
       ShipDesign d = FamilyShape(f.name);
       Colour(d, code);
       out.push_back({std::string(f.name) + " " + code, f.name, d});
     }
   }
-
-  auto add = [&](const std::string& name, const std::string& family, ShipDesign d) {
-    out.push_back({name, family, d});
-  };
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Dart, WingStyle::Swept, 0xE9D8B4, 0x2A9D8F, 0xE76F51, 0x8FE3FF, 0x6FD3FF});
-    d.wingSweep = 0.4f, d.decal = Decal::Stripe;
-    add("Traveller Skin", "Traveller", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Wide, WingStyle::Stub, 0xD9C6A5, 0x6A994E, 0xBC4749, 0xFFE08A, 0xFFB703});
-    d.decal = Decal::Tips, d.engines = 2;
-    add("Patchery Skin", "Patchery", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Needle, WingStyle::Forward, 0xF5F3EE, 0xD62839, 0xD62839, 0x2B2D42, 0xFF5A5F});
-    d.decal = Decal::Stripe, d.wingSweep = 0.5f;
-    add("Onomoto Skin", "Onomoto", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Dart, WingStyle::Delta, 0x7B2FF7, 0xB8F23A, 0xF1F7FF, 0xC8FFF4, 0xB8F23A});
-    d.decal = Decal::Chevron, d.wingSpan = 0.8f;
-    add("Brisolt Skin", "Brisolt", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Block, WingStyle::Swept, 0x50545E, 0x3A3D45, 0x8E949E, 0x5B6B7A, 0xA7B6C8});
-    d.shine = 0, d.wingtipLights = false, d.decal = Decal::None, d.wingSweep = 0.6f;
-    add("Matte Skin", "Matte", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Round, WingStyle::Twin, 0xE03FD8, 0x22D3EE, 0xFFF35C, 0xFFF35C, 0x22D3EE});
-    d.decal = Decal::Tips, d.cockpitSize = 1.2f;
-    add("Guess Skin", "Guess", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Dart, WingStyle::Swept, 0xF4C542, 0xC98B1E, 0xFFF4C2, 0xFFE9A8, 0xFFD36B});
-    d.shine = 1.6f, d.decal = Decal::TwinStripes, d.wingSpan = 0.92f, d.engines = 3;
-    d.outline = Color::Hex(0x3A2306);
-    add("Gold Skin", "Gold", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Needle, WingStyle::Delta, 0xF2F7FF, 0x1F2A44, 0x00F0FF, 0x00F0FF, 0x00E5FF});
-    d.decal = Decal::TwinStripes, d.hullLength = 1.1f, d.shine = 1.3f;
-    add("Future Skin", "Future", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Wide, WingStyle::Forward, 0xC9C2D6, 0x9FB4C7, 0xE8B4B8, 0xBFD7EA, 0xD7E3FC});
-    d.shine = 0.4f, d.decal = Decal::Stripe;
-    add("Faded Skin", "Faded", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Round, WingStyle::Delta, 0xFCD116, 0xD52B1E, 0xD52B1E, 0x66D9FF, 0xFFB347});
-    d.decal = Decal::TwinStripes, d.engines = 2, d.wingSpan = 0.85f, d.wingY = 0.05f;
-    add("Comunitat Skin", "Comunitat", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Block, WingStyle::Forward, 0xF4FFF6, 0x2DBE60, 0x0B6E4F, 0x9BF6FF, 0x5CFF9D});
-    d.decal = Decal::Chevron, d.wingSweep = 0.7f, d.wingSpan = 0.9f;
-    add("Aprova Skin", "Aprova", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Needle, WingStyle::Stub, 0x126E82, 0x51267D, 0xE0AAFF, 0xE0AAFF, 0xC77DFF});
-    d.decal = Decal::Tips, d.engines = 2, d.wingSpan = 0.84f, d.wingY = 0.22f;
-    add("Quelm Skin", "Quelm", d);
-  }
-
-  // Specials. The Blue and Black pairs share a shape.
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Wide, WingStyle::Stub, 0xE63946, 0x1D1D24, 0xF8F9FA, 0x9AD1FF, 0xFF9F1C});
-    d.hullLength = 1.05f, d.hullWidth = 0.3f, d.wingSpan = 0.7f, d.decal = Decal::TwinStripes;
-    d.shine = 1.4f, d.cockpitStyle = CockpitStyle::Long, d.tailFins = false;
-    add("Roadster", "Roadster", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Dart, WingStyle::Forward, 0x17141C, 0x8B0A1E, 0xFF1F3D, 0xFF1F3D, 0xFF2A2A});
-    d.noseSharpness = 1, d.wingSweep = 1, d.wingSpan = 0.95f, d.decal = Decal::Chevron;
-    d.cockpitStyle = CockpitStyle::Visor, d.outline = Color::Hex(0x050307);
-    add("Villain", "Villain", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Round, WingStyle::Twin, 0x8E44AD, 0x5B2C6F, 0x7DFF6A, 0x7DFF6A, 0x9DFF7A});
-    d.hullWidth = 0.33f, d.cockpitSize = 1.4f, d.engines = 1, d.decal = Decal::Tips;
-    add("Potion", "Potion", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Round, WingStyle::Stub, 0xA6D63A, 0xF2C230, 0x2B2B2B, 0x1E1E1E, 0xC6FF5C});
-    d.hullWidth = 0.32f, d.hullLength = 0.8f, d.cockpits = 2, d.cockpitSize = 0.9f;
-    d.wingSpan = 0.66f, d.decal = Decal::TwinStripes, d.engines = 2, d.tailFins = false;
-    add("Buggy", "Buggy", d);
-  }
-  auto pair = [&](const char* family, ShipDesign d) {
+  for (const StyledSkin& k : kStyledSkins) {
+    ShipDesign d = Styled(k.look);
+    k.tune(d);
+    if (k.sold.paint == kOne) {
+      out.push_back({k.sold.name, k.sold.family, d});
+      continue;
+    }
     ShipDesign blue = d, black = d;
     blue.primary = Color::Hex(0x2F74FF);
     blue.secondary = Color::Hex(0x1A3E99);
@@ -269,72 +312,8 @@ std::vector<ShipSkin> BuildSkins() {
     black.primary = Color::Hex(0x2B2E37);
     black.secondary = Color::Hex(0x15161B);
     black.outline = Color::Hex(0x040406);
-    add(std::string("Blue ") + family, family, blue);
-    add(std::string("Black ") + family, family, black);
-  };
-  {
-    ShipDesign d = Styled({HullStyle::Block, WingStyle::Stub, 0, 0, 0xFFB020, 0x9EF0FF, 0x8FD8FF});
-    d.hullWidth = 0.3f, d.wingSpan = 0.85f, d.wingChord = 0.5f, d.engines = 2;
-    d.engineSize = 1.25f, d.decal = Decal::Tips, d.cockpitStyle = CockpitStyle::Visor;
-    pair("Inflexible", d);
-  }
-  {
-    ShipDesign d = Styled({HullStyle::Wide, WingStyle::Swept, 0, 0, 0xF5F5F5, 0xFFE066, 0xFFD166});
-    d.noseSharpness = 0.2f, d.wingSweep = 0.35f, d.wingSpan = 0.8f, d.decal = Decal::Stripe;
-    pair("Badger", d);
-  }
-  {
-    ShipDesign d =
-        Styled({HullStyle::Needle, WingStyle::Forward, 0, 0, 0x4DE1C1, 0x4DE1C1, 0x6FFFE0});
-    d.hullWidth = 0.3f, d.wingSweep = 0.3f, d.wingSpan = 0.72f, d.wingY = 0.3f;
-    d.decal = Decal::Chevron, d.engines = 1, d.engineSize = 1.2f;
-    pair("Fishgard", d);
-  }
-  {
-    ShipDesign d = Styled({HullStyle::Dart, WingStyle::Delta, 0, 0, 0xFF2E2E, 0xFF4D2E, 0xFF4A1C});
-    d.noseSharpness = 1, d.wingSpan = 0.95f, d.wingChord = 0.62f, d.wingY = 0.0f;
-    d.decal = Decal::Tips, d.cockpitStyle = CockpitStyle::Visor, d.engines = 2;
-    d.topper = Topper::Horns;
-    pair("Demon", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Needle, WingStyle::Delta, 0x1DBF73, 0x0B7A4B, 0xB8FFD9, 0xCFFFEA, 0x5CFFB0});
-    d.shine = 1.6f, d.noseSharpness = 1, d.wingSpan = 0.78f, d.decal = Decal::Facets;
-    d.outline = Color::Hex(0x03301C), d.hullWidth = 0.28f;
-    add("Emerald", "Emerald", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Block, WingStyle::Stub, 0xC9D1DC, 0x6C7A8C, 0xFF8A1F, 0x7FE3FF, 0x8FD8FF});
-    d.hullWidth = 0.34f, d.hullLength = 0.8f, d.wingSpan = 0.95f, d.wingChord = 0.6f;
-    d.wingY = 0.05f, d.engines = 3, d.cockpitStyle = CockpitStyle::Visor, d.decal = Decal::Stripe;
-    d.tailFins = false, d.noseSharpness = 0;
-    add("Station", "Station", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Round, WingStyle::Swept, 0xFFC93C, 0xFF7B29, 0xFFF1A8, 0xFFE0A0, 0xFF9B30});
-    d.hullWidth = 0.3f, d.wingSweep = 0.2f, d.wingSpan = 0.9f, d.decal = Decal::Tips;
-    d.shine = 1.2f;
-    add("Sunny", "Sunny", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Round, WingStyle::Stub, 0xFBFBF5, 0xFFB629, 0xE8262B, 0x1A1A1A, 0xFFB629});
-    d.hullWidth = 0.34f, d.hullLength = 0.78f, d.wingSpan = 0.62f, d.wingChord = 0.36f;
-    d.cockpits = 2, d.cockpitSize = 0.75f, d.decal = Decal::None, d.tailFins = true;
-    d.topper = Topper::Comb;
-    d.outline = Color::Hex(0x3B2A14);
-    add("Chicken", "Chicken", d);
-  }
-  {
-    ShipDesign d = Styled(
-        {HullStyle::Wide, WingStyle::Swept, 0xD7263D, 0xF4F4F4, 0xF4F4F4, 0x9DE6FF, 0xFFD166});
-    d.hullWidth = 0.3f, d.wingSweep = 0.5f, d.decal = Decal::Belt, d.engines = 2;
-    d.topper = Topper::Pompom;
-    d.outline = Color::Hex(0x3A0A12);
-    add("Santa", "Santa", d);
+    out.push_back({std::string("Blue ") + k.sold.family, k.sold.family, blue});
+    out.push_back({std::string("Black ") + k.sold.family, k.sold.family, black});
   }
   return out;
 }
