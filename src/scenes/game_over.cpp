@@ -98,23 +98,8 @@ void WithClick(engine::Button& button, screen_base::SFXPlayer& sfx) {
   button.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
 }
 
-}  // namespace
-
-void BuildGameOver(engine::Scene& scene) {
-  MakeMenuBackdrop(scene, false);
-  screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
-  screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
-
-  GameObject& canvas = kit::MakeCanvas(scene, "Canvas");
-  {
-    auto& heading = Label(scene, "Heading", canvas, Anchor::Top, {0, -90}, {1000, 150}, "Game Over",
-                          112, Color(0.92f, 0.97f, 1, 1), true);
-    heading.outline = 5;
-    heading.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
-    heading.shadow = true;
-  }
-
-  // ---- the rank badge ----
+// The rank badge over its name, at the top of the screen.
+void BuildRankBadge(engine::Scene& scene, GameObject& canvas) {
   GameObject& badgeBox =
       kit::UiElement(scene, "RankBadge", canvas, Anchor::Center, {0, 560}, {360, 300});
   GameObject& glow = kit::UiElement(scene, "Glow", badgeBox, Anchor::Center, {0, 0}, {560, 420});
@@ -136,6 +121,43 @@ void BuildGameOver(engine::Scene& scene) {
     caption.badge = &ranking;
     caption.caption = &name;
   }
+}
+
+// Share, home and the shop, in one row at the foot of the screen.
+void BuildShareAndHome(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx,
+                       screen_base::LevelLoaderScript& loader) {
+  GameObject& shareObj = scene.Create("ShareSocialMedia");
+  auto& share = shareObj.AddComponent<services::ShareSocialMedia>();
+  share.LevelLoader = &loader.gameObject();
+  share.SFXPlayer = &sfx.gameObject();
+  auto& shareButton = IconButton(scene, "ShareButton", canvas, {-260, 120}, 170, "icon_share",
+                                 "Share", kit::kButtonBlue);
+  WithClick(shareButton, sfx);
+  shareButton.Bind(shareObj, &services::ShareSocialMedia::ShareScore);
+  // ReturnHome plays the button sound itself.
+  auto& homeButton = IconButton(scene, "HomeButton", canvas, {260, 120}, 170, "icon_home", "Home",
+                                Color::Rgba255(70, 84, 140));
+  homeButton.Bind(shareObj, &services::ShareSocialMedia::ReturnHome);
+  MakeShopButton(scene, canvas, Anchor::Bottom, {0, 120}, sfx, loader);
+}
+
+}  // namespace
+
+void BuildGameOver(engine::Scene& scene) {
+  MakeMenuBackdrop(scene, false);
+  screen_base::SFXPlayer& sfx = MakeSfxPlayer(scene);
+  screen_base::LevelLoaderScript& loader = MakeLevelLoader(scene);
+
+  GameObject& canvas = kit::MakeCanvas(scene, "Canvas");
+  {
+    auto& heading = Label(scene, "Heading", canvas, Anchor::Top, {0, -90}, {1000, 150}, "Game Over",
+                          112, Color(0.92f, 0.97f, 1, 1), true);
+    heading.outline = 5;
+    heading.outlineColor = Color(0.18f, 0.32f, 0.85f, 1);
+    heading.shadow = true;
+  }
+
+  BuildRankBadge(scene, canvas);
 
   // ---- the result ----
   GameObject& panel =
@@ -188,20 +210,7 @@ void BuildGameOver(engine::Scene& scene) {
     b->Bind(play.gameObject(), &run::PlayButtonScript::CloseRankWarning);
   }
 
-  // ---- share and home ----
-  GameObject& shareObj = scene.Create("ShareSocialMedia");
-  auto& share = shareObj.AddComponent<services::ShareSocialMedia>();
-  share.LevelLoader = &loader.gameObject();
-  share.SFXPlayer = &sfx.gameObject();
-  auto& shareButton = IconButton(scene, "ShareButton", canvas, {-260, 120}, 170, "icon_share",
-                                 "Share", kit::kButtonBlue);
-  WithClick(shareButton, sfx);
-  shareButton.Bind(shareObj, &services::ShareSocialMedia::ShareScore);
-  // ReturnHome plays the button sound itself.
-  auto& homeButton = IconButton(scene, "HomeButton", canvas, {260, 120}, 170, "icon_home", "Home",
-                                Color::Rgba255(70, 84, 140));
-  homeButton.Bind(shareObj, &services::ShareSocialMedia::ReturnHome);
-  MakeShopButton(scene, canvas, Anchor::Bottom, {0, 120}, sfx, loader);
+  BuildShareAndHome(scene, canvas, sfx, loader);
 
   // ---- the quests ----
   const parts::QuestPanel quests =
