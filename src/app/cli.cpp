@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -55,12 +57,170 @@ bool ParseWindow(const std::string& s, int* w, int* h) {
   return true;
 }
 
+// A flag of the table: a switch sets its member; a flag with a value hands it to `take`, which
+// returns the reason it refuses the value, or nothing. `needs` is the line when the value is
+// missing (or empty, when `emptyIsMissing`).
+struct Flag {
+  std::string_view name, alias;
+  bool CommandLine::*on = nullptr;
+  const char* needs = nullptr;
+  bool emptyIsMissing = false;
+  std::optional<std::string> (*take)(CommandLine&, const std::string&) = nullptr;
+};
+
+using Refusal = std::optional<std::string>;
+
+Refusal NotA(const char* flag, const std::string& value, const char* what) {
+  return std::string(flag) + ": '" + value + "' is not " + what;
+}
+
+template <std::string CommandLine::*member>
+Refusal Store(CommandLine& cl, const std::string& value) {
+  cl.*member = value;
+  return std::nullopt;
+}
+
+const Flag kFlags[] = {
+    {"--help", "-h", &CommandLine::help},
+    {"--version", {}, &CommandLine::version},
+    {"--fullscreen", {}, &CommandLine::fullscreen},
+    {"--headless", {}, &CommandLine::headless},
+    {"--fast", {}, &CommandLine::fast},
+    {"--check", {}, &CommandLine::check},
+    {"--stats", {}, &CommandLine::stats},
+    {"--autoplay", {}, &CommandLine::autoplay},
+    {"--print-save", {}, &CommandLine::printSave},
+    {"--window",
+     {},
+     nullptr,
+     "--window needs a size, such as 540x960",
+     false,
+     [](CommandLine& cl, const std::string& v) -> Refusal {
+       if (ParseWindow(v, &cl.windowWidth, &cl.windowHeight)) return std::nullopt;
+       return NotA("--window", v, "a size such as 540x960 (100 to 16384 each way)");
+     }},
+    {"--data-dir", {}, nullptr, "--data-dir needs a folder", true, Store<&CommandLine::dataDir>},
+    {"--seed",
+     {},
+     nullptr,
+     "--seed needs a number",
+     false,
+     [](CommandLine& cl, const std::string& v) -> Refusal {
+       std::uint64_t seed = 0;
+       if (!ParseSeed(v, &seed)) return NotA("--seed", v, "a whole number from 0");
+       cl.seed = seed;
+       return std::nullopt;
+     }},
+    {"--seconds",
+     {},
+     nullptr,
+     "--seconds needs a number of seconds",
+     false,
+     [](CommandLine& cl, const std::string& v) -> Refusal {
+       if (ParseSeconds(v, &cl.seconds)) return std::nullopt;
+       return NotA("--seconds", v, "a positive number");
+     }},
+    {"--screenshot",
+     {},
+     nullptr,
+     "--screenshot needs a file name",
+     true,
+     Store<&CommandLine::screenshot>},
+    {"--services-db",
+     {},
+     nullptr,
+     "--services-db needs a database file",
+     true,
+     Store<&CommandLine::servicesDb>},
+    {"--ads",
+     {},
+     nullptr,
+     "--ads needs sponsor or none",
+     false,
+     [](CommandLine& cl, const std::string& v) -> Refusal {
+       if (v != "sponsor" && v != "none") return NotA("--ads", v, "sponsor or none");
+       cl.ads = v;
+       return std::nullopt;
+     }},
+    {"--record", {}, nullptr, "--record needs a file name", true, Store<&CommandLine::record>},
+    {"--replay",
+     {},
+     nullptr,
+     "--replay needs a recorded run's file",
+     true,
+     Store<&CommandLine::replay>},
+    {"--draw",
+     {},
+     nullptr,
+     "--draw needs all, sparse or none",
+     false,
+     [](CommandLine& cl, const std::string& v) -> Refusal {
+       if (v != "all" && v != "sparse" && v != "none")
+         return NotA("--draw", v, "all, sparse or none");
+       cl.draw = v;
+       return std::nullopt;
+     }},
+    {"--export-sounds",
+     {},
+     nullptr,
+     "--export-sounds needs a folder",
+     true,
+     Store<&CommandLine::exportSounds>},
+    {"--export-rate",
+     {},
+     nullptr,
+     "--export-rate needs a whole number of Hz from 8000 to 192000",
+     false,
+     [](CommandLine& cl, const std::string& v) -> Refusal {
+       double hz = 0;
+       if (!ParseSeconds(v, &hz) || hz != std::floor(hz) || hz < 8000 || hz > 192000)
+         return "--export-rate needs a whole number of Hz from 8000 to 192000";
+       cl.exportRate = int(hz);
+       return std::nullopt;
+     }},
+    {"--scene", {}, nullptr, "--scene needs a scene name", true, Store<&CommandLine::scene>},
+    {"--level",
+     {},
+     nullptr,
+     "--level needs a career level from 1 to 50",
+     false,
+     [](CommandLine& cl, const std::string& v) -> Refusal {
+       if (ParseCareerLevel(v, &cl.level)) return std::nullopt;
+       return NotA("--level", v, "a career level from 1 to 50");
+     }},
+};
+
+const Flag* FindFlag(std::string_view name) {
+  for (const Flag& f : kFlags)
+    if (f.name == name || (!f.alias.empty() && f.alias == name)) return &f;
+  return nullptr;
+}
+
+// The flags that do not go together, once every flag is read.
+Refusal Clash(const CommandLine& cl, const std::set<std::string_view>& given) {
+  if (cl.exportRate && cl.exportSounds.empty())
+    return "--export-rate works only with --export-sounds";
+  if (cl.fast && !cl.headless) return "--fast works only with --headless";
+  if (cl.level != 0 && cl.scene != "CareerMode")
+    return "--level works only with --scene CareerMode";
+  if (!cl.draw.empty() && !cl.headless) return "--draw works only with --headless";
+  if (!cl.record.empty() && !cl.scene.empty())
+    return "--record starts in the ranked run; drop --scene";
+  if (cl.replay.empty()) return std::nullopt;
+  // Everything that shapes play comes from the recording.
+  for (const char* flag : {"--record", "--seed", "--scene", "--autoplay", "--fast", "--data-dir",
+                           "--services-db", "--seconds", "--print-save", "--window", "--ads"})
+    if (given.count(flag))
+      return std::string("--replay plays what was recorded; it takes no ") + flag;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string* error) {
   CommandLine cl;
-  bool windowGiven = false, adsGiven = false;
+  std::set<std::string_view> given;
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return std::optional<CommandLine>();
@@ -68,136 +228,31 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     // A flag's value may follow as the next argument or after "=".
-    std::string flag = a, value;
+    std::string name = a, value;
     bool inlineValue = false;
     if (a.rfind("--", 0) == 0) {
       if (auto eq = a.find('='); eq != std::string::npos) {
-        flag = a.substr(0, eq);
+        name = a.substr(0, eq);
         value = a.substr(eq + 1);
         inlineValue = true;
       }
     }
-    auto takeValue = [&]() -> bool {
-      if (inlineValue) return true;
-      if (i + 1 >= args.size()) return false;
-      value = args[++i];
-      return true;
-    };
-    auto noValue = [&]() { return !inlineValue; };
-
-    if (flag == "--help" || flag == "-h") {
-      if (!noValue()) return fail(flag + " takes no value");
-      cl.help = true;
-    } else if (flag == "--version") {
-      if (!noValue()) return fail(flag + " takes no value");
-      cl.version = true;
-    } else if (flag == "--fullscreen") {
-      if (!noValue()) return fail(flag + " takes no value");
-      cl.fullscreen = true;
-    } else if (flag == "--headless") {
-      if (!noValue()) return fail(flag + " takes no value");
-      cl.headless = true;
-    } else if (flag == "--fast") {
-      if (!noValue()) return fail(flag + " takes no value");
-      cl.fast = true;
-    } else if (flag == "--window") {
-      windowGiven = true;
-      if (!takeValue()) return fail("--window needs a size, such as 540x960");
-      if (!ParseWindow(value, &cl.windowWidth, &cl.windowHeight))
-        return fail("--window: '" + value +
-                    "' is not a size such as 540x960 (100 to 16384 each way)");
-    } else if (flag == "--data-dir") {
-      if (!takeValue() || value.empty()) return fail("--data-dir needs a folder");
-      cl.dataDir = value;
-    } else if (flag == "--seed") {
-      std::uint64_t s = 0;
-      if (!takeValue()) return fail("--seed needs a number");
-      if (!ParseSeed(value, &s))
-        return fail("--seed: '" + value + "' is not a whole number from 0");
-      cl.seed = s;
-    } else if (flag == "--seconds") {
-      if (!takeValue()) return fail("--seconds needs a number of seconds");
-      if (!ParseSeconds(value, &cl.seconds))
-        return fail("--seconds: '" + value + "' is not a positive number");
-    } else if (flag == "--screenshot") {
-      if (!takeValue() || value.empty()) return fail("--screenshot needs a file name");
-      cl.screenshot = value;
-    } else if (flag == "--check") {
-      if (!noValue()) return fail(flag + " takes no value");
-      cl.check = true;
-    } else if (flag == "--stats") {
-      if (!noValue()) return fail(flag + " takes no value");
-      cl.stats = true;
-    } else if (flag == "--autoplay") {
-      if (!noValue()) return fail(flag + " takes no value");
-      cl.autoplay = true;
-    } else if (flag == "--print-save") {
-      if (!noValue()) return fail(flag + " takes no value");
-      cl.printSave = true;
-    } else if (flag == "--services-db") {
-      if (!takeValue() || value.empty()) return fail("--services-db needs a database file");
-      cl.servicesDb = value;
-    } else if (flag == "--ads") {
-      adsGiven = true;
-      if (!takeValue()) return fail("--ads needs sponsor or none");
-      if (value != "sponsor" && value != "none")
-        return fail("--ads: '" + value + "' is not sponsor or none");
-      cl.ads = value;
-    } else if (flag == "--record") {
-      if (!takeValue() || value.empty()) return fail("--record needs a file name");
-      cl.record = value;
-    } else if (flag == "--replay") {
-      if (!takeValue() || value.empty()) return fail("--replay needs a recorded run's file");
-      cl.replay = value;
-    } else if (flag == "--draw") {
-      if (!takeValue()) return fail("--draw needs all, sparse or none");
-      if (value != "all" && value != "sparse" && value != "none")
-        return fail("--draw: '" + value + "' is not all, sparse or none");
-      cl.draw = value;
-    } else if (flag == "--export-sounds") {
-      if (!takeValue() || value.empty()) return fail("--export-sounds needs a folder");
-      cl.exportSounds = value;
-    } else if (flag == "--export-rate") {
-      double hz = 0;
-      if (!takeValue() || !ParseSeconds(value, &hz) || hz != std::floor(hz) || hz < 8000 ||
-          hz > 192000)
-        return fail("--export-rate needs a whole number of Hz from 8000 to 192000");
-      cl.exportRate = int(hz);
-    } else if (flag == "--scene") {
-      if (!takeValue() || value.empty()) return fail("--scene needs a scene name");
-      cl.scene = value;
-    } else if (flag == "--level") {
-      if (!takeValue()) return fail("--level needs a career level from 1 to 50");
-      if (!ParseCareerLevel(value, &cl.level))
-        return fail("--level: '" + value + "' is not a career level from 1 to 50");
-    } else {
-      return fail("unknown option '" + a + "' (see --help)");
+    const Flag* flag = FindFlag(name);
+    if (!flag) return fail("unknown option '" + a + "' (see --help)");
+    given.insert(flag->name);
+    if (flag->on) {
+      if (inlineValue) return fail(name + " takes no value");
+      cl.*flag->on = true;
+      continue;
     }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) return fail(flag->needs);
+      value = args[++i];
+    }
+    if (flag->emptyIsMissing && value.empty()) return fail(flag->needs);
+    if (Refusal why = flag->take(cl, value)) return fail(std::move(*why));
   }
-  if (cl.exportRate && cl.exportSounds.empty())
-    return fail("--export-rate works only with --export-sounds");
-  if (cl.fast && !cl.headless) return fail("--fast works only with --headless");
-  if (cl.level != 0 && cl.scene != "CareerMode")
-    return fail("--level works only with --scene CareerMode");
-  if (!cl.draw.empty() && !cl.headless) return fail("--draw works only with --headless");
-  if (!cl.record.empty() && !cl.scene.empty())
-    return fail("--record starts in the ranked run; drop --scene");
-  if (!cl.replay.empty()) {
-    // Everything that shapes play comes from the recording.
-    const std::pair<bool, const char*> clashes[] = {{!cl.record.empty(), "--record"},
-                                                    {cl.seed.has_value(), "--seed"},
-                                                    {!cl.scene.empty(), "--scene"},
-                                                    {cl.autoplay, "--autoplay"},
-                                                    {cl.fast, "--fast"},
-                                                    {!cl.dataDir.empty(), "--data-dir"},
-                                                    {!cl.servicesDb.empty(), "--services-db"},
-                                                    {cl.seconds > 0, "--seconds"},
-                                                    {cl.printSave, "--print-save"},
-                                                    {windowGiven, "--window"},
-                                                    {adsGiven, "--ads"}};
-    for (const auto& [given, name] : clashes)
-      if (given) return fail(std::string("--replay plays what was recorded; it takes no ") + name);
-  }
+  if (Refusal why = Clash(cl, given)) return fail(std::move(*why));
   return cl;
 }
 
