@@ -17,13 +17,13 @@ bool SponsorCardScreen::Frame(bool draw) {
     shown_ = true;
     // Straight to the backend, so the engine's own pause (sound off) is left as it stands.
     platform_.SetPaused(true);
+    world_.Input().HoldBackKey(this, alive_);
   }
   engine::InputState& input = world_.Input();
-  // A back press on the card was meant for the card; the game's next physics step must not see it.
-  input.PhysicsStepsRan();
   // The screen the frame loop gave the World: in a replay, the recorded one.
   const int w = world_.Screen().width, h = world_.Screen().height;
-  if (platform::SponsorCloseRequested(input, w, h)) ads_.CloseCard();
+  // A back press on the card is the card's: taken, the game's next physics step does not see it.
+  if (platform::SponsorCloseRequested(input, this, w, h)) ads_.CloseCard();
   if (draw) {
     platform::BuildSponsorCard(*view, w, h, &list_);
     platform_.Render(list_);
@@ -33,6 +33,7 @@ bool SponsorCardScreen::Frame(bool draw) {
 
 void SponsorCardScreen::Leave() {
   shown_ = false;
+  world_.Input().ReleaseBackKey(this);
   platform_.SetPaused(world_.Audio().paused());
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The frame loop's side of a rewarded video. While the ads provider shows its sponsor card the
 // game is suspended, as a phone suspends an app under a full-screen ad: the World is not stepped,
-// audio is paused, and the loop draws the card instead and hands it the player's close.
+// audio is paused, and the loop draws the card instead and hands it the player's close. The card
+// holds the back key over every panel of the game while it is up.
+#include <memory>
+
 #include "engine/draw_list.h"
 
 namespace backend::sdl {
@@ -35,6 +38,7 @@ class SponsorCardScreen {
   engine::World& world_;
   engine::DrawList list_;
   bool shown_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the back key's hold
 };
 
 }  // namespace app

@@ -4,31 +4,26 @@
 
 namespace career {
 
-void CareerModeScript::Awake() {
-  // A menu built afresh starts with the panel closed, whatever the last menu left.
-  LevelPanelShown = levelPanel && levelPanel->activeSelf();
-}
+void CareerModeScript::Awake() { LevelPanelShown = levelPanel && levelPanel->activeSelf(); }
 
 void CareerModeScript::ShowLevelPanel() {
   if (levelPanel) levelPanel->SetActive(true);
   LevelPanelShown = true;
+  world().Input().HoldBackKey(this, Watch());
 }
 
 void CareerModeScript::QuitLevelPanel() {
   if (levelPanel) levelPanel->SetActive(false);
   LevelPanelShown = false;
+  world().Input().ReleaseBackKey(this);
 }
 
 void CareerModeScript::FixedUpdate() {
-  engine::InputState& input = world().Input();
-  if (!input.BackKeyDown() || !LevelPanelShown) return;
   // Taken, so the menu under the panel does not open its exit dialog on the same press.
-  input.ConsumeBackKey();
-  QuitLevelPanel();
+  if (LevelPanelShown && world().Input().TakeBackKey(this)) QuitLevelPanel();
 }
 
-// The hold changes only after the frame's updates, so the press that closed the panel is still
-// the panel's in this frame.
+// A panel the scene shows from the start holds from its first frame.
 void CareerModeScript::LateUpdate() {
   engine::InputState& input = world().Input();
   if (LevelPanelShown)
@@ -37,9 +32,6 @@ void CareerModeScript::LateUpdate() {
     input.ReleaseBackKey(this);
 }
 
-void CareerModeScript::OnDestroy() {
-  world().Input().ReleaseBackKey(this);
-  LevelPanelShown = false;
-}
+void CareerModeScript::OnDestroy() { world().Input().ReleaseBackKey(this); }
 
 }  // namespace career

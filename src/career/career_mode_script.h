@@ -8,10 +8,9 @@ namespace career {
 
 class CareerModeScript final : public engine::Behaviour<CareerModeScript> {
  public:
-  // True while the panel is open; the menu's own back key leaves the press to the panel then.
-  static inline bool LevelPanelShown = false;
-
   engine::Ref<engine::GameObject> levelPanel;  // scene
+  // True while the panel is open; it holds the back key then.
+  bool LevelPanelShown = false;
 
   void ShowLevelPanel();
   void QuitLevelPanel();

@@ -39,12 +39,26 @@ void InputState::ConsumeBackKey() {
 }
 
 void InputState::HoldBackKey(const void* owner, std::weak_ptr<bool> alive) {
-  ReleaseBackKey(owner);
+  for (BackKeyOwner& o : backOwners_)
+    if (o.owner == owner) {
+      o.alive = std::move(alive);
+      return;
+    }
   backOwners_.push_back({owner, std::move(alive)});
 }
 
 void InputState::ReleaseBackKey(const void* owner) {
   std::erase_if(backOwners_, [owner](const BackKeyOwner& o) { return o.owner == owner; });
+}
+
+bool InputState::TakeBackKey(const void* owner) {
+  if (!BackKeyDown()) return false;
+  const void* top = nullptr;
+  for (const BackKeyOwner& o : backOwners_)
+    if (!o.alive.expired()) top = o.owner;
+  if (top != owner) return false;
+  ConsumeBackKey();
+  return true;
 }
 
 bool InputState::BackKeyHeld() const {

@@ -45,18 +45,22 @@ class InputState {
   bool GetKey(Key k) const { return keysHeld_[Index(k)]; }
   // The back key went down in this frame. Read in a physics step it also reports a press whose
   // own frame had no physics step, once, in the next step that runs.
-  // False once the press has been taken (ConsumeBackKey) in this frame.
+  // False once the press has been taken (TakeBackKey, ConsumeBackKey) in this frame.
   bool BackKeyDown() const;
 
   // ---- the back key's owner ----
-  // Whoever acts on a press takes it, so that nothing else acts on the same press in this frame
-  // (the screen under a panel that the press closed, in the same step or the frame's Update).
-  void ConsumeBackKey();
-  // An open panel holds the back key (the last to take it on top), and the screen's own rules
-  // leave the key to it. `alive` lets an owner that goes away without releasing drop out.
+  // An open panel pushes itself onto the back key's owners when it opens and pops when it closes;
+  // the last pushed is on top. `alive` lets an owner that goes away without popping drop out.
+  // Pushing again keeps an owner where it is.
   void HoldBackKey(const void* owner, std::weak_ptr<bool> alive);
   void ReleaseBackKey(const void* owner);
   bool BackKeyHeld() const;
+  // The press, for `owner`: it went down, nothing took it yet, and `owner` is the top holder (for
+  // the screen's own reader, nullptr: no panel holds the key). When true the press is taken, so
+  // nothing else acts on it in this frame.
+  bool TakeBackKey(const void* owner = nullptr);
+  // Takes the press without asking: a reader that acts on a press it read with BackKeyDown.
+  void ConsumeBackKey();
 
   // ---- written by the backend (or a test) ----
   void BeginFrame();  // clears the per-frame edges, keeps what is held

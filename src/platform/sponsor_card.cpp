@@ -54,8 +54,9 @@ bool HitsSponsorClose(engine::Vec2 pointer, int viewWidth, int viewHeight) {
   return pointer.x >= box.x && pointer.x <= box.x + box.w && y >= box.y && y <= box.y + box.h;
 }
 
-bool SponsorCloseRequested(const engine::InputState& input, int viewWidth, int viewHeight) {
-  if (input.GetKeyDown(engine::Key::Escape)) return true;
+bool SponsorCloseRequested(engine::InputState& input, const void* card, int viewWidth,
+                           int viewHeight) {
+  if (input.TakeBackKey(card)) return true;
   if (input.GetMouseButtonUp(0) && HitsSponsorClose(input.mousePosition(), viewWidth, viewHeight))
     return true;
   for (const engine::Touch& t : input.touches())

@@ -56,9 +56,10 @@ struct PixelBox {
 PixelBox SponsorCloseBox(int viewWidth, int viewHeight);
 // `pointer` in viewport pixels, origin bottom-left, y up (as the input reports it).
 bool HitsSponsorClose(engine::Vec2 pointer, int viewWidth, int viewHeight);
-// The back key, or a click or tap released on the close control. Acting on the release leaves
-// nothing held for the game when it resumes.
-bool SponsorCloseRequested(const engine::InputState& input, int viewWidth, int viewHeight);
+// The back key, taken by the card (`card`, its holder on top), or a click or tap released on the
+// close control. Acting on the release leaves nothing held for the game when it resumes.
+bool SponsorCloseRequested(engine::InputState& input, const void* card, int viewWidth,
+                           int viewHeight);
 
 // The card: a dark full screen, the message, the countdown (or the reward line) and the close
 // control.

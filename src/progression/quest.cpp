@@ -67,26 +67,6 @@ int QuestsReady() {
   return ready;
 }
 
-// ---- the panel ----
-
-void Quest::FixedUpdate() {
-  engine::InputState& input = world().Input();
-  // Only an open panel closes, and it takes the press, so nothing under it acts on it as well.
-  if (questPanelActive && IsOpen() && input.BackKeyDown()) {
-    input.ConsumeBackKey();
-    CloseQuests();
-  }
-}
-
-void Quest::LateUpdate() {
-  engine::InputState& input = world().Input();
-  if (questPanelActive && !holding_) input.HoldBackKey(this, Watch());
-  if (!questPanelActive && holding_) input.ReleaseBackKey(this);
-  holding_ = questPanelActive;
-}
-
-void Quest::OnDestroy() { world().Input().ReleaseBackKey(this); }
-
 // ---- the badge ----
 
 void QuestNotification::RefreshImage() {

@@ -37,29 +37,17 @@ int QuestsReady();
 
 class Quest final : public screen_base::SlidingPanel {
  public:
-  // True while the panel is open and for 1 s after it closes; the screens' back keys leave the
-  // press to the panel meanwhile.
-  static inline bool questPanelActive = false;
-
   engine::Ref<engine::GameObject> questsPanel;  // scene
 
-  Quest() : SlidingPanel(questPanelActive, "questPanelAnimation", "questPanelCloseAnimation") {}
+  Quest() : SlidingPanel("questPanelAnimation", "questPanelCloseAnimation") {}
   std::unique_ptr<engine::Component> Clone() const override {
     return std::make_unique<Quest>(*this);
   }
   void Awake() override { TakeParts(questsPanel); }
-  void FixedUpdate() override;
-  // The panel holds the back key for as long as its flag is set, so the screen below leaves
-  // alone a press made while it is open or closing.
-  void LateUpdate() override;
-  void OnDestroy() override;
 
   void OpenQuests() { OpenPanel(); }
   void CloseQuests() { ClosePanel(); }
   void MakeQuestBoolFalse() { MakePanelBoolFalse(); }
-
- private:
-  bool holding_ = false;
 };
 
 class QuestNotification final : public engine::Behaviour<QuestNotification> {

@@ -6,14 +6,9 @@ namespace run {
 
 class RanksPanel final : public screen_base::SlidingPanel {
  public:
-  // True while the panel is open and for 1 s after it closes, so that the menu's back key
-  // ignores the press that closed it.
-  static inline bool ranksPanelActive = false;
-
   engine::Ref<engine::GameObject> ranksPanel;  // scene
 
-  RanksPanel()
-      : SlidingPanel(ranksPanelActive, "ranksPanelAnimation", "ranksPanelCloseAnimation") {}
+  RanksPanel() : SlidingPanel("ranksPanelAnimation", "ranksPanelCloseAnimation") {}
   std::unique_ptr<engine::Component> Clone() const override {
     return std::make_unique<RanksPanel>(*this);
   }

@@ -202,13 +202,19 @@ class HelpPagesOnStart final : public engine::Behaviour<HelpPagesOnStart> {
       if (held_) SetHeld(false);
       return;
     }
-    if (world().Input().BackKeyDown()) pages->QuitTutorial();
+    if (world().Input().TakeBackKey(this)) pages->QuitTutorial();
   }
+  void OnDestroy() override { world().Input().ReleaseBackKey(this); }
 
  private:
   bool Showing() const { return pages && pages->gameObject().activeInHierarchy(); }
+  // The pages hold the back key as a panel does, and time and the run's controls with it.
   void SetHeld(bool held) {
     held_ = held;
+    if (held)
+      world().Input().HoldBackKey(this, Watch());
+    else
+      world().Input().ReleaseBackKey(this);
     if (pauseButton) pauseButton->SetActive(!held);
     if (pauseController) pauseController->SetActive(!held);
     if (transition) transition->useUnscaledTime = held;

@@ -224,11 +224,10 @@ void BuildGameOver(engine::Scene& scene) {
   // the key first while the coins fly.
   auto& back = scene.Create("AndroidController").AddComponent<shell::AndroidControllerGameOver>();
   back.questsPanel = quests.panel;
-  shell::AndroidControllerGameOver::questListOpen = &progression::Quest::questPanelActive;
   back.coinController = payout.coinController;
   back.claimButton = payout.claimButton;
   back.CrateActive = payout.cratePanel;
-  shell::AndroidControllerGameOver::startCoinClaim = [](GameObject* coinController) {
+  back.startCoinClaim = [](GameObject* coinController) {
     if (auto* claim =
             coinController ? coinController->GetComponent<progression::ClaimScript>() : nullptr)
       claim->StartParticleSystem();

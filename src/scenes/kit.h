@@ -26,11 +26,7 @@ class DialogBackKey final : public engine::Behaviour<DialogBackKey> {
  public:
   engine::Ref<engine::GameObject> panel;
   void Update() override {
-    engine::InputState& input = world().Input();
-    if (panel && panel->activeSelf() && input.BackKeyDown()) {
-      input.ConsumeBackKey();
-      panel->SetActive(false);
-    }
+    if (panel && panel->activeSelf() && world().Input().TakeBackKey(this)) panel->SetActive(false);
   }
   void LateUpdate() override {
     engine::InputState& input = world().Input();

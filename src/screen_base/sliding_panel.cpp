@@ -9,19 +9,20 @@ void SlidingPanel::TakeParts(engine::GameObject* panel) {
   if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<screen_base::SFXPlayer>();
   if (panel)
     if (auto* a = panel->GetComponent<engine::Animation>()) animation = a;
-  *openFlag_ = false;
 }
 
 void SlidingPanel::FixedUpdate() {
-  // Only an open panel closes: the same press seen by a second physics step, or a press in the
-  // second after closing, must not slide the panel out again.
-  if (*openFlag_ && open_ && world().Input().BackKeyDown()) ClosePanel();
+  // Only an open panel closes: the same press seen by a second physics step has been taken, and
+  // a press while it closes is taken and does nothing.
+  if (world().Input().TakeBackKey(this) && open_) ClosePanel();
 }
+
+void SlidingPanel::OnDestroy() { world().Input().ReleaseBackKey(this); }
 
 void SlidingPanel::OpenPanel() {
   if (animation) animation->Play(openClip_);
-  *openFlag_ = true;
   open_ = true;
+  world().Input().HoldBackKey(this, Watch());
   PlaySounds();
 }
 
@@ -33,8 +34,8 @@ void SlidingPanel::ClosePanel() {
 }
 
 void SlidingPanel::MakePanelBoolFalse() {
-  // Delayed calls are never cancelled: a panel opened again within the second stays marked open.
-  if (!open_) *openFlag_ = false;
+  // Delayed calls are never cancelled: a panel opened again within the second keeps the key.
+  if (!open_) world().Input().ReleaseBackKey(this);
 }
 
 void SlidingPanel::PlaySounds() {

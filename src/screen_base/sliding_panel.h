@@ -1,8 +1,9 @@
 #pragma once
 // A panel that slides in and out with its two clips, plays the button and swipe sounds, and closes
-// on the back key. Its open flag is true while it is open and for 1 s after it closes, so that
-// the screen's back key leaves alone the press that closed it. RanksPanel and FacebookPanel are
-// this panel with their own flag, clips and panel field.
+// on the back key. It holds the back key while it is open and for the second its closing takes,
+// so the screen under it leaves those presses to it: the press that closes it is taken, and one
+// while it closes does nothing. RanksPanel, FacebookPanel and Quest are this panel with their own
+// clips and panel field.
 #include "engine/animation.h"
 #include "engine/component.h"
 #include "engine/object.h"
@@ -18,23 +19,22 @@ class SlidingPanel : public engine::Component {
   engine::Ref<engine::Animation> animation;             // taken from the panel
 
   void FixedUpdate() override;
+  void OnDestroy() override;
   void OpenPanel();
   void ClosePanel();
-  void MakePanelBoolFalse();
+  void MakePanelBoolFalse();  // the closing is over: lets go of the back key
+  // Open, as against closing or closed.
+  bool IsOpen() const { return open_; }
 
  protected:
-  SlidingPanel(bool& openFlag, const char* openClip, const char* closeClip)
-      : openFlag_(&openFlag), openClip_(openClip), closeClip_(closeClip) {}
+  SlidingPanel(const char* openClip, const char* closeClip)
+      : openClip_(openClip), closeClip_(closeClip) {}
   SlidingPanel(const SlidingPanel&) = default;
-  // Finds the sound player and the panel's animation, and clears the flag a closed panel of an
-  // earlier visit may have left set.
+  // Finds the sound player and the panel's animation.
   void TakeParts(engine::GameObject* panel);
-  // Open, as against closing or closed (the flag stays set for the second of closing).
-  bool IsOpen() const { return open_; }
 
  private:
   void PlaySounds();
-  bool* openFlag_;
   const char* openClip_;
   const char* closeClip_;
   bool open_ = false;

@@ -6,14 +6,9 @@ namespace services {
 
 class FacebookPanel final : public screen_base::SlidingPanel {
  public:
-  // True while the panel is open and for 1 s after it closes, so that the start menu's back key
-  // ignores the press that closed it.
-  static inline bool facebookPanelActive = false;
-
   engine::Ref<engine::GameObject> facebookPanel;  // scene
 
-  FacebookPanel()
-      : SlidingPanel(facebookPanelActive, "fbPanelAnimation", "fbPanelCloseAnimation") {}
+  FacebookPanel() : SlidingPanel("fbPanelAnimation", "fbPanelCloseAnimation") {}
   std::unique_ptr<engine::Component> Clone() const override {
     return std::make_unique<FacebookPanel>(*this);
   }

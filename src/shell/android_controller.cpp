@@ -1,22 +1,11 @@
 #include "shell/android_controller.h"
 
-#include "career/career_mode_script.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/app_quit.h"
 #include "platform/services.h"
-#include "run/ranks_panel.h"
-#include "services/facebook_panel.h"
-#include "tutorial/info_button.h"
 
 namespace shell {
-
-bool AndroidController::AnyPanelOpen(const engine::InputState& input) {
-  // The menu's own panels, by their shared flags; any other panel holds the key while it is open.
-  return run::RanksPanel::ranksPanelActive || services::FacebookPanel::facebookPanelActive ||
-         tutorial::InfoButton::settingsPanel || career::CareerModeScript::LevelPanelShown ||
-         input.BackKeyHeld();
-}
 
 void AndroidController::Awake() {
   // Whatever screen led here (a paused run, the slow motion after a crash), time runs normally.
@@ -25,8 +14,7 @@ void AndroidController::Awake() {
 }
 
 void AndroidController::Update() {
-  if (!world().Input().BackKeyDown()) return;
-  if (!ExitObject || AnyPanelOpen(world().Input())) return;
+  if (!ExitObject || !world().Input().TakeBackKey()) return;
   // On the open dialog the back key means "stay", as it does on a phone's dialogs.
   if (ExitObject->activeSelf()) {
     ResumeGame();

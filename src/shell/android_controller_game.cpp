@@ -8,7 +8,7 @@ namespace shell {
 
 void AndroidControllerGame::Update() {
   engine::InputState& input = world().Input();
-  if (!input.BackKeyDown() || input.BackKeyHeld()) return;
+  if (!input.TakeBackKey()) return;
   auto* pause = gameObject().GetComponent<PauseButton>();
   const bool overlay = RunPaused(tapToContinue);
   if (!overlay && !Shown(LevelPanel) && !Shown(rateUs) && !Shown(skinReward)) {
@@ -17,7 +17,6 @@ void AndroidControllerGame::Update() {
       pause->PauseGame();
     else
       PauseRun(world(), tapToContinue, pauseButton);
-    input.ConsumeBackKey();
     return;
   }
   if (overlay) {
@@ -31,7 +30,6 @@ void AndroidControllerGame::Update() {
     }
   }
   if (Shown(LevelPanel)) ExitGame();
-  input.ConsumeBackKey();
 }
 
 void AndroidControllerGame::ExitGame() {

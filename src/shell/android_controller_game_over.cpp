@@ -6,8 +6,8 @@
 namespace shell {
 
 void AndroidControllerGameOver::Update() {
-  if (!world().Input().BackKeyDown()) return;
-  if ((CrateActive && CrateActive->activeSelf()) || (questListOpen && *questListOpen)) return;
+  if (CrateActive && CrateActive->activeSelf()) return;
+  if (!world().Input().TakeBackKey()) return;
   if (claimButton && claimButton->gameObject().activeSelf()) {
     if (startCoinClaim)
       startCoinClaim(coinController);

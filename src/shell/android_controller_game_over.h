@@ -1,6 +1,7 @@
 #pragma once
 // The game-over screen's back key: starts the coin claim while it waits, otherwise goes home at
-// once (no transition).
+// once (no transition). A panel over the screen (the quest list) holds the key and takes the
+// press itself; the crate panel keeps it.
 #include <functional>
 
 #include "engine/component.h"
@@ -19,12 +20,9 @@ class AndroidControllerGameOver final : public engine::Behaviour<AndroidControll
   engine::Ref<engine::GameObject> CrateActive;     // scene: the crate panel
   engine::Ref<engine::GameObject> questsPanel;     // scene: carries the quest list
 
-  // The quest list's open flag; while it is set the back key is the quest list's own. Set by the
-  // quest list once it exists; none means the list is closed.
-  static inline const bool* questListOpen = nullptr;
-  // Starts the claim on the coin-claim object. Until the claim component provides it, the back key
-  // presses the claim button, whose bound operation is the claim.
-  static inline std::function<void(engine::GameObject* coinController)> startCoinClaim;
+  // Starts the claim on the coin-claim object (scene: the claim sits in a layer above this one).
+  // Without it the back key presses the claim button, whose bound operation is the claim.
+  std::function<void(engine::GameObject* coinController)> startCoinClaim;
 
   void Update() override;
 };

@@ -7,8 +7,7 @@ namespace shell {
 
 void AndroidEscapeControllerShop::Update() {
   engine::InputState& input = world().Input();
-  if (!input.BackKeyDown() || world().LoadPending()) return;
-  input.ConsumeBackKey();
+  if (world().LoadPending() || !input.TakeBackKey()) return;
   world().LoadScene("StartMenu", engine::LoadType::AtOnceReplace);
 }
 

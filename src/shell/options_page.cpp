@@ -132,10 +132,7 @@ void OptionsPage::Update() {
     CaptureKey(pressed);
     return;
   }
-  if (input.BackKeyDown()) {
-    input.ConsumeBackKey();
-    CloseOptions();
-  }
+  if (input.TakeBackKey(this)) CloseOptions();
 }
 
 // While open the page holds the back key, so the settings panel and the menu under it leave the

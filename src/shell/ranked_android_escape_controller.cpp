@@ -7,7 +7,7 @@
 namespace shell {
 
 void RankedAndroidEscapeController::Update() {
-  if (!world().Input().BackKeyDown()) return;
+  if (!world().Input().TakeBackKey()) return;
   // With the pause button's component beside it, its pause and resume are the ones: they also
   // put the revive offer away and bring it back.
   if (auto* pause = gameObject().GetComponent<PauseButton>()) {

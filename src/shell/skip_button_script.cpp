@@ -7,11 +7,9 @@
 namespace shell {
 
 void SkipButtonScript::FixedUpdate() {
-  if (!world().Input().BackKeyDown()) return;
-  // The press is the skip's: leaving the screen on it as well would end the coin transfer that is
-  // still running and lose the coins not yet moved.
-  world().Input().ConsumeBackKey();
-  Skip();
+  // The press is the skip's, taken: leaving the screen on it as well would end the coin transfer
+  // that is still running and lose the coins not yet moved.
+  if (world().Input().TakeBackKey()) Skip();
 }
 
 void SkipButtonScript::Skip() {

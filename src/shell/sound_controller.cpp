@@ -5,7 +5,6 @@
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
 #include "screen_base/sfx_player.h"
-#include "tutorial/info_button.h"
 
 namespace shell {
 namespace {
@@ -72,7 +71,6 @@ void SoundController::SelectHold() {
 }
 
 void SoundController::QuitSettingsPanel() {
-  tutorial::InfoButton::settingsPanel = false;
   if (SettingsPanel) SettingsPanel->SetActive(false);
   PlayButton();
 }

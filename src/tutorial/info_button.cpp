@@ -7,30 +7,33 @@
 
 namespace tutorial {
 
-void InfoButton::Awake() { settingsPanel = false; }
-
 void InfoButton::Start() {
   SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr;
 }
 
 void InfoButton::FixedUpdate() {
-  // A page opened over the settings (the options) holds the key and closes first.
-  if (world().Input().BackKeyDown() && settingsPanel && !world().Input().BackKeyHeld()) {
-    CloseSettings();
-    // The press closed the panel: the menu's own back key must not open the exit dialog on it.
-    world().Input().ConsumeBackKey();
-  }
+  // A page opened over the settings (the options) holds the key above it and closes first.
+  if (Shown() && world().Input().TakeBackKey(this)) CloseSettings();
 }
 
+// The hold follows the panel after the frame's updates too, whichever control showed or hid it.
+void InfoButton::LateUpdate() {
+  if (Shown())
+    world().Input().HoldBackKey(this, Watch());
+  else
+    world().Input().ReleaseBackKey(this);
+}
+
+void InfoButton::OnDestroy() { world().Input().ReleaseBackKey(this); }
+
 void InfoButton::ShowSettings() {
-  settingsPanel = true;
+  world().Input().HoldBackKey(this, Watch());
   if (SettingsPanel) SettingsPanel->SetActive(true);
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
 }
 
 void InfoButton::CloseSettings() {
   if (SettingsPanel) SettingsPanel->SetActive(false);
-  settingsPanel = false;
 }
 
 void InfoButton::ShowTutorial() {

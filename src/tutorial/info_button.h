@@ -1,6 +1,6 @@
 #pragma once
 // The start menu's help button: opens and closes the settings panel, and starts the guided
-// tutorial from it.
+// tutorial from it. While the panel is shown it holds the back key.
 #include "engine/component.h"
 #include "engine/object.h"
 
@@ -12,8 +12,6 @@ namespace tutorial {
 
 class InfoButton final : public engine::Behaviour<InfoButton> {
  public:
-  static inline bool settingsPanel = false;  // the settings panel is open
-
   engine::Ref<engine::GameObject> SettingsPanel;  // scene
   engine::Ref<engine::GameObject> SFXPlayer;      // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
@@ -23,9 +21,13 @@ class InfoButton final : public engine::Behaviour<InfoButton> {
   void CloseSettings();
   void ShowTutorial();
 
-  void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  bool Shown() const { return SettingsPanel && SettingsPanel->activeSelf(); }
 };
 
 }  // namespace tutorial

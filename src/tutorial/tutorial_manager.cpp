@@ -88,7 +88,7 @@ void TutorialManager::LoadStartMenu() {
 }
 
 void TutorialBackKey::Update() {
-  if (leaving_ || !world().Input().BackKeyDown() || !TutorialManager) return;
+  if (leaving_ || !TutorialManager || !world().Input().TakeBackKey()) return;
   auto* manager = TutorialManager->GetComponent<tutorial::TutorialManager>();
   if (!manager) return;
   leaving_ = true;

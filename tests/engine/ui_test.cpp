@@ -359,6 +359,35 @@ TEST_F(BackKeyTest, AHolderKeepsTheKeyUntilItLetsGoOrGoesAway) {
   EXPECT_FALSE(input.BackKeyHeld());
 }
 
+// Two panels over the screen: the press goes to the top one, then the one under it, then the
+// screen, one reader per press.
+TEST_F(BackKeyTest, ThePressIsTheTopHoldersThenTheOneUnderItThenTheScreens) {
+  auto& input = world.Input();
+  const auto alive = std::make_shared<bool>(true);
+  int lower = 0, upper = 0;
+  input.HoldBackKey(&lower, alive);
+  input.HoldBackKey(&upper, alive);
+  input.HoldBackKey(&lower, alive);  // taken again: stays under the later one
+  for (const void* owner : {static_cast<const void*>(&upper), static_cast<const void*>(&lower),
+                            static_cast<const void*>(nullptr)}) {
+    input.BeginFrame();
+    input.KeyPressed(engine::Key::Escape);
+    int readers = 0;
+    for (const void* reader : {static_cast<const void*>(nullptr), static_cast<const void*>(&lower),
+                               static_cast<const void*>(&upper)})
+      if (input.TakeBackKey(reader)) {
+        ++readers;
+        EXPECT_EQ(reader, owner);
+        input.ReleaseBackKey(reader);  // the press closed that panel
+      }
+    EXPECT_EQ(readers, 1);
+    EXPECT_FALSE(input.BackKeyDown()) << "taken";
+    input.KeyReleased(engine::Key::Escape);
+  }
+  input.BeginFrame();
+  EXPECT_FALSE(input.TakeBackKey()) << "no press, nothing to take";
+}
+
 TEST_F(BackKeyTest, PressInAFrameWithAStepIsSeenThereAndNotLater) {
   world.Input().KeyPressed(engine::Key::Escape);
   StepFrames(1, 0.02);

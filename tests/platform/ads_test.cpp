@@ -108,9 +108,13 @@ TEST(SponsorCardTest, CloseControlIsInTheTopRightCornerAndAnswersClicksAndTheBac
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::InputState in;
+    const int card = 0;
+    const auto shown = std::make_shared<bool>(true);
+    in.HoldBackKey(&card, shown);
     in.BeginFrame();
     c.act(in);
-    EXPECT_EQ(platform::SponsorCloseRequested(in, w, h), c.closes);
+    EXPECT_EQ(platform::SponsorCloseRequested(in, &card, w, h), c.closes);
+    EXPECT_FALSE(in.BackKeyDown()) << "a back press on the card is the card's";
   }
 }
 

@@ -121,7 +121,6 @@ class RanksPanelTest : public RanksTest {
  protected:
   void SetUp() override {
     RanksTest::SetUp();
-    RanksPanel::ranksPanelActive = true;  // left over from another screen
     auto& sfx = Sounds(Object("SFXPlayer"));
     auto& panel = Object("RanksPanelObject");
     anim_ = &panel.AddComponent<engine::Animation>();
@@ -134,6 +133,7 @@ class RanksPanelTest : public RanksTest {
     panel_ = &Object("RanksPanel").AddComponent<RanksPanel>();
     panel_->SFXPlayer = &sfx;
     panel_->ranksPanel = &panel;
+    menu_ = &Object("Menu").AddComponent<testsupport::ScreenBackKey>();
     Frames(1);
   }
   void PressBack(double dt = kFrame) {
@@ -148,29 +148,31 @@ class RanksPanelTest : public RanksTest {
 
   engine::Animation* anim_ = nullptr;
   RanksPanel* panel_ = nullptr;
+  testsupport::ScreenBackKey* menu_ = nullptr;
 };
 
-TEST_F(RanksPanelTest, OpensAndClosesWithItsClipsAndSoundsAndClearsTheFlagASecondAfter) {
-  EXPECT_FALSE(RanksPanel::ranksPanelActive) << "cleared when it starts";
+TEST_F(RanksPanelTest, OpensAndClosesWithItsClipsAndSoundsAndLetsGoOfTheBackKeyASecondAfter) {
+  EXPECT_FALSE(world_->Input().BackKeyHeld()) << "closed when it starts";
   EXPECT_EQ(panel_->animation, anim_);
 
   panel_->OpenPanel();
   EXPECT_TRUE(anim_->IsPlaying("ranksPanelAnimation"));
-  EXPECT_TRUE(RanksPanel::ranksPanelActive);
+  EXPECT_TRUE(world_->Input().BackKeyHeld());
   EXPECT_EQ(Clips(), (std::vector<std::string>{"button", "swipe"}));
 
   Frames(60);
-  EXPECT_TRUE(RanksPanel::ranksPanelActive);
+  EXPECT_TRUE(world_->Input().BackKeyHeld());
   panel_->ClosePanel();
   EXPECT_TRUE(anim_->IsPlaying("ranksPanelCloseAnimation"));
   EXPECT_EQ(Clips(), (std::vector<std::string>{"button", "swipe", "button", "swipe"}));
   Frames(58);
-  EXPECT_TRUE(RanksPanel::ranksPanelActive) << "still set: the menu's back key ignores this press";
+  EXPECT_TRUE(world_->Input().BackKeyHeld())
+      << "held while it closes: the menu leaves a press alone";
   Frames(4);
-  EXPECT_FALSE(RanksPanel::ranksPanelActive);
+  EXPECT_FALSE(world_->Input().BackKeyHeld());
 }
 
-TEST_F(RanksPanelTest, TheBackKeyClosesAnOpenPanelInThePhysicsStep) {
+TEST_F(RanksPanelTest, TheBackKeyClosesAnOpenPanelInThePhysicsStepAndTheMenuDoesNotSeeIt) {
   // Frames long and short: a press whose own frame takes no physics step is seen by the next one.
   for (double dt : {kFrame, 0.005}) {
     SCOPED_TRACE(dt);
@@ -180,8 +182,9 @@ TEST_F(RanksPanelTest, TheBackKeyClosesAnOpenPanelInThePhysicsStep) {
     PressBack(dt);
     EXPECT_TRUE(anim_->IsPlaying("ranksPanelCloseAnimation"));
     EXPECT_EQ(Clips(), (std::vector<std::string>{"button", "swipe"}));
+    EXPECT_EQ(menu_->presses, 0) << "the press that closed the panel is the panel's";
     Frames(62);
-    EXPECT_FALSE(RanksPanel::ranksPanelActive);
+    EXPECT_FALSE(world_->Input().BackKeyHeld());
   }
 }
 
@@ -190,7 +193,7 @@ TEST_F(RanksPanelTest, TheBackKeyLeavesAClosedPanelAlone) {
   EXPECT_FALSE(anim_->isPlaying());
   EXPECT_TRUE(Clips().empty());
 
-  // A second press in the second after closing: the flag holds, the panel does not slide again.
+  // A second press in the second after closing: the panel takes it and does not slide again.
   panel_->OpenPanel();
   Frames(30);
   PressBack();
@@ -198,23 +201,24 @@ TEST_F(RanksPanelTest, TheBackKeyLeavesAClosedPanelAlone) {
   audio_.shots.clear();
   PressBack();
   EXPECT_TRUE(Clips().empty());
-  EXPECT_TRUE(RanksPanel::ranksPanelActive);
+  EXPECT_TRUE(world_->Input().BackKeyHeld());
+  EXPECT_EQ(menu_->presses, 1) << "only the press on the closed panel reached the menu";
   Frames(40);
-  EXPECT_FALSE(RanksPanel::ranksPanelActive);
+  EXPECT_FALSE(world_->Input().BackKeyHeld());
 }
 
-TEST_F(RanksPanelTest, OpeningAgainWithinTheSecondKeepsTheFlag) {
+TEST_F(RanksPanelTest, OpeningAgainWithinTheSecondKeepsTheBackKey) {
   panel_->OpenPanel();
   panel_->ClosePanel();
   Frames(30);
   panel_->OpenPanel();
   Frames(60);
-  EXPECT_TRUE(RanksPanel::ranksPanelActive)
-      << "the earlier close must not clear an open panel's flag";
+  EXPECT_TRUE(world_->Input().BackKeyHeld())
+      << "the earlier close must not let go of an open panel's hold";
   PressBack();
   EXPECT_TRUE(anim_->IsPlaying("ranksPanelCloseAnimation"));
   Frames(62);
-  EXPECT_FALSE(RanksPanel::ranksPanelActive);
+  EXPECT_FALSE(world_->Input().BackKeyHeld());
 }
 
 // ---- the play button ----

@@ -118,11 +118,11 @@ TEST_F(LevelSelect, TheFocusKeysPassOverLockedLevelsOnEveryPage) {
 TEST_F(LevelSelect, TheBackKeyClosesThePanelAndNothingElse) {
   OpenPanel(0);
   ASSERT_TRUE(Shown("LevelPanel"));
-  EXPECT_TRUE(career::CareerModeScript::LevelPanelShown);
+  EXPECT_TRUE(world_->FindObjectOfType<career::CareerModeScript>()->LevelPanelShown);
   BackKey();
   Frames(2);
   EXPECT_FALSE(Shown("LevelPanel"));
-  EXPECT_FALSE(career::CareerModeScript::LevelPanelShown);
+  EXPECT_FALSE(world_->FindObjectOfType<career::CareerModeScript>()->LevelPanelShown);
   EXPECT_FALSE(Shown("ExitDialog")) << "the press that closed the panel opens nothing";
   BackKey();
   Frames(2);

@@ -37,11 +37,6 @@ class QuestsScene : public testsupport::GameTest {
     SyncedVariables::CareerLevel = 5;
     scenes::RegisterAll(*world_);
   }
-  void TearDown() override {
-    progression::Quest::questPanelActive = false;
-    shell::AndroidControllerGameOver::questListOpen = nullptr;
-    GameTest::TearDown();
-  }
   void Open(const std::string& scene) {
     world_->Time().timeScale = 1;
     world_->Time().fixedDeltaTime = 0.02;
@@ -234,7 +229,7 @@ TEST_F(QuestsScene, TheBadgeCountsTheQuestsReadyAndFollowsEachClaim) {
 TEST_F(QuestsScene, OnTheStartMenuTheBackKeyClosesTheQuestListBeforeTheMenuActs) {
   Open("StartMenu");
   OpenQuests();
-  ASSERT_TRUE(progression::Quest::questPanelActive);
+  ASSERT_TRUE(world_->Input().BackKeyHeld()) << "the open list holds the back key";
   BackKey();
   Frames(1);
   auto* animation = world_->Find("QuestsPanel")->GetComponent<engine::Animation>();
@@ -246,10 +241,10 @@ TEST_F(QuestsScene, OnTheStartMenuTheBackKeyClosesTheQuestListBeforeTheMenuActs)
   BackKey();
   Frames(1);
   EXPECT_FALSE(animation->IsPlaying("questPanelAnimation"));
-  EXPECT_TRUE(progression::Quest::questPanelActive);
+  EXPECT_TRUE(world_->Input().BackKeyHeld());
   EXPECT_FALSE(Shown("ExitDialog"));
   Frames(60);
-  EXPECT_FALSE(progression::Quest::questPanelActive);
+  EXPECT_FALSE(world_->Input().BackKeyHeld());
   BackKey();
   Frames(1);
   EXPECT_TRUE(Shown("ExitDialog")) << "with the list closed the menu has the key again";

@@ -132,7 +132,6 @@ class HelpButton : public testsupport::GameTest {
     panel_ = &Object("SettingsPanel");
     panel_->SetActive(false);
     auto& loader = Object("LevelLoader").AddComponent<screen_base::LevelLoaderScript>();
-    tutorial::InfoButton::settingsPanel = true;  // as a previous start menu may have left it
     button_ = &Object("InfoButton").AddComponent<tutorial::InfoButton>();
     button_->SettingsPanel = panel_;
     button_->SFXPlayer = &sfx.gameObject();
@@ -149,10 +148,10 @@ class HelpButton : public testsupport::GameTest {
 };
 
 TEST_F(HelpButton, OpensTheSettingsPanelAndTheBackKeyClosesIt) {
-  EXPECT_FALSE(tutorial::InfoButton::settingsPanel) << "cleared when the start menu is created";
+  EXPECT_FALSE(world_->Input().BackKeyHeld());
   button_->ShowSettings();
   EXPECT_TRUE(panel_->activeSelf());
-  EXPECT_TRUE(tutorial::InfoButton::settingsPanel);
+  EXPECT_TRUE(world_->Input().BackKeyHeld()) << "the open panel holds the back key";
   EXPECT_EQ(ButtonSounds(), 1);
   world_->Input().BeginFrame();
   world_->Input().KeyPressed(engine::Key::Escape);
@@ -160,7 +159,7 @@ TEST_F(HelpButton, OpensTheSettingsPanelAndTheBackKeyClosesIt) {
   world_->Input().KeyReleased(engine::Key::Escape);
   Frames(1);
   EXPECT_FALSE(panel_->activeSelf());
-  EXPECT_FALSE(tutorial::InfoButton::settingsPanel);
+  EXPECT_FALSE(world_->Input().BackKeyHeld());
 }
 
 TEST_F(HelpButton, StartsTheTutorialThroughTheTransition) {

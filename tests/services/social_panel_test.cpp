@@ -12,7 +12,6 @@ class SocialPanelTest : public testsupport::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    FacebookPanel::facebookPanelActive = true;  // as a closed panel of another visit might leave it
     world_->RegisterScene("StartMenu", [](engine::Scene& s) {
       auto& sfx = s.Create("SFXPlayer").AddComponent<screen_base::SFXPlayer>();
       sfx.buttonSFX = "button";
@@ -57,13 +56,13 @@ TEST_F(SocialPanelTest, TakesItsPartsAndStartsClosed) {
   ASSERT_NE(panel_, nullptr);
   EXPECT_EQ(panel_->animation, animation_);
   EXPECT_NE(panel_->SFXPlayerScript, nullptr);
-  EXPECT_FALSE(FacebookPanel::facebookPanelActive);
+  EXPECT_FALSE(world_->Input().BackKeyHeld());
 }
 
-TEST_F(SocialPanelTest, OpensAndClosesWithItsClipsAndSoundsAndStaysMarkedOpenForASecond) {
+TEST_F(SocialPanelTest, OpensAndClosesWithItsClipsAndSoundsAndHoldsTheBackKeyForASecondAfter) {
   panel_->OpenPanel();
   EXPECT_TRUE(animation_->IsPlaying("fbPanelAnimation"));
-  EXPECT_TRUE(FacebookPanel::facebookPanelActive);
+  EXPECT_TRUE(world_->Input().BackKeyHeld());
   EXPECT_EQ(Shots(), (std::vector<std::string>{"button", "swipe"}));
 
   Frames(30);
@@ -71,9 +70,9 @@ TEST_F(SocialPanelTest, OpensAndClosesWithItsClipsAndSoundsAndStaysMarkedOpenFor
   EXPECT_TRUE(animation_->IsPlaying("fbPanelCloseAnimation"));
   EXPECT_EQ(Shots(), (std::vector<std::string>{"button", "swipe", "button", "swipe"}));
   Frames(59);
-  EXPECT_TRUE(FacebookPanel::facebookPanelActive);
+  EXPECT_TRUE(world_->Input().BackKeyHeld());
   Frames(2);
-  EXPECT_FALSE(FacebookPanel::facebookPanelActive);
+  EXPECT_FALSE(world_->Input().BackKeyHeld());
 }
 
 TEST_F(SocialPanelTest, TheBackKeyClosesAnOpenPanelOnce) {
@@ -85,26 +84,26 @@ TEST_F(SocialPanelTest, TheBackKeyClosesAnOpenPanelOnce) {
   PressBack();
   EXPECT_TRUE(animation_->IsPlaying("fbPanelCloseAnimation"));
   EXPECT_EQ(audio_.shots.size(), 4u);
-  EXPECT_TRUE(FacebookPanel::facebookPanelActive);
+  EXPECT_TRUE(world_->Input().BackKeyHeld());
   // A second press within the second does not slide it out again.
   Frames(10);
   PressBack();
   EXPECT_EQ(audio_.shots.size(), 4u);
   Frames(60);
-  EXPECT_FALSE(FacebookPanel::facebookPanelActive);
+  EXPECT_FALSE(world_->Input().BackKeyHeld());
 }
 
-TEST_F(SocialPanelTest, OpenedAgainWithinTheSecondItStaysMarkedOpen) {
+TEST_F(SocialPanelTest, OpenedAgainWithinTheSecondItKeepsTheBackKey) {
   panel_->OpenPanel();
   panel_->ClosePanel();
   Frames(30);
   panel_->OpenPanel();
   Frames(60);  // the close's delayed call has come and gone
-  EXPECT_TRUE(FacebookPanel::facebookPanelActive);
+  EXPECT_TRUE(world_->Input().BackKeyHeld());
   PressBack();
   EXPECT_TRUE(animation_->IsPlaying("fbPanelCloseAnimation"));
   Frames(61);
-  EXPECT_FALSE(FacebookPanel::facebookPanelActive);
+  EXPECT_FALSE(world_->Input().BackKeyHeld());
 }
 
 }  // namespace

@@ -28,17 +28,6 @@ class NavigationTest : public testsupport::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     world_->RegisterScene("StartMenu", [](engine::Scene& scene) { scene.Create("MenuMarker"); });
-    run::RanksPanel::ranksPanelActive = false;
-    services::FacebookPanel::facebookPanelActive = false;
-    tutorial::InfoButton::settingsPanel = false;
-  }
-  void TearDown() override {
-    run::RanksPanel::ranksPanelActive = false;
-    services::FacebookPanel::facebookPanelActive = false;
-    tutorial::InfoButton::settingsPanel = false;
-    AndroidControllerGameOver::questListOpen = nullptr;
-    AndroidControllerGameOver::startCoinClaim = nullptr;
-    GameTest::TearDown();
   }
   // One frame in which the back key goes down; a frame of one physics step, so that both the
   // every-frame and the every-step readers see it.
@@ -75,27 +64,27 @@ class NavigationTest : public testsupport::GameTest {
 // ---- start menu ----
 
 TEST_F(NavigationTest, StartMenuBackKeyOpensTheExitDialogOnlyWhenNothingElseHasTheKey) {
-  static bool laterPanelOpen = false;  // a panel added later, holding the key the way it would
+  enum class Open { Nothing, Ranks, Social, Settings, Later };
   const auto laterPanelAlive = std::make_shared<bool>(true);
+  const int laterPanel = 0;  // a panel added later, holding the key the way it would
   struct Case {
     const char* name;
     bool exitShown;
-    bool* flag;
+    Open open;
     bool dialogAfter;
   };
   const Case cases[] = {
-      {"nothing open", false, nullptr, true},
-      {"exit dialog already up: the key means stay", true, nullptr, false},
-      {"ranks panel open", false, &run::RanksPanel::ranksPanelActive, false},
-      {"social panel open", false, &services::FacebookPanel::facebookPanelActive, false},
-      {"settings panel open", false, &tutorial::InfoButton::settingsPanel, false},
-      {"registered panel open", false, &laterPanelOpen, false},
+      {"nothing open", false, Open::Nothing, true},
+      {"exit dialog already up: the key means stay", true, Open::Nothing, false},
+      {"ranks panel open", false, Open::Ranks, false},
+      {"social panel open", false, Open::Social, false},
+      {"settings panel open", false, Open::Settings, false},
+      {"registered panel open", false, Open::Later, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    laterPanelOpen = false;
     auto& career = ButtonObject("CareerButton");
     auto& ranked = ButtonObject("RankedButton");
     auto& exit = Object("ExitObject");
@@ -104,10 +93,27 @@ TEST_F(NavigationTest, StartMenuBackKeyOpensTheExitDialogOnlyWhenNothingElseHasT
     menu.careerButton = &career;
     menu.rankedButton = &ranked;
     menu.ExitObject = &exit;
-    if (c.flag) *c.flag = true;
-    if (laterPanelOpen) {
-      world_->Input().HoldBackKey(&laterPanelOpen, laterPanelAlive);
-      world_->Input().HoldBackKey(&laterPanelOpen, laterPanelAlive);
+    auto& ranks = Object("Ranks").AddComponent<run::RanksPanel>();
+    auto& social = Object("Social").AddComponent<services::FacebookPanel>();
+    auto& settings = Object("Info").AddComponent<tutorial::InfoButton>();
+    settings.SettingsPanel = &Hidden("SettingsPanel");
+    Frames(2);
+    switch (c.open) {
+      case Open::Nothing:
+        break;
+      case Open::Ranks:
+        ranks.OpenPanel();
+        break;
+      case Open::Social:
+        social.OpenPanel();
+        break;
+      case Open::Settings:
+        settings.ShowSettings();
+        break;
+      case Open::Later:
+        world_->Input().HoldBackKey(&laterPanel, laterPanelAlive);
+        world_->Input().HoldBackKey(&laterPanel, laterPanelAlive);
+        break;
     }
     Frames(2);
     PressBack();
@@ -119,7 +125,6 @@ TEST_F(NavigationTest, StartMenuBackKeyOpensTheExitDialogOnlyWhenNothingElseHasT
     Frames(3);
     EXPECT_EQ(exit.activeSelf(), c.dialogAfter) << "only a press acts";
   }
-  laterPanelOpen = false;
 }
 
 TEST_F(NavigationTest, ExitDialogResumesOrQuitsTheProgram) {
@@ -350,7 +355,8 @@ class GameOverTest : public NavigationTest {
 };
 
 TEST_F(GameOverTest, BackKeyTable) {
-  static bool questListOpen = false;
+  const auto questListAlive = std::make_shared<bool>(true);
+  const int questList = 0;  // the quest list holds the key while it is open
   struct Case {
     const char* name;
     bool claimShown, crateShown, questOpen;
@@ -369,8 +375,7 @@ TEST_F(GameOverTest, BackKeyTable) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    questListOpen = c.questOpen;
-    AndroidControllerGameOver::questListOpen = &questListOpen;
+    if (c.questOpen) world_->Input().HoldBackKey(&questList, questListAlive);
     Build(c.claimShown, c.crateShown, /*skipShown=*/false);
     PressBack();
     EXPECT_EQ(claims_, c.claims);
@@ -378,13 +383,13 @@ TEST_F(GameOverTest, BackKeyTable) {
     Frames(1);
     EXPECT_EQ(InMenu(), c.home);
   }
-  questListOpen = false;
 }
 
 TEST_F(GameOverTest, ARegisteredClaimStartsInsteadOfThePress) {
   engine::GameObject* claimedOn = nullptr;
-  AndroidControllerGameOver::startCoinClaim = [&](engine::GameObject* o) { claimedOn = o; };
   Build(true, false, false);
+  world_->FindObjectOfType<AndroidControllerGameOver>()->startCoinClaim =
+      [&](engine::GameObject* o) { claimedOn = o; };
   PressBack();
   EXPECT_EQ(claimedOn, coin_);
   EXPECT_EQ(claims_, 0);

@@ -188,10 +188,16 @@ TEST_F(SoundControllerTest, ChoosingTheSelectedSchemeDoesNothing) {
 
 TEST_F(SoundControllerTest, QuitHidesThePanelWithTheButtonSound) {
   SoundController& c = Panel();
-  tutorial::InfoButton::settingsPanel = true;
+  auto& help = Object("InfoButton").AddComponent<tutorial::InfoButton>();
+  help.SettingsPanel = panel_;
+  Frames(1);
+  help.ShowSettings();
+  ASSERT_TRUE(world_->Input().BackKeyHeld());
+  audio_.shots.clear();
   c.QuitSettingsPanel();
-  EXPECT_FALSE(tutorial::InfoButton::settingsPanel) << "the menu's back key works again";
   EXPECT_FALSE(panel_->activeSelf());
+  Frames(1);
+  EXPECT_FALSE(world_->Input().BackKeyHeld()) << "the menu's back key works again";
   ASSERT_EQ(Shots(), 1);
   EXPECT_EQ(audio_.shots[0].clip, "button");
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/null/null_backend.h"
+#include "engine/component.h"
 #include "engine/draw_list.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -23,6 +24,13 @@
 #include "run/play_checks.h"
 
 namespace testsupport {
+
+// The screen's own back-key reader, as a screen controller reads it: the presses no panel held.
+class ScreenBackKey final : public engine::Behaviour<ScreenBackKey> {
+ public:
+  int presses = 0;
+  void Update() override { presses += world().Input().TakeBackKey(); }
+};
 
 class RecordingGameServices final : public platform::GameServicesPlatform {
  public:
