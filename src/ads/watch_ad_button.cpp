@@ -28,7 +28,7 @@ void WatchAdButton::WatchAd() {
 }
 
 void WatchAdButton::GiveReward() {
-  if (NameOfObject) shop::SetSpaceShip(NameOfObject->text);
+  if (shopItem) shop::SetSpaceShip(shopItem->name);
   Invoke(&WatchAdButton::RecallReward, kRecallDelay);
 }
 

@@ -11,7 +11,8 @@
 
 namespace shop {
 class ShopImageList;
-}
+class ShopItem;
+}  // namespace shop
 
 namespace ads {
 
@@ -19,7 +20,7 @@ class WatchAdButton final : public engine::Behaviour<WatchAdButton> {
  public:
   static constexpr double kRecallDelay = 0.3;
 
-  engine::Ref<engine::Text> NameOfObject;         // scene
+  engine::Ref<shop::ShopItem> shopItem;           // scene: the card's binding
   engine::Ref<engine::GameObject> shopContainer;  // scene: carries the ShopImageList
   engine::Ref<shop::ShopImageList> shopImageScript;
   std::shared_ptr<platform::RewardedAd> rewardBasedVideo;

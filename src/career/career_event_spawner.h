@@ -15,7 +15,7 @@ class CareerEventSpawner final : public engine::Behaviour<CareerEventSpawner> {
   static constexpr float kFastExtra = 16;
   static constexpr int kFastEvents[] = {6, 7, 8, 12, 17, 20, 22, 26, 27};
 
-  // One level's definition, from its number alone.
+  // One level's definition: its row of the level table (career_event_spawner.cpp).
   struct Level {
     float spawnRate;
     int maxEvents;               // spawns of the level, the finish line included

@@ -25,7 +25,6 @@
 #include "scenes/backdrop.h"
 #include "scenes/kit.h"
 #include "scenes/scenes.h"
-#include "scenes/shop_layout.h"
 #include "screen_base/level_loader_script.h"
 #include "screen_base/sfx_player.h"
 #include "shell/android_escape_controller_shop.h"
@@ -163,15 +162,23 @@ void LockPart(engine::Scene& scene, GameObject& card, int level) {
   if (level <= 0) lock.SetActive(false);
 }
 
-GameObject& CoinCard(const Kit& k, GameObject& parent, Vec2 at, const shop::SkinEntry& skin,
-                     int price) {
+// The card's buy button, bound to the card's catalogue entry through the card's ShopItem.
+shop::BuyItemScript& Buy(const Kit& k, const CardParts& p, GameObject* list) {
+  auto& buy = p.buy->gameObject().AddComponent<shop::BuyItemScript>();
+  buy.SFXPlayer = &k.sfx->gameObject();
+  buy.priceOfObject = p.price;
+  buy.backgroundImage = p.background;
+  buy.shopContainer = list;
+  p.buy->Bind(p.buy->gameObject(), &shop::BuyItemScript::BuyItem);
+  return buy;
+}
+
+GameObject& CoinCard(const Kit& k, GameObject& parent, Vec2 at, const shop::SkinEntry& skin) {
   engine::Scene& scene = *k.scene;
-  CardParts p = CardBase(scene, parent, at, skin.displayName, std::to_string(price),
+  CardParts p = CardBase(scene, parent, at, skin.displayName, std::to_string(skin.price),
                          skin.displayName, {170, 170});
   auto& item = p.card->AddComponent<shop::ShopItem>();
-  item.name = skin.displayName;
-  item.image = skin.displayName;
-  item.price = price;
+  item.Bind(skin);
   GameObject& watch = WatchAdPart(scene, *p.card, true);
   engine::Image& coin = CoinPart(scene, *p.card);
   RulePart(scene, *p.card);
@@ -180,20 +187,12 @@ GameObject& CoinCard(const Kit& k, GameObject& parent, Vec2 at, const shop::Skin
 
   auto& display = p.card->AddComponent<shop::ShopItemDisplay>();
   display.shopItem = &item;
-  display.name = p.name;
   display.price = p.price;
   display.backgroundImage = p.background;
   display.coin = &coin;
-  auto& buy = p.buy->gameObject().AddComponent<shop::BuyItemScript>();
-  buy.SFXPlayer = &k.sfx->gameObject();
-  buy.coin = &coin;
-  buy.priceOfObject = p.price;
-  buy.NameOfObject = p.name;
-  buy.backgroundImage = p.background;
-  buy.shopContainer = k.skinList;
-  p.buy->Bind(p.buy->gameObject(), &shop::BuyItemScript::BuyItem);
+  Buy(k, p, k.skinList).coin = &coin;
   auto& ad = watch.AddComponent<ads::WatchAdButton>();
-  ad.NameOfObject = p.name;
+  ad.shopItem = &item;
   ad.shopContainer = k.skinList;
   watch.GetComponent<engine::Button>()->Bind(watch, &ads::WatchAdButton::WatchAd);
   return *p.card;
@@ -205,6 +204,8 @@ GameObject& SpecialCard(const Kit& k, GameObject& parent, Vec2 at, const shop::S
   engine::Scene& scene = *k.scene;
   CardParts p = CardBase(scene, parent, at, skin.displayName, cover ? "Prize" : "Free",
                          skin.displayName, {170, 170});
+  auto& item = p.card->AddComponent<shop::ShopItem>();
+  item.Bind(skin);
   WatchAdPart(scene, *p.card, false);
   GameObject& six =
       kit::UiElement(scene, cover ? "Cover" : "NoCoin", *p.card, Anchor::Stretch, {0, 0}, {0, 0});
@@ -220,15 +221,10 @@ GameObject& SpecialCard(const Kit& k, GameObject& parent, Vec2 at, const shop::S
   RulePart(scene, *p.card);
   EquipStatePart(scene, *p.card);
   auto& display = p.card->AddComponent<shop::SpecialShopItemDisplay>();
-  display.name = p.name;
+  display.shopItem = &item;
   display.price = p.price;
   display.backgroundImage = p.background;
-  auto& buy = p.buy->gameObject().AddComponent<shop::BuySpecialItem>();
-  buy.SFXPlayer = &k.sfx->gameObject();
-  buy.NameOfObject = p.name;
-  buy.backgroundImage = p.background;
-  buy.shopContainer = k.skinList;
-  p.buy->Bind(p.buy->gameObject(), &shop::BuySpecialItem::BuyItem);
+  Buy(k, p, k.skinList);
   return *p.card;
 }
 
@@ -236,6 +232,8 @@ GameObject& SantaCard(const Kit& k, GameObject& parent, Vec2 at, const shop::Ski
   engine::Scene& scene = *k.scene;
   CardParts p =
       CardBase(scene, parent, at, skin.displayName, "0 / 20", skin.displayName, {170, 170});
+  auto& item = p.card->AddComponent<shop::ShopItem>();
+  item.Bind(skin);
   WatchAdPart(scene, *p.card, false);
   GameObject& candy =
       kit::UiElement(scene, "Candy", *p.card, Anchor::BottomLeft, {26, 26}, {50, 50});
@@ -248,9 +246,8 @@ GameObject& SantaCard(const Kit& k, GameObject& parent, Vec2 at, const shop::Ski
   santa.candyImage = &candyImage;
   santa.backgroundImage = p.background;
   santa.shopContainer = k.skinList;
-  santa.name = p.name;
-  p.buy->Bind(k.sfx->gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
-  p.buy->Bind(*p.card, &shop::ChristmasSpaceship::ChristmasSpaceshipButton);
+  santa.shopItem = &item;
+  Buy(k, p, k.skinList);
   return *p.card;
 }
 
@@ -300,7 +297,7 @@ Page CoinSkinPage(const Kit& k, GameObject& strip, std::vector<engine::Image*>* 
     y -= kSectionTitle;
     for (int i = 0; i < 4; ++i) {
       const shop::SkinEntry& skin = shop::Skins()[size_t(g) * 4 + size_t(i)];
-      cards.push_back(&CoinCard(k, *p.content, {ColumnX(i), y}, skin, layout::CoinSkinPrice(g)));
+      cards.push_back(&CoinCard(k, *p.content, {ColumnX(i), y}, skin));
       items->push_back(
           cards.back()->GetChild(shop::kCardBackground)->GetComponent<engine::Image>());
     }
@@ -311,9 +308,7 @@ Page CoinSkinPage(const Kit& k, GameObject& strip, std::vector<engine::Image*>* 
     auto* display = cards[i]->GetComponent<shop::ShopItemDisplay>();
     const size_t first = i / 4 * 4;
     for (size_t j = first; j < first + 4; ++j)
-      if (j != i)
-        display->SpaceShipNameList.push_back(
-            cards[j]->GetChild(shop::kCardName)->GetComponent<engine::Text>());
+      if (j != i) display->SpaceShipNameList.push_back(cards[j]->GetComponent<shop::ShopItem>());
   }
   Finish(p, -y);
   return p;
@@ -350,9 +345,10 @@ GameObject& ShockwaveCard(const Kit& k, GameObject& parent, Vec2 at,
                           const shop::ShockwaveEntry& colour, const std::string& picture) {
   engine::Scene& scene = *k.scene;
   // The preview: the style's picture in the colour, more opaque than in play so it reads.
-  CardParts p =
-      CardBase(scene, parent, at, colour.displayName,
-               std::to_string(layout::ShockwavePrice(colour.materialIndex)), picture, {190, 190});
+  CardParts p = CardBase(scene, parent, at, colour.displayName, std::to_string(colour.price),
+                         picture, {190, 190});
+  auto& item = p.card->AddComponent<shop::ShopItem>();
+  item.Bind(colour, picture);
   auto& preview = *p.card->GetChild(3)->GetComponent<engine::Image>();
   preview.color = Color(colour.startColor.r, colour.startColor.g, colour.startColor.b, 1);
   preview.blend = engine::BlendMode::Additive;
@@ -361,18 +357,11 @@ GameObject& ShockwaveCard(const Kit& k, GameObject& parent, Vec2 at,
   RulePart(scene, *p.card);
   EquipStatePart(scene, *p.card);
   auto& display = p.card->AddComponent<shop::ShockwaveDisplay>();
-  display.name = p.name;
+  display.shopItem = &item;
   display.price = p.price;
   display.backgroundImage = p.background;
   display.coin = &coin;
-  auto& buy = p.buy->gameObject().AddComponent<shop::BuyShockwave>();
-  buy.SFXPlayer = &k.sfx->gameObject();
-  buy.coin = &coin;
-  buy.priceOfObject = p.price;
-  buy.NameOfObject = p.name;
-  buy.backgroundImage = p.background;
-  buy.shopContainer = k.shockwaveList;
-  p.buy->Bind(p.buy->gameObject(), &shop::BuyShockwave::BuyItem);
+  Buy(k, p, k.shockwaveList).coin = &coin;
   return *p.card;
 }
 

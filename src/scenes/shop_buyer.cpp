@@ -6,7 +6,6 @@
 #include "player_data/synced_variables.h"
 #include "shop/ownership.h"
 #include "shop/powerup.h"
-#include "shop/shockwave_cards.h"
 #include "shop/skin_cards.h"
 
 namespace scenes {
@@ -19,25 +18,22 @@ struct Offer {
 };
 
 // Offers as a player sees them: a card with its price in view, not behind a lock.
-void CoinSkinOffers(engine::World& world, std::vector<Offer>* out) {
+// The cards for sale of one kind, in shop order, as their bindings price them.
+void CardOffers(engine::World& world, shop::ItemKind kind, std::vector<Offer>* out) {
   for (auto* buy : world.FindObjectsOfType<shop::BuyItemScript>()) {
     engine::GameObject* card = buy->gameObject().parent();
-    if (!card || !buy->gameObject().activeInHierarchy() ||
-        !shop::ChildShown(card, shop::kCardPrice) || shop::ChildShown(card, shop::kCardLock))
+    const shop::ShopItem* item = shop::CardItem(card);
+    if (!item || item->kind != kind || item->price == 0 ||
+        !shop::ChildShown(card, shop::kCardPrice))
       continue;
-    const std::string name = shop::CardName(card);
-    if (shop::GetSpaceShip(name) == 1) continue;
-    out->push_back({name, shop::PriceOf(buy->priceOfObject), [buy] { buy->BuyItem(); }});
-  }
-}
-
-void ShockwaveOffers(engine::World& world, std::vector<Offer>* out) {
-  for (auto* buy : world.FindObjectsOfType<shop::BuyShockwave>()) {
-    engine::GameObject* card = buy->gameObject().parent();
-    if (!card || !shop::ChildShown(card, shop::kCardPrice)) continue;
-    const std::string name = shop::CardName(card);
-    if (shop::GetShockwave(name) == 1) continue;
-    out->push_back({name, shop::PriceOf(buy->priceOfObject), [buy] { buy->BuyItem(); }});
+    if (kind == shop::ItemKind::Skin) {
+      if (!buy->gameObject().activeInHierarchy() || shop::ChildShown(card, shop::kCardLock) ||
+          shop::GetSpaceShip(item->name) == 1)
+        continue;
+    } else if (shop::GetShockwave(item->name) == 1) {
+      continue;
+    }
+    out->push_back({item->name, item->price, [buy] { buy->BuyItem(); }});
   }
 }
 
@@ -51,8 +47,8 @@ void UpgradeOffers(engine::World& world, std::vector<Offer>* out) {
 
 std::string BuyCheapest(engine::World& world) {
   std::vector<Offer> offers;
-  CoinSkinOffers(world, &offers);
-  ShockwaveOffers(world, &offers);
+  CardOffers(world, shop::ItemKind::Skin, &offers);
+  CardOffers(world, shop::ItemKind::Shockwave, &offers);
   UpgradeOffers(world, &offers);
   const std::int64_t balance = player_data::SyncedVariables::CoinWallet;
   const Offer* best = nullptr;

@@ -31,14 +31,15 @@ std::vector<SkinEntry> BuildSkins() {
   for (const Family& f : families) {
     for (const char* code : f.codes) {
       const std::string name = std::string(f.base) + " " + code;
-      out.push_back({name, KeyOf(name), f.word, SkinSource::Coins, group, f.unlock});
+      out.push_back(
+          {name, KeyOf(name), f.word, SkinSource::Coins, group, f.unlock, kCoinSkinPrices[group]});
     }
     ++group;
   }
   for (const char* word : {"Traveller", "Patchery", "Onomoto", "Brisolt", "Matte", "Guess", "Gold",
                            "Future", "Faded", "Comunitat", "Aprova", "Quelm"}) {
     const std::string name = std::string(word) + " Skin";
-    out.push_back({name, KeyOf(name), "", SkinSource::RandomRoll, -1, 0});
+    out.push_back({name, KeyOf(name), "", SkinSource::RandomRoll, -1, 0, 0});
   }
   struct Special {
     const char* name;
@@ -63,8 +64,8 @@ std::vector<SkinEntry> BuildSkins() {
       {"Chicken", "Chicken"},
   };
   for (const Special& s : specials)
-    out.push_back({s.name, KeyOf(s.name), s.family, SkinSource::OwnedFromStart, -1, 0});
-  out.push_back({"Santa", "Santa", "Santa", SkinSource::CandyQuest, -1, 0});
+    out.push_back({s.name, KeyOf(s.name), s.family, SkinSource::OwnedFromStart, -1, 0, 0});
+  out.push_back({"Santa", "Santa", "Santa", SkinSource::CandyQuest, -1, 0, 0});
   return out;
 }
 
@@ -82,7 +83,8 @@ std::vector<ShockwaveEntry> BuildShockwaves() {
   for (const char* style : {"Spicy", "Full", "Lil", "Edgy"}) {
     for (const Tint& t : tints) {
       const std::string name = std::string(style) + " " + t.word;
-      out.push_back({name, KeyOf(name), material, engine::Color::Rgba255(t.r, t.g, t.b, 110)});
+      out.push_back({name, KeyOf(name), material, engine::Color::Rgba255(t.r, t.g, t.b, 110),
+                     kShockwavePrices[material - 1]});
     }
     ++material;
   }

@@ -1,8 +1,8 @@
 #pragma once
-// The one list of ship skins and shockwave colours. A display name is the identity of a skin or
-// colour everywhere: its shop card's text, the equipped value in the settings store, its pictures'
-// names and the argument of the ownership operations. Its ownership flag's key is the display name
-// with the spaces removed.
+// The one list of ship skins and shockwave colours, with their prices. A display name is the
+// identity of a skin or colour everywhere: its shop card's binding (the card's labels only show
+// it), the equipped value in the settings store, its pictures' names and the argument of the
+// ownership operations. Its ownership flag's key is the display name with the spaces removed.
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@ struct SkinEntry {
   SkinSource source;
   int group;              // coin group 0..11; -1 for random and special skins
   int unlockCareerLevel;  // coin groups 3..11 open at a career level; 0 = always
+  int price;              // coins; 0: not sold (won, granted or collected)
 };
 
 struct ShockwaveEntry {
@@ -26,10 +27,17 @@ struct ShockwaveEntry {
   std::string key;
   int materialIndex;  // 1..4; 0 is the standard look
   engine::Color startColor;
+  int price;  // coins
 };
 
 inline constexpr const char* kDefaultSkin = "Default";
 inline constexpr const char* kDefaultShockwave = "DefaultShockwave";
+
+// Families 0 to 2 are open from the start; each later one opens five career levels after the one
+// before and costs more. Colours cost by style: Spicy, Full, Lil, Edgy (material 1 to 4).
+inline constexpr int kCoinSkinPrices[12] = {500,  750,  1000, 1500, 2000, 2500,
+                                            3000, 4000, 5000, 6000, 8000, 10000};
+inline constexpr int kShockwavePrices[4] = {300, 600, 900, 1200};
 
 // In shop order: the 48 coin skins (groups 0..11, four each), the 12 random skins, the 17 special.
 const std::vector<SkinEntry>& Skins();

@@ -28,27 +28,12 @@ void ChristmasSpaceship::Awake() {
 }
 
 void ChristmasSpaceship::RefreshShop() {
-  const std::string n = name ? name->text : "";
+  const std::string n = shopItem ? shopItem->name : "";
   if (GetSpaceShip(n) != 1) return;
   const bool equipped = SelectedSpaceship() == n;
   if (price) price->gameObject().SetActive(false);
   if (backgroundImage) backgroundImage->color = equipped ? kEquippedTint : kOwnedTint;
   SetEquipState(&gameObject(), equipped ? "Equipped" : "Equip", /*needName=*/false);
-}
-
-void ChristmasSpaceship::ChristmasSpaceshipButton() {
-  if (!equipState || !equipState->gameObject().activeSelf()) return;
-  if (equipState->text == "Equip") {
-    SetSelectedSpaceship("Santa");
-    if (shopImageScript) shopImageScript->findSelectedAndChange();
-    if (backgroundImage) backgroundImage->color = kEquippedTint;
-    equipState->text = "Equipped";
-  } else if (equipState->text == "Equipped") {
-    SetSelectedSpaceship("Default");
-    if (shopImageScript) shopImageScript->findSelectedAndChange();
-    if (backgroundImage) backgroundImage->color = kOwnedTint;
-    equipState->text = "Equip";
-  }
 }
 
 }  // namespace shop

@@ -1,6 +1,7 @@
 #pragma once
 // The Santa card of the skin shop: the candy count stands in for a price until twenty candies have
-// been collected; the skin is granted the first time the card is built after that.
+// been collected; the skin is granted the first time the card is built after that. Its button is
+// the card's BuyItemScript, as on every card.
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -8,6 +9,7 @@
 namespace shop {
 
 class ShopImageList;
+class ShopItem;
 
 class ChristmasSpaceship final : public engine::Behaviour<ChristmasSpaceship> {
  public:
@@ -19,11 +21,10 @@ class ChristmasSpaceship final : public engine::Behaviour<ChristmasSpaceship> {
   engine::Ref<engine::Image> backgroundImage;     // scene
   engine::Ref<engine::GameObject> shopContainer;  // scene: carries the ShopImageList
   engine::Ref<ShopImageList> shopImageScript;
-  engine::Ref<engine::Text> name;  // scene: "Santa"
+  engine::Ref<ShopItem> shopItem;  // scene: the card's binding, "Santa"
 
   void Awake() override;
   void RefreshShop();
-  void ChristmasSpaceshipButton();
 };
 
 }  // namespace shop

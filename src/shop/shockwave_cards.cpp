@@ -19,11 +19,11 @@ std::string SelectedShockwave() {
   return player_data::Settings().GetString(player_data::keys::SelectedShockwave);
 }
 
-namespace {
-
 void SetSelectedShockwave(const std::string& name) {
   player_data::Settings().SetString(player_data::keys::SelectedShockwave, name);
 }
+
+namespace {
 
 void ShowState(const GameObject* card, engine::Color tint, const std::string& state) {
   TintCard(card, tint);
@@ -44,52 +44,12 @@ void ShockwaveImageList::findSelectedAndChange() {
 }
 
 void ShockwaveDisplay::Awake() {
-  const std::string n = name ? name->text : "";
+  const std::string n = shopItem ? shopItem->name : "";
   if (GetShockwave(n) != 1) return;
   const bool equipped = SelectedShockwave() == n;
   if (price) price->gameObject().SetActive(false);
   if (coin) coin->gameObject().SetActive(false);
   ShowState(&gameObject(), equipped ? kEquippedTint : kOwnedTint, equipped ? "Equipped" : "Equip");
-}
-
-void BuyShockwave::Awake() {
-  SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr;
-  shopImageScript = shopContainer ? shopContainer->GetComponent<ShockwaveImageList>() : nullptr;
-}
-
-void BuyShockwave::ReSave() { SyncedVariables::Save(); }
-
-void BuyShockwave::BuyItem() {
-  if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
-  const std::int64_t balance = SyncedVariables::CoinWallet;
-  Wallet = static_cast<int>(std::min<std::int64_t>(balance, INT32_MAX));
-  shopImageScript = shopContainer ? shopContainer->GetComponent<ShockwaveImageList>() : nullptr;
-  price = PriceOf(priceOfObject);
-  GameObject* card = gameObject().parent();
-  const std::string n = NameOfObject ? NameOfObject->text : "";
-  const bool owned = GetShockwave(n) == 1;
-  const bool selected = SelectedShockwave() == n;
-  auto equip = [&] {
-    SetSelectedShockwave(n);
-    if (shopImageScript) shopImageScript->findSelectedAndChange();
-    ShowState(card, kEquippedTint, "Equipped");
-  };
-  if (owned && !selected) {
-    equip();
-  } else if (Wallet >= price && !owned) {
-    Wallet -= price;
-    SyncedVariables::CoinWallet -= price;
-    if (priceOfObject) priceOfObject->gameObject().SetActive(false);
-    if (coin) coin->gameObject().SetActive(false);
-    SetShockwave(n);
-    equip();
-    player_data::SaveAndReSave(*this);
-  } else if (!selected) {
-    // Too few coins: nothing changes.
-  } else {
-    SetSelectedShockwave(kDefaultShockwave);
-    ShowState(card, kOwnedTint, "Equip");
-  }
 }
 
 }  // namespace shop

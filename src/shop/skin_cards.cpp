@@ -1,6 +1,7 @@
 #include "shop/skin_cards.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cstdint>
 
 #include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
@@ -9,6 +10,7 @@
 #include "screen_base/sfx_player.h"
 #include "shop/catalogue.h"
 #include "shop/ownership.h"
+#include "shop/shockwave_cards.h"
 
 namespace shop {
 
@@ -36,10 +38,27 @@ bool ChildShown(const GameObject* card, int position) {
   return c && c->activeSelf();
 }
 
+const ShopItem* CardItem(const GameObject* card) {
+  return card ? card->GetComponent<ShopItem>() : nullptr;
+}
+
 std::string CardName(const GameObject* card) {
-  const GameObject* label = CardChild(card, kCardName);
-  const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
-  return text ? text->text : "";
+  const ShopItem* item = CardItem(card);
+  return item ? item->name : "";
+}
+
+void ShopItem::Bind(const SkinEntry& skin) {
+  name = skin.displayName;
+  kind = ItemKind::Skin;
+  price = skin.price;
+  image = skin.displayName;
+}
+
+void ShopItem::Bind(const ShockwaveEntry& colour, const std::string& picture) {
+  name = colour.displayName;
+  kind = ItemKind::Shockwave;
+  price = colour.price;
+  image = picture;
 }
 
 void TintCard(const GameObject* card, engine::Color tint) {
@@ -62,14 +81,6 @@ void SetEquipState(const GameObject* card, const std::string& text, bool needNam
   }
 }
 
-int PriceOf(const engine::Text* label) {
-  if (!label) return INT32_MAX;
-  int value = 0;
-  const std::string& s = label->text;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  return ec == std::errc() && end == s.data() + s.size() ? value : INT32_MAX;
-}
-
 namespace {
 
 GameObject* CardOf(const engine::Component* part) {
@@ -84,17 +95,38 @@ ShopImageList* TakeList(GameObject* container) {
   return container ? container->GetComponent<ShopImageList>() : nullptr;
 }
 
-void Equip(GameObject* card, ShopImageList* list, bool needName) {
-  SetSelectedSpaceship(CardName(card));
-  if (list) list->findSelectedAndChange();
-  TintCard(card, kEquippedTint);
-  SetEquipState(card, "Equipped", needName);
-}
+// What differs between buying a skin and a colour: where ownership and the equipped choice are
+// kept, what is equipped when nothing is, and the card list that shows the choice.
+struct KindRules {
+  int (*owned)(const std::string&);
+  void (*own)(const std::string&);
+  std::string (*selected)();
+  void (*select)(const std::string&);
+  const char* none;
+  void (*refresh)(GameObject* container);
+};
 
-void Unequip(GameObject* card, bool needName) {
-  SetSelectedSpaceship(kDefaultSkin);
-  TintCard(card, kOwnedTint);
-  SetEquipState(card, "Equip", needName);
+const KindRules& RulesOf(ItemKind kind) {
+  static const KindRules skin{GetSpaceShip,
+                              SetSpaceShip,
+                              SelectedSpaceship,
+                              SetSelectedSpaceship,
+                              kDefaultSkin,
+                              [](GameObject* container) {
+                                if (ShopImageList* list = TakeList(container))
+                                  list->findSelectedAndChange();
+                              }};
+  static const KindRules colour{
+      GetShockwave,
+      SetShockwave,
+      SelectedShockwave,
+      SetSelectedShockwave,
+      kDefaultShockwave,
+      [](GameObject* container) {
+        if (auto* list = container ? container->GetComponent<ShockwaveImageList>() : nullptr)
+          list->findSelectedAndChange();
+      }};
+  return kind == ItemKind::Shockwave ? colour : skin;
 }
 
 }  // namespace
@@ -139,7 +171,7 @@ void ShopImageList::findSelectedAndChange() {
 void ShopItemDisplay::Awake() {
   GameObject& card = gameObject();
   if (price && shopItem) price->text = std::to_string(shopItem->price);
-  const std::string n = name ? name->text : "";
+  const std::string n = shopItem ? shopItem->name : "";
   const bool owned = GetSpaceShip(n) == 1;
   if (owned) {
     const bool equipped = SelectedSpaceship() == n;
@@ -152,9 +184,9 @@ void ShopItemDisplay::Awake() {
 }
 
 void ShopItemDisplay::UpdateWatchAd() {
-  for (engine::Text* other : SpaceShipNameList) {
-    if (!other || GetSpaceShip(other->text) == 1) continue;
-    GameObject* card = other->gameObject().parent();
+  for (ShopItem* other : SpaceShipNameList) {
+    if (!other || GetSpaceShip(other->name) == 1) continue;
+    GameObject* card = &other->gameObject();
     ShowChild(card, kCardPrice, false);
     ShowChild(card, kCardBuyButton, false);
     ShowChild(card, kCardWatchAd, true);
@@ -163,7 +195,7 @@ void ShopItemDisplay::UpdateWatchAd() {
 }
 
 void SpecialShopItemDisplay::Awake() {
-  const std::string n = name ? name->text : "";
+  const std::string n = shopItem ? shopItem->name : "";
   if (GetSpaceShip(n) != 1) return;
   const bool equipped = SelectedSpaceship() == n;
   if (price) price->gameObject().SetActive(false);
@@ -171,60 +203,50 @@ void SpecialShopItemDisplay::Awake() {
   SetEquipState(&gameObject(), equipped ? "Equipped" : "Equip", /*needName=*/false);
 }
 
-void BuyItemScript::Awake() {
-  SFXPlayerScript = TakeSfx(SFXPlayer);
-  shopImageScript = TakeList(shopContainer);
-}
+void BuyItemScript::Awake() { SFXPlayerScript = TakeSfx(SFXPlayer); }
 
 void BuyItemScript::ReSave() { SyncedVariables::Save(); }
 
 void BuyItemScript::BuyItem() {
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
+  GameObject* card = gameObject().parent();
+  const ShopItem* item = CardItem(card);
+  if (!item) return;
+  const KindRules& rules = RulesOf(item->kind);
   const std::int64_t balance = SyncedVariables::CoinWallet;
   Wallet = static_cast<int>(std::min<std::int64_t>(balance, INT32_MAX));
-  shopImageScript = TakeList(shopContainer);
-  price = PriceOf(priceOfObject);
-  GameObject* card = gameObject().parent();
-  const std::string n = NameOfObject ? NameOfObject->text : "";
-  const bool owned = GetSpaceShip(n) == 1;
-  const bool selected = SelectedSpaceship() == n;
+  price = item->price;
+  const std::string n = item->name;
+  const bool owned = rules.owned(n) == 1;
+  const bool selected = rules.selected() == n;
+  auto equip = [&] {
+    rules.select(n);
+    rules.refresh(shopContainer);
+    TintCard(card, kEquippedTint);
+    SetEquipState(card, "Equipped", /*needName=*/false);
+  };
   if (owned && !selected) {
-    Equip(card, shopImageScript, true);
-  } else if (Wallet >= price && !owned) {
+    equip();
+    return;
+  }
+  if (!owned && price > 0 && Wallet >= price) {
     Wallet -= price;
     SyncedVariables::CoinWallet -= price;
     if (priceOfObject) priceOfObject->gameObject().SetActive(false);
     if (coin) coin->gameObject().SetActive(false);
-    SetSpaceShip(n);
-    Equip(card, shopImageScript, true);
+    rules.own(n);
+    equip();
     if (auto* display = card ? card->GetComponent<ShopItemDisplay>() : nullptr)
       display->UpdateWatchAd();
     player_data::SaveAndReSave(*this);
-  } else if (!selected) {
-    // Too few coins: nothing changes.
-  } else {
-    Unequip(card, true);
-  }
-}
-
-void BuySpecialItem::Awake() {
-  SFXPlayerScript = TakeSfx(SFXPlayer);
-  shopImageScript = TakeList(shopContainer);
-}
-
-void BuySpecialItem::BuyItem() {
-  if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
-  shopImageScript = TakeList(shopContainer);
-  GameObject* card = gameObject().parent();
-  const std::string n = NameOfObject ? NameOfObject->text : "";
-  const bool owned = GetSpaceShip(n) == 1;
-  const bool selected = SelectedSpaceship() == n;
-  if (owned && !selected)
-    Equip(card, shopImageScript, false);
-  else if (!owned)
     return;
-  else
-    Unequip(card, false);
+  }
+  // A card not sold is only equipped once won, granted or collected; too few coins change
+  // nothing; the equipped card's press puts the default back.
+  if (!selected || (!owned && price == 0)) return;
+  rules.select(rules.none);
+  TintCard(card, kOwnedTint);
+  SetEquipState(card, "Equip", /*needName=*/false);
 }
 
 void SpaceShipSpriteScript::UpdateSpaceShipImage() {

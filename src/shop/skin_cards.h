@@ -1,8 +1,10 @@
 #pragma once
-// The skin cards of the shop and the ship previews of the menus.
+// The skin and colour cards of the shop, the one buy component of every card, and the ship
+// previews of the menus.
 //
-// A card is a parent object whose children are addressed by position (see kCard* below); the
-// equipped skin is the local setting "SelectedSpaceship", ownership the skin's synced flag.
+// A card is a parent object bound to its catalogue entry by its ShopItem; its children are its
+// parts, addressed by position (see kCard* below), and its labels only show. The equipped skin is
+// the local setting "SelectedSpaceship", ownership the skin's synced flag.
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "shop/catalogue.h"
 
 namespace screen_base {
 class SFXPlayer;
@@ -41,21 +44,27 @@ void SetSelectedSpaceship(const std::string& name);
 engine::GameObject* CardChild(const engine::GameObject* card, int position);
 void ShowChild(const engine::GameObject* card, int position, bool shown);
 bool ChildShown(const engine::GameObject* card, int position);
+// The identity of what the card sells, from its binding; "" for an object that is no card.
 std::string CardName(const engine::GameObject* card);
 void TintCard(const engine::GameObject* card, engine::Color tint);
 // The state label: the card's last child; with `needName` only when it is named "EquipState".
 void SetEquipState(const engine::GameObject* card, const std::string& text, bool needName = true);
 engine::Text* EquipStateLabel(const engine::GameObject* card, bool needName = true);
-// A price label's text read as an integer; a text that is not one reads as out of reach.
-int PriceOf(const engine::Text* label);
+enum class ItemKind { Skin, Shockwave };
 
-// A coin card's data: only the price is read, for the price label.
+// A card's binding to its catalogue entry: what it sells (the entry's display name), its kind,
+// its price (0: not sold, only equipped once owned) and its picture.
 class ShopItem final : public engine::Behaviour<ShopItem> {
  public:
   std::string name;
-  std::string image;  // picture
+  ItemKind kind = ItemKind::Skin;
   int price = 0;
+  std::string image;  // picture
+
+  void Bind(const SkinEntry& skin);
+  void Bind(const ShockwaveEntry& colour, const std::string& picture);
 };
+const ShopItem* CardItem(const engine::GameObject* card);
 
 // The list of every skin card; refreshes their states when the equipped skin changes.
 class ShopImageList final : public engine::Behaviour<ShopImageList> {
@@ -69,12 +78,11 @@ class ShopImageList final : public engine::Behaviour<ShopImageList> {
 
 class ShopItemDisplay final : public engine::Behaviour<ShopItemDisplay> {
  public:
-  engine::Ref<ShopItem> shopItem;                   // scene
-  engine::Ref<engine::Text> name;                   // scene
-  engine::Ref<engine::Text> price;                  // scene
-  engine::Ref<engine::Image> backgroundImage;       // scene
-  engine::Ref<engine::Image> coin;                  // scene
-  engine::RefList<engine::Text> SpaceShipNameList;  // scene: the family's other name labels
+  engine::Ref<ShopItem> shopItem;               // scene
+  engine::Ref<engine::Text> price;              // scene
+  engine::Ref<engine::Image> backgroundImage;   // scene
+  engine::Ref<engine::Image> coin;              // scene
+  engine::RefList<ShopItem> SpaceShipNameList;  // scene: the family's other cards
 
   void Awake() override;
   void UpdateWatchAd();
@@ -82,42 +90,30 @@ class ShopItemDisplay final : public engine::Behaviour<ShopItemDisplay> {
 
 class SpecialShopItemDisplay final : public engine::Behaviour<SpecialShopItemDisplay> {
  public:
-  engine::Ref<engine::Text> name;              // scene
+  engine::Ref<ShopItem> shopItem;              // scene
   engine::Ref<engine::Text> price;             // scene
   engine::Ref<engine::Image> backgroundImage;  // scene
 
   void Awake() override;
 };
 
+// The one buy component of every card, skin or colour: the first press of a card for sale that
+// the balance pays for buys and equips it; a press of an owned card equips it, of the equipped
+// one puts the default back. A card that is not sold is only equipped once owned.
 class BuyItemScript final : public engine::Behaviour<BuyItemScript> {
  public:
   engine::Ref<engine::GameObject> SFXPlayer;            // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer when created
   int Wallet = 0;
-  engine::Ref<engine::Image> coin;                // scene
-  engine::Ref<engine::Text> priceOfObject;        // scene
-  engine::Ref<engine::Text> NameOfObject;         // scene
+  engine::Ref<engine::Image> coin;                // scene: hidden once bought
+  engine::Ref<engine::Text> priceOfObject;        // scene: hidden once bought
   engine::Ref<engine::Image> backgroundImage;     // scene
-  engine::Ref<engine::GameObject> shopContainer;  // scene: carries the ShopImageList
-  engine::Ref<ShopImageList> shopImageScript;
-  int price = 0;
+  engine::Ref<engine::GameObject> shopContainer;  // scene: carries the card list of its kind
+  int price = 0;                                  // the card's, at the press
 
   void Awake() override;
   void BuyItem();
   void ReSave();
-};
-
-class BuySpecialItem final : public engine::Behaviour<BuySpecialItem> {
- public:
-  engine::Ref<engine::GameObject> SFXPlayer;            // scene
-  engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer when created
-  engine::Ref<engine::Text> NameOfObject;               // scene
-  engine::Ref<engine::Image> backgroundImage;           // scene
-  engine::Ref<engine::GameObject> shopContainer;        // scene
-  engine::Ref<ShopImageList> shopImageScript;
-
-  void Awake() override;
-  void BuyItem();
 };
 
 // A ship preview: shows the picture of its list named as the equipped skin.

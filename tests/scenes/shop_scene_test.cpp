@@ -105,6 +105,29 @@ class ShopScene : public testsupport::GameTest {
 
 // ---- coin ships ----
 
+// A card sells what its catalogue entry says: the labels only show it, so a label that reads
+// otherwise changes neither the price paid nor what is bought.
+TEST_F(ShopScene, ACardBuysItsCatalogueEntryWhateverItsLabelsRead) {
+  struct Case {
+    const char* card;
+    const char* flag;
+    int price;
+  };
+  for (const Case& c :
+       {Case{"Third Eye BB", "ThirdEyeBB", 500}, Case{"Spicy Blue", "SpicyBlue", 300}}) {
+    SCOPED_TRACE(c.card);
+    SyncedVariables::CoinWallet = c.price + 7;
+    Open();
+    GameObject& card = Card(c.card);
+    card.GetChild(shop::kCardName)->GetComponent<engine::Text>()->text = "Bombu PP";
+    card.GetChild(shop::kCardPrice)->GetComponent<engine::Text>()->text = "1";
+    Press(c.card);
+    EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 7);
+    EXPECT_EQ(SyncedVariables::GetFlag(c.flag), 1);
+    EXPECT_EQ(SyncedVariables::GetFlag("BombuPP"), 0);
+  }
+}
+
 TEST_F(ShopScene, ACoinShipIsBoughtAtExactlyItsPriceAndNotForACoinLess) {
   for (const int balance : {500, 499}) {
     SCOPED_TRACE(balance);
