@@ -9,6 +9,7 @@
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
+#include "run/pay.h"
 #include "run/play_checks.h"
 #include "screen_base/sfx_player.h"
 
@@ -49,19 +50,14 @@ void ClaimScript::StartParticleSystem() {
 engine::Routine ClaimScript::Transfer() {
   // A claim button already gone (the scene's wiring may hide it before the claim) pays all at once.
   if (!claimButton || !claimButton->gameObject().activeSelf()) {
-    const int all = CoinScript::coin_amount;
-    SyncedVariables::CoinWallet += all;
-    run::PlayChecks::CoinsPaid(all, nullptr, run::CoinsTo::WalletFromRun);
+    run::PayCoins(CoinScript::coin_amount, nullptr, run::CoinsTo::WalletFromRun);
     player_data::SaveAndReSave(*this);
-    CoinScript::coin_amount = 0;
     co_return;
   }
   // Further presses run further transfers, each taking from the same counter: none pays a coin
   // twice.
   while (coincounter < CoinScript::coin_amount) {
-    SyncedVariables::CoinWallet += 1;
-    CoinScript::coin_amount -= 1;
-    run::PlayChecks::CoinsPaid(1, nullptr, run::CoinsTo::WalletFromRun);
+    run::PayCoins(1, nullptr, run::CoinsTo::WalletFromRun);
     player_data::SaveAndReSave(*this);
     co_await engine::Wait(kCoinInterval);
   }

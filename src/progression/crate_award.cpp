@@ -8,6 +8,7 @@
 #include "player_data/coin_wallet.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
+#include "run/pay.h"
 #include "run/play_checks.h"
 #include "screen_base/sfx_player.h"
 
@@ -53,10 +54,8 @@ void CrateAward::Press(int k) {
   if (howMany != 1) Show(watchAd, true);
   Show(continueButton, true);
   const int value = LabelValue(labels[k]);
-  player_data::SyncedVariables::CoinWallet += value;
   // The crate's button pays once: a second payment from it is a breach of the coin check.
-  run::PlayChecks::CoinsPaid(value, crates[k] ? &crates[k]->gameObject() : nullptr,
-                             run::CoinsTo::Wallet);
+  run::PayCoins(value, crates[k] ? &crates[k]->gameObject() : nullptr, run::CoinsTo::Wallet);
   player_data::SaveAndReSave(*this);
   CrateOpened = true;
   howMany += 1;

@@ -1,5 +1,6 @@
 #include "progression/quest.h"
 
+#include "run/pay.h"
 #include "run/play_checks.h"
 
 #include "engine/input.h"
@@ -105,10 +106,9 @@ void QuestItem::ClaimQuest() {
   // showing.
   const QuestRule* rule = FindQuestRule(questName);
   if (!rule || !claimButtonText || claimButtonText->text != kClaim) return;
-  SyncedVariables::CoinWallet += price;
   // Straight into the wallet, never through a run's coins; no source, since a row pays each time
   // its quest comes round.
-  run::PlayChecks::CoinsPaid(price, nullptr, run::CoinsTo::Wallet);
+  run::PayCoins(price, nullptr, run::CoinsTo::Wallet);
   rule->raise();
   player_data::Settings().SetInt(rule->progressKey, 0);
   // Written now, with the synced save: a restart must not find the old count against the new

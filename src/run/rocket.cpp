@@ -3,6 +3,7 @@
 #include "engine/world.h"
 #include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
+#include "run/pay.h"
 #include "run/play_checks.h"
 #include "run/play_enemy_flash.h"
 #include "screen_base/sfx_player.h"
@@ -38,8 +39,7 @@ void Rocket::OnTriggerEnter(engine::GameObject& other) {
     if (SFXPlayerScript) SFXPlayerScript->PlayEnemySFX();
     Explode(EnemyExplosion, other.Position(), false);
     PlayEnemyFlash::PlayEnemyAnimation();
-    player_data::CoinScript::AddCoin(4);
-    PlayChecks::CoinsPaid(4, &other);
+    PayCoins(4, &other);
     CountSlain(player_data::keys::SlayedEnemies);
     w.Destroy(other);
     w.Destroy(gameObject());
@@ -59,8 +59,7 @@ void Rocket::OnTriggerEnter(engine::GameObject& other) {
     if (SFXPlayerScript) SFXPlayerScript->PlayBirdSFX();
     Explode(BirdExplosion, other.Position(), true);
     PlayEnemyFlash::PlayEnemyAnimation();
-    player_data::CoinScript::AddCoin(4);
-    PlayChecks::CoinsPaid(4, &other);
+    PayCoins(4, &other);
     CountSlain(player_data::keys::SlayedBirds);
     w.Destroy(other);
     w.Destroy(gameObject());

@@ -6,6 +6,7 @@
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
+#include "run/pay.h"
 #include "run/play_checks.h"
 #include "run/run_services.h"
 #include "run/ship_core.h"
@@ -302,8 +303,7 @@ void ShipCore<Self>::OnCollisionEnter(engine::GameObject& other) {
     this->world().Destroy(other);
     if (ShieldObject) ShieldObject->SetActive(false);
     shieldActivated = false;
-    player_data::CoinScript::AddCoin(1);
-    PlayChecks::CoinsPaid(1, &other);
+    PayCoins(1, &other);
     deactivateNearMissTemporary = true;
     this->Invoke(&ShipCore::ReactivateNearMiss, 1.0);
   } else {

@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "player_data/coin_wallet.h"
+#include "run/pay.h"
 #include "run/play_checks.h"
 #include "run/spaceship.h"
 #include "screen_base/sfx_player.h"
@@ -42,8 +43,7 @@ void SpaceshipNearMiss::OnTriggerExit(engine::GameObject& other) {
 void SpaceshipNearMiss::CheckNearMissSurvival() {
   if (!ShipMayEarn(false)) return;
   if (nearMissAnim) nearMissAnim->Play("NearMissAnimation");
-  player_data::CoinScript::AddCoin(kRewardCoins);
-  PlayChecks::CoinsPaid(kRewardCoins, nullptr);
+  PayCoins(kRewardCoins, nullptr);
   if (SFXPlayerScript) SFXPlayerScript->PlayNearMissSFX();
 }
 
