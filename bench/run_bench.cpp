@@ -53,7 +53,7 @@ struct LateRun {
     spawner->startEventCounter = 3;
     spawner->eventcounter = 30;
     spawner->IncreaseStarted = true;
-    run::EventSpawner::Speed = -40;
+    spawner->Speed = -40;
     Frames(60 * 10);
   }
   void Frames(int n) {
@@ -62,11 +62,12 @@ struct LateRun {
   // Keeps the run at its busiest: the fastest fall, the fast gun, rockets on every lane change, and
   // the pilot steering through every hit.
   void Frame() {
-    run::EventSpawner::Speed = -40;
-    run::Spaceship::spawnShockWaveRocket = true;
-    run::Spaceship::deadoncollider = false;
-    if (auto* ship = world->FindObjectOfType<run::Spaceship>())
+    if (auto* spawner = world->FindObjectOfType<run::EventSpawner>()) spawner->Speed = -40;
+    if (auto* ship = world->FindObjectOfType<run::Spaceship>()) {
+      ship->state().spawnShockWaveRocket = true;
+      ship->state().deadoncollider = false;
       ship->projectileFiringPeriod = 0.18f;
+    }
     world->Input().BeginFrame();
     world->Step(kFrame);
   }

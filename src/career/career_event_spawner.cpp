@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "career/career_move.h"
 #include "career/career_space_ship.h"
 #include "career/level_setter.h"
 #include "engine/physics.h"
@@ -113,8 +112,9 @@ void CareerEventSpawner::Start() {
   PowerUpsSpawnRate = 20;
   SpawnRate = 2.3f;
   SetLevel();
-  CareerMove::speed = CareerMove::StandardSpeed;
-  CareerSpaceShip::UpdateMovementSpeed();
+  run::RunState& run = run::ReachRunState(runState, *this);
+  run.speed = run.StandardSpeed;
+  run.speed += run::ship_rules::EquippedShockwaveBonus();
   counterGC = 0;
   Speed = kLevelSpeed;
   MaxEvents = Define(LevelSetter::SelectedLevel).maxEvents;

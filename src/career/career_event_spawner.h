@@ -4,13 +4,14 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "run/run_state.h"
 
 namespace career {
 
 class CareerEventSpawner final : public engine::Behaviour<CareerEventSpawner> {
  public:
-  static inline float Speed = -15;
-  static inline float SpawnRate = 2.3f;
+  float Speed = -15;  // the events' fall
+  float SpawnRate = 2.3f;
   static constexpr float kLevelSpeed = -15;
   static constexpr float kFastExtra = 16;
   static constexpr int kFastEvents[] = {6, 7, 8, 12, 17, 20, 22, 26, 27};
@@ -31,6 +32,7 @@ class CareerEventSpawner final : public engine::Behaviour<CareerEventSpawner> {
   // Whether template `next` may come right after `previous`; null lets every one follow but the
   // same. Scene data, with the templates (see the ranked spawner).
   bool (*MayFollow)(int previous, int next) = nullptr;
+  engine::Ref<run::RunState> runState;  // the level's run state: its glide starts here
   bool ActiveSpawner = true;
   bool fastEventSpawned = false;
   float PowerUpsSpawnRate = 20;

@@ -1,17 +1,12 @@
 #pragma once
-// Lane movement and swipes of the career ship: the ranked glide, with the career ship's flags and
-// its own shared speed, so a level never touches the ranked run's.
+// Lane movement and swipes of the career ship: the ranked glide, with the level's own run state.
 #include "run/lane_mover.h"
 
 namespace career {
 
 class CareerSpaceShip;
 
-class CareerMove final : public run::LaneMover<CareerMove, CareerSpaceShip> {
- public:
-  static bool ShockwaveGlide();
-  static bool RocketOnRelease();
-};
+class CareerMove final : public run::LaneMover<CareerMove, CareerSpaceShip> {};
 
 class CareerPlayerController final
     : public run::LaneTranslator<CareerPlayerController, CareerMove> {};

@@ -1,6 +1,5 @@
 #include "career/career_space_ship.h"
 
-#include "career/career_move.h"
 #include "career/level_manager.h"
 #include "career/level_setter.h"
 #include "engine/particles.h"
@@ -11,9 +10,6 @@ template class run::ShipCore<career::CareerSpaceShip>;
 namespace career {
 
 using player_data::SyncedVariables;
-
-float& CareerSpaceShip::GlideSpeed() { return CareerMove::speed; }
-float CareerSpaceShip::StandardGlideSpeed() { return CareerMove::StandardSpeed; }
 
 void CareerSpaceShip::StartUp() {
   CareerCoins = 0;

@@ -27,8 +27,6 @@ class CareerSpaceShip final : public run::ShipCore<CareerSpaceShip> {
   void WinGame();
 
   // Hooks of the core.
-  static float& GlideSpeed();
-  static float StandardGlideSpeed();
   void StartUp();
   void FatalHit();
   bool OtherTrigger(engine::GameObject& other);

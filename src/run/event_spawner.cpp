@@ -5,7 +5,6 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/world.h"
-#include "run/move.h"
 #include "run/score_script.h"
 #include "run/spaceship.h"
 
@@ -33,10 +32,11 @@ void EventSpawner::Start() {
   prevEvent = -1;
   const engine::ScreenInfo& screen = world().Screen();
   Screenwidth = screen.height > 0 ? Screenheight * screen.width / screen.height : Screenheight / 2;
-  Move::speed = Move::StandardSpeed;
-  Spaceship::UpdateMovementSpeed();
+  RunState& run = state();
+  run.speed = run.StandardSpeed;
+  run.speed += ship_rules::EquippedShockwaveBonus();
   counterGC = 0;
-  increaseSpeedPoints = 0;
+  run.increaseSpeedPoints = 0;
   PowerUpsSpawnRate = 20;
   IncreaseStarted = false;
   startEventCounter = 0;
@@ -139,8 +139,8 @@ engine::Routine EventSpawner::IncreaseToStandardSpeed() {
   while (true) {
     if (ActiveSpawner && Speed > -22) {
       Speed -= 1;
-      Move::speed += 0.3f;
-      increaseSpeedPoints += 0.3f;
+      state().speed += 0.3f;
+      state().increaseSpeedPoints += 0.3f;
     }
     co_await engine::WaitReal(9);
   }
@@ -150,9 +150,9 @@ engine::Routine EventSpawner::IncreaseSpeed() {
   while (true) {
     if (ActiveSpawner && Speed > -40) {
       Speed -= 0.3f;
-      if (Move::speed < 90) {
-        Move::speed += 0.7f;
-        increaseSpeedPoints += 0.7f;
+      if (state().speed < 90) {
+        state().speed += 0.7f;
+        state().increaseSpeedPoints += 0.7f;
       }
     }
     co_await engine::WaitReal(8);

@@ -5,14 +5,14 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "run/run_state.h"
 
 namespace run {
 
 class EventSpawner final : public engine::Behaviour<EventSpawner> {
  public:
-  static inline float Speed = -14;
-  static inline float SpawnRate = 1.8f;
-  static inline float increaseSpeedPoints = 0;
+  float Speed = -14;  // the events' fall, growing with the speed-ups
+  float SpawnRate = 1.8f;
   // The fast events fall 15 units per second faster than the others.
   static constexpr int kFastEvents[] = {6, 7, 8, 12, 17, 20, 22, 26, 27};
 
@@ -22,6 +22,8 @@ class EventSpawner final : public engine::Behaviour<EventSpawner> {
   // 1.8 s apart, a fast or a short pattern can reach the ship while a tall one is still passing,
   // and some such pairs leave no way through. Scene data, with the templates.
   bool (*MayFollow)(int previous, int next) = nullptr;
+  engine::Ref<RunState> runState;  // the run's: its glide speeds up with the events
+  RunState& state() { return ReachRunState(runState, *this); }
   int startEventCounter = 0;
   int eventcounter = 9;
   int scorecheck = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // The lane glide every run's mover shares: glides towards a side lane while a move to it is held,
-// snaps back to the middle on release. Each run's mover is its own class (its own shared speed),
-// and says in one place each how it differs:
-//   static bool ShockwaveGlide()     the ship's shockwave is on: glide without a flip, with a trail
-//   static bool RocketOnRelease()    a release from a side lane fires the shockwave rocket
+// snaps back to the middle on release. The glide speed and the ship's flags it follows (with the
+// shockwave on it glides without a flip and with a trail; a release from a side lane with the
+// shockwave rocket on fires it) are the run's (RunState). Each run's mover is its own class, and
+// says in one place each how it differs:
 //   static constexpr bool kTrailOnEveryGlide   every glide leaves a teleport trail (no shockwave)
 //   void OnPressed()                 what a press does besides the glide
 #include "engine/component.h"
@@ -13,6 +13,7 @@
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "run/run_state.h"
 
 namespace run {
 
@@ -22,8 +23,6 @@ bool HoldMode();
 template <class Self, class Ship>
 class LaneMover : public engine::Behaviour<Self> {
  public:
-  static inline float StandardSpeed = 30;
-  static inline float speed = 30;
   static constexpr float kLaneX = 5;
   static constexpr float kRocketSpeed = 15;
 
@@ -38,6 +37,8 @@ class LaneMover : public engine::Behaviour<Self> {
   bool continueMoveLeft = false, continueMoveRight = false;
   bool midRefreshForTeleportParticle = true;
   engine::Ref<Ship> spaceshipScript;
+  engine::Ref<RunState> runState;  // the run's; its scene's own when the builder set none
+  RunState& state() { return ReachRunState(runState, *this); }
 
   void MoveLeft() { Press(true); }
   void MoveRight() { Press(false); }
@@ -73,8 +74,8 @@ template <class Self, class Ship>
 void LaneMover<Self, Ship>::Start() {
   continueMoveLeft = continueMoveRight = false;
   midRefreshForTeleportParticle = true;
-  StandardSpeed = 30;
-  speed = 30;
+  state().StandardSpeed = 30;
+  state().speed = 30;
   animatedornot = false;
   const float y = SpaceShip ? SpaceShip->Position().y : 0;
   leftPosition = {-kLaneX, y};
@@ -136,7 +137,7 @@ void LaneMover<Self, Ship>::GlideStep(bool left) {
   const bool other = left ? continueMoveRight : continueMoveLeft;
   if (!towards || other || !SpaceShip) return;
   const engine::Vec3 at = SpaceShip->Position();
-  const bool shockwave = Self::ShockwaveGlide();
+  const bool shockwave = state().shockWavePowerupEnabled;
   const bool trail = shockwave || Self::kTrailOnEveryGlide;
   if (trail && at.x != 0) animatedornot = true;
   // One flip per move, as the ship sets off from the middle; the shockwave glides without one.
@@ -151,7 +152,7 @@ void LaneMover<Self, Ship>::GlideStep(bool left) {
   }
   const engine::Vec2 target = left ? leftPosition : rightPosition;
   const engine::Vec2 next =
-      MoveTowards(at.XY(), target, speed * static_cast<float>(this->Time().deltaTime));
+      MoveTowards(at.XY(), target, state().speed * static_cast<float>(this->Time().deltaTime));
   SpaceShip->SetPosition({next, 0});
 }
 
@@ -186,7 +187,7 @@ void LaneMover<Self, Ship>::Release(bool left) {
     if (left ? at.x < 0 : at.x > 0) {
       SpawnTeleport();
       // The rocket leaves from the side lane, before the snap back.
-      if (Self::RocketOnRelease()) SpawnRocket(at.x, at.y);
+      if (state().spawnShockWaveRocket) SpawnRocket(at.x, at.y);
       SpaceShip->SetPosition({0, at.y, 0});
     }
   }

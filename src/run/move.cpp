@@ -1,7 +1,6 @@
 #include "run/move.h"
 
 #include "player_data/synced_variables.h"
-#include "run/spaceship.h"
 #include "run/swipe_manager.h"
 
 namespace run {
@@ -17,8 +16,5 @@ engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float maxDelta) {
 
 bool SwipedLeft() { return SwipeManager::swipeLeft; }
 bool SwipedRight() { return SwipeManager::swipeRight; }
-
-bool Move::ShockwaveGlide() { return Spaceship::shockWavePowerupEnabled; }
-bool Move::RocketOnRelease() { return Spaceship::spawnShockWaveRocket; }
 
 }  // namespace run

@@ -6,10 +6,6 @@ namespace run {
 
 class Spaceship;
 
-class Move final : public LaneMover<Move, Spaceship> {
- public:
-  static bool ShockwaveGlide();
-  static bool RocketOnRelease();
-};
+class Move final : public LaneMover<Move, Spaceship> {};
 
 }  // namespace run

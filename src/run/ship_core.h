@@ -1,11 +1,9 @@
 #pragma once
 // What the ranked and the career ship share: the skin and its firing period, automatic fire, what
 // the ship meets (candy, harm, the shield, power-ups), the power-up timers, the fall and the common
-// steps of the end. Each ship is its own class with its own shared flags, and answers in one place
-// each where it differs (CRTP hooks on Self):
-//   static float& GlideSpeed()               its mover's shared glide speed
-//   static float StandardGlideSpeed()
-//   static float SpeedBuildUp()              added to the glide when a shockwave ends
+// steps of the end. The flags it shares with its mover, its near-miss sensor and the spawner are
+// the run's (RunState). Each ship answers in one place each where it differs (CRTP hooks on Self):
+//   float SpeedBuildUp()                     added to the glide when a shockwave ends
 //   void StartUp()                           its own start-up step, before the skin
 //   void FatalHit()                          a harmful touch with no shield
 //   bool OtherTrigger(GameObject&)           a trigger only this ship knows (true: handled)
@@ -21,6 +19,7 @@
 #include "engine/render.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
+#include "run/run_state.h"
 
 namespace screen_base {
 class SFXPlayer;
@@ -34,6 +33,8 @@ namespace ship_rules {
 float SkinPeriodAdjustment(const std::string& spaceshipName);
 // The glide bonus of a shockwave colour (0 for any other name).
 float ShockwaveSpeedBonus(const std::string& shockwaveName);
+// The glide bonus of the equipped shockwave colour.
+float EquippedShockwaveBonus();
 // The points an event scores in the ranked run (0 for a name outside the table).
 int EventPoints(const std::string& eventName);
 bool IsPowerUp(const std::string& tag);
@@ -49,12 +50,8 @@ void AddToLocalCounter(const char* key, int amount);
 template <class Self>
 class ShipCore : public engine::Behaviour<Self> {
  public:
-  static inline bool deadoncollider = false;
-  static inline bool spawnShockWaveRocket = false;
-  static inline bool shieldActivated = false;
-  static inline bool shockWavePowerupEnabled = false;
-  static inline bool deactivateNearMissTemporary = false;
-  static inline float ProjectileFirePeriod = 0.28f;
+  engine::Ref<RunState> runState;  // the run's; its scene's own when the builder set none
+  RunState& state() { return ReachRunState(runState, *this); }
 
   engine::Ref<engine::GameObject> soundTrackObject;  // scene
   engine::Ref<engine::AudioSource> soundTrackAudioSource;
@@ -95,7 +92,7 @@ class ShipCore : public engine::Behaviour<Self> {
 
   void UpdateSpaceShipImage();
   void SetProjectileFiringPeriod(const std::string& spaceshipName);
-  static void UpdateMovementSpeed();
+  void UpdateMovementSpeed();
   engine::Routine Shoot();
   void Fire();
   void PlayAnimationLeft();
@@ -114,8 +111,8 @@ class ShipCore : public engine::Behaviour<Self> {
   void OnTriggerEnter(engine::GameObject& other) override;
   void OnCollisionEnter(engine::GameObject& other) override;
 
-  // Hook defaults: the ranked run's answers.
-  static float SpeedBuildUp() { return 0; }
+  // Hook defaults.
+  float SpeedBuildUp() { return 0; }
   bool OtherTrigger(engine::GameObject& /*other*/) { return false; }
 
  protected:

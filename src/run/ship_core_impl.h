@@ -26,13 +26,12 @@ void ShipCore<Self>::UpdateSpaceShipImage() {
 
 template <class Self>
 void ShipCore<Self>::SetProjectileFiringPeriod(const std::string& spaceshipName) {
-  ProjectileFirePeriod += SkinPeriodAdjustment(spaceshipName);
+  state().ProjectileFirePeriod += SkinPeriodAdjustment(spaceshipName);
 }
 
 template <class Self>
 void ShipCore<Self>::UpdateMovementSpeed() {
-  Self::GlideSpeed() +=
-      ShockwaveSpeedBonus(player_data::Settings().GetString(player_data::keys::SelectedShockwave));
+  state().speed += ship_rules::EquippedShockwaveBonus();
 }
 
 template <class Self>
@@ -81,40 +80,40 @@ void ShipCore<Self>::Spawn(engine::GameObject* effect, engine::Vec3 at, engine::
 
 template <class Self>
 void ShipCore<Self>::StopRocketPowerUp() {
-  projectileFiringPeriod = ProjectileFirePeriod;
+  projectileFiringPeriod = state().ProjectileFirePeriod;
   ShowIndicator(0);
 }
 
 template <class Self>
 void ShipCore<Self>::StopShockwavePowerUp() {
-  Self::GlideSpeed() = Self::StandardGlideSpeed();
+  state().speed = state().StandardSpeed;
   UpdateMovementSpeed();
-  Self::GlideSpeed() += Self::SpeedBuildUp();
-  shockWavePowerupEnabled = false;
+  state().speed += self().SpeedBuildUp();
+  state().shockWavePowerupEnabled = false;
   ShowIndicator(0);
 }
 
 template <class Self>
 void ShipCore<Self>::StopShockWaveRocketPowerUp() {
-  spawnShockWaveRocket = false;
+  state().spawnShockWaveRocket = false;
   ShowIndicator(0);
 }
 
 template <class Self>
 void ShipCore<Self>::StopShieldPowerUp() {
-  shieldActivated = false;
+  state().shieldActivated = false;
   if (ShieldObject) ShieldObject->SetActive(false);
   ShowIndicator(0);
 }
 
 template <class Self>
 void ShipCore<Self>::ReactivateNearMiss() {
-  deactivateNearMissTemporary = false;
+  state().deactivateNearMissTemporary = false;
 }
 
 template <class Self>
 void ShipCore<Self>::DeathFX() {
-  deadoncollider = true;
+  state().deadoncollider = true;
   if (SFXPlayerScript) SFXPlayerScript->PlayDeathSFX();
   if (soundTrackAudioSource) soundTrackAudioSource->Stop();
   const float x = this->gameObject().Position().x;
@@ -127,7 +126,7 @@ void ShipCore<Self>::DeathFX() {
 template <class Self>
 void ShipCore<Self>::ReactivateSoundtrack() {
   if (soundTrackAudioSource) soundTrackAudioSource->Play();
-  deadoncollider = false;
+  state().deadoncollider = false;
 }
 
 template <class Self>
@@ -137,7 +136,7 @@ void ShipCore<Self>::ReSave() {
 
 template <class Self>
 void ShipCore<Self>::EndRun() {
-  deadoncollider = true;
+  state().deadoncollider = true;
   dead = true;
   if (ButtonLeft) ButtonLeft->SetActive(false);
   if (ButtonRight) ButtonRight->SetActive(false);
@@ -149,15 +148,15 @@ void ShipCore<Self>::EndRun() {
 
 template <class Self>
 void ShipCore<Self>::Start() {
-  deactivateNearMissTemporary = false;
-  shockWavePowerupEnabled = false;
-  shieldActivated = false;
-  spawnShockWaveRocket = false;
-  deadoncollider = false;
+  state().deactivateNearMissTemporary = false;
+  state().shockWavePowerupEnabled = false;
+  state().shieldActivated = false;
+  state().spawnShockWaveRocket = false;
+  state().deadoncollider = false;
   dead = false;
   projectileSpeed = 15;
   projectileFiringPeriod = 0.36f;
-  ProjectileFirePeriod = 0.28f;
+  state().ProjectileFirePeriod = 0.28f;
   if (soundTrackObject)
     soundTrackAudioSource = soundTrackObject->template GetComponent<engine::AudioSource>();
   if (SFXPlayer) SFXPlayerScript = SFXPlayer->template GetComponent<screen_base::SFXPlayer>();
@@ -165,7 +164,7 @@ void ShipCore<Self>::Start() {
 
   UpdateSpaceShipImage();
 
-  Self::GlideSpeed() = Self::StandardGlideSpeed();
+  state().speed = state().StandardSpeed;
   UpdateMovementSpeed();
 
   StopRocketPowerUp();
@@ -173,8 +172,8 @@ void ShipCore<Self>::Start() {
   StopShockWaveRocketPowerUp();
   StopShieldPowerUp();
 
-  projectileFiringPeriod = ProjectileFirePeriod;
-  deadoncollider = false;
+  projectileFiringPeriod = state().ProjectileFirePeriod;
+  state().deadoncollider = false;
   this->Time().timeScale = 1;
 
   Animation = this->gameObject().template GetComponent<engine::Animation>();
@@ -192,7 +191,7 @@ void ShipCore<Self>::Start() {
 
 template <class Self>
 void ShipCore<Self>::OpenReviveOffer() {
-  deadoncollider = true;
+  state().deadoncollider = true;
   if (!dead && revivePanel && !revivePanel->activeSelf()) {
     revivePanel->SetActive(true);
     if (auto* revive = revivePanel->template GetComponent<ReviveOffer>()) revive->SetRevive();
@@ -227,8 +226,8 @@ void ShipCore<Self>::AbsorbByShield(engine::GameObject& other) {
     Spawn(ZuborExplosion, at, kFlat);
   }
   if (ShieldObject) ShieldObject->SetActive(false);
-  shieldActivated = false;
-  deactivateNearMissTemporary = true;
+  state().shieldActivated = false;
+  state().deactivateNearMissTemporary = true;
   this->Invoke(&ShipCore::ReactivateNearMiss, 1.0);
 }
 
@@ -243,13 +242,13 @@ void ShipCore<Self>::PickUp(engine::GameObject& powerUp) {
     this->Invoke(&ShipCore::PlayPowerUpAnimation, rocketPowerupTime - 1.0);
     this->Invoke(&ShipCore::StopRocketPowerUp, rocketPowerupTime);
   } else if (tag == "ShockwavePowerUp") {
-    Self::GlideSpeed() = 200;
-    shockWavePowerupEnabled = true;
+    state().speed = 200;
+    state().shockWavePowerupEnabled = true;
     ShowIndicator(3);
     this->Invoke(&ShipCore::PlayPowerUpAnimation, shockwavePowerupTime - 1.0);
     this->Invoke(&ShipCore::StopShockwavePowerUp, shockwavePowerupTime);
   } else if (tag == "ShockWaveRocketPowerUp") {
-    spawnShockWaveRocket = true;
+    state().spawnShockWaveRocket = true;
     const float y = this->gameObject().Position().y;
     const float lanes[] = {-5, 5, 0};
     for (float x : lanes) Spawn(TeleportParticleSystemViolet, {x, y, 0});
@@ -263,7 +262,7 @@ void ShipCore<Self>::PickUp(engine::GameObject& powerUp) {
     this->Invoke(&ShipCore::PlayPowerUpAnimation, shockwaveRocketPowerupTime - 1.0);
     this->Invoke(&ShipCore::StopShockWaveRocketPowerUp, shockwaveRocketPowerupTime);
   } else if (tag == "ShieldPowerUp") {
-    shieldActivated = true;
+    state().shieldActivated = true;
     if (ShieldObject) ShieldObject->SetActive(true);
     ShowIndicator(2);
     this->Invoke(&ShipCore::PlayPowerUpAnimation, shieldPowerupTime - 1.0);
@@ -284,7 +283,7 @@ void ShipCore<Self>::OnTriggerEnter(engine::GameObject& other) {
   }
   if (self().OtherTrigger(other)) return;
   if (ship_rules::HarmfulOnOverlap(other)) {
-    if (shieldActivated)
+    if (state().shieldActivated)
       AbsorbByShield(other);
     else
       self().FatalHit();
@@ -299,12 +298,12 @@ template <class Self>
 void ShipCore<Self>::OnCollisionEnter(engine::GameObject& other) {
   if (ship_rules::Gone(other)) return;
   if (!ship_rules::HarmsOnContact(other)) return;
-  if (shieldActivated) {
+  if (state().shieldActivated) {
     this->world().Destroy(other);
     if (ShieldObject) ShieldObject->SetActive(false);
-    shieldActivated = false;
+    state().shieldActivated = false;
     PayCoins(1, &other);
-    deactivateNearMissTemporary = true;
+    state().deactivateNearMissTemporary = true;
     this->Invoke(&ShipCore::ReactivateNearMiss, 1.0);
   } else {
     self().FatalHit();

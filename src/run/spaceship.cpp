@@ -110,6 +110,10 @@ float ShockwaveSpeedBonus(const std::string& shockwaveName) {
   return 0;
 }
 
+float EquippedShockwaveBonus() {
+  return ShockwaveSpeedBonus(Settings().GetString(player_data::keys::SelectedShockwave));
+}
+
 int EventPoints(const std::string& eventName) {
   for (const auto& [name, points] : kEventPoints)
     if (eventName == name) return points;
@@ -146,10 +150,8 @@ void AddToLocalCounter(const char* key, int amount) {
 
 template class ShipCore<Spaceship>;
 
-float& Spaceship::GlideSpeed() { return Move::speed; }
-float Spaceship::StandardGlideSpeed() { return Move::StandardSpeed; }
 // The ranked run's glide builds up with its speed-ups; a shockwave ends at the built-up speed.
-float Spaceship::SpeedBuildUp() { return EventSpawner::increaseSpeedPoints; }
+float Spaceship::SpeedBuildUp() { return state().increaseSpeedPoints; }
 
 void Spaceship::StartUp() {
   player_data::CoinScript::coin_amount = 0;

@@ -13,9 +13,7 @@ class Spaceship final : public ShipCore<Spaceship> {
   void DeactivateSpaceshipLoadScene();
 
   // Hooks of the core.
-  static float& GlideSpeed();
-  static float StandardGlideSpeed();
-  static float SpeedBuildUp();
+  float SpeedBuildUp();
   void StartUp();
   void FatalHit();
   void Passed(engine::GameObject& scoreCollider);

@@ -1,10 +1,8 @@
 #include "run/spaceship_near_miss.h"
 
 #include "engine/world.h"
-#include "player_data/coin_wallet.h"
 #include "run/pay.h"
 #include "run/play_checks.h"
-#include "run/spaceship.h"
 #include "screen_base/sfx_player.h"
 
 namespace run {
@@ -24,13 +22,9 @@ void SpaceshipNearMiss::LateUpdate() {
   if (NearMissAnimation) NearMissAnimation->transform.localEulerAngles = nearMissAnimationRotation;
 }
 
-bool SpaceshipNearMiss::ShipMayEarn(bool alsoSuspension) const {
-  const engine::Scene* active = world().ActiveScene();
-  if (active && active->name() == "Game")
-    return !Spaceship::deadoncollider &&
-           !(alsoSuspension && Spaceship::deactivateNearMissTemporary);
-  if (!otherShipDown || !otherShipSuspended) return false;
-  return !*otherShipDown && !(alsoSuspension && *otherShipSuspended);
+bool SpaceshipNearMiss::ShipMayEarn(bool alsoSuspension) {
+  const RunState& run = ReachRunState(runState, *this);
+  return !run.deadoncollider && !(alsoSuspension && run.deactivateNearMissTemporary);
 }
 
 void SpaceshipNearMiss::OnTriggerExit(engine::GameObject& other) {

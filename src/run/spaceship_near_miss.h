@@ -7,6 +7,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "run/run_state.h"
 
 namespace screen_base {
 class SFXPlayer;
@@ -26,10 +27,7 @@ class SpaceshipNearMiss final : public engine::Behaviour<SpaceshipNearMiss> {
   engine::Ref<engine::GameObject> NearMissAnimation;    // the badge; scene
   engine::Vec3 nearMissAnimationRotation;               // the badge's, at creation
   engine::Ref<engine::Animation> nearMissAnim;          // on the badge
-  // Outside the ranked run, the flags of the scene's own ship (set by its builder); with none,
-  // no pass pays there.
-  const bool* otherShipDown = nullptr;
-  const bool* otherShipSuspended = nullptr;
+  engine::Ref<RunState> runState;  // the run's: whether its ship is down or its pay suspended
 
   void CheckNearMissSurvival();
 
@@ -38,8 +36,8 @@ class SpaceshipNearMiss final : public engine::Behaviour<SpaceshipNearMiss> {
   void OnTriggerExit(engine::GameObject& other) override;
 
  private:
-  // The ship of the current scene is up and near misses are not suspended.
-  bool ShipMayEarn(bool alsoSuspension) const;
+  // The run's ship is up and near misses are not suspended.
+  bool ShipMayEarn(bool alsoSuspension);
   std::unordered_set<unsigned long> passed_;  // strips whose check was scheduled, by object id
 };
 

@@ -111,7 +111,7 @@ template <class Mover, class Ship>
 void Autopilot::Steer() {
   Mover* move = world().FindObjectOfType<Mover>();
   Ship* ship = world().FindObjectOfType<Ship>();
-  if (!move || !ship || Ship::deadoncollider) return;
+  if (!move || !ship || ship->state().deadoncollider) return;
   const float shipX = ship->gameObject().Position().x;
   const int want = ChooseLane(shipX);
   if (want == lane_) return;

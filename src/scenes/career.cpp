@@ -25,6 +25,7 @@
 #include "engine/ui.h"
 #include "progression/random_skin.h"
 #include "run/candy_spawner.h"
+#include "run/run_state.h"
 #include "run/spaceship_near_miss.h"
 #include "scenes/events.h"
 #include "scenes/game_layout.h"
@@ -390,6 +391,8 @@ float LevelBarSeconds(float spawnerY) {
 }  // namespace
 
 void BuildCareerMode(engine::Scene& scene) {
+  // First: what the run's components share, reached through their run-state references.
+  scene.Create("RunState").AddComponent<run::RunState>();
   using namespace parts;  // NOLINT(google-build-using-namespace): the run's parts, read in order
   // A level is always one of the fifty; a bad number from outside plays level 1.
   int& level = career::LevelSetter::SelectedLevel;
@@ -406,10 +409,6 @@ void BuildCareerMode(engine::Scene& scene) {
       BuildLevelHud(scene, *hud.canvas, LevelBarSeconds(L::SpawnerY(halfView)), halfView);
   const ShipParts ship = BuildShip(scene, *stage.sfx, *hud.nearMissBadge);
   GameObject& shipObj = *ship.built.ship;
-  if (auto* sensor = shipObj.GetComponentInChildren<run::SpaceshipNearMiss>(true)) {
-    sensor->otherShipDown = &career::CareerSpaceShip::deadoncollider;
-    sensor->otherShipSuspended = &career::CareerSpaceShip::deactivateNearMissTemporary;
-  }
   const Lanes lanes = BuildLanes<career::CareerMove, career::CareerPlayerController>(
       scene, *hud.canvas, shipObj, effects, *templates.bigRocket);
   GameObject& spawner = BuildCareerSpawning(scene, templates);

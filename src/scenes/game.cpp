@@ -38,6 +38,7 @@
 #include "run/player_controller.h"
 #include "run/power_up_collison_script.h"
 #include "run/rocket.h"
+#include "run/run_state.h"
 #include "run/score_script.h"
 #include "run/shockwave.h"
 #include "run/spaceship.h"
@@ -582,6 +583,8 @@ screen_base::LevelLoaderScript& MakeLevelLoader(engine::Scene& scene, float hold
   return script;
 }
 void BuildGame(engine::Scene& scene) {
+  // First: what the run's components share, reached through their run-state references.
+  scene.Create("RunState").AddComponent<run::RunState>();
   const parts::RunStage stage = parts::BuildRunStage(scene, true);
   scene.Create("AdMob").AddComponent<ads::AdMob>();
 

@@ -21,6 +21,7 @@
 #include "run/bullet_shredder.h"
 #include "run/movement_controller.h"
 #include "run/rocket.h"
+#include "run/run_state.h"
 #include "run/swipe_manager.h"
 #include "scenes/game_layout.h"
 #include "scenes/kit.h"
@@ -249,6 +250,8 @@ void BuildLanes(engine::Scene& scene, const TutorialHud& hud, GameObject& ship,
 }  // namespace
 
 void BuildTutorial(engine::Scene& scene) {
+  // First: what the run's components share, reached through their run-state references.
+  scene.Create("RunState").AddComponent<run::RunState>();
   const parts::RunStage stage = parts::BuildRunStage(scene, false);
 
   GameObject& rocketExplosion = parts::RocketExplosion(scene);

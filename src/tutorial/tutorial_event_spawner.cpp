@@ -3,7 +3,6 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/world.h"
-#include "tutorial/tutorial_move.h"
 
 namespace tutorial {
 
@@ -13,7 +12,8 @@ void TutorialEventSpawner::Start() {
   Screenheight = camera ? 2 * camera->orthographicSize : 36;
   const engine::ScreenInfo& screen = world().Screen();
   Screenwidth = screen.height > 0 ? Screenheight * screen.width / screen.height : Screenheight / 2;
-  TutorialMove::speed = TutorialMove::StandardSpeed;
+  run::RunState& run = run::ReachRunState(runState, *this);
+  run.speed = run.StandardSpeed;
   Speed = -16;
 }
 

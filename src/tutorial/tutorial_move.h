@@ -13,9 +13,8 @@ class TutorialMove final : public run::LaneMover<TutorialMove, TutorialSpaceship
 
   void StartTutorial();
 
-  // The tutorial ship has no power-ups; it trails on every glide instead.
-  static bool ShockwaveGlide() { return false; }
-  static bool RocketOnRelease() { return false; }
+  // The tutorial ship has no power-ups (its run's shockwave flags stay off); it trails on every
+  // glide instead.
   static constexpr bool kTrailOnEveryGlide = true;
   void OnPressed();
 };

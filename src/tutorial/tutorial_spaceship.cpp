@@ -29,14 +29,14 @@ bool HarmfulOnOverlap(const engine::GameObject& o) {
 }  // namespace
 
 void TutorialSpaceship::Start() {
-  deadoncollider = false;
+  state().deadoncollider = false;
   dead = false;
   projectileSpeed = 15;
-  ProjectileFirePeriod = 0.28f;
+  state().ProjectileFirePeriod = 0.28f;
   if (soundTrackObject)
     soundTrackAudioSource = soundTrackObject->GetComponent<engine::AudioSource>();
   if (SFXPlayer) SFXPlayerScript = SFXPlayer->GetComponent<screen_base::SFXPlayer>();
-  projectileFiringPeriod = ProjectileFirePeriod;
+  projectileFiringPeriod = state().ProjectileFirePeriod;
   Time().timeScale = 1;
   Animation = gameObject().GetComponent<engine::Animation>();
   Fire();
@@ -70,13 +70,13 @@ void TutorialSpaceship::OnTriggerEnter(engine::GameObject& other) {
 
 void TutorialSpaceship::OnCollisionEnter(engine::GameObject& other) {
   if (!IsOneOf(other.tag(), {"Bird", "SpecialBar"})) return;
-  deadoncollider = true;
+  state().deadoncollider = true;
   if (!dead) Death();
 }
 
 void TutorialSpaceship::Death() {
   player_data::CoinScript::coin_amount = 0;
-  deadoncollider = true;
+  state().deadoncollider = true;
   if (SFXPlayerScript) SFXPlayerScript->PlayDeathSFX();
   if (soundTrackAudioSource) soundTrackAudioSource->Stop();
   dead = true;

@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "run/run_state.h"
 
 namespace screen_base {
 class SFXPlayer;
@@ -15,8 +16,8 @@ namespace tutorial {
 
 class TutorialSpaceship final : public engine::Behaviour<TutorialSpaceship> {
  public:
-  static inline bool deadoncollider = false;
-  static inline float ProjectileFirePeriod = 0.28f;
+  engine::Ref<run::RunState> runState;  // the tutorial's; its scene's own when none was set
+  run::RunState& state() { return run::ReachRunState(runState, *this); }
 
   engine::Ref<engine::GameObject> soundTrackObject;  // scene
   engine::Ref<engine::AudioSource> soundTrackAudioSource;

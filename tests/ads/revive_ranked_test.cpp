@@ -130,7 +130,7 @@ TEST_F(ReviveTest, AFatalHitClearsTheEventsPausesTheSpawnerAndFillsTheHeart) {
   EXPECT_EQ(Count("Bystander"), 1);
   EXPECT_FALSE(spawner_->ActiveSpawner);
   EXPECT_NEAR(heart_->fillAmount, 1.f, 0.01f);
-  EXPECT_TRUE(run::Spaceship::deadoncollider);  // the fall has started
+  EXPECT_TRUE(Shared().deadoncollider);  // the fall has started
   EXPECT_FALSE(MusicPlaying());
   EXPECT_FLOAT_EQ(revive_->DefaultSpaceshipY, kShipY);
   EXPECT_FALSE(RunEnded());
@@ -191,7 +191,7 @@ TEST_F(ReviveTest, AVideoWatchedToTheEndBringsTheShipBackInTheMiddle) {
   EXPECT_EQ(ship_->gameObject().Position(), (engine::Vec3{0, kShipY, 0}));
   EXPECT_EQ(ship_->gameObject().transform.localEulerAngles, (engine::Vec3{0, 0, 0}));
   EXPECT_EQ(lanes_->desiredLane, 1);
-  EXPECT_FALSE(run::Spaceship::deadoncollider);
+  EXPECT_FALSE(Shared().deadoncollider);
   EXPECT_TRUE(MusicPlaying());
   EXPECT_EQ(AdMob::rewardedVideo, video);  // the card is still up
   CloseCard();

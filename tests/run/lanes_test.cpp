@@ -38,14 +38,9 @@ class Lanes : public testsupport::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Spaceship::shockWavePowerupEnabled = false;
-    Spaceship::spawnShockWaveRocket = false;
     SwipeManager::swipeLeft = SwipeManager::swipeRight = false;
-    Move::speed = 30;
   }
   void TearDown() override {
-    Spaceship::shockWavePowerupEnabled = false;
-    Spaceship::spawnShockWaveRocket = false;
     SwipeManager::swipeLeft = SwipeManager::swipeRight = false;
     GameTest::TearDown();
   }
@@ -227,7 +222,7 @@ TEST_F(Lanes, TheGlideReachesTheLaneInTheTimeItsSpeedGives) {
     TearDown();
     SetUp();
     Build();
-    Move::speed = c.speed;
+    Shared().speed = c.speed;
     world_->Time().timeScale = c.timeScale;
     move->MoveLeft();
     Frames(c.frames - 1);
@@ -243,7 +238,7 @@ TEST_F(Lanes, TheGlideReachesTheLaneInTheTimeItsSpeedGives) {
 
 TEST_F(Lanes, PressAndReleaseInTheMiddleLeaveNoTrace) {
   Build();
-  Spaceship::spawnShockWaveRocket = true;
+  Shared().spawnShockWaveRocket = true;
   move->MoveLeft();
   move->ReleaseLeft();
   Frames(3);
@@ -255,7 +250,7 @@ TEST_F(Lanes, PressAndReleaseInTheMiddleLeaveNoTrace) {
 
 TEST_F(Lanes, ReleasingASideLaneTeleportsBackAndFiresTheRocketFromTheLane) {
   Build();
-  Spaceship::spawnShockWaveRocket = true;
+  Shared().spawnShockWaveRocket = true;
   move->MoveRight();
   Frames(4);
   const float x = ShipX();
@@ -271,7 +266,7 @@ TEST_F(Lanes, ReleasingASideLaneTeleportsBackAndFiresTheRocketFromTheLane) {
   EXPECT_EQ(rockets[0]->GetComponent<engine::Rigidbody>()->velocity(), (Vec2{0, 15}));
   EXPECT_TRUE(move->midRefreshForTeleportParticle);
 
-  Spaceship::spawnShockWaveRocket = false;
+  Shared().spawnShockWaveRocket = false;
   move->MoveLeft();
   Frames(4);
   move->ReleaseLeft();
@@ -327,8 +322,8 @@ TEST_F(Lanes, HoldingBothSidesKeepsTheShipAndReleasingOneLetsTheOtherGlide) {
 
 TEST_F(Lanes, WithTheShockwaveLeavingTheMiddleTeleportsOncePerPressWithoutAFlip) {
   Build();
-  Spaceship::shockWavePowerupEnabled = true;
-  Move::speed = 200;
+  Shared().shockWavePowerupEnabled = true;
+  Shared().speed = 200;
   move->MoveLeft();
   Frames(6);
   EXPECT_EQ(ShipX(), -5);

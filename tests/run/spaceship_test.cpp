@@ -47,9 +47,6 @@ class ShipTest : public testsupport::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     run::ScoreScript::score = 0;
-    run::Move::StandardSpeed = 30;
-    run::Move::speed = 30;
-    run::EventSpawner::increaseSpeedPoints = 0;
     world_->RegisterScene("GameOver", [](engine::Scene& s) { s.Create("GameOverMarker"); });
   }
 
@@ -176,13 +173,13 @@ TEST_P(HarmTable, HarmByTagAndHeight) {
   const HarmCase& c = GetParam();
   Started();
   ship_->OnTriggerEnter(Thing(c.tag, c.y));
-  EXPECT_EQ(Spaceship::deadoncollider, c.byOverlap) << "overlap";
+  EXPECT_EQ(Shared().deadoncollider, c.byOverlap) << "overlap";
   EXPECT_EQ(revivePanel_->activeSelf(), c.byOverlap);
 
-  Spaceship::deadoncollider = false;
+  Shared().deadoncollider = false;
   revivePanel_->SetActive(false);
   ship_->OnCollisionEnter(Thing(c.tag, c.y));
-  EXPECT_EQ(Spaceship::deadoncollider, c.byContact) << "contact";
+  EXPECT_EQ(Shared().deadoncollider, c.byContact) << "contact";
   EXPECT_EQ(revivePanel_->activeSelf(), c.byContact);
 }
 
@@ -209,17 +206,17 @@ TEST_F(ShipTest, AFallingBarMeetsTheShipThroughPhysics) {
   GameObject& bar = Thing("BarLeft", 0, 0, &event);
   bar.AddComponent<engine::BoxCollider>().size = {4, 0.5f};
   RunFor(0.05);
-  EXPECT_FALSE(Spaceship::deadoncollider);
+  EXPECT_FALSE(Shared().deadoncollider);
   RunFor(0.3);
-  EXPECT_TRUE(Spaceship::deadoncollider);
+  EXPECT_TRUE(Shared().deadoncollider);
   EXPECT_TRUE(revivePanel_->activeSelf());
 }
 
 TEST_F(ShipTest, StartUpClearsWhatTheLastRunLeft) {
-  Spaceship::shieldActivated = Spaceship::shockWavePowerupEnabled =
-      Spaceship::spawnShockWaveRocket = true;
-  Spaceship::deadoncollider = Spaceship::deactivateNearMissTemporary = true;
-  Spaceship::ProjectileFirePeriod = 0.1f;
+  Shared().shieldActivated = Shared().shockWavePowerupEnabled = Shared().spawnShockWaveRocket =
+      true;
+  Shared().deadoncollider = Shared().deactivateNearMissTemporary = true;
+  Shared().ProjectileFirePeriod = 0.1f;
   player_data::CoinScript::coin_amount = 9;
   SyncedVariables::shieldPowerupTime = 8;
   Build();
@@ -227,11 +224,11 @@ TEST_F(ShipTest, StartUpClearsWhatTheLastRunLeft) {
   indicator_->picture = "stale";
   world_->Time().timeScale = 0.3;
   Frames(1);
-  EXPECT_FALSE(Spaceship::shieldActivated || Spaceship::shockWavePowerupEnabled ||
-               Spaceship::spawnShockWaveRocket);
-  EXPECT_FALSE(Spaceship::deadoncollider || Spaceship::deactivateNearMissTemporary);
+  EXPECT_FALSE(Shared().shieldActivated || Shared().shockWavePowerupEnabled ||
+               Shared().spawnShockWaveRocket);
+  EXPECT_FALSE(Shared().deadoncollider || Shared().deactivateNearMissTemporary);
   EXPECT_FALSE(ship_->dead);
-  EXPECT_FLOAT_EQ(Spaceship::ProjectileFirePeriod, 0.28f);
+  EXPECT_FLOAT_EQ(Shared().ProjectileFirePeriod, 0.28f);
   EXPECT_EQ(player_data::CoinScript::coin_amount, 0);
   EXPECT_FALSE(shield_->activeSelf());
   EXPECT_EQ(indicator_->picture, "none");
@@ -254,7 +251,7 @@ TEST_P(SkinTable, TheSelectedSkinSetsThePictureAndTheFiringPeriod) {
   const SkinCase& c = GetParam();
   Settings().SetString(keys::SelectedSpaceship, c.name);
   Started();
-  EXPECT_NEAR(Spaceship::ProjectileFirePeriod, c.period, 1e-6);
+  EXPECT_NEAR(Shared().ProjectileFirePeriod, c.period, 1e-6);
   EXPECT_NEAR(ship_->projectileFiringPeriod, c.period, 1e-6);
   EXPECT_EQ(ship_->gameObject().GetComponent<engine::SpriteRenderer>()->picture, c.picture);
 }
@@ -302,9 +299,9 @@ class GlideTable : public ShipTest, public ::testing::WithParamInterface<GlideCa
 TEST_P(GlideTable, TheShockwaveColourAddsToTheGlideSpeed) {
   const GlideCase& c = GetParam();
   Settings().SetString(keys::SelectedShockwave, c.colour);
-  run::Move::speed = 77;  // whatever the last run left
+  Shared().speed = 77;  // whatever the last run left
   Started();
-  EXPECT_FLOAT_EQ(run::Move::speed, 30 + c.bonus);
+  EXPECT_FLOAT_EQ(Shared().speed, 30 + c.bonus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, GlideTable,
@@ -321,15 +318,15 @@ INSTANTIATE_TEST_SUITE_P(Colours, GlideTable,
 TEST_F(ShipTest, ASecondPowerUpOfTheSameKindIsEndedByTheFirstOnesStop) {
   Started();
   Meet("ShieldPowerUp");
-  EXPECT_TRUE(Spaceship::shieldActivated);
+  EXPECT_TRUE(Shared().shieldActivated);
   EXPECT_TRUE(shield_->activeSelf());
   EXPECT_EQ(indicator_->picture, "shieldPic");
   RunFor(3);
   Meet("ShieldPowerUp");
   RunFor(1.9);  // 4.9 s after the first
-  EXPECT_TRUE(Spaceship::shieldActivated);
+  EXPECT_TRUE(Shared().shieldActivated);
   RunFor(0.2);  // 5.1 s: the first pick-up's stop
-  EXPECT_FALSE(Spaceship::shieldActivated);
+  EXPECT_FALSE(Shared().shieldActivated);
   EXPECT_FALSE(shield_->activeSelf());
   EXPECT_EQ(indicator_->picture, "none");
   EXPECT_EQ(Settings().GetInt(keys::PickedPowerups), 2);
@@ -374,21 +371,21 @@ TEST_F(ShipTest, TheRocketPowerUpShortensTheGapOnlyAfterTheCurrentWait) {
 TEST_F(ShipTest, TheShockwaveHoldsTheGlideAt200ThenGivesBackTheRunsSpeedUps) {
   Settings().SetString(keys::SelectedShockwave, "Full Pink");
   Started();
-  run::EventSpawner::increaseSpeedPoints = 2.4f;
+  Shared().increaseSpeedPoints = 2.4f;
   Meet("ShockwavePowerUp");
-  EXPECT_FLOAT_EQ(run::Move::speed, 200);
-  EXPECT_TRUE(Spaceship::shockWavePowerupEnabled);
+  EXPECT_FLOAT_EQ(Shared().speed, 200);
+  EXPECT_TRUE(Shared().shockWavePowerupEnabled);
   EXPECT_EQ(indicator_->picture, "shockwavePic");
   RunFor(5.05);
-  EXPECT_FLOAT_EQ(run::Move::speed, 30 + 7 + 2.4f);
-  EXPECT_FALSE(Spaceship::shockWavePowerupEnabled);
+  EXPECT_FLOAT_EQ(Shared().speed, 30 + 7 + 2.4f);
+  EXPECT_FALSE(Shared().shockWavePowerupEnabled);
   EXPECT_EQ(indicator_->picture, "none");
 }
 
 TEST_F(ShipTest, TheShockwaveRocketsLeaveFromTheThreeLanes) {
   Started();
   Meet("ShockWaveRocketPowerUp");
-  EXPECT_TRUE(Spaceship::spawnShockWaveRocket);
+  EXPECT_TRUE(Shared().spawnShockWaveRocket);
   EXPECT_EQ(indicator_->picture, "bothPic");
   auto rockets = world_->FindGameObjectsWithTag("BigRocket");
   auto teleports = world_->FindGameObjectsWithTag("Teleport");
@@ -402,7 +399,7 @@ TEST_F(ShipTest, TheShockwaveRocketsLeaveFromTheThreeLanes) {
     EXPECT_NEAR(rockets[size_t(i)]->GetComponent<engine::Rigidbody>()->velocity().y, 15, 1e-4);
   }
   RunFor(5.05);
-  EXPECT_FALSE(Spaceship::spawnShockWaveRocket);
+  EXPECT_FALSE(Shared().spawnShockWaveRocket);
 }
 
 // ---- shield ----
@@ -434,9 +431,9 @@ TEST_P(AbsorbTable, TheShieldTakesOneHit) {
     ship_->OnTriggerEnter(hit);
   Frames(1);
   EXPECT_FALSE(ref);
-  EXPECT_FALSE(Spaceship::deadoncollider);
+  EXPECT_FALSE(Shared().deadoncollider);
   EXPECT_FALSE(revivePanel_->activeSelf());
-  EXPECT_FALSE(Spaceship::shieldActivated);
+  EXPECT_FALSE(Shared().shieldActivated);
   EXPECT_FALSE(shield_->activeSelf());
   EXPECT_EQ(player_data::CoinScript::coin_amount, c.coins);
   EXPECT_EQ(audio_.shots.size() - soundsBefore, std::string(c.sound).empty() ? 0u : 1u);
@@ -446,9 +443,9 @@ TEST_P(AbsorbTable, TheShieldTakesOneHit) {
   for (const char* e : {"EnemyExplosion", "ZuborExplosion", "ZuborVerdeExplosion", "BarExplosion"})
     EXPECT_EQ(Count(e), std::string(c.explosion) == e ? 1 : 0) << e;
   EXPECT_EQ(indicator_->picture, c.indicatorAfter);
-  EXPECT_TRUE(Spaceship::deactivateNearMissTemporary);
+  EXPECT_TRUE(Shared().deactivateNearMissTemporary);
   RunFor(1.05);
-  EXPECT_FALSE(Spaceship::deactivateNearMissTemporary);
+  EXPECT_FALSE(Shared().deactivateNearMissTemporary);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -485,7 +482,7 @@ TEST_F(ShipTest, ABirdMetByOverlapAndContactInOneStepTakesTheShieldOnceAndKillsN
   ship_->OnTriggerEnter(bird);
   ship_->OnCollisionEnter(bird);  // the same step: the bird is not gone yet
   Frames(1);
-  EXPECT_FALSE(Spaceship::deadoncollider);
+  EXPECT_FALSE(Shared().deadoncollider);
   EXPECT_FALSE(revivePanel_->activeSelf());
   EXPECT_EQ(player_data::CoinScript::coin_amount, 0);
   EXPECT_EQ(Count("EnemyExplosion"), 1);
@@ -578,7 +575,7 @@ TEST_F(ShipTest, EachDownfallOpensTheOfferOnceAndARevivedShipCanOpenItAgain) {
 
   offer.GiveReward();
   EXPECT_FALSE(revivePanel_->activeSelf());
-  EXPECT_FALSE(Spaceship::deadoncollider);
+  EXPECT_FALSE(Shared().deadoncollider);
   EXPECT_TRUE(MusicPlaying());
   Meet("asteroid");
   EXPECT_TRUE(revivePanel_->activeSelf());
@@ -591,7 +588,7 @@ TEST_F(ShipTest, AfterTheFinalDeathAHitStillStoresTheScoreButOpensNoOffer) {
   run::ScoreScript::score = 9;
   Meet("asteroid");
   EXPECT_FALSE(revivePanel_->activeSelf());
-  EXPECT_TRUE(Spaceship::deadoncollider);
+  EXPECT_TRUE(Shared().deadoncollider);
   EXPECT_FLOAT_EQ(Settings().GetFloat(keys::ObtainedScore), 9);
 }
 
@@ -608,7 +605,7 @@ TEST_P(FallTable, TheFallStopsTheMusicAndPlaysTheDeathOnTheLanesSide) {
   ship_->gameObject().transform.localPosition = {c.x, kShipY, 0};
   ASSERT_TRUE(MusicPlaying());
   ship_->DeathFX();
-  EXPECT_TRUE(Spaceship::deadoncollider);
+  EXPECT_TRUE(Shared().deadoncollider);
   EXPECT_FALSE(MusicPlaying());
   EXPECT_EQ(Shots("death"), 1);
   EXPECT_EQ(Count("Flash"), 1);
@@ -617,7 +614,7 @@ TEST_P(FallTable, TheFallStopsTheMusicAndPlaysTheDeathOnTheLanesSide) {
 
   ship_->ReactivateSoundtrack();
   EXPECT_TRUE(MusicPlaying());
-  EXPECT_FALSE(Spaceship::deadoncollider);
+  EXPECT_FALSE(Shared().deadoncollider);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, FallTable,
@@ -697,7 +694,7 @@ TEST_F(ShipTest, TheFinalDeathSlowsTimeThenLeavesForTheGameOverScreen) {
   const long atDeath = Saves();
   const int shots = Count("rocket");
   EXPECT_TRUE(ship_->dead);
-  EXPECT_TRUE(Spaceship::deadoncollider);
+  EXPECT_TRUE(Shared().deadoncollider);
   EXPECT_GE(Saves(), saves + 1);
   EXPECT_FALSE(buttonLeft_->activeSelf());
   EXPECT_FALSE(buttonRight_->activeSelf());

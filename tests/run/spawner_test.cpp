@@ -40,7 +40,6 @@ class SpawnerTest : public testsupport::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     run::ScoreScript::score = 0;
-    run::Move::StandardSpeed = 30;
     world_->RegisterScene("Game", [](engine::Scene&) {});
     world_->LoadScene("Game");
     Frames(1);
@@ -93,7 +92,7 @@ class SpawnerTest : public testsupport::GameTest {
   }
   // Runs until `n` more events have been spawned, quickly: the wait is read at each cycle.
   std::vector<Spawned> Cycles(int n) {
-    EventSpawner::SpawnRate = 0.05f;
+    spawner_->SpawnRate = 0.05f;
     const size_t from = spawned_.size();
     for (int guard = 0; guard < 10 * n + 60 && static_cast<int>(Events(from).size()) < n; ++guard)
       Run(1, 0.05);
@@ -207,13 +206,13 @@ TEST_F(SpawnerTest, TheFirstEventFallsAt15AndAFastOneAt15More) {
     fast += IsFast(e.index);
   }
   EXPECT_GT(fast, 0);
-  EXPECT_EQ(EventSpawner::Speed, -15);
+  EXPECT_EQ(spawner_->Speed, -15);
   EXPECT_FALSE(spawner_->fastEventSpawned);
 }
 
 TEST_F(SpawnerTest, TheEarlySpeedUpCountsInRealTimeEvenWhilePaused) {
-  EXPECT_EQ(EventSpawner::Speed, -15);
-  EXPECT_FLOAT_EQ(run::Move::speed, 30.3f);
+  EXPECT_EQ(spawner_->Speed, -15);
+  EXPECT_FLOAT_EQ(Shared().speed, 30.3f);
   world_->Time().timeScale = 0;
   const size_t spawnedBefore = spawned_.size();
   struct Check {
@@ -223,10 +222,10 @@ TEST_F(SpawnerTest, TheEarlySpeedUpCountsInRealTimeEvenWhilePaused) {
   for (const Check& c : {Check{8.5, -15}, Check{9.5, -16}, Check{45.5, -20}, Check{62.5, -21},
                          Check{63.5, -22}, Check{120, -22}}) {
     while (RealNow() < c.real) Run(1, 0.25);
-    EXPECT_FLOAT_EQ(EventSpawner::Speed, c.speed) << "at " << c.real << " s";
+    EXPECT_FLOAT_EQ(spawner_->Speed, c.speed) << "at " << c.real << " s";
   }
-  EXPECT_NEAR(run::Move::speed, 32.4f, 1e-4);
-  EXPECT_NEAR(EventSpawner::increaseSpeedPoints, 2.4f, 1e-4);
+  EXPECT_NEAR(Shared().speed, 32.4f, 1e-4);
+  EXPECT_NEAR(Shared().increaseSpeedPoints, 2.4f, 1e-4);
   EXPECT_EQ(spawned_.size(), spawnedBefore);  // spawns and power-ups wait for game time
 }
 
@@ -234,11 +233,11 @@ TEST_F(SpawnerTest, SpeedUpStepsWaitWhileTheSpawnerIsInactive) {
   spawner_->ActiveSpawner = false;
   const size_t spawnedBefore = spawned_.size();
   while (RealNow() < 30) Run(1, 0.25);
-  EXPECT_EQ(EventSpawner::Speed, -15);
+  EXPECT_EQ(spawner_->Speed, -15);
   EXPECT_EQ(spawned_.size(), spawnedBefore);
   spawner_->ActiveSpawner = true;
   while (RealNow() < 36.5) Run(1, 0.25);  // the step due at 36 s
-  EXPECT_EQ(EventSpawner::Speed, -16);
+  EXPECT_EQ(spawner_->Speed, -16);
   EXPECT_GT(spawned_.size(), spawnedBefore);
 }
 
@@ -250,23 +249,23 @@ TEST_F(SpawnerTest, TheLateSpeedUpStopsRaisingTheGlideAt90AndStopsAt40) {
   ASSERT_TRUE(spawner_->IncreaseStarted);
   world_->Time().timeScale = 0;
   // Past the early speed-up's reach, and the glide just under its cap.
-  EventSpawner::Speed = -38.9f;
-  run::Move::speed = 89.5f;
-  const float points = EventSpawner::increaseSpeedPoints;
+  spawner_->Speed = -38.9f;
+  Shared().speed = 89.5f;
+  const float points = Shared().increaseSpeedPoints;
   const double t0 = RealNow();
   auto waitSteps = [&](int n) {
     while (RealNow() < t0 + 8 * n + 0.5) Run(1, 0.25);
   };
   waitSteps(1);
-  EXPECT_NEAR(EventSpawner::Speed, -39.2f, 1e-4);
-  EXPECT_NEAR(run::Move::speed, 90.2f, 1e-4);
-  EXPECT_NEAR(EventSpawner::increaseSpeedPoints, points + 0.7f, 1e-4);
+  EXPECT_NEAR(spawner_->Speed, -39.2f, 1e-4);
+  EXPECT_NEAR(Shared().speed, 90.2f, 1e-4);
+  EXPECT_NEAR(Shared().increaseSpeedPoints, points + 0.7f, 1e-4);
   waitSteps(4);
-  EXPECT_NEAR(EventSpawner::Speed, -40.1f, 1e-4);
-  EXPECT_NEAR(run::Move::speed, 90.2f, 1e-4);
-  EXPECT_NEAR(EventSpawner::increaseSpeedPoints, points + 0.7f, 1e-4);
+  EXPECT_NEAR(spawner_->Speed, -40.1f, 1e-4);
+  EXPECT_NEAR(Shared().speed, 90.2f, 1e-4);
+  EXPECT_NEAR(Shared().increaseSpeedPoints, points + 0.7f, 1e-4);
   waitSteps(8);
-  EXPECT_NEAR(EventSpawner::Speed, -40.1f, 1e-4);
+  EXPECT_NEAR(spawner_->Speed, -40.1f, 1e-4);
 }
 
 TEST_F(SpawnerTest, TheLateSpeedUpLeavesTheShockwaveGlideAlone) {
@@ -275,14 +274,14 @@ TEST_F(SpawnerTest, TheLateSpeedUpLeavesTheShockwaveGlideAlone) {
     Cycles(1);
   }
   world_->Time().timeScale = 0;
-  EventSpawner::Speed = -30;
-  run::Move::speed = 200;
-  const float points = EventSpawner::increaseSpeedPoints;
+  spawner_->Speed = -30;
+  Shared().speed = 200;
+  const float points = Shared().increaseSpeedPoints;
   const double t0 = RealNow();
   while (RealNow() < t0 + 16.5) Run(1, 0.25);
-  EXPECT_NEAR(EventSpawner::Speed, -30.6f, 1e-4);
-  EXPECT_EQ(run::Move::speed, 200);
-  EXPECT_EQ(EventSpawner::increaseSpeedPoints, points);
+  EXPECT_NEAR(spawner_->Speed, -30.6f, 1e-4);
+  EXPECT_EQ(Shared().speed, 200);
+  EXPECT_EQ(Shared().increaseSpeedPoints, points);
 }
 
 TEST_F(SpawnerTest, PowerUpsComeAt15And35And55SecondsFallingInALane) {
@@ -301,16 +300,16 @@ TEST_F(SpawnerTest, PowerUpsComeAt15And35And55SecondsFallingInALane) {
 }
 
 TEST_F(SpawnerTest, AStartResetsTheSharedSpeeds) {
-  EventSpawner::Speed = -33;
-  EventSpawner::increaseSpeedPoints = 9;
-  run::Move::speed = 120;
+  spawner_->Speed = -33;
+  Shared().increaseSpeedPoints = 9;
+  Shared().speed = 120;
   GameObject& o = world_->CreateObject("Second");
   auto& second = o.AddComponent<EventSpawner>();
   Run(1);
-  EXPECT_EQ(EventSpawner::Speed, -15);
-  EXPECT_FLOAT_EQ(EventSpawner::increaseSpeedPoints, 0.3f);
-  EXPECT_FLOAT_EQ(run::Move::speed, 30.3f);
-  EXPECT_FLOAT_EQ(EventSpawner::SpawnRate, 1.8f);
+  EXPECT_EQ(second.Speed, -15);
+  EXPECT_FLOAT_EQ(Shared().increaseSpeedPoints, 0.3f);
+  EXPECT_FLOAT_EQ(Shared().speed, 30.3f);
+  EXPECT_FLOAT_EQ(second.SpawnRate, 1.8f);
   EXPECT_EQ(second.eventcounter, 9);
 }
 

@@ -31,8 +31,6 @@ class WeaponsTest : public testsupport::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     CoinScript::coin_amount = 0;
-    run::Spaceship::deadoncollider = false;
-    run::Spaceship::deactivateNearMissTemporary = false;
   }
   void Open(const std::string& scene) {
     world_->RegisterScene(scene, [](engine::Scene&) {});
@@ -342,7 +340,7 @@ TEST_F(NearMissTest, AFatalHitWithinTheWaitPaysNothing) {
   Build("Game");
   Pass();
   RunUntil(0.1);
-  run::Spaceship::deadoncollider = true;
+  Shared().deadoncollider = true;
   RunUntil(1);
   EXPECT_EQ(CoinScript::coin_amount, 0);
   EXPECT_FALSE(badge_->isPlaying());
@@ -352,12 +350,12 @@ TEST_F(NearMissTest, AFatalHitWithinTheWaitPaysNothing) {
 TEST_F(NearMissTest, NoPassPaysWhileSuspendedOrDown) {
   for (bool suspended : {true, false}) {
     Build("Game");
-    run::Spaceship::deactivateNearMissTemporary = suspended;
-    run::Spaceship::deadoncollider = !suspended;
+    Shared().deactivateNearMissTemporary = suspended;
+    Shared().deadoncollider = !suspended;
     Pass();
     // Lifting the flag before the check is too late: the pass was not counted.
-    run::Spaceship::deactivateNearMissTemporary = false;
-    run::Spaceship::deadoncollider = false;
+    Shared().deactivateNearMissTemporary = false;
+    Shared().deadoncollider = false;
     RunUntil(1);
     EXPECT_EQ(CoinScript::coin_amount, 0) << (suspended ? "suspended" : "down");
     exitAt_ = -1;
@@ -367,13 +365,21 @@ TEST_F(NearMissTest, NoPassPaysWhileSuspendedOrDown) {
 TEST_F(NearMissTest, ASuspensionAfterThePassStillPays) {
   Build("Game");
   Pass();
-  run::Spaceship::deactivateNearMissTemporary = true;
+  Shared().deactivateNearMissTemporary = true;
   RunUntil(0.5);
   EXPECT_TRUE(Paid());
 }
 
-TEST_F(NearMissTest, OutsideTheRankedRunNoPassPays) {
+// No rule by scene name: a career level's sensor follows the level's own run state.
+TEST_F(NearMissTest, OutsideTheRankedRunTheScenesOwnRunStateDecides) {
   Build("CareerMode");
+  Pass();
+  RunUntil(0.35);
+  EXPECT_TRUE(Paid());
+  RunUntil(1);
+  CoinScript::coin_amount = 0;
+  Shared().deadoncollider = true;
+  exitAt_ = -1;
   Pass();
   RunUntil(1);
   EXPECT_EQ(CoinScript::coin_amount, 0);

@@ -198,7 +198,7 @@ TEST_F(CareerScene,
   };
   for (const Row& r : {Row{7, 6, 7}, Row{7, 7, 7}, Row{3, 6, 6}, Row{1, 0, 1}}) {
     Play(r.level, r.careerBefore);
-    CareerSpaceShip::shieldActivated = true;
+    Ship().state().shieldActivated = true;
     Finish();
     ASSERT_TRUE(Shown("LevelFinishPanel")) << r.level;
     EXPECT_EQ(Title(), "Level Complete");
@@ -339,13 +339,13 @@ TEST_F(CareerScene, TheBackKeyPausesResumesAndLeavesFromTheResult) {
   EXPECT_EQ(Active(), "StartMenu");
 }
 
-TEST_F(CareerScene, AShockwaveEndsAtTheCareerSpeedWhateverTheRankedRunBuiltUp) {
+// A level has no speed-ups: a shockwave ends at the standard glide and the colour's bonus.
+TEST_F(CareerScene, AShockwaveEndsAtTheCareerSpeed) {
   player_data::Settings().SetString(player_data::keys::SelectedShockwave, "Lil Pink");
-  run::Move::speed = 77;
   Play(1, 0);
+  Ship().state().increaseSpeedPoints = 47;  // what only a ranked run's spawner adds
   Ship().StopShockwavePowerUp();
-  EXPECT_FLOAT_EQ(career::CareerMove::speed, 30 + 11);
-  EXPECT_FLOAT_EQ(run::Move::speed, 77) << "the ranked speed is its own";
+  EXPECT_FLOAT_EQ(Ship().state().speed, 30 + 11);
 }
 
 // A new player's way in: the menu, the career, level 1 to its end, the claim and on to level 2;
@@ -399,12 +399,11 @@ TEST_F(CareerScene, ALevelSendsOneCandyWhileTheQuestIsOpen) {
   }
 }
 
-// The career's own flags decide whether a close pass pays; the ranked ship's do not.
+// The level's own run state decides whether a close pass pays.
 TEST_F(CareerScene, NearMissesPayWhileTheCareerShipIsUp) {
   for (bool down : {false, true}) {
     Play(2, 1);
-    run::Spaceship::deadoncollider = !down;  // the ranked ship's state must not matter
-    CareerSpaceShip::deadoncollider = down;
+    Ship().state().deadoncollider = down;
     const int before = player_data::CoinScript::coin_amount;
     engine::GameObject& strip = world_->CreateObject("NearMiss");
     strip.SetTag("NearMiss");

@@ -322,7 +322,7 @@ TEST_F(ShopScene, LilPinkIsBoughtAndEquippedAndTheRunTakesItsLookAndGlide) {
   // The glide of a run with the standard colour, to compare with.
   Settings().SetString(keys::SelectedShockwave, "DefaultShockwave");
   Open("Game");
-  const float standardGlide = run::Move::speed;
+  const float standardGlide = Shared().speed;
 
   SyncedVariables::SetFlag("SpicyBlue", 1);
   Settings().SetString(keys::SelectedShockwave, "Spicy Blue");
@@ -337,8 +337,7 @@ TEST_F(ShopScene, LilPinkIsBoughtAndEquippedAndTheRunTakesItsLookAndGlide) {
   EXPECT_EQ(State("Spicy Blue"), "Equip");
 
   Open("Game");
-  EXPECT_FLOAT_EQ(run::Move::speed - standardGlide,
-                  run::Spaceship::ShockwaveSpeedBonus("Lil Pink"));
+  EXPECT_FLOAT_EQ(Shared().speed - standardGlide, run::Spaceship::ShockwaveSpeedBonus("Lil Pink"));
   EXPECT_GT(run::Spaceship::ShockwaveSpeedBonus("Lil Pink"), 0);
   auto* ship = world_->FindObjectOfType<run::Spaceship>();
   ASSERT_NE(ship, nullptr);
@@ -355,7 +354,7 @@ TEST_F(ShopScene, LilPinkIsBoughtAndEquippedAndTheRunTakesItsLookAndGlide) {
   EXPECT_EQ(Settings().GetString(keys::SelectedShockwave), "DefaultShockwave");
   EXPECT_EQ(State("Lil Pink"), "Equip");
   Open("Game");
-  EXPECT_FLOAT_EQ(run::Move::speed, standardGlide);
+  EXPECT_FLOAT_EQ(Shared().speed, standardGlide);
   ship = world_->FindObjectOfType<run::Spaceship>();
   GameObject& plain = world_->Instantiate(*ship->TeleportParticleSystemViolet, {0, 0, 0});
   Frames(1);

@@ -281,7 +281,7 @@ TEST_F(TutorialRun, ACrashOnTheThirdEventReloadsTheTutorialAndLeavesTheFlag) {
   int i = 0;
   while (!Ship()->dead && i++ < 60 * 6) Frames(1);
   ASSERT_TRUE(Ship()->dead);
-  EXPECT_TRUE(tutorial::TutorialSpaceship::deadoncollider);
+  EXPECT_TRUE(Shared().deadoncollider);
   EXPECT_EQ(player_data::CoinScript::coin_amount, 0);
   EXPECT_DOUBLE_EQ(world_->Time().timeScale, 0.3);
   EXPECT_DOUBLE_EQ(world_->Time().fixedDeltaTime, 0.006);

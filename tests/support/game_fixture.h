@@ -22,6 +22,7 @@
 #include "platform/synced_store.h"
 #include "player_data/synced_variables.h"
 #include "run/play_checks.h"
+#include "run/run_state.h"
 
 namespace testsupport {
 
@@ -109,6 +110,13 @@ class GameTest : public ::testing::Test {
       Frames(1);
     }
     return world_->CreateObject(name);
+  }
+  // The active scene's run state, as its ship, mover and spawner reach it; made when there is none.
+  run::RunState& Shared() {
+    if (world_->ActiveScene())
+      for (run::RunState* s : world_->FindObjectsOfType<run::RunState>())
+        if (s->gameObject().scene() == world_->ActiveScene()) return *s;
+    return Object("RunState").AddComponent<run::RunState>();
   }
   long Saves() const { return synced_->saveCount(); }
 
