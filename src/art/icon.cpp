@@ -21,7 +21,8 @@ Image Reduce(const Image& big, int k) {
     for (int x = 0; x < out.width; ++x) {
       float sum[4] = {0, 0, 0, 0};
       for (int j = 0; j < k; ++j) {
-        const std::uint8_t* p = &big.rgba[(size_t(y * k + j) * size_t(big.width) + size_t(x * k)) * 4];
+        const std::uint8_t* p =
+            &big.rgba[(size_t(y * k + j) * size_t(big.width) + size_t(x * k)) * 4];
         for (int i = 0; i < k; ++i, p += 4) {
           const float a = p[3] / 255.f;
           sum[0] += p[0] * a;
@@ -76,9 +77,9 @@ Image PaintIcon(int size, bool small) {
   Canvas craft(size, size);
   const float shipSide = S * (small ? 0.92f : 0.66f);
   const Vec2 shipCentre{S * (small ? 0.57f : 0.6f), S * (small ? 0.54f : 0.58f)};
-  PaintShip(craft,
-            ship, Rect::XYWH(shipCentre.x - shipSide / 2, shipCentre.y - shipSide / 2, shipSide,
-                             shipSide));
+  PaintShip(
+      craft, ship,
+      Rect::XYWH(shipCentre.x - shipSide / 2, shipCentre.y - shipSide / 2, shipSide, shipSide));
   if (small)  // a pale halo: at a few pixels a dark shadow would vanish into the sky
     craft.AddShadow(S * 0.025f, Color::Hex(0xCFEFFF).WithAlpha(0.8f));
   else

@@ -139,10 +139,10 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
 TEST(CommandLine, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag :
-       {"--help",       "--version",     "--window",   "--fullscreen", "--data-dir",
-        "--seed",       "--headless",    "--fast",     "--seconds",    "--screenshot",
-        "--scene",      "--services-db", "--autoplay", "--print-save", "--ads",
-        "--record",     "--replay",      "--draw",     "--stats",      "--export-sounds",
+       {"--help",        "--version",     "--window",   "--fullscreen", "--data-dir",
+        "--seed",        "--headless",    "--fast",     "--seconds",    "--screenshot",
+        "--scene",       "--services-db", "--autoplay", "--print-save", "--ads",
+        "--record",      "--replay",      "--draw",     "--stats",      "--export-sounds",
         "--export-rate", "--export-icon"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

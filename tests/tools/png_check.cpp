@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
   const long pixels = long(w) * h;
   std::printf("%s: %dx%d, %ld%% visible, %zu colours%s\n", path, w, h,
               pixels > 0 ? visible * 100 / pixels : 0, colours.size(),
-              !sized ? " (the wrong size)" : !drawn ? " (blank)" : "");
+              !sized   ? " (the wrong size)"
+              : !drawn ? " (blank)"
+                       : "");
   return sized && drawn ? 0 : 1;
 }

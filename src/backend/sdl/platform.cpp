@@ -250,9 +250,9 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   // The icon a task bar shows where no desktop entry names the window.
   if (!o.headless) {
     art::Image icon = art::MakeAppIcon(64);
-    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width,
-                                                            icon.height, 32, icon.width * 4,
-                                                            SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                               icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
       SDL_SetWindowIcon(p->window_, s);
       SDL_FreeSurface(s);
     }
