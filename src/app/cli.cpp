@@ -80,114 +80,78 @@ Refusal Store(CommandLine& cl, const std::string& value) {
   return std::nullopt;
 }
 
+// A switch, or a flag with a value; `emptyIsMissing`: an empty value is refused as missing.
+Flag Switch(std::string_view name, bool CommandLine::*on, std::string_view alias = {}) {
+  return {name, alias, on};
+}
+Flag Valued(std::string_view name, const char* needs, bool emptyIsMissing,
+            Refusal (*take)(CommandLine&, const std::string&)) {
+  return {name, {}, nullptr, needs, emptyIsMissing, take};
+}
+
 const Flag kFlags[] = {
-    {"--help", "-h", &CommandLine::help},
-    {"--version", {}, &CommandLine::version},
-    {"--fullscreen", {}, &CommandLine::fullscreen},
-    {"--headless", {}, &CommandLine::headless},
-    {"--fast", {}, &CommandLine::fast},
-    {"--check", {}, &CommandLine::check},
-    {"--stats", {}, &CommandLine::stats},
-    {"--autoplay", {}, &CommandLine::autoplay},
-    {"--print-save", {}, &CommandLine::printSave},
-    {"--window",
-     {},
-     nullptr,
-     "--window needs a size, such as 540x960",
-     false,
-     [](CommandLine& cl, const std::string& v) -> Refusal {
-       if (ParseWindow(v, &cl.windowWidth, &cl.windowHeight)) return std::nullopt;
-       return NotA("--window", v, "a size such as 540x960 (100 to 16384 each way)");
-     }},
-    {"--data-dir", {}, nullptr, "--data-dir needs a folder", true, Store<&CommandLine::dataDir>},
-    {"--seed",
-     {},
-     nullptr,
-     "--seed needs a number",
-     false,
-     [](CommandLine& cl, const std::string& v) -> Refusal {
-       std::uint64_t seed = 0;
-       if (!ParseSeed(v, &seed)) return NotA("--seed", v, "a whole number from 0");
-       cl.seed = seed;
-       return std::nullopt;
-     }},
-    {"--seconds",
-     {},
-     nullptr,
-     "--seconds needs a number of seconds",
-     false,
-     [](CommandLine& cl, const std::string& v) -> Refusal {
-       if (ParseSeconds(v, &cl.seconds)) return std::nullopt;
-       return NotA("--seconds", v, "a positive number");
-     }},
-    {"--screenshot",
-     {},
-     nullptr,
-     "--screenshot needs a file name",
-     true,
-     Store<&CommandLine::screenshot>},
-    {"--services-db",
-     {},
-     nullptr,
-     "--services-db needs a database file",
-     true,
-     Store<&CommandLine::servicesDb>},
-    {"--ads",
-     {},
-     nullptr,
-     "--ads needs sponsor or none",
-     false,
-     [](CommandLine& cl, const std::string& v) -> Refusal {
-       if (v != "sponsor" && v != "none") return NotA("--ads", v, "sponsor or none");
-       cl.ads = v;
-       return std::nullopt;
-     }},
-    {"--record", {}, nullptr, "--record needs a file name", true, Store<&CommandLine::record>},
-    {"--replay",
-     {},
-     nullptr,
-     "--replay needs a recorded run's file",
-     true,
-     Store<&CommandLine::replay>},
-    {"--draw",
-     {},
-     nullptr,
-     "--draw needs all, sparse or none",
-     false,
-     [](CommandLine& cl, const std::string& v) -> Refusal {
-       if (v != "all" && v != "sparse" && v != "none")
-         return NotA("--draw", v, "all, sparse or none");
-       cl.draw = v;
-       return std::nullopt;
-     }},
-    {"--export-sounds",
-     {},
-     nullptr,
-     "--export-sounds needs a folder",
-     true,
-     Store<&CommandLine::exportSounds>},
-    {"--export-rate",
-     {},
-     nullptr,
-     "--export-rate needs a whole number of Hz from 8000 to 192000",
-     false,
-     [](CommandLine& cl, const std::string& v) -> Refusal {
-       double hz = 0;
-       if (!ParseSeconds(v, &hz) || hz != std::floor(hz) || hz < 8000 || hz > 192000)
-         return "--export-rate needs a whole number of Hz from 8000 to 192000";
-       cl.exportRate = int(hz);
-       return std::nullopt;
-     }},
-    {"--scene", {}, nullptr, "--scene needs a scene name", true, Store<&CommandLine::scene>},
-    {"--level",
-     {},
-     nullptr,
-     "--level needs a career level from 1 to 50",
-     false,
-     [](CommandLine& cl, const std::string& v) -> Refusal {
-       if (ParseCareerLevel(v, &cl.level)) return std::nullopt;
-       return NotA("--level", v, "a career level from 1 to 50");
-     }},
+    Switch("--help", &CommandLine::help, "-h"),
+    Switch("--version", &CommandLine::version),
+    Switch("--fullscreen", &CommandLine::fullscreen),
+    Switch("--headless", &CommandLine::headless),
+    Switch("--fast", &CommandLine::fast),
+    Switch("--check", &CommandLine::check),
+    Switch("--stats", &CommandLine::stats),
+    Switch("--autoplay", &CommandLine::autoplay),
+    Switch("--print-save", &CommandLine::printSave),
+    Valued("--window", "--window needs a size, such as 540x960", false,
+           [](CommandLine& cl, const std::string& v) -> Refusal {
+             if (ParseWindow(v, &cl.windowWidth, &cl.windowHeight)) return std::nullopt;
+             return NotA("--window", v, "a size such as 540x960 (100 to 16384 each way)");
+           }),
+    Valued("--data-dir", "--data-dir needs a folder", true, Store<&CommandLine::dataDir>),
+    Valued("--seed", "--seed needs a number", false,
+           [](CommandLine& cl, const std::string& v) -> Refusal {
+             std::uint64_t seed = 0;
+             if (!ParseSeed(v, &seed)) return NotA("--seed", v, "a whole number from 0");
+             cl.seed = seed;
+             return std::nullopt;
+           }),
+    Valued("--seconds", "--seconds needs a number of seconds", false,
+           [](CommandLine& cl, const std::string& v) -> Refusal {
+             if (ParseSeconds(v, &cl.seconds)) return std::nullopt;
+             return NotA("--seconds", v, "a positive number");
+           }),
+    Valued("--screenshot", "--screenshot needs a file name", true, Store<&CommandLine::screenshot>),
+    Valued("--services-db", "--services-db needs a database file", true,
+           Store<&CommandLine::servicesDb>),
+    Valued("--ads", "--ads needs sponsor or none", false,
+           [](CommandLine& cl, const std::string& v) -> Refusal {
+             if (v != "sponsor" && v != "none") return NotA("--ads", v, "sponsor or none");
+             cl.ads = v;
+             return std::nullopt;
+           }),
+    Valued("--record", "--record needs a file name", true, Store<&CommandLine::record>),
+    Valued("--replay", "--replay needs a recorded run's file", true, Store<&CommandLine::replay>),
+    Valued("--draw", "--draw needs all, sparse or none", false,
+           [](CommandLine& cl, const std::string& v) -> Refusal {
+             if (v != "all" && v != "sparse" && v != "none")
+               return NotA("--draw", v, "all, sparse or none");
+             cl.draw = v;
+             return std::nullopt;
+           }),
+    Valued("--export-sounds", "--export-sounds needs a folder", true,
+           Store<&CommandLine::exportSounds>),
+    Valued("--export-icon", "--export-icon needs a folder", true, Store<&CommandLine::exportIcon>),
+    Valued("--export-rate", "--export-rate needs a whole number of Hz from 8000 to 192000", false,
+           [](CommandLine& cl, const std::string& v) -> Refusal {
+             double hz = 0;
+             if (!ParseSeconds(v, &hz) || hz != std::floor(hz) || hz < 8000 || hz > 192000)
+               return "--export-rate needs a whole number of Hz from 8000 to 192000";
+             cl.exportRate = int(hz);
+             return std::nullopt;
+           }),
+    Valued("--scene", "--scene needs a scene name", true, Store<&CommandLine::scene>),
+    Valued("--level", "--level needs a career level from 1 to 50", false,
+           [](CommandLine& cl, const std::string& v) -> Refusal {
+             if (ParseCareerLevel(v, &cl.level)) return std::nullopt;
+             return NotA("--level", v, "a career level from 1 to 50");
+           }),
 };
 
 const Flag* FindFlag(std::string_view name) {
