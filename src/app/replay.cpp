@@ -12,9 +12,8 @@
 
 #include "engine/object.h"
 #include "engine/world.h"
-#include "player_data/coin_wallet.h"
 #include "run/event_spawner.h"
-#include "run/score_script.h"
+#include "run/run_result.h"
 #include "run/spaceship.h"
 
 namespace app {
@@ -177,8 +176,9 @@ void RunHash::Fold(engine::World& world) {
   Mix(static_cast<std::uint64_t>(world.physicsStepCount()));
   const engine::Scene* scene = world.ActiveScene();
   Mix(scene ? Checksum(scene->name()) : 0);
-  Mix(static_cast<std::uint64_t>(run::ScoreScript::score));
-  Mix(static_cast<std::uint64_t>(player_data::CoinScript::coin_amount));
+  const run::RunResult* result = run::FindRunResult(world);
+  Mix(static_cast<std::uint64_t>(result ? result->score : 0));
+  Mix(static_cast<std::uint64_t>(result ? result->coin_amount : 0));
   // The spawner counts its spawns modulo 25; a new spawner (a new run) starts again at 0.
   if (const auto* spawner = world.FindObjectOfType<run::EventSpawner>()) {
     const unsigned long id = spawner->gameObject().id();

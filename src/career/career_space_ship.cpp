@@ -3,6 +3,7 @@
 #include "career/level_manager.h"
 #include "career/level_setter.h"
 #include "engine/particles.h"
+#include "run/run_result.h"
 #include "run/ship_core_impl.h"
 
 template class run::ShipCore<career::CareerSpaceShip>;
@@ -13,7 +14,7 @@ using player_data::SyncedVariables;
 
 void CareerSpaceShip::StartUp() {
   CareerCoins = 0;
-  run::PlayChecks::RunStarted(player_data::CoinScript::coin_amount);
+  run::PlayChecks::RunStarted(run::TheRunResult(world()).coin_amount);
   LevelManagerScript = LevelManagerObj ? LevelManagerObj->GetComponent<LevelManager>() : nullptr;
 }
 
@@ -36,7 +37,7 @@ void CareerSpaceShip::Passed(engine::GameObject& scoreCollider) {
 
 void CareerSpaceShip::Death() {
   if (dead) return;
-  player_data::CoinScript::coin_amount = 0;
+  run::TheRunResult(world()).coin_amount = 0;
   // The run coins go with the level: what the checks counted as paid goes too.
   run::PlayChecks::RunStarted();
   EndRun();

@@ -1,5 +1,5 @@
 #pragma once
-// The coin balance's counter and the coins pending from a run.
+// The coin balance's counter (the coins pending from a run are the run's result: run/run_result.h).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -8,14 +8,6 @@
 #include "engine/ui.h"
 
 namespace player_data {
-
-// The run's pending coins; they reach the balance only when claimed after the run.
-class CoinScript final : public engine::Behaviour<CoinScript> {
- public:
-  static inline int coin_amount = 0;
-  static void AddCoin(int coinAmount) { coin_amount += coinAmount; }
-  void Awake() override { coin_amount = 0; }
-};
 
 // Shows the balance, abbreviated, every physics step.
 class WalletScript final : public engine::Behaviour<WalletScript> {

@@ -14,7 +14,6 @@ inline constexpr const char* SelectedSpaceship = "SelectedSpaceship";  // string
 inline constexpr const char* SelectedShockwave = "SelectedShockwave";  // string: display name
 inline constexpr const char* RoundsPlayed = "RoundsPlayed";            // int: 1..13, then 2
 inline constexpr const char* RankUp = "RankUp";                        // int: 0 same, 1 up, 2 down
-inline constexpr const char* ObtainedScore = "ObtainedScore";          // float
 inline constexpr const char* LevelExperience = "LevelExperience";      // float
 inline constexpr const char* SlayedBirds = "SlayedBirds";              // int
 inline constexpr const char* SlayedEnemies = "SlayedEnemies";          // int

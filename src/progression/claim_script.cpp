@@ -5,18 +5,17 @@
 #include "engine/animation.h"
 #include "engine/particles.h"
 #include "engine/world.h"
-#include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
 #include "run/pay.h"
 #include "run/play_checks.h"
+#include "run/run_result.h"
 #include "screen_base/sfx_player.h"
 
 namespace progression {
 namespace {
 
-using player_data::CoinScript;
 using player_data::SyncedVariables;
 
 void Show(engine::Component* c, bool on) {
@@ -29,7 +28,8 @@ void ClaimScript::Awake() {
   particlesystem_enabled = false;
   awardSFXPlayed = false;
   SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr;
-  if (claimText) claimText->text = "Claim\n" + std::to_string(CoinScript::coin_amount);
+  if (claimText)
+    claimText->text = "Claim\n" + std::to_string(run::TheRunResult(world()).coin_amount);
   AwardBoxAnimation = AwardBox ? AwardBox->GetComponent<engine::Animation>() : nullptr;
   coincounter = 0;
 }
@@ -39,7 +39,7 @@ void ClaimScript::StartParticleSystem() {
   Show(SkipButton, true);
   particlesystem_enabled = true;
   if (CoinSpawner) {
-    CoinSpawner->emissionRate = static_cast<float>(CoinScript::coin_amount + 1);
+    CoinSpawner->emissionRate = static_cast<float>(run::TheRunResult(world()).coin_amount + 1);
     CoinSpawner->Stop();
     CoinSpawner->gameObject().SetActive(true);
     CoinSpawner->Play();
@@ -50,14 +50,15 @@ void ClaimScript::StartParticleSystem() {
 engine::Routine ClaimScript::Transfer() {
   // A claim button already gone (the scene's wiring may hide it before the claim) pays all at once.
   if (!claimButton || !claimButton->gameObject().activeSelf()) {
-    run::PayCoins(CoinScript::coin_amount, nullptr, run::CoinsTo::WalletFromRun);
+    run::PayCoins(world(), run::TheRunResult(world()).coin_amount, nullptr,
+                  run::CoinsTo::WalletFromRun);
     player_data::SaveAndReSave(*this);
     co_return;
   }
   // Further presses run further transfers, each taking from the same counter: none pays a coin
   // twice.
-  while (coincounter < CoinScript::coin_amount) {
-    run::PayCoins(1, nullptr, run::CoinsTo::WalletFromRun);
+  while (coincounter < run::TheRunResult(world()).coin_amount) {
+    run::PayCoins(world(), 1, nullptr, run::CoinsTo::WalletFromRun);
     player_data::SaveAndReSave(*this);
     co_await engine::Wait(kCoinInterval);
   }
@@ -65,7 +66,7 @@ engine::Routine ClaimScript::Transfer() {
 
 void ClaimScript::Update() {
   if (!particlesystem_enabled) return;
-  if (CoinScript::coin_amount != coincounter) return;
+  if (run::TheRunResult(world()).coin_amount != coincounter) return;
   if (CoinSpawner && CoinSpawner->gameObject().activeSelf()) return;
   Show(playButton, true);
   Show(claimButton, false);
@@ -82,7 +83,7 @@ void ClaimScript::PlayAwardBoxSFXLater() {
 void ClaimScript::ReSave() { SyncedVariables::Save(); }
 
 void ClaimController::Start() {
-  if (CoinScript::coin_amount != 0) return;
+  if (run::TheRunResult(world()).coin_amount != 0) return;
   if (player_data::Settings().GetInt(player_data::keys::RoundsPlayed) == 10) return;
   if (SyncedVariables::DefaultSkinCounter > 11) return;
   if (CrateAward && CrateAward->activeSelf()) return;

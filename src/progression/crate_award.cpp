@@ -5,11 +5,11 @@
 
 #include "ads/ad_mob.h"
 #include "engine/world.h"
-#include "player_data/coin_wallet.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
 #include "run/pay.h"
 #include "run/play_checks.h"
+#include "run/run_result.h"
 #include "screen_base/sfx_player.h"
 
 namespace progression {
@@ -55,7 +55,8 @@ void CrateAward::Press(int k) {
   Show(continueButton, true);
   const int value = LabelValue(labels[k]);
   // The crate's button pays once: a second payment from it is a breach of the coin check.
-  run::PayCoins(value, crates[k] ? &crates[k]->gameObject() : nullptr, run::CoinsTo::Wallet);
+  run::PayCoins(world(), value, crates[k] ? &crates[k]->gameObject() : nullptr,
+                run::CoinsTo::Wallet);
   player_data::SaveAndReSave(*this);
   CrateOpened = true;
   howMany += 1;
@@ -83,7 +84,7 @@ void CrateAward::GiveReward() {
 void CrateAward::ContinueGame() {
   ContinueButtonPress = true;
   Show(CrateBackground, false);
-  const bool coins = player_data::CoinScript::coin_amount != 0;
+  const bool coins = run::TheRunResult(world()).coin_amount != 0;
   Show(ClaimButton, coins);
   if (awardbox) awardbox->SetActive(coins);
   if (!coins) Show(playButton, true);

@@ -9,7 +9,7 @@
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
 #include "progression/crate_award.h"
-#include "run/score_script.h"
+#include "run/run_result.h"
 #include "screen_base/sfx_player.h"
 
 namespace progression {
@@ -47,7 +47,7 @@ void LevelSystem::Awake() {
   SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr;
   currentlevel = SyncedVariables::level;
   if (leveltext) leveltext->text = "Level\n" + std::to_string(currentlevel);
-  const float runScore = static_cast<float>(run::ScoreScript::score);
+  const float runScore = static_cast<float>(run::TheRunResult(world()).score);
   if (SyncedVariables::level < kFixedFromLevel)
     xp_to_add = runScore / (levelMultiplier + ratio * static_cast<float>(currentlevel));
   else

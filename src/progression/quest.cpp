@@ -108,7 +108,7 @@ void QuestItem::ClaimQuest() {
   if (!rule || !claimButtonText || claimButtonText->text != kClaim) return;
   // Straight into the wallet, never through a run's coins; no source, since a row pays each time
   // its quest comes round.
-  run::PayCoins(price, nullptr, run::CoinsTo::Wallet);
+  run::PayCoins(world(), price, nullptr, run::CoinsTo::Wallet);
   rule->raise();
   player_data::Settings().SetInt(rule->progressKey, 0);
   // Written now, with the synced save: a restart must not find the old count against the new

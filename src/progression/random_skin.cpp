@@ -5,11 +5,11 @@
 
 #include "ads/ad_mob.h"
 #include "engine/world.h"
-#include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
 #include "progression/level_system.h"
+#include "run/run_result.h"
 #include "services/game_services.h"
 #include "shop/random_roll.h"
 
@@ -153,7 +153,7 @@ void RandomSkinButton::HandOver() {
   } else {
     Show(coincontroller.get(), true);
     Show(ClaimController.get(), true);
-    const bool coins = player_data::CoinScript::coin_amount != 0;
+    const bool coins = run::TheRunResult(world()).coin_amount != 0;
     Show(claimButton, coins);
     Show(AwardBox.get(), coins);
     Show(playButton, !coins);

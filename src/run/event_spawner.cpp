@@ -5,7 +5,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/world.h"
-#include "run/score_script.h"
+#include "run/run_result.h"
 #include "run/spaceship.h"
 
 namespace run {
@@ -58,7 +58,7 @@ void EventSpawner::StartPowerUp() { StartRoutine(SpawnPowerUp()); }
 void EventSpawner::StartIncreaseSpeed() { StartRoutine(IncreaseSpeed()); }
 
 void EventSpawner::SpawnCycle() {
-  const int score = ScoreScript::score;
+  const int score = TheRunResult(world()).score;
   // One growth per cycle at most: a jump over several bands counts once.
   if (score != 0 && score / 20 > scorecheck && eventcounter <= 28) {
     if (eventcounter == 24) startEventCounter = 3;

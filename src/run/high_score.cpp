@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
+#include "run/run_result.h"
 #include "run/run_services.h"
 
 namespace run {
@@ -26,7 +27,8 @@ void HighScore::Start() {
   const engine::Scene* active = world().ActiveScene();
   if (active && active->name() == "StartMenu") return;
   if (obtainedScoreText) {
-    const float obtained = player_data::Settings().GetFloat(player_data::keys::ObtainedScore);
+    const RunResult* result = FindRunResult(world());
+    const float obtained = result ? result->obtained : 0;
     obtainedScoreText->text = "Score\n" + std::to_string(ObtainedScoreShown(obtained));
   }
 }

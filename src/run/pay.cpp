@@ -1,23 +1,23 @@
 #include "run/pay.h"
 
-#include "player_data/coin_wallet.h"
 #include "player_data/synced_variables.h"
+#include "run/run_result.h"
 
 namespace run {
 
-void PayCoins(int amount, const engine::GameObject* source, CoinsTo to) {
-  using player_data::CoinScript;
+void PayCoins(engine::World& world, int amount, const engine::GameObject* source, CoinsTo to) {
   using player_data::SyncedVariables;
+  int& run = TheRunResult(world).coin_amount;
   switch (to) {
     case CoinsTo::Run:
-      CoinScript::AddCoin(amount);
+      run += amount;
       break;
     case CoinsTo::Wallet:
       SyncedVariables::CoinWallet += amount;
       break;
     case CoinsTo::WalletFromRun:
       SyncedVariables::CoinWallet += amount;
-      CoinScript::coin_amount -= amount;
+      run -= amount;
       break;
   }
   PlayChecks::CoinsPaid(amount, source, to);

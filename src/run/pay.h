@@ -6,9 +6,11 @@
 
 namespace run {
 
-// `amount` coins into the run's pending coins (CoinsTo::Run), straight into the wallet
-// (CoinsTo::Wallet), or from the run's pending coins into the wallet (CoinsTo::WalletFromRun).
-// `source` is what paid them, null where nothing is left to name; a source pays once.
-void PayCoins(int amount, const engine::GameObject* source, CoinsTo to = CoinsTo::Run);
+// `amount` coins into the run's pending coins (its RunResult) (CoinsTo::Run), straight into the
+// wallet (CoinsTo::Wallet), or from the run's pending coins into the wallet
+// (CoinsTo::WalletFromRun). `source` is what paid them, null where nothing is left to name; a
+// source pays once.
+void PayCoins(engine::World& world, int amount, const engine::GameObject* source,
+              CoinsTo to = CoinsTo::Run);
 
 }  // namespace run

@@ -7,8 +7,8 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
-#include "player_data/coin_wallet.h"
 #include "player_data/synced_variables.h"
+#include "run/run_result.h"
 
 namespace run {
 
@@ -83,11 +83,12 @@ void PlayChecks::RunStarted() {
   watchingWallet_ = false;
 }
 
-void PlayChecks::PayoutStarted() {
+void PlayChecks::PayoutStarted(const engine::World& world) {
   if (!enabled_) return;
   // The run's pending coins are checked as the run paid them; a result screen opened on its own
   // (a test, --scene) starts from what it finds.
-  coinsPaid_ = player_data::CoinScript::coin_amount;
+  const RunResult* result = FindRunResult(world);
+  coinsPaid_ = result ? result->coin_amount : 0;
   watchingWallet_ = true;
   walletBase_ = player_data::SyncedVariables::CoinWallet;
   walletPaid_ = 0;
@@ -152,7 +153,8 @@ void PlayChecks::FrameEnded(engine::World& world) {
     Breach(world, std::to_string(world.objectCount()) + " live objects, more than " +
                       std::to_string(kMaxLiveObjects));
   overObjectBound_ = over;
-  const int shown = player_data::CoinScript::coin_amount;
+  const RunResult* result = FindRunResult(world);
+  const int shown = result ? result->coin_amount : 0;
   if (shown != coinsPaid_) {
     Breach(world, "the run has " + std::to_string(shown) + " coins but paid out " +
                       std::to_string(coinsPaid_));
@@ -168,7 +170,7 @@ void PlayChecks::FrameEnded(engine::World& world) {
 }
 
 void PlayCheckMonitor::Awake() {
-  if (watchWallet) PlayChecks::PayoutStarted();
+  if (watchWallet) PlayChecks::PayoutStarted(world());
 }
 
 void PlayCheckMonitor::LateUpdate() { PlayChecks::FrameEnded(world()); }

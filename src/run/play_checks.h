@@ -40,7 +40,7 @@ class PlayChecks {
   // Coins paid, and what paid them (null where nothing is left to name, as a near miss).
   static void CoinsPaid(int amount, const engine::GameObject* source, CoinsTo to = CoinsTo::Run);
   // The result screen opens: from here on the wallet may grow only by the coins paid into it.
-  static void PayoutStarted();
+  static void PayoutStarted(const engine::World& world);
   // A level's result panel paid `amount` into the wallet for `earned` level coins: once per
   // panel, and the coins earned or twice them.
   static void LevelCoinsClaimed(int amount, int earned, const engine::GameObject& panel);

@@ -1,7 +1,6 @@
 #include "run/rocket.h"
 
 #include "engine/world.h"
-#include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
 #include "run/pay.h"
 #include "run/play_checks.h"
@@ -39,7 +38,7 @@ void Rocket::OnTriggerEnter(engine::GameObject& other) {
     if (SFXPlayerScript) SFXPlayerScript->PlayEnemySFX();
     Explode(EnemyExplosion, other.Position(), false);
     PlayEnemyFlash::PlayEnemyAnimation();
-    PayCoins(4, &other);
+    PayCoins(w, 4, &other);
     CountSlain(player_data::keys::SlayedEnemies);
     w.Destroy(other);
     w.Destroy(gameObject());
@@ -59,7 +58,7 @@ void Rocket::OnTriggerEnter(engine::GameObject& other) {
     if (SFXPlayerScript) SFXPlayerScript->PlayBirdSFX();
     Explode(BirdExplosion, other.Position(), true);
     PlayEnemyFlash::PlayEnemyAnimation();
-    PayCoins(4, &other);
+    PayCoins(w, 4, &other);
     CountSlain(player_data::keys::SlayedBirds);
     w.Destroy(other);
     w.Destroy(gameObject());

@@ -3,15 +3,16 @@
 #include <string>
 
 #include "engine/object.h"
+#include "run/run_result.h"
 
 namespace run {
 
 void ScoreScript::DisplayScore() {
-  if (scoretext) scoretext->text = std::to_string(score);
+  if (scoretext) scoretext->text = std::to_string(TheRunResult(world()).score);
 }
 
 void ScoreScript::Start() {
-  score = 0;
+  TheRunResult(world()).score = 0;
   scoretext = gameObject().GetComponent<engine::Text>();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The ranked run's score and its label.
+// The label of the ranked run's score (the run's result keeps the score).
 #include "engine/component.h"
 #include "engine/ui.h"
 
@@ -7,10 +7,8 @@ namespace run {
 
 class ScoreScript final : public engine::Behaviour<ScoreScript> {
  public:
-  static inline int score = 0;
   engine::Ref<engine::Text> scoretext;  // the label on the same object
 
-  static void AddScore(int scoreAmount) { score += scoreAmount; }
   void DisplayScore();
 
   void Start() override;

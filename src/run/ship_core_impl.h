@@ -2,7 +2,6 @@
 // The definitions of ShipCore, included by the one file of each ship that instantiates it.
 #include "engine/physics.h"
 #include "engine/world.h"
-#include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
@@ -302,7 +301,7 @@ void ShipCore<Self>::OnCollisionEnter(engine::GameObject& other) {
     this->world().Destroy(other);
     if (ShieldObject) ShieldObject->SetActive(false);
     state().shieldActivated = false;
-    PayCoins(1, &other);
+    PayCoins(this->world(), 1, &other);
     state().deactivateNearMissTemporary = true;
     this->Invoke(&ShipCore::ReactivateNearMiss, 1.0);
   } else {

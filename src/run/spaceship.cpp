@@ -6,7 +6,6 @@
 
 #include "engine/physics.h"
 #include "engine/world.h"
-#include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
@@ -14,8 +13,8 @@
 #include "run/move.h"
 #include "run/play_checks.h"
 #include "run/rank_rating.h"
+#include "run/run_result.h"
 #include "run/run_services.h"
-#include "run/score_script.h"
 #include "run/ship_core_impl.h"
 #include "screen_base/level_loader_script.h"
 #include "screen_base/sfx_player.h"
@@ -154,7 +153,7 @@ template class ShipCore<Spaceship>;
 float Spaceship::SpeedBuildUp() { return state().increaseSpeedPoints; }
 
 void Spaceship::StartUp() {
-  player_data::CoinScript::coin_amount = 0;
+  TheRunResult(world()).coin_amount = 0;
   PlayChecks::RunStarted();
 }
 
@@ -162,8 +161,9 @@ void Spaceship::Death() {
   // One run is rated once, however many ways its end is reported.
   if (dead) return;
   Settings().SetInt(player_data::keys::RankUp, 0);
-  ship_rules::AddToLocalCounter(player_data::keys::PickedScore, ScoreScript::score);
-  UpdateRating(ScoreScript::score);
+  const int score = TheRunResult(world()).score;
+  ship_rules::AddToLocalCounter(player_data::keys::PickedScore, score);
+  UpdateRating(score);
   player_data::SaveAndReSave(*this);
   EndRun();
 }
@@ -179,11 +179,11 @@ void Spaceship::DeactivateSpaceshipLoadScene() {
 
 void Spaceship::FatalHit() {
   OpenReviveOffer();
-  auto& settings = Settings();
-  settings.SetFloat(player_data::keys::ObtainedScore, float(ScoreScript::score));
-  settings.Write();
-  if (ScoreScript::score > SyncedVariables::highScore) {
-    SyncedVariables::highScore = ScoreScript::score;
+  RunResult& result = TheRunResult(world());
+  result.obtained = float(result.score);
+  Settings().Write();  // the run's counters reach the device now, whatever comes next
+  if (result.score > SyncedVariables::highScore) {
+    SyncedVariables::highScore = result.score;
     player_data::SaveAndReSave(*this);
   }
 }
@@ -191,7 +191,7 @@ void Spaceship::FatalHit() {
 void Spaceship::Passed(engine::GameObject& scoreCollider) {
   const int points = scoreCollider.parent() ? EventPoints(scoreCollider.parent()->tag()) : 0;
   if (dead) return;
-  ScoreScript::AddScore(points);
+  TheRunResult(world()).score += points;
   if (scoreCollider.parent()) PlayChecks::Scored(*scoreCollider.parent());
 }
 

@@ -37,7 +37,7 @@ void SpaceshipNearMiss::OnTriggerExit(engine::GameObject& other) {
 void SpaceshipNearMiss::CheckNearMissSurvival() {
   if (!ShipMayEarn(false)) return;
   if (nearMissAnim) nearMissAnim->Play("NearMissAnimation");
-  PayCoins(kRewardCoins, nullptr);
+  PayCoins(world(), kRewardCoins, nullptr);
   if (SFXPlayerScript) SFXPlayerScript->PlayNearMissSFX();
 }
 

@@ -23,7 +23,7 @@
 #include "progression/random_skin.h"
 #include "run/event_spawner.h"
 #include "run/move.h"
-#include "run/score_script.h"
+#include "run/run_result.h"
 #include "run/spaceship.h"
 #include "scenes/events.h"
 #include "scenes/game_layout.h"
@@ -186,9 +186,10 @@ void Autopilot::PlayRanked() {
     runScore_ = 0;
     ++stats.runs;
   }
-  if (ship && run::ScoreScript::score > runScore_) {
-    stats.totalScore += run::ScoreScript::score - runScore_;
-    runScore_ = run::ScoreScript::score;
+  const int score = ship ? run::TheRunResult(world()).score : 0;
+  if (ship && score > runScore_) {
+    stats.totalScore += score - runScore_;
+    runScore_ = score;
     stats.bestScore = std::max(stats.bestScore, runScore_);
   }
   if (ship) Steer<run::Move, run::Spaceship>();

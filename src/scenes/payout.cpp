@@ -22,6 +22,7 @@
 #include "progression/level_system.h"
 #include "progression/random_skin.h"
 #include "run/play_checks.h"
+#include "run/run_result.h"
 #include "scenes/kit.h"
 #include "screen_base/sfx_player.h"
 #include "shell/android_controller_game_over.h"
@@ -178,9 +179,9 @@ Claim BuildCoinClaim(engine::Scene& scene, const PayoutHosts& h) {
       kit::UiElement(scene, "AwardBox", *h.canvas, Anchor::Bottom, {0, 560}, {520, 120});
   kit::AddImage(box, "panel", Color::Rgba255(46, 54, 110, 235)).sliceUnits = 40;
   kit::AddImage(kit::UiElement(scene, "Coin", box, Anchor::Left, {40, 0}, {90, 90}), "coin");
-  auto& count =
-      Label(scene, "Count", box, Anchor::Left, {150, 0}, {340, 90},
-            "+" + std::to_string(player_data::CoinScript::coin_amount) + " coins", 52, kGold);
+  auto& count = Label(scene, "Count", box, Anchor::Left, {150, 0}, {340, 90},
+                      "+" + std::to_string(run::TheRunResult(scene.world()).coin_amount) + " coins",
+                      52, kGold);
   count.align = engine::TextAlign::Left;
   box.AddComponent<engine::Animation>().AddClip(AwardBoxClip());
   auto& skip = kit::RoundIconButton(scene, "SkipButton", *h.canvas, Anchor::Bottom, {440, 355}, 150,

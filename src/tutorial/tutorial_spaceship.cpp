@@ -5,7 +5,7 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/world.h"
-#include "player_data/coin_wallet.h"
+#include "run/run_result.h"
 #include "screen_base/sfx_player.h"
 
 namespace tutorial {
@@ -75,7 +75,7 @@ void TutorialSpaceship::OnCollisionEnter(engine::GameObject& other) {
 }
 
 void TutorialSpaceship::Death() {
-  player_data::CoinScript::coin_amount = 0;
+  run::TheRunResult(world()).coin_amount = 0;
   state().deadoncollider = true;
   if (SFXPlayerScript) SFXPlayerScript->PlayDeathSFX();
   if (soundTrackAudioSource) soundTrackAudioSource->Stop();

@@ -29,7 +29,6 @@ class ReviveTest : public adstest::AdsTest {
  protected:
   void SetUp() override {
     AdsTest::SetUp();
-    run::ScoreScript::score = 0;
     ReviveRanked::Revive = false;
   }
 

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "player_data/coin_wallet.h"
-#include "run/score_script.h"
+#include "run/run_result.h"
 
 namespace app {
 namespace {
@@ -165,11 +164,11 @@ TEST(RunHash, EveryPartOfThePlayMovesTheHash) {
   };
   const std::uint64_t base = after([] {});
   EXPECT_EQ(after([] {}), base) << "the same state folds to the same hash";
-  EXPECT_NE(after([] { run::ScoreScript::score += 1; }), base);
-  run::ScoreScript::score -= 1;
+  EXPECT_NE(after([&] { run::TheRunResult(world).score += 1; }), base);
+  run::TheRunResult(world).score -= 1;
   EXPECT_EQ(after([] {}), base);
-  EXPECT_NE(after([] { player_data::CoinScript::coin_amount += 1; }), base);
-  player_data::CoinScript::coin_amount -= 1;
+  EXPECT_NE(after([&] { run::TheRunResult(world).coin_amount += 1; }), base);
+  run::TheRunResult(world).coin_amount -= 1;
   EXPECT_NE(after([&] { world.Rng().NextU64(); }), base);
   const std::uint64_t drawn = after([] {});
   EXPECT_NE(after([&] { world.Step(1.0 / 60); }), drawn) << "the frame count is in the hash";

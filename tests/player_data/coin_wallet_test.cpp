@@ -54,17 +54,5 @@ TEST_F(CoinWalletTest, TheCounterFollowsTheBalanceEveryPhysicsStep) {
   EXPECT_EQ(text.text, "7");
 }
 
-TEST_F(CoinWalletTest, PendingCoinsStartAtZeroWithEachCoinScript) {
-  CoinScript::coin_amount = 0;
-  CoinScript::AddCoin(4);
-  CoinScript::AddCoin(1);
-  EXPECT_EQ(CoinScript::coin_amount, 5);
-  Object("Coins").AddComponent<CoinScript>();
-  EXPECT_EQ(CoinScript::coin_amount, 0);
-  CoinScript::AddCoin(4);
-  EXPECT_EQ(CoinScript::coin_amount, 4);
-  EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 0) << "pending coins are not the balance";
-}
-
 }  // namespace
 }  // namespace player_data

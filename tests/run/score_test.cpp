@@ -22,16 +22,16 @@ using engine::Text;
 class ScoreTest : public testsupport::GameTest {};
 
 TEST_F(ScoreTest, TheLabelStartsTheRunAtZeroAndFollowsTheScoreEveryPhysicsStep) {
-  run::ScoreScript::score = 37;  // what the last run left
+  Result().score = 37;  // what the last run left
   GameObject& o = Object("Score");
   auto& label = o.AddComponent<Text>();
   label.text = "placeholder";
   o.AddComponent<run::ScoreScript>();
   Frames(2);
-  EXPECT_EQ(run::ScoreScript::score, 0);
+  EXPECT_EQ(Result().score, 0);
   EXPECT_EQ(label.text, "0");
-  run::ScoreScript::AddScore(3);
-  run::ScoreScript::AddScore(1200);
+  Result().score += 3;
+  Result().score += 1200;
   Frames(2);
   EXPECT_EQ(label.text, "1203");  // plain decimal, no grouping
 }
@@ -41,10 +41,10 @@ TEST_F(ScoreTest, TheScoreOutlivesTheLabelUntilTheNextRunStarts) {
   o.AddComponent<Text>();
   o.AddComponent<run::ScoreScript>();
   Frames(1);
-  run::ScoreScript::AddScore(12);
+  Result().score += 12;
   world_->Destroy(o);
   Frames(2);
-  EXPECT_EQ(run::ScoreScript::score, 12);
+  EXPECT_EQ(Result().score, 12);
 }
 
 // The result panel, built in a scene of a given name.
@@ -88,7 +88,7 @@ class ResultPanelTable : public ResultPanelTest, public ::testing::WithParamInte
 TEST_P(ResultPanelTable, ShowsTheBestAndOutsideTheMenuTheLastScore) {
   const PanelCase& c = GetParam();
   player_data::SyncedVariables::highScore = 81;
-  if (c.hasObtained) player_data::Settings().SetFloat(player_data::keys::ObtainedScore, c.obtained);
+  if (c.hasObtained) Result().obtained = c.obtained;
   Open(c.scene);
   EXPECT_EQ(best_->text, "High Score\n81");
   EXPECT_EQ(last_->text, c.lastText);
@@ -124,7 +124,7 @@ TEST_F(ResultPanelTest, WithoutGameServicesThePanelStillShowsTheScores) {
   Frames(1);
   ASSERT_EQ(services::GameServices::instance, nullptr);
   player_data::SyncedVariables::highScore = 9;
-  player_data::Settings().SetFloat(player_data::keys::ObtainedScore, 4);
+  Result().obtained = 4;
   Open("GameOver");
   EXPECT_EQ(best_->text, "High Score\n9");
   EXPECT_EQ(last_->text, "Score\n4");

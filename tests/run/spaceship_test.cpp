@@ -46,7 +46,6 @@ class ShipTest : public testsupport::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    run::ScoreScript::score = 0;
     world_->RegisterScene("GameOver", [](engine::Scene& s) { s.Create("GameOverMarker"); });
   }
 
@@ -217,7 +216,7 @@ TEST_F(ShipTest, StartUpClearsWhatTheLastRunLeft) {
       true;
   Shared().deadoncollider = Shared().deactivateNearMissTemporary = true;
   Shared().ProjectileFirePeriod = 0.1f;
-  player_data::CoinScript::coin_amount = 9;
+  Result().coin_amount = 9;
   SyncedVariables::shieldPowerupTime = 8;
   Build();
   shield_->SetActive(true);
@@ -229,7 +228,7 @@ TEST_F(ShipTest, StartUpClearsWhatTheLastRunLeft) {
   EXPECT_FALSE(Shared().deadoncollider || Shared().deactivateNearMissTemporary);
   EXPECT_FALSE(ship_->dead);
   EXPECT_FLOAT_EQ(Shared().ProjectileFirePeriod, 0.28f);
-  EXPECT_EQ(player_data::CoinScript::coin_amount, 0);
+  EXPECT_EQ(Result().coin_amount, 0);
   EXPECT_FALSE(shield_->activeSelf());
   EXPECT_EQ(indicator_->picture, "none");
   EXPECT_DOUBLE_EQ(world_->Time().timeScale, 1);
@@ -435,7 +434,7 @@ TEST_P(AbsorbTable, TheShieldTakesOneHit) {
   EXPECT_FALSE(revivePanel_->activeSelf());
   EXPECT_FALSE(Shared().shieldActivated);
   EXPECT_FALSE(shield_->activeSelf());
-  EXPECT_EQ(player_data::CoinScript::coin_amount, c.coins);
+  EXPECT_EQ(Result().coin_amount, c.coins);
   EXPECT_EQ(audio_.shots.size() - soundsBefore, std::string(c.sound).empty() ? 0u : 1u);
   if (*c.sound) {
     EXPECT_EQ(audio_.shots.back().clip, c.sound);
@@ -484,7 +483,7 @@ TEST_F(ShipTest, ABirdMetByOverlapAndContactInOneStepTakesTheShieldOnceAndKillsN
   Frames(1);
   EXPECT_FALSE(Shared().deadoncollider);
   EXPECT_FALSE(revivePanel_->activeSelf());
-  EXPECT_EQ(player_data::CoinScript::coin_amount, 0);
+  EXPECT_EQ(Result().coin_amount, 0);
   EXPECT_EQ(Count("EnemyExplosion"), 1);
 }
 
@@ -505,11 +504,11 @@ TEST_F(ShipTest, AScoringTriggerPaysItsEventsPointsWhileTheRunLasts) {
     GameObject& event = Thing(c.event);
     ship_->OnTriggerEnter(Thing("ScoreCollider", 0, 0, &event));
     total += c.points;
-    EXPECT_EQ(run::ScoreScript::score, total) << c.event;
+    EXPECT_EQ(Result().score, total) << c.event;
   }
   ship_->dead = true;
   ship_->OnTriggerEnter(Thing("ScoreCollider", 0, 0, &Thing("BarEventMid")));
-  EXPECT_EQ(run::ScoreScript::score, total);
+  EXPECT_EQ(Result().score, total);
 }
 
 TEST_F(ShipTest, TheCandyIsCollectedAndCountedForTheQuest) {
@@ -531,11 +530,11 @@ TEST_F(ShipTest, TheCandyIsCollectedAndCountedForTheQuest) {
 TEST_F(ShipTest, TheFatalHitStoresTheScoreAndTheBestAndOpensTheOfferOnce) {
   Started();
   SyncedVariables::highScore = 5;
-  run::ScoreScript::score = 12;
+  Result().score = 12;
   const long saves = Saves();
   Meet("asteroid");
   EXPECT_TRUE(revivePanel_->activeSelf());
-  EXPECT_FLOAT_EQ(Settings().GetFloat(keys::ObtainedScore), 12);
+  EXPECT_FLOAT_EQ(Result().obtained, 12);
   EXPECT_FALSE(Settings().dirty());  // written to the device at once
   EXPECT_EQ(SyncedVariables::highScore, 12);
   EXPECT_EQ(Saves(), saves + 1);
@@ -543,18 +542,18 @@ TEST_F(ShipTest, TheFatalHitStoresTheScoreAndTheBestAndOpensTheOfferOnce) {
   EXPECT_EQ(Saves(), saves + 2);
 
   // A second hit while the offer is open writes the later score but opens nothing more.
-  run::ScoreScript::score = 20;
+  Result().score = 20;
   revivePanel_->SetActive(true);
   Meet("Bird");
-  EXPECT_FLOAT_EQ(Settings().GetFloat(keys::ObtainedScore), 20);
+  EXPECT_FLOAT_EQ(Result().obtained, 20);
   EXPECT_EQ(SyncedVariables::highScore, 20);
   RunFor(1.05);
 
   // A lower score than the best leaves the best alone and saves nothing.
-  run::ScoreScript::score = 3;
+  Result().score = 3;
   const long before = Saves();
   Meet("SpecialBar");
-  EXPECT_FLOAT_EQ(Settings().GetFloat(keys::ObtainedScore), 3);
+  EXPECT_FLOAT_EQ(Result().obtained, 3);
   EXPECT_EQ(SyncedVariables::highScore, 20);
   RunFor(1.05);
   EXPECT_EQ(Saves(), before);
@@ -585,11 +584,11 @@ TEST_F(ShipTest, EachDownfallOpensTheOfferOnceAndARevivedShipCanOpenItAgain) {
 TEST_F(ShipTest, AfterTheFinalDeathAHitStillStoresTheScoreButOpensNoOffer) {
   Started();
   ship_->dead = true;
-  run::ScoreScript::score = 9;
+  Result().score = 9;
   Meet("asteroid");
   EXPECT_FALSE(revivePanel_->activeSelf());
   EXPECT_TRUE(Shared().deadoncollider);
-  EXPECT_FLOAT_EQ(Settings().GetFloat(keys::ObtainedScore), 9);
+  EXPECT_FLOAT_EQ(Result().obtained, 9);
 }
 
 struct FallCase {
@@ -657,7 +656,7 @@ TEST_P(DeathTable, TheFinalDeathResetsTheRankChangeThenRatesTheRun) {
   Settings().SetInt(keys::PickedScore, 100);
   SyncedVariables::EloLevel = c.elo;
   SyncedVariables::WinRate = c.winRate;
-  run::ScoreScript::score = c.score;
+  Result().score = c.score;
   ship_->Death();
   EXPECT_EQ(Settings().GetInt(keys::RankUp), c.rankUp);
   EXPECT_EQ(SyncedVariables::EloLevel, c.eloAfter);
@@ -676,7 +675,7 @@ TEST_F(ShipTest, ASecondFinalDeathRatesNothingMore) {
   Started();
   SyncedVariables::EloLevel = 20;
   SyncedVariables::WinRate = 3;
-  run::ScoreScript::score = 70;
+  Result().score = 70;
   ship_->Death();
   EXPECT_FLOAT_EQ(SyncedVariables::WinRate, 4);
   ship_->Death();

@@ -39,7 +39,6 @@ class SpawnerTest : public testsupport::GameTest {
 
   void SetUp() override {
     GameTest::SetUp();
-    run::ScoreScript::score = 0;
     world_->RegisterScene("Game", [](engine::Scene&) {});
     world_->LoadScene("Game");
     Frames(1);
@@ -152,7 +151,7 @@ TEST_F(SpawnerTest, EachGrowthWidensTheWindowAndTheFourthLeavesTheFirstThreeBehi
       {60, 0, 24, 3, false}, {80, 3, 30, 4, true},  {200, 3, 30, 4, true},
   };
   for (const Stage& s : stages) {
-    run::ScoreScript::score = s.score;
+    Result().score = s.score;
     auto events = Cycles(250);
     ASSERT_EQ(events.size(), 250u);
     // The first cycle of a stage may still use the window it grew from.
@@ -171,17 +170,17 @@ TEST_F(SpawnerTest, EachGrowthWidensTheWindowAndTheFourthLeavesTheFirstThreeBehi
 }
 
 TEST_F(SpawnerTest, AJumpOverSeveralBandsWidensTheWindowOnce) {
-  run::ScoreScript::score = 15;
+  Result().score = 15;
   Cycles(3);
   EXPECT_EQ(spawner_->eventcounter, 9);
-  run::ScoreScript::score = 65;
+  Result().score = 65;
   Cycles(1);
   EXPECT_EQ(spawner_->eventcounter, 14);
   EXPECT_EQ(spawner_->scorecheck, 3);
-  run::ScoreScript::score = 79;
+  Result().score = 79;
   Cycles(5);
   EXPECT_EQ(spawner_->eventcounter, 14);
-  run::ScoreScript::score = 80;
+  Result().score = 80;
   Cycles(1);
   EXPECT_EQ(spawner_->eventcounter, 19);
   EXPECT_EQ(spawner_->scorecheck, 4);
@@ -243,7 +242,7 @@ TEST_F(SpawnerTest, SpeedUpStepsWaitWhileTheSpawnerIsInactive) {
 
 TEST_F(SpawnerTest, TheLateSpeedUpStopsRaisingTheGlideAt90AndStopsAt40) {
   for (int score : {20, 40, 60, 80}) {
-    run::ScoreScript::score = score;
+    Result().score = score;
     Cycles(1);
   }
   ASSERT_TRUE(spawner_->IncreaseStarted);
@@ -270,7 +269,7 @@ TEST_F(SpawnerTest, TheLateSpeedUpStopsRaisingTheGlideAt90AndStopsAt40) {
 
 TEST_F(SpawnerTest, TheLateSpeedUpLeavesTheShockwaveGlideAlone) {
   for (int score : {20, 40, 60, 80}) {
-    run::ScoreScript::score = score;
+    Result().score = score;
     Cycles(1);
   }
   world_->Time().timeScale = 0;

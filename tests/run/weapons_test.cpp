@@ -24,14 +24,10 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Rigidbody;
 using engine::Vec3;
-using player_data::CoinScript;
 
 class WeaponsTest : public testsupport::GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    CoinScript::coin_amount = 0;
-  }
+  void SetUp() override { GameTest::SetUp(); }
   void Open(const std::string& scene) {
     world_->RegisterScene(scene, [](engine::Scene&) {});
     world_->LoadScene(scene);
@@ -140,7 +136,7 @@ TEST_P(RocketHitTest, AShotActsOnWhatItHitsByTag) {
   const bool consumed = c.effect != nullptr;
   EXPECT_EQ(bool(shot), !consumed);
   EXPECT_EQ(bool(target), !c.targetGoes);
-  EXPECT_EQ(CoinScript::coin_amount, c.coins);
+  EXPECT_EQ(Result().coin_amount, c.coins);
   for (const char* key : {player_data::keys::SlayedEnemies, player_data::keys::SlayedBirds})
     EXPECT_EQ(player_data::Settings().GetInt(key),
               c.counter && std::string(c.counter) == key ? 1 : 0)
@@ -198,7 +194,7 @@ TEST_F(RocketTest, AGreenZuborTakesItsWholeGroupWithIt) {
   EXPECT_FALSE(bar);
   EXPECT_FALSE(bird);
   EXPECT_FALSE(shot);
-  EXPECT_EQ(CoinScript::coin_amount, 0);
+  EXPECT_EQ(Result().coin_amount, 0);
   auto effects = Effects();
   ASSERT_EQ(effects.size(), 2u);
   std::sort(effects.begin(), effects.end(), [](auto& a, auto& b) { return a.name < b.name; });
@@ -225,7 +221,7 @@ TEST_F(RocketTest, OneShotOverTwoEnemiesInOneStepDownsBoth) {
   Frames(3);
   EXPECT_FALSE(a);
   EXPECT_FALSE(b);
-  EXPECT_EQ(CoinScript::coin_amount, 8);
+  EXPECT_EQ(Result().coin_amount, 8);
   EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::SlayedEnemies), 2);
 }
 
@@ -235,7 +231,7 @@ TEST_F(RocketTest, TwoShotsOnOneEnemyInOneStepPayOnce) {
   Ref<GameObject> second = Fire({0.2f, 3, 0});
   Frames(3);
   EXPECT_FALSE(enemy);
-  EXPECT_EQ(CoinScript::coin_amount, 4);
+  EXPECT_EQ(Result().coin_amount, 4);
   EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::SlayedEnemies), 1);
   EXPECT_EQ(Effects().size(), 1u);
   EXPECT_NE(bool(first), bool(second));  // the other shot flies on
@@ -294,9 +290,7 @@ class NearMissTest : public WeaponsTest {
   void RunUntil(double sinceExit) {
     while (world_->Time().time < exitAt_ + sinceExit) Frames(1);
   }
-  bool Paid() const {
-    return CoinScript::coin_amount == 1 && badge_->IsPlaying("NearMissAnimation");
-  }
+  bool Paid() { return Result().coin_amount == 1 && badge_->IsPlaying("NearMissAnimation"); }
 
   GameObject* sensor_ = nullptr;
   engine::Animation* badge_ = nullptr;
@@ -307,13 +301,13 @@ TEST_F(NearMissTest, AClosePassPaysACoin0Point3SecondsLater) {
   Build("Game");
   Pass();
   RunUntil(0.25);
-  EXPECT_EQ(CoinScript::coin_amount, 0);
+  EXPECT_EQ(Result().coin_amount, 0);
   EXPECT_TRUE(Sounds().empty());
   RunUntil(0.35);
   EXPECT_TRUE(Paid());
   EXPECT_EQ(Sounds(), std::vector<std::string>{"nearMiss"});
   RunUntil(2);
-  EXPECT_EQ(CoinScript::coin_amount, 1);
+  EXPECT_EQ(Result().coin_amount, 1);
 }
 
 TEST_F(NearMissTest, AStripPaysOnceHoweverOftenTheShipSlipsOutAndBack) {
@@ -327,13 +321,13 @@ TEST_F(NearMissTest, AStripPaysOnceHoweverOftenTheShipSlipsOutAndBack) {
   for (int i = 0; i < 60 && exitAt_ < 0; ++i) Frames(1);
   ASSERT_GT(exitAt_, 0) << "the zone never left the sensor again";
   RunUntil(1);
-  EXPECT_EQ(CoinScript::coin_amount, 1);
+  EXPECT_EQ(Result().coin_amount, 1);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"nearMiss"});
   // Another strip is another pass.
   exitAt_ = -1;
   Pass();
   RunUntil(1);
-  EXPECT_EQ(CoinScript::coin_amount, 2);
+  EXPECT_EQ(Result().coin_amount, 2);
 }
 
 TEST_F(NearMissTest, AFatalHitWithinTheWaitPaysNothing) {
@@ -342,7 +336,7 @@ TEST_F(NearMissTest, AFatalHitWithinTheWaitPaysNothing) {
   RunUntil(0.1);
   Shared().deadoncollider = true;
   RunUntil(1);
-  EXPECT_EQ(CoinScript::coin_amount, 0);
+  EXPECT_EQ(Result().coin_amount, 0);
   EXPECT_FALSE(badge_->isPlaying());
   EXPECT_TRUE(Sounds().empty());
 }
@@ -357,7 +351,7 @@ TEST_F(NearMissTest, NoPassPaysWhileSuspendedOrDown) {
     Shared().deactivateNearMissTemporary = false;
     Shared().deadoncollider = false;
     RunUntil(1);
-    EXPECT_EQ(CoinScript::coin_amount, 0) << (suspended ? "suspended" : "down");
+    EXPECT_EQ(Result().coin_amount, 0) << (suspended ? "suspended" : "down");
     exitAt_ = -1;
   }
 }
@@ -377,12 +371,12 @@ TEST_F(NearMissTest, OutsideTheRankedRunTheScenesOwnRunStateDecides) {
   RunUntil(0.35);
   EXPECT_TRUE(Paid());
   RunUntil(1);
-  CoinScript::coin_amount = 0;
+  Result().coin_amount = 0;
   Shared().deadoncollider = true;
   exitAt_ = -1;
   Pass();
   RunUntil(1);
-  EXPECT_EQ(CoinScript::coin_amount, 0);
+  EXPECT_EQ(Result().coin_amount, 0);
 }
 
 TEST_F(NearMissTest, TheSensorAndTheBadgeKeepTheirRotations) {

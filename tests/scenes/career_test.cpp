@@ -404,12 +404,12 @@ TEST_F(CareerScene, NearMissesPayWhileTheCareerShipIsUp) {
   for (bool down : {false, true}) {
     Play(2, 1);
     Ship().state().deadoncollider = down;
-    const int before = player_data::CoinScript::coin_amount;
+    const int before = Result().coin_amount;
     engine::GameObject& strip = world_->CreateObject("NearMiss");
     strip.SetTag("NearMiss");
     world_->FindObjectOfType<run::SpaceshipNearMiss>()->OnTriggerExit(strip);
     Frames(30);
-    EXPECT_EQ(player_data::CoinScript::coin_amount - before, down ? 0 : 1) << down;
+    EXPECT_EQ(Result().coin_amount - before, down ? 0 : 1) << down;
   }
 }
 

@@ -50,7 +50,7 @@ class GameOverScene : public testsupport::GameTest {
 TEST_F(GameOverScene, ShowsTheStoredBestAndLastScoreAndTheRankBadge) {
   SyncedVariables::highScore = 1234;
   SyncedVariables::EloLevel = 60;
-  Settings().SetFloat(keys::ObtainedScore, 987.6f);
+  Result().obtained = 987.6f;
   Open();
   EXPECT_TRUE(Drawn("High Score\n1234"));
   EXPECT_TRUE(Drawn("Score\n987"));

@@ -69,7 +69,7 @@ TEST_F(GameScene, ARunStartsFiresAndSpawnsFromTheFirstFrame) {
         !o->gameObject().CompareTag("rocket"))
       falling = true;
   EXPECT_TRUE(falling);
-  EXPECT_EQ(run::ScoreScript::score, 0);
+  EXPECT_EQ(Result().score, 0);
 }
 
 TEST_F(GameScene, AnEventPassedScoresItsPointsOnceOnEveryScreenShape) {
@@ -82,13 +82,12 @@ TEST_F(GameScene, AnEventPassedScoresItsPointsOnceOnEveryScreenShape) {
     world_->LoadScene("Game");
     Frames(2);  // the score label starts at 0
     int frames = 0;
-    while (run::ScoreScript::score == 0 && frames++ < 60 * 5) Frames(1);
-    const int first = run::ScoreScript::score;
+    while (Result().score == 0 && frames++ < 60 * 5) Frames(1);
+    const int first = Result().score;
     Frames(30);
     EXPECT_GE(first, 1) << screen.width << "x" << screen.height;
     EXPECT_LE(first, 3) << screen.width << "x" << screen.height;
-    EXPECT_EQ(run::ScoreScript::score, first)
-        << screen.width << "x" << screen.height << ": scored again";
+    EXPECT_EQ(Result().score, first) << screen.width << "x" << screen.height << ": scored again";
   }
 }
 

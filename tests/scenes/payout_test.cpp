@@ -27,7 +27,6 @@
 
 namespace {
 
-using player_data::CoinScript;
 using player_data::Settings;
 using player_data::SyncedVariables;
 using progression::CrateAward;
@@ -50,8 +49,6 @@ class Payout : public testsupport::GameTest {
     GameTest::SetUp();
     world_->Screen() = {540, 960};
     SyncedVariables::CareerLevel = 5;
-    run::ScoreScript::score = 0;
-    CoinScript::coin_amount = 0;
     CrateAward::ContinueButtonPress = false;
     ad_ = std::make_shared<FakeAd>();
     ads::AdMob::rewardedVideo = ad_;
@@ -59,14 +56,12 @@ class Payout : public testsupport::GameTest {
   }
   void TearDown() override {
     ads::AdMob::rewardedVideo = nullptr;
-    run::ScoreScript::score = 0;
-    CoinScript::coin_amount = 0;
     GameTest::TearDown();
   }
   // As a run leaves for this screen: its score and coins, time at full speed.
   void Open(int score = 0, int coins = 0) {
-    run::ScoreScript::score = score;
-    CoinScript::coin_amount = coins;
+    Result().score = score;
+    Result().coin_amount = coins;
     world_->Time().timeScale = 1;
     world_->Time().fixedDeltaTime = 0.02;
     world_->LoadScene("GameOver");
@@ -303,7 +298,7 @@ TEST_F(Payout, AClaimMovesEveryCoinOneAtATimeWithASaveEach) {
   std::vector<double> arrivals;
   std::int64_t last = SyncedVariables::CoinWallet;
   long saves = Saves();
-  for (int i = 0; i < 2000 && CoinScript::coin_amount > 0; ++i) {
+  for (int i = 0; i < 2000 && Result().coin_amount > 0; ++i) {
     Frames(1, 0.004);
     const std::int64_t now = SyncedVariables::CoinWallet;
     ASSERT_LE(now - last, 1) << "one coin per step";
@@ -315,7 +310,7 @@ TEST_F(Payout, AClaimMovesEveryCoinOneAtATimeWithASaveEach) {
     last = now;
   }
   EXPECT_EQ(SyncedVariables::CoinWallet, 5 + 37);
-  EXPECT_EQ(CoinScript::coin_amount, 0);
+  EXPECT_EQ(Result().coin_amount, 0);
   for (size_t i = 1; i < arrivals.size(); ++i)
     EXPECT_GE(arrivals[i] - arrivals[i - 1], 0.01 - 1e-9) << i;
   // The fountain ends, then play shows and the award box bows out.
@@ -352,7 +347,7 @@ TEST_F(Payout, PressingAgainOrTheBackKeyDuringTheClaimPaysNoCoinTwice) {
   EXPECT_EQ(Active(), "GameOver");
   Seconds(3);
   EXPECT_EQ(SyncedVariables::CoinWallet, 137);
-  EXPECT_EQ(CoinScript::coin_amount, 0);
+  EXPECT_EQ(Result().coin_amount, 0);
 }
 
 TEST_F(Payout, WithNothingToClaimPlayShowsAtOnceUnlessAnOfferIsDue) {
@@ -394,7 +389,7 @@ TEST_F(Payout, TheBackKeyClaimsWaitsOnTheCratesAndOtherwiseGoesHome) {
   BackKey();
   Frames(1);
   EXPECT_EQ(Active(), "StartMenu");
-  EXPECT_EQ(CoinScript::coin_amount, 0);
+  EXPECT_EQ(Result().coin_amount, 0);
 }
 
 // ---- the random-skin offer ----

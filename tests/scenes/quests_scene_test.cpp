@@ -286,7 +286,7 @@ TEST_F(QuestsScene, ARankedRunsProgressShowsOnTheResultScreensQuestList) {
   int frames = 0;
   for (; frames < 60 * 90 && Active() != "GameOver"; ++frames) Frames(1);
   ASSERT_EQ(Active(), "GameOver") << frames;
-  const int score = run::ScoreScript::score;
+  const int score = Result().score;
   ASSERT_GT(score, 0) << "nobody at the controls still passes an event or two";
   Frames(2);
   OpenQuests();

@@ -225,7 +225,7 @@ namespace {
 // crosses, the video and continue buttons; the skin offer with the longest skin name.
 TEST_F(TextFit, ThePayoutsPanelsFitTheirTexts) {
   for (Shape s : kShapes) {
-    player_data::CoinScript::coin_amount = 0;
+    Result().coin_amount = 0;
     Open(s, "GameOver");
     engine::GameObject* popups = world_->Find("PopupCanvas");
     ASSERT_NE(popups, nullptr);

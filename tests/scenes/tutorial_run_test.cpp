@@ -276,13 +276,13 @@ TEST_F(TutorialRun, ACrashOnTheThirdEventReloadsTheTutorialAndLeavesTheFlag) {
   Release("ButtonLeft");
   ASSERT_TRUE(WaitForText(kHoldRight));
   // Stay in the middle: the third event's bar covers it.
-  player_data::CoinScript::coin_amount = 3;
+  Result().coin_amount = 3;
   const engine::AliveWatch oldShip = Ship()->gameObject().Watch();
   int i = 0;
   while (!Ship()->dead && i++ < 60 * 6) Frames(1);
   ASSERT_TRUE(Ship()->dead);
   EXPECT_TRUE(Shared().deadoncollider);
-  EXPECT_EQ(player_data::CoinScript::coin_amount, 0);
+  EXPECT_EQ(Result().coin_amount, 0);
   EXPECT_DOUBLE_EQ(world_->Time().timeScale, 0.3);
   EXPECT_DOUBLE_EQ(world_->Time().fixedDeltaTime, 0.006);
   EXPECT_FALSE(Shown("ButtonLeft") || Shown("ButtonRight"));

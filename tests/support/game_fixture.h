@@ -22,6 +22,7 @@
 #include "platform/synced_store.h"
 #include "player_data/synced_variables.h"
 #include "run/play_checks.h"
+#include "run/run_result.h"
 #include "run/run_state.h"
 
 namespace testsupport {
@@ -118,6 +119,8 @@ class GameTest : public ::testing::Test {
         if (s->gameObject().scene() == world_->ActiveScene()) return *s;
     return Object("RunState").AddComponent<run::RunState>();
   }
+  // What the run hands on: its score and pending coins.
+  run::RunResult& Result() { return run::TheRunResult(*world_); }
   long Saves() const { return synced_->saveCount(); }
 
   // What a player sees and does on a whole screen.

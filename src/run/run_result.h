@@ -1,0 +1,23 @@
+#pragma once
+// What a run hands on to the screens after it: its score and its coins, which reach the wallet
+// only when claimed on the result screen (a career level keeps the coins of the level before).
+// One object of the world carries it across scene changes, made by the first that asks for it;
+// every other component reaches it through TheRunResult, and a new world starts from nothing.
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/world.h"
+
+namespace run {
+
+class RunResult final : public engine::Behaviour<RunResult> {
+ public:
+  int score = 0;        // the ranked run's points
+  float obtained = 0;   // the score the run ended on, for the result screen
+  int coin_amount = 0;  // the run's coins, pending until claimed
+};
+
+RunResult& TheRunResult(engine::World& world);
+// Without making one: null when no run has left a result yet.
+const RunResult* FindRunResult(const engine::World& world);
+
+}  // namespace run
