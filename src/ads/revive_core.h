@@ -1,7 +1,7 @@
 #pragma once
 // The revive offer every run shares: a heart that empties in 5 s of game time, a video to come
-// back. Each run's offer is its own class (its own shared `Revive`) and adds, in one place each,
-// what its run needs (CRTP hooks on Self, empty by default):
+// back. Each run's offer is its own class and adds, in one place each, what its run needs (CRTP
+// hooks on Self, empty by default):
 //   void Opened(Spawner&)    after the scene is cleared and the spawner paused
 //   void Revived(Spawner&)   before the spawner runs again
 #include <memory>
@@ -19,7 +19,7 @@ namespace ads {
 template <class Self, class Spawner, class Ship, class Lanes>
 class ReviveCore : public engine::Behaviour<Self>, public run::ReviveOffer {
  public:
-  static inline bool Revive = false;
+  bool Revive = false;  // this offer's video was watched to its end
   engine::Ref<engine::Image> HeartFill;          // scene
   engine::Ref<engine::GameObject> eventSpawner;  // scene
   engine::Ref<engine::GameObject> spaceShip;     // scene

@@ -13,7 +13,7 @@ namespace career {
 using player_data::SyncedVariables;
 
 void CareerSpaceShip::StartUp() {
-  CareerCoins = 0;
+  state().CareerCoins = 0;
   run::PlayChecks::RunStarted(run::TheRunResult(world()).coin_amount);
   LevelManagerScript = LevelManagerObj ? LevelManagerObj->GetComponent<LevelManager>() : nullptr;
 }
@@ -31,7 +31,7 @@ void CareerSpaceShip::Passed(engine::GameObject& scoreCollider) {
   if (dead) return;
   const engine::GameObject* event = scoreCollider.parent();
   if (!event || run::ship_rules::EventPoints(event->tag()) == 0) return;
-  CareerCoins += kCoinsPerEvent;
+  state().CareerCoins += kCoinsPerEvent;
   run::PlayChecks::Scored(*event);
 }
 

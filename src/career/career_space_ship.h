@@ -10,9 +10,7 @@ class LevelManager;
 
 class CareerSpaceShip final : public run::ShipCore<CareerSpaceShip> {
  public:
-  static constexpr int kCoinsPerEvent = 3;
-  // Coins earned in the current level; paid out by the result panel's claims.
-  static inline int CareerCoins = 0;
+  static constexpr int kCoinsPerEvent = 3;  // into the level's run state's CareerCoins
 
   engine::Ref<engine::GameObject> LevelFinishPanel;  // scene
   engine::Ref<engine::GameObject> LevelManagerObj;   // scene

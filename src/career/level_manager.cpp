@@ -80,7 +80,7 @@ engine::GameObject* LevelManager::NextButton() const {
 }
 
 void LevelManager::SetClaimText() {
-  const int coins = CareerSpaceShip::CareerCoins;
+  const int coins = LevelCoins();
   if (FreeClaimText) FreeClaimText->text = "Claim\n" + std::to_string(coins);
   if (AdClaimText) AdClaimText->text = "Claim\n" + std::to_string(2 * coins);
   if (coins == 0) MarkClaimsUsed();
@@ -126,7 +126,7 @@ void LevelManager::SetWin() {
 void LevelManager::FreeCollect() {
   if (claimed_) return;
   claimed_ = true;
-  const int coins = CareerSpaceShip::CareerCoins;
+  const int coins = LevelCoins();
   run::PlayChecks::LevelCoinsClaimed(coins, coins, gameObject());
   SyncedVariables::CoinWallet += coins;
   SyncedVariables::Save();
@@ -156,8 +156,8 @@ void LevelManager::GiveReward() {
   // One reward credits the claim once, and not after the free claim.
   if (claimed_) return;
   claimed_ = true;
-  const int coins = 2 * CareerSpaceShip::CareerCoins;
-  run::PlayChecks::LevelCoinsClaimed(coins, CareerSpaceShip::CareerCoins, gameObject());
+  const int coins = 2 * LevelCoins();
+  run::PlayChecks::LevelCoinsClaimed(coins, LevelCoins(), gameObject());
   SyncedVariables::CoinWallet += coins;
   SyncedVariables::Save();
   MarkClaimsUsed();

@@ -11,6 +11,7 @@
 #include "engine/ui.h"
 #include "platform/event.h"
 #include "platform/rewarded_ads.h"
+#include "run/run_state.h"
 
 namespace screen_base {
 class SFXPlayer;
@@ -24,6 +25,7 @@ class LevelManager final : public engine::Behaviour<LevelManager> {
   static constexpr float kSecondStarAt = 0.97f;
 
   engine::Ref<engine::GameObject> SFXPlayer;  // scene
+  engine::Ref<run::RunState> runState;        // the level's: its coins
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;
   std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
   engine::Ref<engine::GameObject> StarsParticleSystem;   // scene
@@ -66,6 +68,7 @@ class LevelManager final : public engine::Behaviour<LevelManager> {
   static constexpr int kAdUsedChild = 3;
 
  private:
+  int LevelCoins() { return run::ReachRunState(runState, *this).CareerCoins; }
   void SetClaimText();
   void MarkClaimsUsed();
   void LightStar(int index);

@@ -1,6 +1,6 @@
 #pragma once
 // What one run shares among its components: the ship's flags and firing period, the glide speed
-// and what the speed-ups have added to it. One object of the run's scene carries it (its builder
+// and what the speed-ups have added to it, a career level's coins. One object of the run's scene carries it (its builder
 // makes it first); the ship, its mover, its near-miss sensor and the spawner reach it through a
 // reference, so that each run starts from its own and no run sees another's.
 #include "engine/component.h"
@@ -21,6 +21,8 @@ class RunState final : public engine::Behaviour<RunState> {
   float StandardSpeed = 30;
   float speed = 30;
   float increaseSpeedPoints = 0;
+  // A career level's coins, earned per event passed and paid by its result panel's claims.
+  int CareerCoins = 0;
 };
 
 // The run state `from` reaches: `ref` once set, else the one of `from`'s own scene, which is kept

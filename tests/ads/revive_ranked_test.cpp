@@ -29,7 +29,6 @@ class ReviveTest : public adstest::AdsTest {
  protected:
   void SetUp() override {
     AdsTest::SetUp();
-    ReviveRanked::Revive = false;
   }
 
   // The run as the "Game" scene lays it out: the offer object carries the component, its child
@@ -182,9 +181,9 @@ TEST_F(ReviveTest, AVideoWatchedToTheEndBringsTheShipBackInTheMiddle) {
   EXPECT_EQ(revive_->rewardBasedVideo, video);
   ASSERT_TRUE(CardShown());
   AdTime(5);  // the countdown runs out: the reward is handed to the main thread
-  EXPECT_FALSE(ReviveRanked::Revive);
+  EXPECT_FALSE(revive_->Revive);
   Frames(1);
-  EXPECT_TRUE(ReviveRanked::Revive);
+  EXPECT_TRUE(revive_->Revive);
   EXPECT_TRUE(spawner_->ActiveSpawner);
   EXPECT_FALSE(offer_->activeSelf());
   EXPECT_EQ(ship_->gameObject().Position(), (engine::Vec3{0, kShipY, 0}));
@@ -221,7 +220,7 @@ TEST_F(ReviveTest, AShipRevivedMidFallStaysWhereTheRevivePutsIt) {
   ASSERT_TRUE(CardShown());
   AdTime(5);
   Frames(1);
-  ASSERT_TRUE(ReviveRanked::Revive);
+  ASSERT_TRUE(revive_->Revive);
   CloseCard();
   RunFor(1.5);
   EXPECT_NEAR(ship_->gameObject().Position().y, kShipY, 1e-4);
@@ -236,13 +235,13 @@ TEST_F(ReviveTest, AfterARevivalASecondFatalHitOpensTheOfferWithAFullHeart) {
   AdTime(5);
   CloseCard();
   Frames(1);
-  ASSERT_TRUE(ReviveRanked::Revive);
+  ASSERT_TRUE(revive_->Revive);
   AdTime(1.5);  // the next video
   RunFor(3);
   Thing("EventB", 0, 5);
   FatalHit();
   EXPECT_TRUE(OfferOpen());
-  EXPECT_FALSE(ReviveRanked::Revive);
+  EXPECT_FALSE(revive_->Revive);
   EXPECT_NEAR(heart_->fillAmount, 1.f, 0.01f);
   EXPECT_EQ(Count("EventB"), 0);
   EXPECT_FALSE(spawner_->ActiveSpawner);
@@ -252,7 +251,7 @@ TEST_F(ReviveTest, AfterARevivalASecondFatalHitOpensTheOfferWithAFullHeart) {
   AdTime(5);
   CloseCard();
   Frames(1);
-  EXPECT_TRUE(ReviveRanked::Revive);
+  EXPECT_TRUE(revive_->Revive);
   EXPECT_FALSE(offer_->activeSelf());
   RunFor(6);
   EXPECT_FALSE(RunEnded());
@@ -267,7 +266,7 @@ TEST_F(ReviveTest, AVideoClosedEarlyGrantsNothingAndTheHeartRunsOn) {
   AdTime(4.9);
   CloseCard();
   Frames(1);
-  EXPECT_FALSE(ReviveRanked::Revive);
+  EXPECT_FALSE(revive_->Revive);
   EXPECT_TRUE(OfferOpen());
   EXPECT_FALSE(spawner_->ActiveSpawner);
   EXPECT_NE(AdMob::rewardedVideo, video);
@@ -296,11 +295,11 @@ TEST_P(NothingLoaded, WatchShowsNothingAndGrantsNothing) {
   AdTime(10);  // loads whatever can load meanwhile
   Frames(1);
   EXPECT_FALSE(CardShown());
-  EXPECT_FALSE(ReviveRanked::Revive);
+  EXPECT_FALSE(revive_->Revive);
   EXPECT_TRUE(OfferOpen());
   RunFor(5);
   EXPECT_TRUE(RunEnded());
-  EXPECT_FALSE(ReviveRanked::Revive);
+  EXPECT_FALSE(revive_->Revive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -321,7 +320,7 @@ TEST_F(ReviveTest, PressesWhileLoadingPileUpForTheNextVideo) {
   AdTime(5);
   CloseCard();
   Frames(1);
-  EXPECT_TRUE(ReviveRanked::Revive);
+  EXPECT_TRUE(revive_->Revive);
   EXPECT_EQ(ship_->gameObject().Position(), (engine::Vec3{0, kShipY, 0}));
   EXPECT_EQ(VideoState(), AdState::Loading);
 }
@@ -332,7 +331,7 @@ TEST_F(ReviveTest, SkipEndsTheRunAtOnceWithoutAReward) {
   RunFor(1);
   revive_->Skip();
   EXPECT_TRUE(RunEnded());
-  EXPECT_FALSE(ReviveRanked::Revive);
+  EXPECT_FALSE(revive_->Revive);
   EXPECT_FALSE(frame_->activeSelf());
   const int flashes = Count("Flash");
   RunFor(6);  // the heart still empties under the hidden frame, but ends nothing more
@@ -349,7 +348,7 @@ TEST_F(ReviveTest, AnOfferThatIsGoneIgnoresItsVideo) {
   AdTime(5);
   CloseCard();
   Frames(1);
-  EXPECT_FALSE(ReviveRanked::Revive);
+  EXPECT_FALSE(revive_->Revive);
   EXPECT_FALSE(spawner_->ActiveSpawner);
 }
 

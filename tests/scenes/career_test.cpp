@@ -228,8 +228,8 @@ TEST_F(CareerScene, EachEventPassedEarnsThreeCoinsAndTheClaimsPayOnceAndTheAdOnl
     trigger.SetParent(&event);
     Ship().OnTriggerEnter(trigger);
   }
-  EXPECT_EQ(CareerSpaceShip::CareerCoins, 6);
-  CareerSpaceShip::CareerCoins = 54;
+  EXPECT_EQ(Ship().state().CareerCoins, 6);
+  Ship().state().CareerCoins = 54;
   Finish();
   const std::int64_t wallet = SyncedVariables::CoinWallet;
   EXPECT_EQ(world_->Find("FreeClaim")->Find("Text")->GetComponent<engine::Text>()->text,
@@ -255,7 +255,7 @@ TEST_F(CareerScene, EachEventPassedEarnsThreeCoinsAndTheClaimsPayOnceAndTheAdOnl
 
   // The free claim of another level.
   Play(2, 5);
-  CareerSpaceShip::CareerCoins = 54;
+  Ship().state().CareerCoins = 54;
   Finish();
   Tap("FreeClaim");
   Tap("FreeClaim");
@@ -361,7 +361,7 @@ TEST_F(CareerScene, ANewPlayerGoesFromTheMenuThroughLevelOneToLevelTwo) {
   ASSERT_EQ(Active(), "CareerMode");
   spawner_ = world_->FindObjectOfType<CareerEventSpawner>();
   ship_ = world_->FindObjectOfType<CareerSpaceShip>();
-  CareerSpaceShip::CareerCoins = 12;
+  Ship().state().CareerCoins = 12;
   Finish();
   ASSERT_TRUE(Shown("LevelFinishPanel"));
   EXPECT_EQ(Title(), "Level Complete");
