@@ -5,10 +5,12 @@
 
 namespace run {
 
-void PlayEnemyFlash::Start() { Animation = gameObject().GetComponent<engine::Animation>(); }
+void PlayEnemyFlash::Start() {
+  ReachRunState(runState, *this).enemyFlash = gameObject().GetComponent<engine::Animation>();
+}
 
-void PlayEnemyFlash::PlayEnemyAnimation() {
-  engine::Animation* player = Animation.get();
+void PlayEnemyFlash::PlayEnemyAnimation(RunState& run) {
+  engine::Animation* player = run.enemyFlash.get();
   if (!player || !FlashLimit::MayStart(player->world().Time().realtimeSinceStartup)) return;
   player->Play("enemyFlash");
 }

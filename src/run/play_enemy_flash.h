@@ -1,18 +1,19 @@
 #pragma once
-// The screen flash when an enemy or bird is shot down: one animation player for the whole class.
+// The screen flash when an enemy or bird is shot down: the flash object's player, which it hands
+// to its run's state when it starts.
 #include "engine/animation.h"
 #include "engine/component.h"
 #include "engine/object.h"
+#include "run/run_state.h"
 
 namespace run {
 
 class PlayEnemyFlash final : public engine::Behaviour<PlayEnemyFlash> {
  public:
-  // The player on the flash object that started last; reads as null once that object is gone, so
-  // a scene left behind cannot be played into.
-  static inline engine::Ref<engine::Animation> Animation;
+  engine::Ref<RunState> runState;  // the run's; its scene's own when the builder set none
 
-  static void PlayEnemyAnimation();
+  // Plays the run's flash, if it still has one and the flash limit lets it start.
+  static void PlayEnemyAnimation(RunState& run);
 
   void Start() override;
 };

@@ -37,7 +37,7 @@ void Rocket::OnTriggerEnter(engine::GameObject& other) {
   } else if (tag == "Enemy") {
     if (SFXPlayerScript) SFXPlayerScript->PlayEnemySFX();
     Explode(EnemyExplosion, other.Position(), false);
-    PlayEnemyFlash::PlayEnemyAnimation();
+    PlayEnemyFlash::PlayEnemyAnimation(ReachRunState(runState, *this));
     PayCoins(w, 4, &other);
     CountSlain(player_data::keys::SlayedEnemies);
     w.Destroy(other);
@@ -57,7 +57,7 @@ void Rocket::OnTriggerEnter(engine::GameObject& other) {
   } else if (tag == "Bird") {
     if (SFXPlayerScript) SFXPlayerScript->PlayBirdSFX();
     Explode(BirdExplosion, other.Position(), true);
-    PlayEnemyFlash::PlayEnemyAnimation();
+    PlayEnemyFlash::PlayEnemyAnimation(ReachRunState(runState, *this));
     PayCoins(w, 4, &other);
     CountSlain(player_data::keys::SlayedBirds);
     w.Destroy(other);

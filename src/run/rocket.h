@@ -2,6 +2,7 @@
 // What a projectile or rocket of the ship does to what it hits.
 #include "engine/component.h"
 #include "engine/object.h"
+#include "run/run_state.h"
 
 namespace screen_base {
 class SFXPlayer;
@@ -13,6 +14,7 @@ class Rocket final : public engine::Behaviour<Rocket> {
  public:
   engine::Ref<engine::GameObject> SFXPlayer;            // scene
   engine::Ref<screen_base::SFXPlayer> SFXPlayerScript;  // taken from SFXPlayer
+  engine::Ref<RunState> runState;  // the run's, for its enemy flash; its scene's own when unset
   // Hit effects; templates, scene.
   engine::Ref<engine::GameObject> EnemyExplosion;
   engine::Ref<engine::GameObject> ZuborExplosion;

@@ -3,6 +3,7 @@
 // and what the speed-ups have added to it, a career level's coins. One object of the run's scene carries it (its builder
 // makes it first); the ship, its mover, its near-miss sensor and the spawner reach it through a
 // reference, so that each run starts from its own and no run sees another's.
+#include "engine/animation.h"
 #include "engine/component.h"
 #include "engine/object.h"
 
@@ -23,6 +24,9 @@ class RunState final : public engine::Behaviour<RunState> {
   float increaseSpeedPoints = 0;
   // A career level's coins, earned per event passed and paid by its result panel's claims.
   int CareerCoins = 0;
+  // The screen flash played when an enemy or bird is shot down: the run's flash object's player,
+  // null once that object is gone.
+  engine::Ref<engine::Animation> enemyFlash;
 };
 
 // The run state `from` reaches: `ref` once set, else the one of `from`'s own scene, which is kept

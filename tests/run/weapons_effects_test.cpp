@@ -145,7 +145,7 @@ TEST_F(FlashTest, TheSharedPlayerIsTheFlashObjectsOnce) {
   engine::Animation& anim = Flash();
   Frames(1);
   EXPECT_FALSE(anim.isPlaying());
-  run::PlayEnemyFlash::PlayEnemyAnimation();
+  run::PlayEnemyFlash::PlayEnemyAnimation(Shared());
   EXPECT_TRUE(anim.IsPlaying("enemyFlash"));
 }
 
@@ -154,8 +154,8 @@ TEST_F(FlashTest, AFlashLeftBehindWithItsSceneIsNotPlayed) {
   Frames(1);
   world_->Destroy(anim.gameObject());
   Frames(1);
-  EXPECT_EQ(run::PlayEnemyFlash::Animation.get(), nullptr);
-  run::PlayEnemyFlash::PlayEnemyAnimation();  // must not reach the freed player
+  EXPECT_EQ(Shared().enemyFlash.get(), nullptr);
+  run::PlayEnemyFlash::PlayEnemyAnimation(Shared());  // must not reach the freed player
 }
 
 }  // namespace
