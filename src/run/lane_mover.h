@@ -215,7 +215,8 @@ class LaneTranslator : public engine::Behaviour<Self> {
  public:
   engine::Ref<engine::GameObject> moveManager;  // carries the mover; scene
   engine::Ref<Mover> MoveScript;
-  int desiredLane = 1;  // 0 left, 1 middle, 2 right
+  engine::Ref<RunState> runState;  // the run's: the swipes come from there
+  int desiredLane = 1;             // 0 left, 1 middle, 2 right
 
   void Start() override {
     MoveScript = moveManager ? moveManager->template GetComponent<Mover>() : nullptr;
@@ -223,19 +224,17 @@ class LaneTranslator : public engine::Behaviour<Self> {
   void Update() override;
 };
 
-bool SwipedLeft();
-bool SwipedRight();
-
 template <class Self, class Mover>
 void LaneTranslator<Self, Mover>::Update() {
-  if (SwipedRight()) {
+  const RunState& run = ReachRunState(runState, *this);
+  if (run.swipeRight) {
     const int from = desiredLane;
     desiredLane = from + 1;
     if (from == 0 && MoveScript) MoveScript->ReleaseLeft();
     if (desiredLane == 2 && MoveScript) MoveScript->MoveRight();
     if (desiredLane == 3) desiredLane = 2;
   }
-  if (SwipedLeft()) {
+  if (run.swipeLeft) {
     desiredLane = desiredLane - 1 < 0 ? 0 : desiredLane - 1;
     // Also from the left lane itself: pressing again changes nothing visible.
     if (desiredLane == 0 && MoveScript) MoveScript->MoveLeft();

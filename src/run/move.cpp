@@ -1,7 +1,6 @@
 #include "run/move.h"
 
 #include "player_data/synced_variables.h"
-#include "run/swipe_manager.h"
 
 namespace run {
 
@@ -14,7 +13,5 @@ engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float maxDelta) {
   return from + d * (maxDelta / distance);
 }
 
-bool SwipedLeft() { return SwipeManager::swipeLeft; }
-bool SwipedRight() { return SwipeManager::swipeRight; }
 
 }  // namespace run

@@ -24,6 +24,9 @@ class RunState final : public engine::Behaviour<RunState> {
   float increaseSpeedPoints = 0;
   // A career level's coins, earned per event passed and paid by its result panel's claims.
   int CareerCoins = 0;
+  // The swipe of this frame, from the swipe detector to the lane translator.
+  bool swipeLeft = false;
+  bool swipeRight = false;
   // The screen flash played when an enemy or bird is shot down: the run's flash object's player,
   // null once that object is gone.
   engine::Ref<engine::Animation> enemyFlash;

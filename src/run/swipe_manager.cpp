@@ -11,7 +11,8 @@ constexpr float kSwipeThreshold = 10;  // screen pixels; exactly this much is no
 void SwipeManager::Update() {
   // Cleared here and set at the end, so the translator sees each swipe in exactly one of its
   // frames whichever of the two runs first.
-  swipeLeft = swipeRight = false;
+  RunState& run = ReachRunState(runState, *this);
+  run.swipeLeft = run.swipeRight = false;
   const engine::InputState& in = world().Input();
 
   if (in.GetMouseButtonDown(0)) {
@@ -43,16 +44,16 @@ void SwipeManager::Update() {
   if (swipeDelta.Length() > kSwipeThreshold) {
     // A straight vertical swipe counts as right.
     if (swipeDelta.x < 0)
-      swipeLeft = true;
+      run.swipeLeft = true;
     else
-      swipeRight = true;
+      run.swipeRight = true;
     Reset();
   }
 
   // Desktop keys: a press is a swipe. This object is hidden in hold mode, where Move reads the
   // keys as hold buttons instead.
-  if (in.GetKeyDown(engine::Key::Left) || in.GetKeyDown(engine::Key::A)) swipeLeft = true;
-  if (in.GetKeyDown(engine::Key::Right) || in.GetKeyDown(engine::Key::D)) swipeRight = true;
+  if (in.GetKeyDown(engine::Key::Left) || in.GetKeyDown(engine::Key::A)) run.swipeLeft = true;
+  if (in.GetKeyDown(engine::Key::Right) || in.GetKeyDown(engine::Key::D)) run.swipeRight = true;
 }
 
 void SwipeManager::Reset() {

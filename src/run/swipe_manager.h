@@ -1,14 +1,15 @@
 #pragma once
-// Detects left and right swipes of the primary pointer or the first touch.
+// Detects left and right swipes of the primary pointer or the first touch, for the run's lane
+// translator.
 #include "engine/component.h"
 #include "engine/math.h"
+#include "run/run_state.h"
 
 namespace run {
 
 class SwipeManager final : public engine::Behaviour<SwipeManager> {
  public:
-  static inline bool swipeLeft = false;
-  static inline bool swipeRight = false;
+  engine::Ref<RunState> runState;  // the run's: the swipes go there; its scene's own when unset
   bool isDraging = false;
   engine::Vec2 startTouch;
   engine::Vec2 swipeDelta;

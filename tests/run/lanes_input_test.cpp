@@ -20,24 +20,19 @@ class SwipeDetection : public testsupport::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    SwipeManager::swipeLeft = SwipeManager::swipeRight = false;
     world_->RegisterScene("Swipes", [this](engine::Scene& scene) {
       detector = &scene.Create("SwipeManager").AddComponent<SwipeManager>();
     });
     world_->LoadScene("Swipes");
     Frames(1);
   }
-  void TearDown() override {
-    SwipeManager::swipeLeft = SwipeManager::swipeRight = false;
-    GameTest::TearDown();
-  }
   void Frame(const std::function<void(InputState&)>& f) {
     world_->Input().BeginFrame();
     f(world_->Input());
     world_->Step(kFrame);
   }
-  bool Left() const { return SwipeManager::swipeLeft; }
-  bool Right() const { return SwipeManager::swipeRight; }
+  bool Left() { return Shared().swipeLeft; }
+  bool Right() { return Shared().swipeRight; }
 
   SwipeManager* detector = nullptr;
 };

@@ -36,15 +36,6 @@ struct Options {
 
 class Lanes : public testsupport::GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    SwipeManager::swipeLeft = SwipeManager::swipeRight = false;
-  }
-  void TearDown() override {
-    SwipeManager::swipeLeft = SwipeManager::swipeRight = false;
-    GameTest::TearDown();
-  }
-
   static engine::ClipPtr Flip(const char* name) {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = name;
@@ -177,9 +168,9 @@ TEST_F(Lanes, TheTranslatorMapsSwipesToMoves) {
     translator->desiredLane = r.lane;
     move->continueMoveLeft = r.heldLeft;
     move->continueMoveRight = r.heldRight;
-    (r.right ? SwipeManager::swipeRight : SwipeManager::swipeLeft) = true;
+    (r.right ? Shared().swipeRight : Shared().swipeLeft) = true;
     Frames(1);
-    SwipeManager::swipeLeft = SwipeManager::swipeRight = false;
+    Shared().swipeLeft = Shared().swipeRight = false;
     EXPECT_EQ(translator->desiredLane, r.laneAfter);
     EXPECT_EQ(move->continueMoveLeft, r.leftAfter);
     EXPECT_EQ(move->continueMoveRight, r.rightAfter);
@@ -395,9 +386,9 @@ TEST_F(Lanes, InHoldModeTheKeysAreHoldButtons) {
 TEST_F(Lanes, InSwipeModeAKeyPressIsASwipe) {
   Build();
   Frame([](InputState& in) { in.KeyPressed(Key::Left); });
-  EXPECT_TRUE(SwipeManager::swipeLeft);
+  EXPECT_TRUE(Shared().swipeLeft);
   Frame([](InputState& in) { in.KeyReleased(Key::Left); });
-  EXPECT_FALSE(SwipeManager::swipeLeft);
+  EXPECT_FALSE(Shared().swipeLeft);
   Frames(12);
   EXPECT_EQ(ShipX(), -5) << "a released key is no release in swipe mode";
   EXPECT_FALSE(Shown(highlightLeft));
