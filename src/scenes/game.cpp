@@ -160,10 +160,11 @@ class ShowWhileShown final : public engine::Behaviour<ShowWhileShown> {
 // The caption and the page dots follow the page the help pages show.
 class HelpCaption final : public engine::Behaviour<HelpCaption> {
  public:
+  engine::Ref<tutorial::Tutorial> pages;
   engine::Ref<engine::Text> caption;
   std::array<engine::Ref<engine::Image>, 3> dots;
   void Update() override {
-    const size_t page = size_t(std::clamp(tutorial::Tutorial::thisPage, 0, 2));
+    const size_t page = size_t(std::clamp(pages ? pages->thisPage : 0, 0, 2));
     if (caption) caption->text = kHelpCaptions[page];
     for (size_t i = 0; i < dots.size(); ++i)
       if (dots[i]) dots[i]->color = i == page ? kHelpGold : Color(1, 1, 1, 0.3f);
@@ -256,6 +257,7 @@ tutorial::Tutorial& BuildHelpPages(engine::Scene& scene, GameObject& eventSystem
     t.shadow = true;
   }
   auto& caption = overlay.AddComponent<HelpCaption>();
+  caption.pages = &pages;
   for (int i = 0; i < 3; ++i) {
     GameObject& dot = kit::UiElement(scene, "Dot" + std::to_string(i), overlay, Anchor::Bottom,
                                      {float(i - 1) * 56, -56}, {28, 28});

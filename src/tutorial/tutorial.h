@@ -15,7 +15,7 @@ namespace tutorial {
 
 class Tutorial final : public engine::Behaviour<Tutorial> {
  public:
-  static inline int thisPage = 0;
+  int thisPage = 0;  // the page shown: 0, 1 or 2
 
   engine::Ref<engine::GameObject> eventSystem;  // carries the run's DelayController; scene
   engine::Ref<run::DelayController> delayControllerScript;

@@ -20,13 +20,8 @@ class HelpPagesScene : public testsupport::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    tutorial::Tutorial::thisPage = 0;
     world_->Screen() = {540, 960};
     scenes::RegisterAll(*world_);
-  }
-  void TearDown() override {
-    tutorial::Tutorial::thisPage = 0;
-    GameTest::TearDown();
   }
   void Open() {
     world_->LoadScene("Game");
@@ -133,14 +128,17 @@ TEST_F(HelpPagesScene, CloseAndTheBackKeyLeaveThePagesUnrememberedAndTheRunUnpau
     SCOPED_TRACE(backKey);
     Open();
     ASSERT_TRUE(Shown("HelpPages"));
+    auto* pages = world_->FindObjectOfType<tutorial::Tutorial>();
+    ASSERT_NE(pages, nullptr);
     Tap("NextPage");
+    ASSERT_EQ(pages->thisPage, 1);
     if (backKey) {
       BackKey();
     } else {
       Tap("QuitButton");
     }
     EXPECT_FALSE(Shown("HelpPages"));
-    EXPECT_EQ(tutorial::Tutorial::thisPage, 0);
+    EXPECT_EQ(pages->thisPage, 0);
     EXPECT_EQ(Settings().GetInt(keys::TutorialPlayed), 0);
     Frames(2);
     EXPECT_FALSE(Shown("TapToContinue"))

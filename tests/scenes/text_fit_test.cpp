@@ -29,13 +29,11 @@ class TextFit : public testsupport::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    tutorial::Tutorial::thisPage = 0;
     std::string error;
     measure_ = backend::sdl::TextMeasure::Open(&error);
     ASSERT_NE(measure_, nullptr) << error;
   }
   void TearDown() override {
-    tutorial::Tutorial::thisPage = 0;
     player_data::SyncedVariables::MovementPreference = 0;
     GameTest::TearDown();
   }

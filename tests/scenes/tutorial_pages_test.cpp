@@ -21,7 +21,6 @@ class HelpPages : public testsupport::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    tutorial::Tutorial::thisPage = 0;
     spawner_ = &Object("EventSpawner");
     eventSystem_ = &Object("EventSystem");
     eventSystem_->SetActive(false);
@@ -44,13 +43,9 @@ class HelpPages : public testsupport::GameTest {
     overlay_->SetActive(true);
     Frames(1);
   }
-  void TearDown() override {
-    tutorial::Tutorial::thisPage = 0;
-    GameTest::TearDown();
-  }
   // Page shown, and which of next, previous and okay are shown.
   void ExpectPage(int page, bool next, bool previous, bool okay) {
-    EXPECT_EQ(tutorial::Tutorial::thisPage, page);
+    EXPECT_EQ(pages_->thisPage, page);
     EXPECT_EQ(image_->picture, "page_" + std::to_string(page));
     EXPECT_EQ(next_->activeSelf(), next);
     EXPECT_EQ(previous_->activeSelf(), previous);
