@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
+#include "progression/level_system.h"
 #include "run/pay.h"
 #include "run/play_checks.h"
 #include "run/run_result.h"
@@ -32,7 +33,6 @@ int LabelValue(const engine::Text* label) {
 
 void CrateAward::Awake() {
   howMany = 0;
-  ContinueButtonPress = false;
   if (playButton && playButton->gameObject().activeSelf()) Show(playButton, false);
   SFXPlayerScript = SFXPlayer ? SFXPlayer->GetComponent<screen_base::SFXPlayer>() : nullptr;
   CrateOpened = false;
@@ -82,7 +82,7 @@ void CrateAward::GiveReward() {
 }
 
 void CrateAward::ContinueGame() {
-  ContinueButtonPress = true;
+  if (levelSystem) levelSystem->ContinueButtonPress = true;
   Show(CrateBackground, false);
   const bool coins = run::TheRunResult(world()).coin_amount != 0;
   Show(ClaimButton, coins);

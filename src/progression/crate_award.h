@@ -16,15 +16,16 @@ class SFXPlayer;
 
 namespace progression {
 
+class LevelSystem;
+
 class CrateAward final : public engine::Behaviour<CrateAward> {
  public:
-  // Set by the continue button: the experience ring finishes at once, then clears it.
-  static inline bool ContinueButtonPress = false;
   // The values behind crates 1, 2 and 3 for each draw of r (1..6).
   static constexpr int kLayouts[6][3] = {{10, 100, 500}, {10, 500, 100}, {100, 10, 500},
                                          {100, 500, 10}, {500, 10, 100}, {500, 100, 10}};
 
   engine::Ref<engine::GameObject> SFXPlayer;  // scene
+  engine::Ref<LevelSystem> levelSystem;       // scene: the ring the continue button finishes
   screen_base::SFXPlayer* SFXPlayerScript = nullptr;
   std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
   bool CrateOpened = false;                            // one is open and no other is unlocked yet

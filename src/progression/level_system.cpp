@@ -40,6 +40,7 @@ float StoredProgress() {
 
 void LevelSystem::Awake() {
   LevelUp = false;
+  ContinueButtonPress = false;
   ratio = 12;
   xp_to_add = 0;
   levelMultiplier = 48;
@@ -101,13 +102,13 @@ void LevelSystem::LevelUpNow(bool normalMode) {
 }
 
 void LevelSystem::FixedUpdate() {
-  if (!CrateAward::ContinueButtonPress) {
+  if (!ContinueButtonPress) {
     Advance(true);
     return;
   }
   while (Advance(false)) {
   }
-  CrateAward::ContinueButtonPress = false;
+  ContinueButtonPress = false;
 }
 
 void LevelSystem::ReSave() { SyncedVariables::Save(); }

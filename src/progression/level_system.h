@@ -12,8 +12,10 @@ namespace progression {
 
 class LevelSystem final : public engine::Behaviour<LevelSystem> {
  public:
-  static inline float FillSpeed = 0.12f;  // ring units per second of game time
-  static inline bool LevelUp = false;     // this run's score reaches a new level
+  float FillSpeed = 0.12f;  // ring units per second of game time
+  bool LevelUp = false;     // this run's score reaches a new level
+  // Set by the crate panel's continue button: the ring finishes at once, then clears it.
+  bool ContinueButtonPress = false;
 
   engine::Ref<engine::GameObject> SFXPlayer;  // scene
   screen_base::SFXPlayer* SFXPlayerScript = nullptr;

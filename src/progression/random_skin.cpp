@@ -125,7 +125,7 @@ void RandomSkinButton::ShowCratesIfLevelledUp() {
 void RandomSkinButton::FixedUpdate() {
   if (!Countdown(Time().fixedDeltaTime)) return;
   HideRingAndSkip();
-  if (LevelSystem::LevelUp) {
+  if (levelSystem && levelSystem->LevelUp) {
     ShowCratesIfLevelledUp();
   } else {
     // Whatever the coin count: a claim of nothing still ends on the play button.
@@ -148,7 +148,7 @@ void RandomSkinButton::SkipAd() {
 }
 
 void RandomSkinButton::HandOver() {
-  if (LevelSystem::LevelUp) {
+  if (levelSystem && levelSystem->LevelUp) {
     ShowCratesIfLevelledUp();
   } else {
     Show(coincontroller.get(), true);

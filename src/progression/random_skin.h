@@ -13,6 +13,8 @@
 
 namespace progression {
 
+class LevelSystem;
+
 // What both offers share: the roll, the ring and the reward.
 class RandomSkinOffer {
  public:
@@ -55,6 +57,7 @@ class RandomSkinControllerScript final : public engine::Behaviour<RandomSkinCont
 
 class RandomSkinButton final : public engine::Behaviour<RandomSkinButton>, public RandomSkinOffer {
  public:
+  engine::Ref<LevelSystem> levelSystem;  // scene: whether the run levelled up
   engine::Ref<engine::Button> claimButton, playButton, SkipButton;            // scene
   engine::Ref<engine::GameObject> AwardBox, coincontroller, ClaimController;  // scene
   engine::Ref<engine::Image> CrateBackground;  // scene: the crate panel

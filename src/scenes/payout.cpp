@@ -328,6 +328,7 @@ void BuildRandomSkinOffer(engine::Scene& scene, const PayoutHosts& h, const Clai
                           progression::CrateAward& crates, GameObject& claimController) {
   const OfferCard card = BuildOfferCard(scene, *h.popups, h.sfx);
   auto& offer = card.panel->AddComponent<progression::RandomSkinButton>();
+  offer.levelSystem = crates.levelSystem;
   offer.CircleProgress = card.ring;
   offer.SkipAdButton = card.skip;
   offer.DefaultSkins = shop::RandomSkinNames();
@@ -379,6 +380,7 @@ PayoutParts BuildPayout(engine::Scene& scene, const PayoutHosts& h) {
   progression::LevelSystem& ring = BuildExperienceRing(scene, *h.canvas, h.sfx);
   const Claim claim = BuildCoinClaim(scene, h);
   progression::CrateAward& crates = BuildCratePanel(scene, h, claim);
+  crates.levelSystem = &ring;
   ring.CrateBackground = crates.gameObject().GetComponent<engine::Image>();
   ring.ClaimButton = claim.claim;
   ring.awardbox = claim.awardBox;

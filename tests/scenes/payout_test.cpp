@@ -49,7 +49,6 @@ class Payout : public testsupport::GameTest {
     GameTest::SetUp();
     world_->Screen() = {540, 960};
     SyncedVariables::CareerLevel = 5;
-    CrateAward::ContinueButtonPress = false;
     ad_ = std::make_shared<FakeAd>();
     ads::AdMob::rewardedVideo = ad_;
     scenes::RegisterAll(*world_);
@@ -86,6 +85,7 @@ class Payout : public testsupport::GameTest {
     return nullptr;
   }
   float Ring() { return Get("ExperienceFill").GetComponent<engine::Image>()->fillAmount; }
+  LevelSystem& RingScript() { return *world_->FindObjectOfType<LevelSystem>(); }
   CrateAward& Crates() { return *Get("CratePanel").GetComponent<CrateAward>(); }
   std::string Text(const std::string& name) { return Get(name).GetComponent<engine::Text>()->text; }
   // Physics steps of 0.02 s at 60 frames a second: a second of game time is 60 frames.
@@ -121,7 +121,7 @@ TEST_F(Payout, TheScoreFillsTheRingLevelByLevelAndCarriesTheRestOver) {
     audio_.shots.clear();
     const long savesBefore = Saves();
     Open(c.score);
-    EXPECT_EQ(LevelSystem::LevelUp, c.levelUp);
+    EXPECT_EQ(RingScript().LevelUp, c.levelUp);
     EXPECT_EQ(Get("CratePanel").activeSelf(), c.levelUp);
     Seconds(30);  // longer than any of these fills
     EXPECT_EQ(SyncedVariables::level, c.levelAfter);
@@ -161,7 +161,7 @@ TEST_F(Payout, ContinueFinishesTheRingAtOnceWithEverySoundAndBurst) {
   EXPECT_NEAR(Ring(), 0.5f, 0.003f);
   EXPECT_EQ(Shots("level_up"), 2);
   EXPECT_EQ(Get("ExperienceFill").children().size(), 2u) << "one burst per level";
-  EXPECT_FALSE(CrateAward::ContinueButtonPress);
+  EXPECT_FALSE(RingScript().ContinueButtonPress);
   // Nothing is left to do: the next steps change nothing.
   Seconds(1);
   EXPECT_EQ(SyncedVariables::level, 2);
