@@ -19,7 +19,7 @@ namespace ads {
 template <class Self, class Spawner, class Ship, class Lanes>
 class ReviveCore : public engine::Behaviour<Self>, public run::ReviveOffer {
  public:
-  bool Revive = false;  // this offer's video was watched to its end
+  bool Revive = false;                           // this offer's video was watched to its end
   engine::Ref<engine::Image> HeartFill;          // scene
   engine::Ref<engine::GameObject> eventSpawner;  // scene
   engine::Ref<engine::GameObject> spaceShip;     // scene

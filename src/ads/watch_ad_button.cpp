@@ -11,18 +11,20 @@ void WatchAdButton::Awake() {
 }
 
 void WatchAdButton::OnDestroy() {
-  if (pending == this) pending = nullptr;
+  if (shopImageScript && shopImageScript->videoAskedBy == this)
+    shopImageScript->videoAskedBy = nullptr;
 }
 
 void WatchAdButton::WatchAd() {
   rewardBasedVideo = AdMob::rewardedVideo;
   if (!rewardBasedVideo) return;
-  pending = this;
+  if (shopImageScript) shopImageScript->videoAskedBy = this;
   if (rewardBasedVideo->IsLoaded()) rewardBasedVideo->Show();
   subscriptions_.push_back(rewardBasedVideo->OnAdClosed.Add([] { AdMob::requestAd(); }));
   subscriptions_.push_back(rewardBasedVideo->OnUserEarnedReward.Add([this] {
-    if (pending != this) return;  // a handler left from an earlier press of this or another card
-    pending = nullptr;
+    // A handler left from an earlier press of this or another card wins nothing.
+    if (shopImageScript && shopImageScript->videoAskedBy != this) return;
+    if (shopImageScript) shopImageScript->videoAskedBy = nullptr;
     GiveReward();
   }));
 }

@@ -20,14 +20,10 @@ class WatchAdButton final : public engine::Behaviour<WatchAdButton> {
  public:
   static constexpr double kRecallDelay = 0.3;
 
-  engine::Ref<shop::ShopItem> shopItem;           // scene: the card's binding
-  engine::Ref<engine::GameObject> shopContainer;  // scene: carries the ShopImageList
-  engine::Ref<shop::ShopImageList> shopImageScript;
+  engine::Ref<shop::ShopItem> shopItem;              // scene: the card's binding
+  engine::Ref<engine::GameObject> shopContainer;     // scene: carries the ShopImageList
+  engine::Ref<shop::ShopImageList> shopImageScript;  // also keeps which card asked last
   std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
-
-  // The card whose video was asked for last: one video wins one skin, though every press adds
-  // its handlers to the shared video.
-  static inline const WatchAdButton* pending = nullptr;
 
   void Awake() override;
   void OnDestroy() override;

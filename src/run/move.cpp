@@ -13,5 +13,4 @@ engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float maxDelta) {
   return from + d * (maxDelta / distance);
 }
 
-
 }  // namespace run

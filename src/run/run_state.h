@@ -1,8 +1,9 @@
 #pragma once
 // What one run shares among its components: the ship's flags and firing period, the glide speed
-// and what the speed-ups have added to it, a career level's coins. One object of the run's scene carries it (its builder
-// makes it first); the ship, its mover, its near-miss sensor and the spawner reach it through a
-// reference, so that each run starts from its own and no run sees another's.
+// and what the speed-ups have added to it, a career level's coins. One object of the run's scene
+// carries it (its builder makes it first); the ship, its mover, its near-miss sensor and the
+// spawner reach it through a reference, so that each run starts from its own and no run sees
+// another's.
 #include "engine/animation.h"
 #include "engine/component.h"
 #include "engine/object.h"

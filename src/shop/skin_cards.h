@@ -70,6 +70,9 @@ const ShopItem* CardItem(const engine::GameObject* card);
 class ShopImageList final : public engine::Behaviour<ShopImageList> {
  public:
   engine::RefList<engine::Image> Items;  // scene: the cards' backgrounds in shop order
+  // The card whose rewarded video was asked for last: one video wins one skin, though every
+  // press adds its handlers to the one shared video.
+  const void* videoAskedBy = nullptr;
 
   // After every card has set itself up, whatever order the cards were created in.
   void Start() override;

@@ -27,9 +27,7 @@ constexpr float kShipY = -12;
 
 class ReviveTest : public adstest::AdsTest {
  protected:
-  void SetUp() override {
-    AdsTest::SetUp();
-  }
+  void SetUp() override { AdsTest::SetUp(); }
 
   // The run as the "Game" scene lays it out: the offer object carries the component, its child
   // frame is the offer panel, the heart sits two levels below the frame.
