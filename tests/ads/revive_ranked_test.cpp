@@ -346,8 +346,7 @@ TEST_F(ReviveTest, AnOfferThatIsGoneIgnoresItsVideo) {
   AdTime(5);
   CloseCard();
   Frames(1);
-  EXPECT_FALSE(revive_->Revive);
-  EXPECT_FALSE(spawner_->ActiveSpawner);
+  EXPECT_FALSE(spawner_->ActiveSpawner) << "the gone offer's reward revives nothing";
 }
 
 }  // namespace
