@@ -129,6 +129,48 @@ TEST_F(ShopScene, ACoinShipIsBoughtAtExactlyItsPriceAndNotForACoinLess) {
   }
 }
 
+TEST_F(ShopScene, APressWithTooFewCoinsSaysWhatIsMissingAndWhereCoinsComeFrom) {
+  struct Case {
+    const char* what;
+    std::int64_t balance;
+    const char* missing;  // "" when the press pays
+  };
+  const Case cases[] = {
+      {"Third Eye BB", 147, "Not enough coins: 353 more"},
+      {"Third Eye BB", 499, "Not enough coins: 1 more"},
+      {"Spicy Blue", 0, "Not enough coins: 300 more"},
+      {"RocketPowerupUpgrade", 47, "Not enough coins: 53 more"},
+      {"RocketPowerupUpgrade", 100, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " with " + std::to_string(c.balance));
+    SyncedVariables::CoinWallet = c.balance;
+    SyncedVariables::rocketPowerupTime = 5.0f;
+    Open();
+    EXPECT_EQ(world_->Notice(), "");
+    GameObject* row = world_->Find(c.what);
+    ASSERT_NE(row, nullptr);
+    if (GameObject* upgrade = row->Find("UpgradeButton")) {
+      upgrade->GetComponent<engine::Button>()->Click();
+      Frames(1);
+    } else {
+      Press(c.what);
+    }
+    const std::string notice = world_->Notice();
+    if (*c.missing == 0) {
+      EXPECT_EQ(notice, "");
+      continue;
+    }
+    EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), c.balance) << "nothing is paid";
+    EXPECT_EQ(notice.substr(0, notice.find('\n')), c.missing);
+    EXPECT_NE(notice.find("runs"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("quests"), std::string::npos) << notice;
+    EXPECT_TRUE(Drawn(notice)) << "on screen";
+    Frames(300);
+    EXPECT_FALSE(Drawn(notice)) << "and gone after a few seconds";
+  }
+}
+
 TEST_F(ShopScene, PressingTheEquippedShipUnequipsItToTheStandardShip) {
   SyncedVariables::SetFlag("EtanonBO", 1);
   Settings().SetString(keys::SelectedSpaceship, "Etanon BO");
