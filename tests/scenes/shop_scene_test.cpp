@@ -517,6 +517,38 @@ TEST_F(ShopScene, TheArrowsTurnThePagesAndStopAtTheEnds) {
   EXPECT_TRUE(Shown("RightArrow"));
 }
 
+TEST_F(ShopScene, TheMouseWheelScrollsThePageInViewWithinItsBounds) {
+  Open();
+  auto wheel = [&](float notches, int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world_->Input().BeginFrame();
+      world_->Input().MouseWheel(notches);
+      world_->Step(kFrame);
+    }
+  };
+  auto top = [&](const std::string& card) {
+    engine::Vec2 c[4];
+    EXPECT_TRUE(world_->Ui().ScreenCorners(Card(card), c));
+    return c[2].y;  // pixels, y down
+  };
+  const float before = top("Cometer BP");
+  wheel(-1);  // towards the player: further down the page
+  const float down = top("Cometer BP");
+  EXPECT_LT(down, before - 100) << "the cards move up";
+  wheel(2);
+  EXPECT_NEAR(top("Cometer BP"), before, 0.5f) << "back to the top, and no further";
+  wheel(-1, 200);
+  EXPECT_GT(top("Bombu BB"), 0) << "the last row stays in view";
+  EXPECT_LT(top("Bombu BB"), 1920 - 210);
+
+  Swiper().NextPage();
+  Frames(30);
+  const float prize = top("Roadster");
+  wheel(-1);
+  EXPECT_LT(top("Roadster"), prize - 100) << "the page in view scrolls";
+  EXPECT_EQ(Swiper().currentPage, 2) << "and the wheel turns no page";
+}
+
 TEST_F(ShopScene, ADragThatEndsOnTheCardItBeganOnBuysNothing) {
   SyncedVariables::CoinWallet = 500;
   Open();
