@@ -7,6 +7,7 @@
 //   coin fountain     from the award box up towards the counter
 //   crate panel       popup canvas: three crates in a row on a card, crosses, video, continue
 //   random-skin offer popup canvas: the skin in a ring that empties in ten seconds
+//   ship won          popup canvas, over everything: the ship won by the video, its name, equip
 #include "scenes/payout.h"
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include "progression/crate_award.h"
 #include "progression/level_system.h"
 #include "progression/random_skin.h"
+#include "progression/skin_won_card.h"
 #include "run/play_checks.h"
 #include "scenes/kit.h"
 #include "screen_base/sfx_player.h"
@@ -323,6 +325,35 @@ OfferCard BuildOfferCard(engine::Scene& scene, GameObject& parent, screen_base::
   return {&panel, &ring, &skin, &watch, &skip};
 }
 
+// The ship won by the video, by picture and name, with the choice to fly it now; hidden until
+// the video's reward comes. The back key closes it.
+GameObject& BuildSkinWonCard(engine::Scene& scene, GameObject& parent,
+                             screen_base::SFXPlayer* sfx) {
+  GameObject& panel = Dimmer(scene, "SkinWon", parent);
+  GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 0}, {900, 1000});
+  kit::AddCard(scene, card, kCardTint);
+  Label(scene, "Title", card, Anchor::Top, {0, -50}, {840, 120}, "You won a ship!", 84, kGold);
+  GameObject& shipObj = kit::UiElement(scene, "Ship", card, Anchor::Center, {0, 90}, {380, 380});
+  auto& ship = kit::AddImage(shipObj, "ship_default");
+  ship.preserveAspect = true;
+  auto& name =
+      Label(scene, "SkinName", card, Anchor::Center, {0, -170}, {840, 80}, "", 58, Color::White());
+  auto& won = panel.AddComponent<progression::SkinWonCard>();
+  won.ship = &ship;
+  won.name = &name;
+  auto& equip = kit::MakeButton(scene, "EquipWon", card, Anchor::Bottom, {-190, 60}, {380, 150},
+                                "Equip", "button", 58, kit::kButtonGreen);
+  WithClick(equip, sfx);
+  equip.Bind(panel, &progression::SkinWonCard::Equip);
+  auto& later = kit::MakeButton(scene, "LaterWon", card, Anchor::Bottom, {190, 60}, {380, 150},
+                                "Later", "button", 58, kGrey);
+  WithClick(later, sfx);
+  later.Bind(panel, &progression::SkinWonCard::Close);
+  scene.Create("SkinWonBackKey").AddComponent<kit::DialogBackKey>().panel = &panel;
+  panel.SetActive(false);
+  return panel;
+}
+
 void BuildRandomSkinOffer(engine::Scene& scene, const PayoutHosts& h, const Claim& claim,
                           progression::CrateAward& crates, GameObject& claimController) {
   const OfferCard card = BuildOfferCard(scene, *h.popups, h.sfx);
@@ -340,6 +371,7 @@ void BuildRandomSkinOffer(engine::Scene& scene, const PayoutHosts& h, const Clai
   offer.CrateBackground = crates.gameObject().GetComponent<engine::Image>();
   offer.highscore = h.highscore;
   offer.score = h.score;
+  offer.WonCard = &BuildSkinWonCard(scene, *h.popups, h.sfx);
   card.watch->Bind(*card.panel, &progression::RandomSkinButton::WatchAd);
   card.skip->Bind(*card.panel, &progression::RandomSkinButton::SkipAd);
 
@@ -409,6 +441,7 @@ GameObject& BuildCareerSkinOffer(engine::Scene& scene, GameObject& parent, GameO
   offer.DefaultSkins = shop::RandomSkinNames();
   offer.RandomSkinImage = card.skin;
   offer.levelPanel = &levelPanel;
+  offer.WonCard = &BuildSkinWonCard(scene, parent, sfx);
   card.watch->Bind(*card.panel, &progression::CareerRandomSkinButton::WatchAd);
   card.skip->Bind(*card.panel, &progression::CareerRandomSkinButton::SkipAd);
   GameObject& trigger = scene.Create("CareerRandomSkinController", triggerParent);

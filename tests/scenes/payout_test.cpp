@@ -483,6 +483,45 @@ TEST_F(SkinOffer, TheVideosRewardGrantsTheShownSkinOnceEvenAfterTheScreenIsGone)
   }
 }
 
+TEST_F(SkinOffer, TheShipWonIsShownByNameWithAnOfferToEquipIt) {
+  for (bool equip : {true, false}) {
+    SCOPED_TRACE(equip);
+    Settings().SetString(keys::SelectedSpaceship, "Default");
+    Open(120, 2);  // a level-up: the crates come after the offer
+    const std::string skin = Drawn();
+    Tap("WatchButton");
+    EXPECT_TRUE(Shown("CratePanel"));
+    EXPECT_FALSE(Shown("SkinWon")) << "nothing is won before the video's reward";
+    ad_->OnUserEarnedReward.Raise();
+    ad_->OnAdClosed.Raise();
+    Frames(1);
+    ASSERT_TRUE(Shown("SkinWon"));
+    EXPECT_TRUE(GameTest::Drawn(skin)) << "the ship's name";
+    EXPECT_EQ(Get("SkinWon").Find("Card/Ship")->GetComponent<engine::Image>()->picture, skin);
+    Tap(equip ? "EquipWon" : "LaterWon");
+    EXPECT_FALSE(Shown("SkinWon"));
+    EXPECT_EQ(Settings().GetString(keys::SelectedSpaceship), equip ? skin : "Default");
+    EXPECT_TRUE(Shown("CratePanel")) << "the pay-out goes on where it was";
+    for (const std::string& n : shop::RandomSkinNames())
+      SyncedVariables::SetFlag(shop::KeyOf(n), 0);
+    SyncedVariables::DefaultSkinCounter = 0;
+    ad_ = std::make_shared<FakeAd>();
+    ads::AdMob::rewardedVideo = ad_;
+  }
+  // The back key closes the card alone.
+  Settings().DeleteKey(keys::LevelExperience);  // no level-up left over from the runs above
+  Open(0, 2);
+  Tap("WatchButton");
+  ad_->OnUserEarnedReward.Raise();
+  Frames(1);
+  ASSERT_TRUE(Shown("SkinWon"));
+  BackKey();
+  Frames(1);
+  EXPECT_FALSE(Shown("SkinWon"));
+  EXPECT_EQ(Active(), "GameOver");
+  EXPECT_TRUE(Shown("ClaimButton"));
+}
+
 TEST_F(SkinOffer, AVideoThatDidNotLoadWinsNothing) {
   ad_->loaded = false;
   Open(0, 2);
