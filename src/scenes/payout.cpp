@@ -5,7 +5,8 @@
 //   claim button      the play button's place (bottom edge 330 above the foot), "Claim\nN"
 //   skip button       round, right of the claim button, shown while the coins fly
 //   coin fountain     from the award box up towards the counter
-//   crate panel       popup canvas: three crates in a row on a card, crosses, video, continue
+//   crate panel       popup canvas: a card of three crates in a row, their crosses, and under
+//                     them the hint, or once a crate is open the video and continue buttons
 //   random-skin offer popup canvas: the skin in a ring that empties in ten seconds
 //   ship won          popup canvas, over everything: the ship won by the video, its name, equip
 #include "scenes/payout.h"
@@ -213,14 +214,26 @@ Claim BuildCoinClaim(engine::Scene& scene, const PayoutHosts& h) {
 
 // ---- the crate panel ----
 
+// Shows `hint` while `until` is hidden: the crates' hint gives way to the buttons that come with
+// the first crate opened.
+class HintUntilShown final : public engine::Behaviour<HintUntilShown> {
+ public:
+  engine::Ref<GameObject> hint, until;
+  void LateUpdate() override {
+    if (hint && until) hint->SetActive(!until->activeSelf());
+  }
+};
+
 progression::CrateAward& BuildCratePanel(engine::Scene& scene, const PayoutHosts& h,
                                          const Claim& claim) {
+  // The card holds the title, the crates, and under them either the hint (before a crate is
+  // opened) or the video and continue buttons in its place: no part of it stands empty.
   GameObject& panel = Dimmer(scene, "CratePanel", *h.popups);
-  GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 0}, {980, 900});
+  GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 0}, {980, 820});
   kit::AddCard(scene, card, kCardTint);
-  Label(scene, "Title", card, Anchor::Top, {0, -50}, {900, 120}, "Level up!", 92, kGold);
-  Label(scene, "Hint", card, Anchor::Top, {0, -175}, {900, 70}, "Open a crate for its coins", 46,
-        kBody, false);
+  Label(scene, "Title", card, Anchor::Top, {0, -40}, {900, 120}, "Level up!", 92, kGold);
+  auto& hint = Label(scene, "Hint", card, Anchor::Bottom, {0, 140}, {900, 130},
+                     "Open a crate for its coins:\n10, 100 or 500", 46, kBody, false);
   auto& award = panel.AddComponent<progression::CrateAward>();
   engine::Button* crates[3];
   engine::Text* values[3];
@@ -229,7 +242,7 @@ progression::CrateAward& BuildCratePanel(engine::Scene& scene, const PayoutHosts
     const float x = (k - 1) * 300.f;
     const std::string n = std::to_string(k + 1);
     // The value and the cross stand in the crate's place, so they stay when its button goes.
-    GameObject& slot = kit::UiElement(scene, "Slot" + n, card, Anchor::Center, {x, 60}, {260, 260});
+    GameObject& slot = kit::UiElement(scene, "Slot" + n, card, Anchor::Top, {x, -180}, {260, 260});
     auto& crate = kit::MakeButton(scene, "Crate" + n, slot, Anchor::Center, {0, 0}, {260, 260}, "",
                                   "crate", 0, Color::White());
     // The label's own object is what opening shows; the coin stands over it.
@@ -251,17 +264,21 @@ progression::CrateAward& BuildCratePanel(engine::Scene& scene, const PayoutHosts
   crates[0]->Bind(panel, &progression::CrateAward::PressCrate1);
   crates[1]->Bind(panel, &progression::CrateAward::PressCrate2);
   crates[2]->Bind(panel, &progression::CrateAward::PressCrate3);
-  auto& watch = kit::MakeButton(scene, "WatchAdButton", card, Anchor::Bottom, {0, 200}, {720, 150},
-                                "Watch video: one more", "button", 52, kit::kButtonBlue);
+  auto& watch = kit::MakeButton(scene, "WatchAdButton", card, Anchor::Bottom, {0, 180}, {720, 140},
+                                "Watch video: one more", "button", 46, kit::kButtonBlue);
+  watch.gameObject().Find("Text")->GetComponent<engine::RectTransform>()->sizeDelta = {-60, 0};
   WithClick(watch, h.sfx);
   watch.Bind(panel, &progression::CrateAward::PressWatchAddButton);
   watch.gameObject().SetActive(false);
-  auto& next = kit::MakeButton(scene, "ContinueButton", card, Anchor::Bottom, {0, 50}, {520, 140},
+  auto& next = kit::MakeButton(scene, "ContinueButton", card, Anchor::Bottom, {0, 30}, {520, 134},
                                "Continue", "button", 60, kit::kButtonGreen);
   WithClick(next, h.sfx);
   next.Bind(panel, &progression::CrateAward::ContinueGame);
   next.gameObject().SetActive(false);
 
+  auto& swap = card.AddComponent<HintUntilShown>();
+  swap.hint = &hint.gameObject();
+  swap.until = &next.gameObject();
   if (h.sfx) award.SFXPlayer = &h.sfx->gameObject();
   award.watchAd = &watch;
   award.continueButton = &next;

@@ -321,6 +321,30 @@ TEST_F(CareerScene, TheBarIsFullWhenTheFinishLineReachesTheShipWithBothStarBurst
   EXPECT_EQ(Shots("star"), 2);
 }
 
+TEST_F(CareerScene, AFailedLevelShowsHowFarItGotInDimmedStarsAndACompletedOneInBrightOnes) {
+  auto lit = [&](int i) { return Manager().stars[size_t(i)]->picture == "star_gold"; };
+  auto bright = [&](int i) { return Manager().stars[size_t(i)]->color.a >= 1.f; };
+  Play(2, 1);
+  Dodge();
+  while (Manager().LevelFillBar->fillAmount < 0.6f) Frames(30);
+  Ship().FatalHit();
+  world_->FindObjectOfType<career::ReviveScript>()->Skip();
+  Frames(90);
+  ASSERT_TRUE(Shown("LevelFinishPanel"));
+  ASSERT_EQ(Title(), "Level Failed");
+  EXPECT_TRUE(lit(0));
+  EXPECT_TRUE(lit(1)) << "the bar passed the first mark";
+  EXPECT_FALSE(lit(2));
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(bright(i)) << "no star reads as a prize: " << i;
+
+  Play(2, 1);
+  Finish();
+  ASSERT_EQ(Title(), "Level Complete");
+  EXPECT_TRUE(lit(0));
+  EXPECT_TRUE(lit(2));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(bright(i)) << i;
+}
+
 TEST_F(CareerScene, TheBackKeyPausesResumesAndLeavesFromTheResult) {
   Play(3, 2);
   BackKey();

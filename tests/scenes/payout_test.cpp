@@ -255,6 +255,12 @@ TEST_F(Payout, ASecondCrateOpensOnlyAfterTheVideosRewardAndAThirdNever) {
   const std::int64_t afterTwo = SyncedVariables::CoinWallet;
   EXPECT_EQ(afterTwo - afterOne, std::stoi(Text("Value2")));
   EXPECT_FALSE(Shown("WatchAdButton")) << "one video per panel";
+  // Both prizes stay in view, neither crossed out; only the crate left closed is.
+  EXPECT_TRUE(Shown("Value1"));
+  EXPECT_TRUE(Shown("Value2"));
+  EXPECT_FALSE(Shown("Cross1"));
+  EXPECT_FALSE(Shown("Cross2"));
+  EXPECT_TRUE(Shown("Cross3"));
   ad_->OnUserEarnedReward.Raise();  // a second reward opens nothing more
   Tap("Crate3");
   EXPECT_EQ(SyncedVariables::CoinWallet, afterTwo);
