@@ -363,6 +363,26 @@ TEST_F(CareerScene, TheBackKeyPausesResumesAndLeavesFromTheResult) {
   EXPECT_EQ(Active(), "StartMenu");
 }
 
+TEST_F(CareerScene, ThePauseOverlaysButtonsStayClearOfTheFirstLevelsHint) {
+  Play(1, 0);
+  ASSERT_TRUE(Shown("TutorialImage"));
+  BackKey();
+  Frames(1);
+  ASSERT_TRUE(Shown("MenuButton"));
+  engine::Vec2 hint[4], menu[4];
+  ASSERT_TRUE(world_->Ui().ScreenCorners(*world_->Find("TutorialImage"), hint));
+  ASSERT_TRUE(world_->Ui().ScreenCorners(*world_->Find("MenuButton"), menu));
+  auto span = [](const engine::Vec2* c) {
+    float lo = c[0].y, hi = c[0].y;
+    for (int i = 1; i < 4; ++i) lo = std::min(lo, c[i].y), hi = std::max(hi, c[i].y);
+    return std::pair{lo, hi};
+  };
+  const auto [hintTop, hintBottom] = span(hint);
+  const auto [menuTop, menuBottom] = span(menu);
+  EXPECT_TRUE(menuBottom < hintTop || menuTop > hintBottom)
+      << "menu " << menuTop << ".." << menuBottom << ", hint " << hintTop << ".." << hintBottom;
+}
+
 TEST_F(CareerScene, AShockwaveEndsAtTheCareerSpeedWhateverTheRankedRunBuiltUp) {
   player_data::Settings().SetString(player_data::keys::SelectedShockwave, "Lil Pink");
   run::Move::speed = 77;
