@@ -281,8 +281,9 @@ GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas,
   auto& soundIconImage = kit::AddImage(soundIcon, "sound_icon_on");
 
   // Controls: two choices, the selected one lit and ticked in its corner, clear of its caption.
-  Label(scene, "ControlsLabel", card, Anchor::Top, {0, -460}, {800, 80}, "Controls", 56,
-        Color::White(), true);
+  // A heading as Sound's is, from the same left edge.
+  Label(scene, "ControlsLabel", card, Anchor::Top, {-150, -460}, {420, 80}, "Controls", 56,
+        Color::White(), true, engine::TextAlign::Left);
   auto& lit = scene.Create("SchemeHighlight", &card).AddComponent<ChoiceHighlight>();
   auto choice = [&](const std::string& name, float x, const std::string& caption,
                     const std::string& hint, engine::Image** check) -> engine::Button& {

@@ -445,6 +445,11 @@ TEST_F(MenuScenes, TheSettingsLineUpAndLightTheChosenScheme) {
              toggle = rect(*Below(settings, "SoundButton"));
   EXPECT_NEAR((sound[1] + sound[3]) / 2, (toggle[1] + toggle[3]) / 2, 1.0f)
       << "Sound stands level with its switch";
+  // The two headings line up with each other.
+  engine::GameObject& controlsLabel = *Below(settings, "ControlsLabel");
+  EXPECT_EQ(controlsLabel.GetComponent<engine::Text>()->align,
+            Below(settings, "SoundLabel")->GetComponent<engine::Text>()->align);
+  EXPECT_NEAR(rect(controlsLabel)[0], sound[0], 1.0f);
 
   for (const char* chosen : {"HoldButton", "SwipeButton"}) {
     SCOPED_TRACE(chosen);

@@ -280,6 +280,13 @@ TEST_F(Payout, AVideoThatEndsAfterTheScreenIsGoneTouchesNothing) {
   EXPECT_EQ(ad_->OnUserEarnedReward.size(), 0u);
 }
 
+TEST_F(Payout, TheAwardBoxCountsItsCoinsInTheRightNumber) {
+  for (const auto& [coins, text] : {std::pair{1, "+1 coin"}, std::pair{2, "+2 coins"}}) {
+    Open(0, coins);
+    EXPECT_TRUE(Drawn(text)) << text;
+  }
+}
+
 TEST_F(Payout, ContinueShowsTheClaimWhenTheRunHasCoinsAndPlayWhenNot) {
   for (int coins : {0, 12}) {
     SCOPED_TRACE(coins);
