@@ -440,6 +440,10 @@ void Platform::HandleWindowEvent(const SDL_Event& e, engine::InputState& input) 
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       SetSuspendedFlags(minimized_, true, background_, input);
       break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+      exposed_ = true;
+      break;
     case SDL_WINDOWEVENT_CLOSE:
       quit_ = true;
       break;
