@@ -181,11 +181,10 @@ Claim BuildCoinClaim(engine::Scene& scene, const PayoutHosts& h) {
       kit::UiElement(scene, "AwardBox", *h.canvas, Anchor::Bottom, {0, 560}, {520, 120});
   kit::AddImage(box, "panel", Color::Rgba255(46, 54, 110, 235)).sliceUnits = 40;
   kit::AddImage(kit::UiElement(scene, "Coin", box, Anchor::Left, {40, 0}, {90, 90}), "coin");
-  auto& count =
-      Label(scene, "Count", box, Anchor::Left, {150, 0}, {340, 90},
-            "+" + std::to_string(player_data::CoinScript::coin_amount) +
-                (player_data::CoinScript::coin_amount == 1 ? " coin" : " coins"),
-            52, kGold);
+  auto& count = Label(scene, "Count", box, Anchor::Left, {150, 0}, {340, 90},
+                      "+" + std::to_string(player_data::CoinScript::coin_amount) +
+                          (player_data::CoinScript::coin_amount == 1 ? " coin" : " coins"),
+                      52, kGold);
   count.align = engine::TextAlign::Left;
   box.AddComponent<engine::Animation>().AddClip(AwardBoxClip());
   auto& skip = kit::RoundIconButton(scene, "SkipButton", *h.canvas, Anchor::Bottom, {440, 355}, 150,

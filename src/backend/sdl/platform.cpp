@@ -377,7 +377,7 @@ bool Platform::PollEvents(engine::InputState& input) {
       case SDL_MOUSEWHEEL:
         if (e.wheel.which != SDL_TOUCH_MOUSEID)
           input.MouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
-                                                                      : e.wheel.preciseY);
+                                                                       : e.wheel.preciseY);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
