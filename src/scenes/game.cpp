@@ -489,13 +489,12 @@ Pause BuildPause(engine::Scene& scene, screen_base::LevelLoaderScript& loader, G
   auto& tapAnywhere =
       overlay.AddComponent<engine::Button>();  // a tap anywhere on the overlay resumes
   {
-    // Both above the middle: the first career level's hint stands below it.
     GameObject& label =
-        kit::UiElement(scene, "Text", overlay, Anchor::Center, {0, 330}, {900, 200});
+        kit::UiElement(scene, "Text", overlay, Anchor::Center, {0, 120}, {900, 200});
     auto& t = kit::AddLabel(label, "Tap to continue", 96, Color::White(), true);
     t.shadow = true;
   }
-  auto& menu = kit::MakeButton(scene, "MenuButton", overlay, Anchor::Center, {0, 100}, {460, 150},
+  auto& menu = kit::MakeButton(scene, "MenuButton", overlay, Anchor::Center, {0, -160}, {460, 150},
                                "Menu", "button", 60, kit::kButtonRed);
   overlay.SetActive(false);
   GameObject& pauseObj = scene.Create("PauseController");
