@@ -9,6 +9,7 @@
 #include "screen_base/sfx_player.h"
 #include "shop/catalogue.h"
 #include "shop/ownership.h"
+#include "shop/short_of_coins.h"
 
 namespace shop {
 

@@ -11,6 +11,7 @@
 #include "shop/catalogue.h"
 #include "shop/ownership.h"
 #include "shop/shockwave_cards.h"
+#include "shop/short_of_coins.h"
 
 namespace shop {
 
@@ -241,8 +242,13 @@ void BuyItemScript::BuyItem() {
     player_data::SaveAndReSave(*this);
     return;
   }
-  // A card not sold is only equipped once won, granted or collected; too few coins change
-  // nothing; the equipped card's press puts the default back.
+  if (!owned && price > 0 && !selected) {
+    // Too few coins: nothing changes but what the player is told.
+    SayShortOfCoins(world(), price, balance);
+    return;
+  }
+  // A card not sold is only equipped once won, granted or collected; the equipped card's press
+  // puts the default back.
   if (!selected || (!owned && price == 0)) return;
   rules.select(rules.none);
   TintCard(card, kOwnedTint);
