@@ -336,7 +336,7 @@ GameObject& BuildCareerSpawning(engine::Scene& scene, const parts::Templates& t)
   spawnerObj.transform.localPosition = {0, L::SpawnerY(halfView), 0};
   auto& spawner = spawnerObj.AddComponent<career::CareerEventSpawner>();
   spawner.Events = events::BuildTemplates(scene);
-  spawner.MayFollow = events::MayFollow;
+  spawner.MayFollow = events::CareerMayFollow;
   spawner.PowerUps = t.powerUps;
   spawner.FinishLine = &FinishLineTemplate(scene);
   spawnerObj.AddComponent<run::CandySpawner>().candy = t.candy;
