@@ -10,9 +10,12 @@ void AndroidControllerGame::Update() {
   engine::InputState& input = world().Input();
   if (!input.BackKeyDown() || input.BackKeyHeld()) return;
   auto* pause = gameObject().GetComponent<PauseButton>();
+  if (pause && pause->BackWhileDown()) {
+    input.ConsumeBackKey();
+    return;
+  }
   const bool overlay = RunPaused(tapToContinue);
   if (!overlay && !Shown(LevelPanel) && !Shown(rateUs) && !Shown(skinReward)) {
-    // The pause button's own pause also puts the revive offer away.
     if (pause)
       pause->PauseGame();
     else

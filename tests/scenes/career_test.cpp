@@ -23,8 +23,10 @@
 #include "run/move.h"
 #include "run/spaceship.h"
 #include "run/spaceship_near_miss.h"
+#include "scenes/events.h"
 #include "scenes/game_layout.h"
 #include "scenes/scenes.h"
+#include "shell/pause_button.h"
 #include "shop/catalogue.h"
 #include "shop/random_roll.h"
 #include "support/game_fixture.h"
@@ -146,6 +148,8 @@ TEST_F(CareerScene, EachLevelSpawnsItsEventsFromItsWindowThenOneFinishLine) {
       EXPECT_LT(spawned[i].index, d.finalEvent);
       if (i > 0) {
         EXPECT_NE(spawned[i].index, spawned[i - 1].index) << "the same event twice";
+        EXPECT_TRUE(events::CareerMayFollow(spawned[i - 1].index, spawned[i].index))
+            << level << ": " << spawned[i].index << " after " << spawned[i - 1].index;
       }
       const bool fast = std::count(std::begin(CareerEventSpawner::kFastEvents),
                                    std::end(CareerEventSpawner::kFastEvents), spawned[i].index);
@@ -319,6 +323,64 @@ TEST_F(CareerScene, TheBarIsFullWhenTheFinishLineReachesTheShipWithBothStarBurst
   EXPECT_LT(fillAtFinishSpawn, 0.97f) << "the gate still has the view to cross";
   EXPECT_EQ(Manager().stars[1]->picture, "star_gold");
   EXPECT_EQ(Shots("star"), 2);
+}
+
+// While the ship is down the finish line cannot be reached: the level waits under the offer and
+// fails when it is declined. A finish line already on its way when the ship went down comes again
+// after a paid revive, and completes the level then.
+TEST_F(CareerScene, ADownedShipDoesNotFinishTheLevel) {
+  Play(2, 1);
+  Frames(60 * 5);
+  Ship().FatalHit();
+  Finish();
+  Frames(60);
+  EXPECT_FALSE(Shown("LevelFinishPanel")) << "a finish under the offer";
+  world_->FindObjectOfType<career::ReviveScript>()->Skip();
+  Frames(120);
+  ASSERT_TRUE(Shown("LevelFinishPanel"));
+  EXPECT_EQ(Title(), "Level Failed");
+  EXPECT_EQ(SyncedVariables::CareerLevel, 1);
+
+  Play(1, 0);
+  Dodge();
+  for (int f = 0; f < 60 * 60 && Spawner().NoEvents < Spawner().MaxEvents; ++f) Frames(1);
+  ASSERT_EQ(world_->FindGameObjectsWithTag("FinishLine").size(), 1u);
+  Ship().gameObject().SetPosition({0, layout::kShipY, 0});
+  Ship().FatalHit();
+  Frames(1);
+  EXPECT_TRUE(world_->FindGameObjectsWithTag("FinishLine").empty()) << "cleared with the events";
+  world_->FindObjectOfType<career::ReviveScript>()->GiveReward();
+  for (int f = 0; f < 60 * 10 && !Shown("LevelFinishPanel"); ++f) Frames(1);
+  ASSERT_TRUE(Shown("LevelFinishPanel"));
+  EXPECT_EQ(Title(), "Level Complete");
+  EXPECT_EQ(SyncedVariables::CareerLevel, 1);
+}
+
+// The offer is the one thing to answer: no pause while it is up (nor in the ship's fall before
+// it), the pause button away until a revive brings the ship back; the back key declines it.
+TEST_F(CareerScene, TheReviveOfferCannotBePausedAndTheBackKeyDeclinesIt) {
+  Play(3, 2);
+  Frames(60 * 3);
+  Ship().FatalHit();
+  for (int f = 0; f < 60; ++f) {
+    if (f == 10) world_->FindObjectOfType<shell::PauseButton>()->PauseGame();
+    Frames(1);
+    EXPECT_FALSE(Shown("PauseButton")) << f;
+    EXPECT_FALSE(Shown("TapToContinue")) << f;
+  }
+  world_->FindObjectOfType<career::ReviveScript>()->GiveReward();
+  Frames(1);
+  EXPECT_TRUE(Shown("PauseButton")) << "back with the ship";
+
+  Frames(60);
+  Ship().FatalHit();
+  Frames(60);
+  BackKey();
+  Frames(1);
+  EXPECT_FALSE(Shown("TapToContinue"));
+  Frames(120);
+  ASSERT_TRUE(Shown("LevelFinishPanel"));
+  EXPECT_EQ(Title(), "Level Failed");
 }
 
 TEST_F(CareerScene, TheBackKeyPausesResumesAndLeavesFromTheResult) {
