@@ -42,7 +42,7 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   // One step of the result screen's pay-out, a moment after the last; false once the play
   // button is all that is left.
   bool TakePayout();
-  int ChooseLane(float shipX) const;
+  int ChooseLane(float shipX, float glide) const;
   void PlayRanked();
   void PlayCareer();
   void LeaveCareerResult();
@@ -52,6 +52,7 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   int lastPrevEvent_ = -1;
   bool runCounted_ = false;
   int runScore_ = 0;  // the run in progress, as far as counted
+  double runStart_ = 0;  // game time when it began
   double sceneTime_ = 0;
   double lastAct_ = 0;  // scene time of the last pay-out step
   bool lastWasRanked_ = false;

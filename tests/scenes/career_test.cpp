@@ -23,6 +23,7 @@
 #include "run/move.h"
 #include "run/spaceship.h"
 #include "run/spaceship_near_miss.h"
+#include "scenes/autopilot.h"
 #include "scenes/events.h"
 #include "scenes/game_layout.h"
 #include "scenes/scenes.h"
@@ -381,6 +382,22 @@ TEST_F(CareerScene, TheReviveOfferCannotBePausedAndTheBackKeyDeclinesIt) {
   Frames(120);
   ASSERT_TRUE(Shown("LevelFinishPanel"));
   EXPECT_EQ(Title(), "Level Failed");
+}
+
+// The game's own pilot gets through the first level whatever the seed: it never crosses the
+// middle lane from one side to the other while something there would meet it on the way.
+TEST_F(CareerScene, ThePilotCompletesTheFirstLevelOnEverySeed) {
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    world_ = std::make_unique<engine::World>(seed);
+    world_->SetRenderPort(&render_);
+    world_->Audio().SetPort(&audio_);
+    platform::Current().world = world_.get();
+    Autopilot::stats = {};
+    Play(1, 0);
+    StartAutopilot(*world_);
+    for (int f = 0; f < 60 * 70 && Autopilot::stats.levelsCompleted == 0; ++f) Frames(1);
+    EXPECT_EQ(Autopilot::stats.levelsCompleted, 1) << "seed " << seed;
+  }
 }
 
 TEST_F(CareerScene, TheBackKeyPausesResumesAndLeavesFromTheResult) {
