@@ -15,6 +15,7 @@
 #include "app/log_file.h"
 #include "app/paths.h"
 #include "app/replay.h"
+#include "app/run_length.h"
 #include "app/save_notice.h"
 #include "app/signals.h"
 #include "app/sound_export.h"
@@ -253,16 +254,20 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
   world.SetDrawOnDemand(draw != "all");
   run::PlayChecks::Enable(cl.check || soak);
   const auto started = Clock::now();
-  double elapsed = 0;  // seconds of frames run, for --seconds
+  RunLength length(cl.seconds);
   bool drewFrame = false;
   auto last = Clock::now();
   CatchHangUp();
   while (platform->PollEvents(world.Input())) {
     if (HangUpReceived()) break;
     if (platform->Suspended()) {
-      // As a phone app in the background: no frames, no sound, and no catch-up on return.
+      // As a phone app in the background: no frames, no sound, and no catch-up on return. The
+      // run's length still counts the time away.
       platform->WaitForEvents(100);
-      last = Clock::now();
+      const auto now = Clock::now();
+      length.Away(std::chrono::duration<double>(now - last).count());
+      last = now;
+      if (length.Over()) break;
       continue;
     }
     auto& input = world.Input();
@@ -298,7 +303,7 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
     if (draw != "all") {
       // Without a screenshot nobody reads it, and drawing it would make its pictures for
       // nobody (the star field alone takes tens of MB while it is made).
-      lastFrame = !cl.screenshot.empty() && ((cl.seconds > 0 && elapsed + dt >= cl.seconds) ||
+      lastFrame = !cl.screenshot.empty() && (length.EndsWith(dt) ||
                                              (cursor && cursor->frame() == replay->frames));
       if (lastFrame || (draw == "sparse" && world.Time().frameCount % 60 == 0)) world.RequestDraw();
     }
@@ -325,14 +330,14 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
     }
     if (cl.autoplay && peakAtOneMinute == 0 && world.Time().time >= 60)
       peakAtOneMinute = PeakMemoryMb();
-    elapsed += dt;
+    length.Frame(dt);
 
     if (cursor && cursor->frame() == replay->frames) break;
     if (world.QuitRequested()) {
       if (cursor) desync = "the game quit before the recording's end";
       break;
     }
-    if (cl.seconds > 0 && elapsed >= cl.seconds) break;
+    if (length.Over()) break;
     // A recording holds one ranked run: it ends with the first frame after it.
     if (recorder && (!world.ActiveScene() || world.ActiveScene()->name() != "Game")) break;
     // After the checks above, so that the frame a loop ends on stays readable for --screenshot.
