@@ -20,6 +20,8 @@ inline constexpr const char* SlayedBirds = "SlayedBirds";              // int
 inline constexpr const char* SlayedEnemies = "SlayedEnemies";          // int
 inline constexpr const char* PickedPowerups = "PickedPowerups";        // int
 inline constexpr const char* PickedScore = "PickedScore";              // int
+// int: 1 once a run has said what the power-up slot is
+inline constexpr const char* PowerUpSlotExplained = "PowerUpSlotExplained";
 }  // namespace keys
 
 }  // namespace player_data

@@ -174,6 +174,14 @@ bool Press(engine::GameObject* o) {
   return true;
 }
 
+// A first play opens the help pages, which hold the run: the pilot closes them, unconfirmed, so
+// that the first run a person plays after it still shows them.
+void ClosePages(engine::World& world) {
+  if (auto* pages = world.FindObjectOfType<tutorial::Tutorial>();
+      pages && pages->gameObject().activeInHierarchy())
+    pages->QuitTutorial();
+}
+
 template <class Offer>
 void SkipOpenOffer(engine::World& world) {
   // Skip an open offer once: after a skip its panel is down and the run is ending.
@@ -189,10 +197,7 @@ void Autopilot::PlayRanked() {
     if (spawner->prevEvent != lastPrevEvent_ && spawner->prevEvent >= 0) ++stats.eventsSpawned;
     lastPrevEvent_ = spawner->prevEvent;
   }
-  // A first play opens the help pages, which hold the run: confirm them as a player would.
-  if (auto* pages = world().FindObjectOfType<tutorial::Tutorial>();
-      pages && pages->gameObject().activeInHierarchy())
-    pages->Okay();
+  ClosePages(world());
   SkipOpenOffer<ads::ReviveRanked>(world());
   auto* ship = world().FindObjectOfType<run::Spaceship>();
   if (ship && !runCounted_) {
@@ -234,6 +239,7 @@ void Autopilot::PlayCareer() {
     lastWasRanked_ = false;
     ++stats.runs;
   }
+  ClosePages(world());
   SkipOpenOffer<career::ReviveScript>(world());
   // The rating request: not now, as most players answer.
   if (engine::GameObject* rate = world().Find("RateUs"); rate && rate->activeInHierarchy())

@@ -32,6 +32,8 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   static inline std::int64_t walletSeen = 0;
   // Counts what reached the wallet since the last tally into `stats.coinsBanked`.
   static void TallyWallet();
+  // The pilot is flying in `world`: what it sees is not a person's first sight of anything.
+  static bool Flying(engine::World& world) { return world.FindObjectOfType<Autopilot>(); }
 
   void Awake() override;
   void Update() override;

@@ -450,6 +450,9 @@ void BuildCareerMode(engine::Scene& scene) {
   s.RandomSkinButton = &skinOffer;
   s.rateUs = &rateUs;
   s.questPanel = result.questPanel;
+  // A newcomer's first level: the lanes, the gun and the power-ups explained first. Built last,
+  // so that its hold of time comes after every start.
+  if (level == 1) BuildFirstPlayHelp(scene, stage, nullptr, pause);
 }
 
 }  // namespace scenes

@@ -30,6 +30,7 @@
 #include "shell/pause_button.h"
 #include "shop/catalogue.h"
 #include "shop/random_roll.h"
+#include "tutorial/tutorial.h"
 #include "support/game_fixture.h"
 
 namespace scenes {
@@ -398,6 +399,52 @@ TEST_F(CareerScene, ThePilotCompletesTheFirstLevelOnEverySeed) {
     for (int f = 0; f < 60 * 70 && Autopilot::stats.levelsCompleted == 0; ++f) Frames(1);
     EXPECT_EQ(Autopilot::stats.levelsCompleted, 1) << "seed " << seed;
   }
+}
+
+// A newcomer learns the lanes before the first career level: the help pages hold level 1 the first
+// time, and only level 1; confirming them lets the level begin and remembers them.
+TEST_F(CareerScene, TheHelpPagesComeBeforeTheFirstLevelTheFirstTime) {
+  player_data::Settings().SetInt(player_data::keys::TutorialPlayed, 0);
+  Play(2, 1);
+  EXPECT_FALSE(Shown("HelpPages")) << "level 2";
+  Play(1, 0);
+  ASSERT_TRUE(Shown("HelpPages"));
+  EXPECT_FALSE(Shown("PauseButton"));
+  Frames(60 * 3);
+  EXPECT_EQ(Spawner().NoEvents, 0) << "the level waits";
+  world_->FindObjectOfType<tutorial::Tutorial>()->Okay();
+  Frames(60 * 3);
+  EXPECT_FALSE(Shown("HelpPages"));
+  EXPECT_TRUE(Shown("PauseButton"));
+  EXPECT_GT(Spawner().NoEvents, 0);
+  EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::TutorialPlayed), 1);
+  Play(1, 0);
+  EXPECT_FALSE(Shown("HelpPages")) << "once seen";
+}
+
+// The pilot closes the pages to fly, but a person who plays after it still gets them, and the
+// power-up slot's explanation too.
+TEST_F(CareerScene, ThePilotLeavesTheHelpUnseen) {
+  player_data::Settings().SetInt(player_data::keys::TutorialPlayed, 0);
+  Autopilot::stats = {};
+  Play(1, 0);
+  StartAutopilot(*world_);
+  for (int f = 0; f < 60 * 70 && Autopilot::stats.levelsCompleted == 0; ++f) Frames(1);
+  EXPECT_EQ(Autopilot::stats.levelsCompleted, 1);
+  EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::TutorialPlayed), 0);
+  EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::PowerUpSlotExplained), 0);
+}
+
+// The grey circle at the top is the power-up slot: the first run says so under it, for a few
+// seconds, and never again.
+TEST_F(CareerScene, ThePowerUpSlotIsExplainedOnce) {
+  Play(3, 2);
+  ASSERT_TRUE(Shown("PowerUpSlotHint"));
+  EXPECT_TRUE(Drawn("\u2196 Power-ups you catch show here"));
+  Frames(60 * 8);
+  EXPECT_FALSE(Shown("PowerUpSlotHint"));
+  Play(3, 2);
+  EXPECT_FALSE(Shown("PowerUpSlotHint"));
 }
 
 TEST_F(CareerScene, TheBackKeyPausesResumesAndLeavesFromTheResult) {

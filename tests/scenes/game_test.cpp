@@ -214,9 +214,9 @@ TEST_F(GameScene, TheReviveOfferCannotBePausedAndTheBackKeyDeclinesIt) {
   EXPECT_EQ(Active(), "GameOver");
 }
 
-// A newcomer sees where the lanes are: a faint line between each two, over the sky and under the
-// ship and the events, from the bottom of the view to its top.
-TEST_F(GameScene, FaintLinesMarkTheLanes) {
+// A newcomer sees where the lanes are at a glance: a clear but quiet line between each two, over
+// the sky and under the ship and the events, from the bottom of the view to its top.
+TEST_F(GameScene, LinesMarkTheLanes) {
   Load();
   std::vector<float> xs;
   const float halfView = world_->MainCamera()->orthographicSize;
@@ -224,8 +224,8 @@ TEST_F(GameScene, FaintLinesMarkTheLanes) {
     const engine::GameObject& o = sprite->gameObject();
     if (o.name != "LaneGuide" || !o.activeInHierarchy()) continue;
     xs.push_back(o.transform.localPosition.x);
-    EXPECT_LE(sprite->color.a, 0.2f) << "faint";
-    EXPECT_GT(sprite->color.a, 0.f);
+    EXPECT_GE(sprite->color.a, 0.25f) << "seen at a glance over the star field";
+    EXPECT_LE(sprite->color.a, 0.45f) << "quieter than what falls";
     EXPECT_GE(sprite->size.y / 2, halfView);
     EXPECT_GT(sprite->sortingOrder,
               world_->Find("Background")->GetComponent<engine::SpriteRenderer>()->sortingOrder);
@@ -289,6 +289,19 @@ TEST_F(GameScene, WithNobodyAtTheControlsTheRunEndsInTheResultScreen) {
   EXPECT_TRUE(offered) << "a fatal hit opens the revive offer";
   EXPECT_EQ(world_->ActiveScene()->name(), "GameOver");
   EXPECT_EQ(world_->Time().timeScale, 1.0);
+}
+
+// The pilot closes the first play's help pages to fly, without marking them seen: the first ranked
+// run a person plays after it still shows them.
+TEST_F(GameScene, ThePilotLeavesTheHelpPagesUnseen) {
+  player_data::Settings().SetInt(player_data::keys::TutorialPlayed, 0);
+  Load();
+  ASSERT_TRUE(Shown("HelpPages"));
+  StartAutopilot(*world_);
+  Frames(60 * 5);
+  EXPECT_FALSE(Shown("HelpPages"));
+  EXPECT_GT(world_->Time().timeScale, 0) << "the run goes on";
+  EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::TutorialPlayed), 0);
 }
 
 TEST_F(GameScene, ThePilotPlaysTheSameRunsFromTheSameSeed) {
