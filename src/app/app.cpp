@@ -305,8 +305,8 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
     if (draw != "all") {
       // Without a screenshot nobody reads it, and drawing it would make its pictures for
       // nobody (the star field alone takes tens of MB while it is made).
-      lastFrame = !cl.screenshot.empty() && (length.EndsWith(dt) ||
-                                             (cursor && cursor->frame() == replay->frames));
+      lastFrame = !cl.screenshot.empty() &&
+                  (length.EndsWith(dt) || (cursor && cursor->frame() == replay->frames));
       if (lastFrame || (draw == "sparse" && world.Time().frameCount % 60 == 0)) world.RequestDraw();
     }
     // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn

@@ -53,7 +53,7 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   std::string scene_;
   int lastPrevEvent_ = -1;
   bool runCounted_ = false;
-  int runScore_ = 0;  // the run in progress, as far as counted
+  int runScore_ = 0;     // the run in progress, as far as counted
   double runStart_ = 0;  // game time when it began
   double sceneTime_ = 0;
   double lastAct_ = 0;  // scene time of the last pay-out step

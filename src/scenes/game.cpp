@@ -413,8 +413,8 @@ Hud BuildHud(engine::Scene& scene, bool score) {
 
   {
     // Under the slot, clear of the career's level bar.
-    GameObject& hint = kit::UiElement(scene, "PowerUpSlotHint", canvas, Anchor::TopLeft, {30, -262},
-                                      {700, 84});
+    GameObject& hint =
+        kit::UiElement(scene, "PowerUpSlotHint", canvas, Anchor::TopLeft, {30, -262}, {700, 84});
     kit::AddImage(hint, "", Color(0, 0, 0.05f, 0.72f));
     GameObject& label = kit::UiElement(scene, "Text", hint, Anchor::Stretch, {0, 0}, {0, 0});
     kit::AddLabel(label, "\u2196 Power-ups you catch show here", 36, Color::White(), true);

@@ -143,9 +143,7 @@ void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXP
   GameObject* card = nullptr;
   GameObject& panel = SlidingPanel(scene, canvas, "RanksPanel", {980, 1500}, "Ranks",
                                    "ranksPanelAnimation", "ranksPanelCloseAnimation", &card);
-  Label(scene, "Explanation", *card, Anchor::Top, {0, -245}, {880, 200},
-        kRankRule,
-        38);
+  Label(scene, "Explanation", *card, Anchor::Top, {0, -245}, {880, 200}, kRankRule, 38);
   // Eleven badges, four to a row, each with its name and its mark: a run over it wins there.
   constexpr float kCellW = 225, kCellH = 250;
   for (int rank = 0; rank <= 10; ++rank) {
@@ -162,8 +160,7 @@ void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXP
     image.pictureAspect = size.x / size.y;
     Label(scene, "Name", cell, Anchor::Bottom, {0, 50}, {kCellW, 50}, RankName(rank), 30,
           Color::White(), true);
-    Label(scene, "Score", cell, Anchor::Bottom, {0, 10}, {kCellW, 40},
-          RankMark(rank), 28,
+    Label(scene, "Score", cell, Anchor::Bottom, {0, 10}, {kCellW, 40}, RankMark(rank), 28,
           kit::kBodyText);
   }
   auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 110}, {420, 140},

@@ -9,14 +9,14 @@ namespace {
 TEST(RunLength, EndsAfterItsSecondsOfFramesOrOfTimeAwayOrBoth) {
   struct Case {
     const char* what;
-    int frames;        // of 1/60 s
-    double away;       // seconds with no frame stepped
+    int frames;   // of 1/60 s
+    double away;  // seconds with no frame stepped
     bool over;
   };
-  for (const Case c : {Case{"frames short of it", 119, 0, false}, Case{"frames", 121, 0, true},
-                       Case{"a window that never gets focus", 0, 2.0, true},
-                       Case{"away part of the time", 60, 1.0, true},
-                       Case{"away short of it", 30, 1.0, false}}) {
+  for (const Case c :
+       {Case{"frames short of it", 119, 0, false}, Case{"frames", 121, 0, true},
+        Case{"a window that never gets focus", 0, 2.0, true},
+        Case{"away part of the time", 60, 1.0, true}, Case{"away short of it", 30, 1.0, false}}) {
     app::RunLength length(2);
     for (int i = 0; i < c.frames; ++i) length.Frame(1.0 / 60);
     length.Away(c.away);

@@ -30,8 +30,8 @@
 #include "shell/pause_button.h"
 #include "shop/catalogue.h"
 #include "shop/random_roll.h"
-#include "tutorial/tutorial.h"
 #include "support/game_fixture.h"
+#include "tutorial/tutorial.h"
 
 namespace scenes {
 namespace {

@@ -154,7 +154,8 @@ Outcome PassableAll(std::vector<Falling> falling, float glide, ShipState start =
   std::vector<std::pair<float, float>> spans;
   for (const Falling& f : falling) {
     float low = 1e9f, high = -1e9f;
-    for (const Shape& s : *f.shapes) low = std::min(low, s.y - s.hh), high = std::max(high, s.y + s.hh);
+    for (const Shape& s : *f.shapes)
+      low = std::min(low, s.y - s.hh), high = std::max(high, s.y + s.hh);
     spans.push_back({low, high});
   }
   std::vector<ShipState> states = {start};
@@ -359,9 +360,9 @@ std::set<std::pair<int, int>> CareerPairsThatFail(const std::vector<std::vector<
         if (gap + (spawnY + lowB - shipTop) / vb > (spawnY + highA - shipBottom) / va) continue;
         ++*together;
         for (float glide : {30.f, 46.f}) {
-          if (!PassableAll({{&shapes[size_t(a)], va, spawnY},
-                            {&shapes[size_t(b)], vb, spawnY + gap * vb}},
-                           glide)
+          if (!PassableAll(
+                   {{&shapes[size_t(a)], va, spawnY}, {&shapes[size_t(b)], vb, spawnY + gap * vb}},
+                   glide)
                    .passed) {
             fails.insert({a, b});
             break;
@@ -388,8 +389,8 @@ TEST_F(Templates, TheCareerMayNotFollowExactlyThePairsThatCannotBePassedTogether
     for (int b = 0; b < 30; ++b) {
       if (a == b) continue;
       if (fail.count({a, b}))
-        EXPECT_FALSE(CareerMayFollow(a, b)) << "in the career, " << b << " after " << a
-                                            << " leaves no way through";
+        EXPECT_FALSE(CareerMayFollow(a, b))
+            << "in the career, " << b << " after " << a << " leaves no way through";
       else
         EXPECT_TRUE(CareerMayFollow(a, b)) << "in the career, " << b << " may follow " << a;
     }

@@ -237,7 +237,8 @@ TEST_F(GameOverScene, TheRankChangeLineTellsTheRuleOfTheRanksPanel) {
     SCOPED_TRACE(c.rank);
     world_->LoadScene("StartMenu");
     Frames(2);
-    engine::GameObject* cell = below(*world_->Find("RanksPanel"), "Rank" + std::to_string(c.elo / 20));
+    engine::GameObject* cell =
+        below(*world_->Find("RanksPanel"), "Rank" + std::to_string(c.elo / 20));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(text(below(*cell, "Name")), c.rank);
     const std::string mark = text(below(*cell, "Score"));

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "ads/revive_ranked.h"
-#include "shell/pause_button.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -19,6 +18,7 @@
 #include "scenes/autopilot.h"
 #include "scenes/game_layout.h"
 #include "scenes/scenes.h"
+#include "shell/pause_button.h"
 #include "support/game_fixture.h"
 
 namespace scenes {
