@@ -10,12 +10,14 @@ void AndroidControllerGame::Update() {
   engine::InputState& input = world().Input();
   if (!input.BackKeyDown() || input.BackKeyHeld()) return;
   auto* pause = gameObject().GetComponent<PauseButton>();
-  if (pause && pause->BackWhileDown()) {
+  const bool result = Shown(LevelPanel) || Shown(rateUs) || Shown(skinReward);
+  // Until the result shows, a downed ship's key answers the revive offer.
+  if (pause && !result && pause->BackWhileDown()) {
     input.ConsumeBackKey();
     return;
   }
   const bool overlay = RunPaused(tapToContinue);
-  if (!overlay && !Shown(LevelPanel) && !Shown(rateUs) && !Shown(skinReward)) {
+  if (!overlay && !result) {
     if (pause)
       pause->PauseGame();
     else

@@ -383,6 +383,9 @@ TEST_F(CareerScene, TheReviveOfferCannotBePausedAndTheBackKeyDeclinesIt) {
   Frames(120);
   ASSERT_TRUE(Shown("LevelFinishPanel"));
   EXPECT_EQ(Title(), "Level Failed");
+  BackKey();
+  Frames(120);
+  EXPECT_EQ(Active(), "StartMenu") << "from the result the back key leaves";
 }
 
 // The game's own pilot gets through the first level whatever the seed: it never crosses the
