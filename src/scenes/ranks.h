@@ -26,8 +26,8 @@ const char* RankName(int rank);
 // over the rank's mark (its stored rating, 20 a rank) is a win and fills the gauge.
 inline constexpr int kPointsPerRank = 20;
 inline constexpr const char* kRankRule =
-    "A run that scores over your rank's mark is a win and fills your gauge; one under it is a "
-    "loss and drains it. A full gauge moves you up a rank, an empty one down.";
+    "A run that scores over your rank's mark wins. Wins fill your gauge, losses drain it: a full "
+    "gauge ranks you up, an empty one down.";
 // "mark 20": a badge's mark, on the ranks panel.
 std::string RankMark(int rank);
 // Why the rank changed (`change` 1 up, 2 down, as the run left it), with the rating now held;
