@@ -38,7 +38,7 @@ constexpr const char* kHarmful[] = {"Enemy",    "Bird",    "Zubor",    "VerdeZub
 constexpr float kShipHalfW = layout::kShipColliderW / 2 + 0.25f;  // a little room to spare
 constexpr float kShipTop = layout::kShipY + layout::kShipColliderH / 2;
 constexpr float kShipBottom = layout::kShipY - layout::kShipColliderH / 2;
-constexpr float kCrossingRoom = 0.5f;
+constexpr float kCrossingRoom = 1.0f;
 
 // The half extents of an obstacle from its first collider.
 engine::Vec2 HalfExtents(const engine::GameObject& o) {
