@@ -145,31 +145,33 @@ Outcome PassableAll(std::vector<Falling> falling, float glide, ShipState start =
   constexpr float dt = 1.0f / 60;
   const float shipTop = layout::kShipY + layout::kShipColliderH / 2;
   const float shipBottom = layout::kShipY - layout::kShipColliderH / 2;
-  auto highest = [](const Falling& f) {
-    float h = -1e9f;
-    for (const Shape& s : *f.shapes) h = std::max(h, f.rootY + s.y + s.hh);
-    return h;
-  };
   // Each pattern's lowest and highest edge above its root: one far from the ship is skipped whole.
+  // And which of its shapes are harmless once low enough, looked up once.
   std::vector<std::pair<float, float>> spans;
+  std::vector<std::vector<char>> passesBelow;
   for (const Falling& f : falling) {
     float low = 1e9f, high = -1e9f;
-    for (const Shape& s : *f.shapes)
+    passesBelow.emplace_back();
+    for (const Shape& s : *f.shapes) {
       low = std::min(low, s.y - s.hh), high = std::max(high, s.y + s.hh);
+      passesBelow.back().push_back(char(kPassedBelow.count(s.tag)));
+    }
     spans.push_back({low, high});
   }
   std::vector<ShipState> states = {start};
+  // States a hundredth of a unit apart are one: x from -5 to 5 by hundredths, with each hold.
   auto key = [](const ShipState& s) {
-    return std::make_pair(int(std::lround(s.x * 100)), int(s.hold));
+    return size_t(std::lround(s.x * 100) + 500) * 3 + size_t(s.hold);
   };
+  std::vector<char> seen(1001 * 3);
   auto above = [&] {
-    for (const Falling& f : falling)
-      if (highest(f) > shipBottom - 0.5f) return true;
+    for (size_t i = 0; i < falling.size(); ++i)
+      if (falling[i].rootY + spans[i].second > shipBottom - 0.5f) return true;
     return false;
   };
   while (above()) {
     for (Falling& f : falling) f.rootY -= f.fall * dt;
-    std::set<std::pair<int, int>> seen;
+    std::fill(seen.begin(), seen.end(), 0);
     std::vector<ShipState> next;
     for (const ShipState& s : states) {
       for (Hold h : {Hold::None, Hold::Left, Hold::Right}) {
@@ -183,9 +185,10 @@ Outcome PassableAll(std::vector<Falling> falling, float glide, ShipState start =
           const Falling& f = falling[i];
           if (f.rootY + spans[i].first >= shipTop || f.rootY + spans[i].second <= shipBottom)
             continue;
-          for (const Shape& sh : *f.shapes) {
+          for (size_t j = 0; j < f.shapes->size(); ++j) {
+            const Shape& sh = (*f.shapes)[j];
             const float y = f.rootY + sh.y;
-            if (kPassedBelow.count(sh.tag) && y <= -13.8f) continue;
+            if (passesBelow[i][j] && y <= -13.8f) continue;
             if (std::abs(x - sh.x) < layout::kShipColliderW / 2 + sh.hw && y - sh.hh < shipTop &&
                 y + sh.hh > shipBottom) {
               hit = true;
@@ -195,7 +198,9 @@ Outcome PassableAll(std::vector<Falling> falling, float glide, ShipState start =
           if (hit) break;
         }
         const ShipState n{x, h};
-        if (!hit && seen.insert(key(n)).second) next.push_back(n);
+        if (hit || seen[key(n)]) continue;
+        seen[key(n)] = 1;
+        next.push_back(n);
       }
     }
     states = std::move(next);
