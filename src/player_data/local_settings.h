@@ -22,6 +22,7 @@ inline constexpr const char* PickedPowerups = "PickedPowerups";        // int
 inline constexpr const char* PickedScore = "PickedScore";              // int
 // int: 1 once a run has said what the power-up slot is
 inline constexpr const char* PowerUpSlotExplained = "PowerUpSlotExplained";
+inline constexpr const char* RankedOpenShown = "RankedOpenShown";  // int: 1 once celebrated
 }  // namespace keys
 
 }  // namespace player_data
