@@ -1,6 +1,5 @@
 #include "progression/crate_award.h"
 
-#include <charconv>
 #include <string>
 
 #include "ads/ad_mob.h"
@@ -20,15 +19,6 @@ void Show(engine::Component* c, bool on) {
   if (c) c->gameObject().SetActive(on);
 }
 
-// The payout reads the value back from the crate's label.
-int LabelValue(const engine::Text* label) {
-  if (!label) return 0;
-  int value = 0;
-  const std::string& t = label->text;
-  std::from_chars(t.data(), t.data() + t.size(), value);
-  return value;
-}
-
 }  // namespace
 
 void CrateAward::Awake() {
@@ -38,8 +28,10 @@ void CrateAward::Awake() {
   CrateOpened = false;
   const int r = Rng().Range(1, 7);
   engine::Text* labels[3] = {crate1Txt, crate2Txt, crate3Txt};
-  for (int k = 0; k < 3; ++k)
-    if (labels[k]) labels[k]->text = std::to_string(kLayouts[r - 1][k]);
+  for (int k = 0; k < 3; ++k) {
+    values[k] = kLayouts[r - 1][k];
+    if (labels[k]) labels[k]->text = std::to_string(values[k]);
+  }
 }
 
 void CrateAward::Press(int k) {
@@ -55,7 +47,7 @@ void CrateAward::Press(int k) {
       Show(crosses[other], true);
   if (howMany != 1) Show(watchAd, true);
   Show(continueButton, true);
-  const int value = LabelValue(labels[k]);
+  const int value = values[k];
   // The crate's button pays once: a second payment from it is a breach of the coin check.
   run::PayCoins(world(), value, crates[k] ? &crates[k]->gameObject() : nullptr,
                 run::CoinsTo::Wallet);

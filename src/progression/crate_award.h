@@ -28,9 +28,10 @@ class CrateAward final : public engine::Behaviour<CrateAward> {
   engine::Ref<LevelSystem> levelSystem;       // scene: the ring the continue button finishes
   screen_base::SFXPlayer* SFXPlayerScript = nullptr;
   std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
-  bool CrateOpened = false;                            // one is open and no other is unlocked yet
-  float howMany = 0;                                   // crates opened on this panel
-  engine::Ref<engine::Button> crate1, crate2, crate3;  // scene
+  bool CrateOpened = false;  // one is open and no other is unlocked yet
+  int values[3] = {};        // the coins behind crates 1, 2 and 3, drawn when the panel shows
+  float howMany = 0;         // crates opened on this panel
+  engine::Ref<engine::Button> crate1, crate2, crate3;         // scene
   engine::Ref<engine::Text> crate1Txt, crate2Txt, crate3Txt;  // scene
   engine::Ref<engine::Image> Xcrate1, Xcrate2, Xcrate3;       // scene: the crosses
   engine::Ref<engine::Button> watchAd, continueButton;        // scene
