@@ -24,7 +24,7 @@ bool CareerSpaceShip::OtherTrigger(engine::GameObject& other) {
   if (!other.CompareTag("FinishLine")) return false;
   // The finish line completes the level whatever else is up, the shield included; never while
   // the ship is down (its fall, the revive offer, the video): the level waits for the answer.
-  if (!dead && !deadoncollider && gameObject().activeSelf()) WinGame();
+  if (!dead && !state().deadoncollider && gameObject().activeSelf()) WinGame();
   return true;
 }
 

@@ -129,7 +129,7 @@ void Autopilot::Steer() {
   Ship* ship = world().FindObjectOfType<Ship>();
   if (!move || !ship || ship->state().deadoncollider) return;
   const float shipX = ship->gameObject().Position().x;
-  const int want = ChooseLane(shipX, Mover::speed);
+  const int want = ChooseLane(shipX, ship->state().speed);
   if (want == lane_) return;
   // Through the controls a player has: let go of the side held, then hold the new one.
   if (lane_ == 0) move->ReleaseLeft();

@@ -192,11 +192,18 @@ TEST_F(Payout, EveryCratePaysItsLabelAndCrossesTheOtherTwo) {
     SyncedVariables::CoinWallet = 0;
     Settings().SetFloat(keys::LevelExperience, 0);
     Open(60);
-    // r = 4 laid out by hand: the payout reads the labels.
-    const int values[] = {100, 500, 10};
+    auto* award = world_->FindObjectOfType<CrateAward>();
+    ASSERT_NE(award, nullptr);
     for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(Text("Value" + std::to_string(i + 1)), std::to_string(award->values[i]))
+          << "each label shows what its crate holds";
+    // r = 4 laid out by hand, as the panel's draw would: the crate pays what it holds.
+    const int values[] = {100, 500, 10};
+    for (int i = 0; i < 3; ++i) {
+      award->values[i] = values[i];
       Get("Value" + std::to_string(i + 1)).GetComponent<engine::Text>()->text =
           std::to_string(values[i]);
+    }
     audio_.shots.clear();
     const long saves = Saves();
     Tap("Crate" + std::to_string(k));
