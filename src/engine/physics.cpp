@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/world.h"
@@ -18,13 +19,15 @@ class Listener final : public b2ContactListener {
   void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
 };
 
-// Pose of an object without its scale: what a body follows.
-Affine Frame(const GameObject& o) {
-  const Affine m = o.PlanarToWorld();
-  const float angle = std::atan2(m.b, m.a);
+// An unturned pose (b = 0, a > 0) has angle 0 with b's sign, as atan2 gives it, without the call.
+float AngleOf(const Affine& m) { return m.b == 0 && m.a > 0 ? m.b : std::atan2(m.b, m.a); }
+
+// A pose without its scale: what a body follows. Zero angles skip the trigonometry, bit for bit.
+Affine Frame(const Affine& m) {
+  const float angle = AngleOf(m);
   Affine f;
-  f.a = std::cos(angle);
-  f.b = std::sin(angle);
+  f.a = angle == 0 ? 1.f : std::cos(angle);
+  f.b = angle == 0 ? angle : std::sin(angle);
   f.c = -f.b;
   f.d = f.a;
   f.tx = m.tx;
@@ -33,20 +36,35 @@ Affine Frame(const GameObject& o) {
   return f;
 }
 
-float AngleOf(const Affine& m) { return std::atan2(m.b, m.a); }
+// o.PlanarToWorld() for an object at or below the body's object, from the pose the body's sync
+// found: the same products in the same order, without walking up to the root again.
+Affine PlanarBelow(const GameObject& bodyObject, const Affine& bodyPlanar, const GameObject& o) {
+  constexpr int kDepth = 16;
+  const GameObject* chain[kDepth];
+  int n = 0;
+  for (const GameObject* at = &o; at != &bodyObject; at = at->parent()) {
+    if (!at || n == kDepth) return o.PlanarToWorld();
+    chain[n++] = at;
+  }
+  Affine m = bodyPlanar;
+  while (n > 0) m = m.Then(Affine::FromTransform(chain[--n]->transform, /*fold=*/false));
+  return m;
+}
 
 }  // namespace
 
 // Two colliders whose fixtures touch, keyed by their registration numbers: the order the calls
 // go out in depends on the scene's history only, never on where objects sit in memory.
+// A collider leaves every pair it is in as it unregisters, so the pointers never dangle.
 struct PhysicsWorld::Pair {
-  std::uint64_t idA, idB;  // idA < idB
+  std::uint64_t key;  // a's number, then b's (a's < b's): one comparison sorts the pairs
   Collider* a;
-  AliveWatch aw;
   Collider* b;
-  AliveWatch bw;
   bool trigger;
-  bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+  bool operator<(const Pair& o) const { return key < o.key; }
+  static std::uint64_t Key(const Collider& a, const Collider& b) {
+    return std::uint64_t{a.id_} << 32 | b.id_;
+  }
 };
 
 struct PhysicsWorld::Impl {
@@ -55,7 +73,7 @@ struct PhysicsWorld::Impl {
   Listener listener;
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
-  std::uint64_t nextColliderId = 1;
+  std::uint32_t nextColliderId = 1;
   // What touched after the last step, sorted; the calls are the difference to the step before.
   std::vector<Pair> touching;
   std::vector<Pair> found;  // the step's pairs as they are gathered; kept for its capacity
@@ -63,7 +81,8 @@ struct PhysicsWorld::Impl {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
     Pair pair;
   };
-  std::vector<Event> events;
+  std::vector<Event> events;      // found by the last step
+  std::vector<Event> dispatching;  // being sent; an unregistered collider's are blanked
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) {
@@ -113,6 +132,14 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 void PhysicsWorld::Register(Collider& c) {
   if (c.registered_) return;
   c.registered_ = true;
+  if (impl_->nextColliderId == UINT32_MAX) {
+    // Out of numbers (after four billion colliders): number the live ones again, in the order
+    // they came, which keeps every pair's order.
+    std::uint32_t id = 1;
+    for (Collider* live : impl_->colliders) live->id_ = id++;
+    impl_->nextColliderId = id;
+    for (Pair& p : impl_->touching) p.key = Pair::Key(*p.a, *p.b);
+  }
   c.id_ = impl_->nextColliderId++;
   impl_->colliders.push_back(&c);
 }
@@ -122,6 +149,12 @@ void PhysicsWorld::Unregister(Collider& c) {
   c.registered_ = false;
   DestroyFixture(c);
   std::erase(impl_->colliders, &c);
+  // A destroyed collider's overlaps end unheard, on both sides.
+  const auto in = [&c](const Pair& p) { return p.a == &c || p.b == &c; };
+  std::erase_if(impl_->touching, in);
+  std::erase_if(impl_->events, [&](const Impl::Event& e) { return in(e.pair); });
+  for (Impl::Event& e : impl_->dispatching)
+    if (in(e.pair)) e.pair.a = e.pair.b = nullptr;
 }
 
 void PhysicsWorld::DestroyFixture(Collider& c) {
@@ -135,6 +168,7 @@ void PhysicsWorld::DestroyFixture(Collider& c) {
     c.ownBody_ = nullptr;
   }
   c.attachedTo_ = nullptr;
+  c.madeValid_ = false;
 }
 
 void PhysicsWorld::SyncBodies() {
@@ -151,62 +185,104 @@ void PhysicsWorld::SyncBodies() {
       }
       continue;
     }
-    const Affine f = Frame(o);
+    rb->planar_ = o.PlanarToWorld();
+    const Affine f = Frame(rb->planar_);
+    const float angle = AngleOf(f);
+    rb->frame_ = f;
+    rb->frameInverse_ = f.Inverse();
     if (!body) {
       b2BodyDef def;
       def.type = b2_dynamicBody;
       def.position.Set(f.tx, f.ty);
-      def.angle = AngleOf(f);
+      def.angle = angle;
       def.fixedRotation = true;
       def.gravityScale = 0;
       def.linearVelocity.Set(rb->velocity_.x, rb->velocity_.y);
       body = impl_->b2.CreateBody(&def);
       rb->body_ = body;
     } else if (f.tx != rb->writtenPosition_.x || f.ty != rb->writtenPosition_.y ||
-               AngleOf(f) != rb->writtenAngle_) {
-      body->SetTransform(b2Vec2(f.tx, f.ty), AngleOf(f));  // moved by code
+               angle != rb->writtenAngle_) {
+      body->SetTransform(b2Vec2(f.tx, f.ty), angle);  // moved by code
     }
     rb->writtenPosition_ = {f.tx, f.ty};
-    rb->writtenAngle_ = AngleOf(f);
+    rb->writtenAngle_ = angle;
   }
 }
 
 void PhysicsWorld::SyncColliders() {
   for (Collider* c : impl_->colliders) {
     const GameObject& o = c->gameObject();
-    Rigidbody* rb = o.activeInHierarchy() && c->enabled ? c->attachedRigidbody() : nullptr;
-    const bool want = o.activeInHierarchy() && c->enabled && (!rb || rb->body_);
-    if (!want) {
+    const bool shown = o.activeInHierarchy() && c->enabled;
+    Rigidbody* rb = shown ? c->attachedRigidbody() : nullptr;
+    if (!shown || (rb && !rb->body_)) {
       DestroyFixture(*c);
       continue;
     }
 
-    // The shape in the frame of the body it hangs on.
-    const Affine world = o.PlanarToWorld();
-    const Affine frame = rb ? Frame(rb->gameObject()) : Frame(o);
-    const Affine rel = frame.Inverse().Then(world);
+    // What the shape on a body is made from, when the collider sits on the body's object or one
+    // of its children: the body's turn and scale, the child's own pose, the collider's settings.
+    // (Where the body is cancels out.) When none of it changed since the last step, the shape
+    // did not either: no pose to recompute.
+    float made[Collider::kMadeFrom];
+    bool cacheable = false;
+    if (rb) {
+      const GameObject& bo = rb->gameObject();
+      const Transform* t = o.parent() == &bo ? &o.transform : nullptr;
+      cacheable = &o == &bo || t;
+      if (cacheable) {
+        const Affine& p = rb->planar_;
+        const Vec2 shape = c->ShapeKey();
+        const float from[Collider::kMadeFrom] = {p.a,
+                                                 p.b,
+                                                 p.c,
+                                                 p.d,
+                                                 t ? t->localPosition.x : 0.f,
+                                                 t ? t->localPosition.y : 0.f,
+                                                 t ? t->localEulerAngles.z : 0.f,
+                                                 t ? t->localScale.x : 1.f,
+                                                 t ? t->localScale.y : 1.f,
+                                                 c->offset.x,
+                                                 c->offset.y,
+                                                 shape.x,
+                                                 shape.y,
+                                                 c->isTrigger ? 1.f : 0.f};
+        std::memcpy(made, from, sizeof made);
+        if (c->madeValid_ && c->fixture_ && c->attachedTo_ == rb &&
+            std::memcmp(made, c->madeFrom_, sizeof made) == 0)
+          continue;
+      }
+    }
+    c->madeValid_ = false;
+
+    // The shape in the frame of the body it hangs on; the body's pose is this step's, from
+    // SyncBodies (a body exists only for a rigid body synced in this step).
+    const Affine world = rb ? PlanarBelow(rb->gameObject(), rb->planar_, o) : o.PlanarToWorld();
+    const Affine frame = rb ? rb->frame_ : Frame(world);
+    const Affine rel = (rb ? rb->frameInverse_ : frame.Inverse()).Then(world);
     const float sx = std::sqrt(rel.a * rel.a + rel.b * rel.b);
     const float sy = std::sqrt(rel.c * rel.c + rel.d * rel.d);
     const Vec2 centre = rel.Apply(c->offset);
     const float angle = AngleOf(rel);
-    float key[8] = {centre.x, centre.y, angle, sx, sy, 0, 0, c->isTrigger ? 1.f : 0.f};
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-      key[5] = box->size.x;
-      key[6] = box->size.y;
-    } else if (auto* circle = dynamic_cast<CircleCollider*>(c)) {
-      key[5] = circle->radius;
-      key[6] = -1;
-    }
+    const Vec2 shape = c->ShapeKey();
+    const float key[8] = {centre.x, centre.y, angle,   sx,
+                          sy,       shape.x,  shape.y, c->isTrigger ? 1.f : 0.f};
 
     b2Body* body = rb ? static_cast<b2Body*>(rb->body_) : static_cast<b2Body*>(c->ownBody_);
     // The relative pose is recomputed from world poses each step, so it wobbles in the last bits
     // as the body moves; only a real change rebuilds the fixture. (A rebuild costs a new contact
     // search, but ends no overlap that still holds: the calls come from what touches.)
     const auto close = [](float a, float b) {
-      return std::abs(a - b) <= 1e-4f * std::max({1.f, std::abs(a), std::abs(b)});
+      return std::abs(a - b) <= 1e-4f * std::max(1.f, std::max(std::abs(a), std::abs(b)));
     };
     const bool same =
         c->fixture_ && c->attachedTo_ == rb && std::equal(key, key + 8, c->shapeKey_, close);
+    // A shape that is not all numbers is never the same as itself: it is looked at every step.
+    const auto remember = [&] {
+      if (!cacheable || !std::all_of(key, key + 8, [](float v) { return std::isfinite(v); }))
+        return;
+      std::memcpy(c->madeFrom_, made, sizeof made);
+      c->madeValid_ = true;
+    };
     if (!rb && c->ownBody_ && c->fixture_ && same) {
       // A fixed collider: follow its object if code moved it.
       if (body->GetPosition().x != frame.tx || body->GetPosition().y != frame.ty ||
@@ -214,7 +290,10 @@ void PhysicsWorld::SyncColliders() {
         body->SetTransform(b2Vec2(frame.tx, frame.ty), AngleOf(frame));
       continue;
     }
-    if (same) continue;
+    if (same) {
+      remember();
+      continue;
+    }
 
     DestroyFixture(*c);
     if (!rb) {
@@ -246,6 +325,7 @@ void PhysicsWorld::SyncColliders() {
     c->fixture_ = body->CreateFixture(&fd);
     c->attachedTo_ = rb;
     std::copy(key, key + 8, c->shapeKey_);
+    remember();
   }
 }
 
@@ -260,7 +340,12 @@ void PhysicsWorld::Step(float dt) {
     if (!body) continue;
     GameObject& o = rb->gameObject();
     const b2Vec2 p = body->GetPosition();
-    o.SetPosition({p.x, p.y, o.Position().z});
+    if (!o.parent()) {  // a root's own position is its world position
+      o.transform.localPosition.x = p.x;
+      o.transform.localPosition.y = p.y;
+    } else {
+      o.SetPosition({p.x, p.y, o.Position().z});
+    }
     rb->velocity_ = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
     rb->writtenPosition_ = {p.x, p.y};
   }
@@ -284,7 +369,7 @@ void PhysicsWorld::FindChangedPairs() {
     auto* b = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
     if (!a || !b) continue;
     if (b->id_ < a->id_) std::swap(a, b);
-    now.push_back({a->id_, b->id_, a, a->Watch(), b, b->Watch(), fa->IsSensor() || fb->IsSensor()});
+    now.push_back({Pair::Key(*a, *b), a, b, fa->IsSensor() || fb->IsSensor()});
   }
   std::sort(now.begin(), now.end());
 
@@ -313,8 +398,10 @@ void PhysicsWorld::FindChangedPairs() {
 }
 
 void PhysicsWorld::DispatchEvents() {
-  auto events = std::move(impl_->events);
-  impl_->events.clear();
+  // Swapped, not moved: both lists keep their capacity from step to step.
+  std::vector<Impl::Event>& events = impl_->dispatching;
+  events.clear();
+  std::swap(events, impl_->events);
   using Kind = Impl::Event::Kind;
   // The collider's own object hears it, and so does the body's object above it.
   auto send = [](Collider* self, GameObject& other, Kind kind) {
@@ -344,15 +431,15 @@ void PhysicsWorld::DispatchEvents() {
     deliver(own);
     if (bodyObject && bodyObject != &own && own.IsChildOf(*bodyObject)) deliver(*bodyObject);
   };
-  for (auto& e : events) {
-    Pair& p = e.pair;
-    if (p.aw.expired() || p.bw.expired()) continue;
-    GameObject& ao = p.a->gameObject();
-    GameObject& bo = p.b->gameObject();
-    send(p.a, bo, e.kind);
-    if (p.aw.expired() || p.bw.expired()) continue;
-    send(p.b, ao, e.kind);
+  for (size_t i = 0; i < events.size(); ++i) {  // by index: a call may blank later entries
+    if (!events[i].pair.a) continue;
+    GameObject& ao = events[i].pair.a->gameObject();
+    GameObject& bo = events[i].pair.b->gameObject();
+    send(events[i].pair.a, bo, events[i].kind);
+    if (!events[i].pair.a) continue;
+    send(events[i].pair.b, ao, events[i].kind);
   }
+  events.clear();
 }
 
 // ---------------------------------------------------------------- components
@@ -377,6 +464,16 @@ void Collider::Awake() { world().Physics().Register(*this); }
 void Collider::OnDestroy() { world().Physics().Unregister(*this); }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // The nearest body is kept while the hierarchy stands still; it answers unless it is
+  // disabled, when the walk goes on past it.
+  const std::uint64_t version = gameObject().world().hierarchyVersion();
+  if (version != nearestVersion_) {
+    nearestBody_ = nullptr;
+    for (GameObject* o = &gameObject(); o && !nearestBody_; o = o->parent())
+      nearestBody_ = o->GetComponent<Rigidbody>();
+    nearestVersion_ = version;
+  }
+  if (!nearestBody_ || nearestBody_->enabled) return nearestBody_;
   for (GameObject* o = &gameObject(); o; o = o->parent())
     if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->enabled) return rb;
   return nullptr;
