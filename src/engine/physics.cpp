@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/world.h"
@@ -12,12 +13,6 @@
 namespace engine {
 
 namespace {
-
-// Nothing in the game is pushed by physics: contacts are reported, never resolved.
-class Listener final : public b2ContactListener {
- public:
-  void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
-};
 
 // An unturned pose (b = 0, a > 0) has angle 0 with b's sign, as atan2 gives it, without the call.
 float AngleOf(const Affine& m) { return m.b == 0 && m.a > 0 ? m.b : std::atan2(m.b, m.a); }
@@ -53,41 +48,89 @@ Affine PlanarBelow(const GameObject& bodyObject, const Affine& bodyPlanar, const
 
 }  // namespace
 
-// Two colliders whose fixtures touch, keyed by their registration numbers: the order the calls
-// go out in depends on the scene's history only, never on where objects sit in memory.
-// A collider leaves every pair it is in as it unregisters, so the pointers never dangle.
+// Two colliders whose fixtures touch. A collider leaves every pair it is in as it unregisters,
+// so the pointers never dangle.
 struct PhysicsWorld::Pair {
-  std::uint64_t key;  // a's number, then b's (a's < b's): one comparison sorts the pairs
-  Collider* a;
+  Collider* a;  // the one registered first
   Collider* b;
   bool trigger;
-  bool operator<(const Pair& o) const { return key < o.key; }
-  static std::uint64_t Key(const Collider& a, const Collider& b) {
-    return std::uint64_t{a.id_} << 32 | b.id_;
-  }
 };
 
-struct PhysicsWorld::Impl {
+// An overlap is a state: it begins when a pair first touches after a step and ends when a step
+// finds it no longer touching. Box2D's own begin and end follow fixtures, which a shape change
+// rebuilds (an end, then a begin within one step), so they only mark the pairs to look at when
+// the step is over: a pair's calls are the difference between how it was after the last step
+// and how it is after this one.
+struct PhysicsWorld::Impl final : b2ContactListener {
   World* world;
   b2World b2{b2Vec2(0, 0)};
-  Listener listener;
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
   std::uint32_t nextColliderId = 1;
-  // What touched after the last step, sorted; the calls are the difference to the step before.
-  std::vector<Pair> touching;
-  std::vector<Pair> found;  // the step's pairs as they are gathered; kept for its capacity
+
+  struct Touch {
+    Pair pair;
+    int contacts = 0;         // touching fixture contacts now
+    bool was = false;         // touching after the last step
+    bool wasTrigger = false;  // and whether as a trigger
+    bool marked = false;      // in `changed`
+  };
+  // By the two registration numbers, the first one's in the high half: the order the calls go
+  // out in depends on the scene's history only, never on where objects sit in memory.
+  static std::uint64_t Key(const Collider& a, const Collider& b) {
+    return std::uint64_t{a.id_} << 32 | b.id_;
+  }
+  std::unordered_map<std::uint64_t, Touch> touches;
+  std::vector<std::uint64_t> changed;  // keys whose contacts began or ended since the last step
+
   struct Event {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
     Pair pair;
   };
-  std::vector<Event> events;      // found by the last step
+  std::vector<Event> events;       // found by the last step
   std::vector<Event> dispatching;  // being sent; an unregistered collider's are blanked
+
+  void Contact(b2Contact* ct, bool begins) {
+    b2Fixture* fa = ct->GetFixtureA();
+    b2Fixture* fb = ct->GetFixtureB();
+    // Box2D keeps the user data as an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    auto* a = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    auto* b = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
+    if (!a || !b) return;
+    if (b->id_ < a->id_) std::swap(a, b);
+    const std::uint64_t key = Key(*a, *b);
+    auto it = touches.find(key);
+    if (it == touches.end()) {
+      if (!begins) return;
+      it = touches.emplace(key, Touch{{a, b, false}}).first;
+      ++a->pairs_;
+      ++b->pairs_;
+    }
+    Touch& t = it->second;
+    t.contacts += begins ? 1 : -1;
+    if (begins) t.pair.trigger = fa->IsSensor() || fb->IsSensor();
+    if (!t.marked) {
+      t.marked = true;
+      changed.push_back(key);
+    }
+  }
+  void BeginContact(b2Contact* contact) override { Contact(contact, true); }
+  void EndContact(b2Contact* contact) override { Contact(contact, false); }
+  // Nothing in the game is pushed by physics: contacts are reported, never resolved.
+  void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
+
+  void Forget(std::unordered_map<std::uint64_t, Touch>::iterator it) {
+    --it->second.pair.a->pairs_;
+    --it->second.pair.b->pairs_;
+    touches.erase(it);
+  }
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) {
   impl_->world = &world;
-  impl_->b2.SetContactListener(&impl_->listener);
+  impl_->b2.SetContactListener(impl_.get());
   impl_->b2.SetAllowSleeping(false);
 }
 
@@ -138,7 +181,14 @@ void PhysicsWorld::Register(Collider& c) {
     std::uint32_t id = 1;
     for (Collider* live : impl_->colliders) live->id_ = id++;
     impl_->nextColliderId = id;
-    for (Pair& p : impl_->touching) p.key = Pair::Key(*p.a, *p.b);
+    std::unordered_map<std::uint64_t, Impl::Touch> renumbered;
+    impl_->changed.clear();
+    for (auto& [key, t] : impl_->touches) {
+      const std::uint64_t now = Impl::Key(*t.pair.a, *t.pair.b);
+      if (t.marked) impl_->changed.push_back(now);
+      renumbered.emplace(now, t);
+    }
+    impl_->touches = std::move(renumbered);
   }
   c.id_ = impl_->nextColliderId++;
   impl_->colliders.push_back(&c);
@@ -151,7 +201,11 @@ void PhysicsWorld::Unregister(Collider& c) {
   std::erase(impl_->colliders, &c);
   // A destroyed collider's overlaps end unheard, on both sides.
   const auto in = [&c](const Pair& p) { return p.a == &c || p.b == &c; };
-  std::erase_if(impl_->touching, in);
+  for (auto it = impl_->touches.begin(); c.pairs_ > 0 && it != impl_->touches.end();) {
+    auto next = std::next(it);
+    if (in(it->second.pair)) impl_->Forget(it);
+    it = next;
+  }
   std::erase_if(impl_->events, [&](const Impl::Event& e) { return in(e.pair); });
   for (Impl::Event& e : impl_->dispatching)
     if (in(e.pair)) e.pair.a = e.pair.b = nullptr;
@@ -349,52 +403,33 @@ void PhysicsWorld::Step(float dt) {
     rb->velocity_ = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
     rb->writtenPosition_ = {p.x, p.y};
   }
-  FindChangedPairs();
+  SendChangedPairs();
 }
 
-// An overlap is a state: it begins when a pair first touches after a step and ends when a step
-// finds it no longer touching. Box2D's own begin and end follow fixtures, which a shape change
-// rebuilds, so they are not used.
-void PhysicsWorld::FindChangedPairs() {
-  std::vector<Pair>& now = impl_->found;
-  now.clear();
-  for (b2Contact* ct = impl_->b2.GetContactList(); ct; ct = ct->GetNext()) {
-    if (!ct->IsTouching()) continue;
-    b2Fixture* fa = ct->GetFixtureA();
-    b2Fixture* fb = ct->GetFixtureB();
-    // Box2D keeps the user data as an integer.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    auto* a = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    auto* b = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
-    if (!a || !b) continue;
-    if (b->id_ < a->id_) std::swap(a, b);
-    now.push_back({Pair::Key(*a, *b), a, b, fa->IsSensor() || fb->IsSensor()});
-  }
-  std::sort(now.begin(), now.end());
-
+// In the order of the pairs' keys, an end before a begin of one pair, as a walk over the sorted
+// lists of what touched before and after would find them.
+void PhysicsWorld::SendChangedPairs() {
   using Event = Impl::Event;
-  const std::vector<Pair>& before = impl_->touching;
-  size_t i = 0, j = 0;
-  while (i < before.size() || j < now.size()) {
-    if (j == now.size() || (i < before.size() && before[i] < now[j])) {
-      const Pair& gone = before[i++];
-      if (gone.trigger) impl_->events.push_back({Event::TriggerExit, gone});
-    } else if (i == before.size() || now[j] < before[i]) {
-      const Pair& met = now[j++];
-      impl_->events.push_back({met.trigger ? Event::TriggerEnter : Event::CollisionEnter, met});
-    } else {
-      // Still touching; a trigger that turned solid (or back) in between begins anew.
-      if (before[i].trigger != now[j].trigger) {
-        if (before[i].trigger) impl_->events.push_back({Event::TriggerExit, before[i]});
-        impl_->events.push_back(
-            {now[j].trigger ? Event::TriggerEnter : Event::CollisionEnter, now[j]});
-      }
-      ++i;
-      ++j;
+  std::vector<std::uint64_t>& changed = impl_->changed;
+  std::sort(changed.begin(), changed.end());
+  for (const std::uint64_t key : changed) {
+    auto it = impl_->touches.find(key);
+    if (it == impl_->touches.end()) continue;  // its collider has gone
+    Impl::Touch& t = it->second;
+    t.marked = false;
+    const bool now = t.contacts > 0;
+    if (t.was && (!now || t.wasTrigger != t.pair.trigger)) {
+      // Gone, or a trigger that turned solid (or back) in between, which begins anew.
+      if (t.wasTrigger) impl_->events.push_back({Event::TriggerExit, t.pair});
     }
+    if (now && (!t.was || t.wasTrigger != t.pair.trigger))
+      impl_->events.push_back(
+          {t.pair.trigger ? Event::TriggerEnter : Event::CollisionEnter, t.pair});
+    t.was = now;
+    t.wasTrigger = t.pair.trigger;
+    if (!now) impl_->Forget(it);
   }
-  std::swap(impl_->touching, now);
+  changed.clear();
 }
 
 void PhysicsWorld::DispatchEvents() {

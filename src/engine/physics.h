@@ -69,6 +69,7 @@ class Collider : public Component {
   Rigidbody* attachedTo_ = nullptr;
   float shapeKey_[8] = {};  // what the fixture was built from
   std::uint32_t id_ = 0;    // registration number: the order of the overlap calls
+  int pairs_ = 0;           // touching pairs it is in
   bool registered_ = false;
   // What the fixture's shape was last found from (see SyncColliders), when that is known.
   static constexpr int kMadeFrom = 14;
@@ -125,7 +126,7 @@ class PhysicsWorld {
   friend class Collider;
   struct Impl;
   struct Pair;
-  void FindChangedPairs();
+  void SendChangedPairs();
   void Register(Rigidbody& rb);
   void Unregister(Rigidbody& rb);
   void Register(Collider& c);
