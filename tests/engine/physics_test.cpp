@@ -175,7 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
             [](GameObject&, GameObject& p, int s) {
               p.GetComponent<BoxCollider>()->offset = {s >= 10 && s < 20 ? 5.f : 0.f, 0};
             },
-            2, 1}),
+            2, 1},
+        ShapeChangeCase{"ColliderObjectMovesOutAndBack",
+                        [](GameObject&, GameObject& p, int s) {
+                          p.transform.localPosition = {s >= 10 && s < 20 ? 5.f : 0.f, 0, 0};
+                        },
+                        2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, VelocityMovesABodyWithoutGravityOrLoss) {
