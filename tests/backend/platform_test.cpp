@@ -171,10 +171,15 @@ TEST(PlatformDrawing, PicturesAreMadeWhenFirstDrawnAndReleasedPastTheBudget) {
   auto p = backend::sdl::Platform::Open(o, &error);
   ASSERT_TRUE(p) << error;
   EXPECT_EQ(p->PictureCounts().made, 0) << "nothing is made before it is drawn";
+  // The first frame asks for the picture; the worker's pace is its own, so the test waits for
+  // it there, and the frames after draw it.
   const auto frames = [&](const std::string& picture, int n) {
     engine::DrawList list;
     Quad(list, picture, engine::BlendMode::Alpha, 0, 0, 10, 10, Color::White());
-    for (int i = 0; i < n; ++i) p->Render(list);
+    for (int i = 0; i < n; ++i) {
+      p->Render(list);
+      if (i == 0) p->FinishPictures();
+    }
   };
   frames("backend_test.halves", 200);
   EXPECT_EQ(p->PictureCounts().released, 0) << "on screen: kept, even past the budget";
