@@ -75,8 +75,8 @@ struct LateRun {
   }
 };
 
-// The stretch searched for the busiest frame, after the run has filled up.
-constexpr int kStretch = 60 * 5;
+// The stretch searched for the busiest frame: the minute after the run has filled up.
+constexpr int kStretch = 60 * 60;
 
 struct Pinned {
   int frame = 0;  // frames after the run filled up; the busiest is the next one
