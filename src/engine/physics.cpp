@@ -3,8 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -277,7 +277,8 @@ void PhysicsWorld::SyncColliders() {
     // of its children: the body's turn and scale, the child's own pose, the collider's settings.
     // (Where the body is cancels out.) When none of it changed since the last step, the shape
     // did not either: no pose to recompute.
-    float made[Collider::kMadeFrom];
+    // Bit for bit: a number that did not change at all (a NaN included) needs no new look.
+    std::uint32_t made[Collider::kMadeFrom];
     bool cacheable = false;
     if (rb) {
       const GameObject& bo = rb->gameObject();
@@ -300,9 +301,10 @@ void PhysicsWorld::SyncColliders() {
                                                  shape.x,
                                                  shape.y,
                                                  c->isTrigger ? 1.f : 0.f};
-        std::memcpy(made, from, sizeof made);
+        std::transform(from, from + Collider::kMadeFrom, made,
+                       [](float v) { return std::bit_cast<std::uint32_t>(v); });
         if (c->madeValid_ && c->fixture_ && c->attachedTo_ == rb &&
-            std::memcmp(made, c->madeFrom_, sizeof made) == 0)
+            std::equal(made, made + Collider::kMadeFrom, c->madeFrom_))
           continue;
       }
     }
@@ -334,7 +336,7 @@ void PhysicsWorld::SyncColliders() {
     const auto remember = [&] {
       if (!cacheable || !std::all_of(key, key + 8, [](float v) { return std::isfinite(v); }))
         return;
-      std::memcpy(c->madeFrom_, made, sizeof made);
+      std::copy(made, made + Collider::kMadeFrom, c->madeFrom_);
       c->madeValid_ = true;
     };
     if (!rb && c->ownBody_ && c->fixture_ && same) {

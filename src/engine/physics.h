@@ -73,7 +73,7 @@ class Collider : public Component {
   bool registered_ = false;
   // What the fixture's shape was last found from (see SyncColliders), when that is known.
   static constexpr int kMadeFrom = 14;
-  float madeFrom_[kMadeFrom] = {};
+  std::uint32_t madeFrom_[kMadeFrom] = {};  // the numbers' bits
   bool madeValid_ = false;
   // The nearest rigid body up the hierarchy, enabled or not, as of a hierarchy version.
   mutable Rigidbody* nearestBody_ = nullptr;
