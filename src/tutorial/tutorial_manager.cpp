@@ -4,6 +4,7 @@
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 #include "run/lane_mover.h"
+#include "run/run_result.h"
 #include "screen_base/level_loader_script.h"
 #include "tutorial/tutorial_event_shredder.h"
 #include "tutorial/tutorial_event_spawner.h"
@@ -30,8 +31,9 @@ void TutorialManager::Start() {
   events = 1;
   TutorialStarted = false;
   step_ = 0;
-  retry_ = retryStep;
-  retryStep = 0;
+  int& retry = run::TheRunResult(world()).tutorialRetryStep;  // what a crash left
+  retry_ = retry;
+  retry = 0;
   if (retry_ == 1 || retry_ == 2) {
     // No first move to wait for: the failed step's instruction, and its event after it.
     TutorialStarted = true;

@@ -18,9 +18,6 @@ class TutorialManager final : public engine::Behaviour<TutorialManager> {
   engine::Ref<engine::GameObject> LevelLoader;  // scene
   engine::Ref<engine::Text> TutorialPanel;      // scene
   int events = 1;                               // the event the next step spawns
-  // The step a crash starts again at, read (and cleared) by the next start: 0 is the beginning.
-  // A crash sets it just before the scene is loaded again, so any other way in begins afresh.
-  static inline int retryStep = 0;
   // The step shown: 0 the first move, 1 the middle, 2 the right, 3 done.
   int step() const { return step_; }
 

@@ -101,7 +101,7 @@ void TutorialSpaceship::DeactivateSpaceshipLoadScene() {
   gameObject().SetActive(false);
   // The step that failed comes again; the notice outlives the reload, so the player knows why.
   if (auto* manager = world().FindObjectOfType<TutorialManager>())
-    TutorialManager::retryStep = manager->step() <= 2 ? manager->step() : 0;
+    run::TheRunResult(world()).tutorialRetryStep = manager->step() <= 2 ? manager->step() : 0;
   world().ShowNotice("You were hit: try that step again", 3.0);
   world().LoadScene("Tutorial", engine::LoadType::AtOnceReplace);
 }
