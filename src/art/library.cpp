@@ -96,9 +96,13 @@ class Table {
 // A built-in clip at the loudness of its role, as heard at the volume the game plays it at.
 Sound Levelled(const SoundRecipe& r) {
   Sound s = r.make();
-  if (const SoundLevel* level = FindSoundLevel(r.name))
-    loudness::FitLoudness(s.samples, s.sampleRate, level->playVolume, level->targetLufs,
-                          level->loop);
+  if (const SoundLevel* level = FindSoundLevel(r.name)) {
+    double target = level->targetLufs;
+    if (level->repeatHz > 0)  // the train reaches the target; scaling keeps the difference
+      target -= loudness::MomentaryMax(AsHeard(*level, s.samples, s.sampleRate), s.sampleRate) -
+                loudness::MomentaryMax(s.samples, s.sampleRate);
+    loudness::FitLoudness(s.samples, s.sampleRate, level->playVolume, target, level->loop);
+  }
   return s;
 }
 

@@ -1,5 +1,7 @@
 #include "art/sound_levels.h"
 
+#include <cmath>
+
 namespace art {
 namespace {
 
@@ -17,7 +19,7 @@ constexpr double kCelebration = -20;
 const std::vector<SoundLevel>& SoundLevels() {
   static const std::vector<SoundLevel> levels = {
       {"button", 0.25f, kFeedback, false},      {"panel_swipe", 0.25f, kFeedback - 1, false},
-      {"coin", 0.2f, kFeedback, false},         {"near_miss", 0.25f, kFeedback, false},
+      {"coin", 0.2f, kFeedback, false},         {"coin_tally", 0.2f, kFeedback, false, 12},         {"near_miss", 0.25f, kFeedback, false},
       {"zubor_rosu", 0.1f, kBackground, false}, {"zubor_verde", 0.1f, kBackground, false},
       {"death", 0.25f, kEvent, false},          {"powerup_received", 0.25f, kEvent, false},
       {"award_box", 0.25f, kEvent, false},      {"level_up", 0.25f, kEvent, false},
@@ -29,6 +31,18 @@ const std::vector<SoundLevel>& SoundLevels() {
       {"soundtrack_3", 0.45f, kTune, true},
   };
   return levels;
+}
+
+std::vector<float> AsHeard(const SoundLevel& level, const std::vector<float>& clip, int rate) {
+  if (level.repeatHz <= 0 || clip.empty()) return clip;
+  std::vector<float> out;
+  const double step = rate / level.repeatHz;
+  for (int k = 0; k < int(level.repeatHz); ++k) {
+    const auto at = size_t(std::llround(k * step));
+    if (out.size() < at + clip.size()) out.resize(at + clip.size(), 0.f);
+    for (size_t i = 0; i < clip.size(); ++i) out[at + i] += clip[i];
+  }
+  return out;
 }
 
 const SoundLevel* FindSoundLevel(const std::string& name) {

@@ -158,6 +158,22 @@ Sound MakeCoin() {
   return Finish(std::move(s), 0.85f, 0.02f);
 }
 
+Sound MakeCoinTally() {
+  // One tick of a tally of coins landing: a short, bright glint of the coin's E6 with a
+  // metallic edge, over in 80 ms so that ticks in a row stay apart.
+  auto s = Silence(0.09f);
+  const float partials[][2] = {{1.f, 0.55f}, {2.76f, 0.2f}, {5.4f, 0.08f}};
+  for (const auto& p : partials) {
+    Voice v;
+    v.freq = NoteHz(88) * p[0];
+    v.hold = 0.004f;
+    v.env = {0.001f, 0.0f, 1.0f, 0.06f / p[0] + 0.012f};
+    v.gain = p[1];
+    Render(s, v, 0);
+  }
+  return Finish(std::move(s), 0.85f, 0.008f);
+}
+
 Sound MakePowerup() {
   // A rising major arpeggio (C E G C E G C), each note a little brighter, with a shimmer.
   auto s = Silence(0.8f);
@@ -215,6 +231,7 @@ const std::vector<SoundRecipe>& BuiltinSounds() {
         {"laser", MakeLaser},
         {"explosion", MakeExplosion},
         {"coin", MakeCoin},
+        {"coin_tally", MakeCoinTally},
         {"powerup", MakePowerup},
         {"title_theme", MakeTitleTheme},
     };

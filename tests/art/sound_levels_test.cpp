@@ -32,7 +32,8 @@ std::vector<float> ThroughPhoneSpeaker(std::vector<float> s, int rate) {
 
 double Played(const art::SoundLevel& level, const std::vector<float>& s, int rate) {
   return level.loop ? art::loudness::Integrated(s, rate, level.playVolume, true)
-                    : art::loudness::MomentaryMax(s, rate, level.playVolume);
+                    : art::loudness::MomentaryMax(art::AsHeard(level, s, rate), rate,
+                                                  level.playVolume);
 }
 
 TEST(ArtSoundLevels, EveryClipIsHeardAtItsRolesLoudness) {

@@ -1,4 +1,5 @@
-// A burst of one clip keeps to its copy cap; other clips and finished copies are unaffected.
+// A burst of one clip keeps to its copy cap; starts of one clip close together are one voice;
+// other clips and finished copies are unaffected.
 #include "backend/sdl/one_shot_channels.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,18 @@ struct Mixer {
   backend::sdl::OneShotChannels channels{10, 8, 4};
   std::vector<const void*> on = std::vector<const void*>(18, nullptr);  // channel -> clip
   std::vector<int> fadedOut;
-  int Play(const void* clip) {
-    const auto pick = channels.Take(clip, [&](int ch) { return on[std::size_t(ch)] != nullptr; });
+  double now = 0;
+  int merged = 0;
+  // By default each call comes a frame after the one before.
+  int Play(const void* clip, double after = 1.0 / 60) {
+    now += after;
+    const auto pick =
+        channels.Take(clip, now, [&](int ch) { return on[std::size_t(ch)] != nullptr; });
+    if (pick.merged) {
+      EXPECT_EQ(on[std::size_t(pick.play)], clip) << "merged into a copy of the same clip";
+      ++merged;
+      return pick.play;
+    }
     if (pick.fadeOut >= 0) {
       EXPECT_EQ(on[std::size_t(pick.fadeOut)], clip) << "only a copy of the same clip gives way";
       on[std::size_t(pick.fadeOut)] = &kFading;
@@ -75,6 +86,34 @@ TEST(OneShotChannels, OtherClipsAndFinishedCopiesAreLeftAlone) {
       EXPECT_EQ(m.Copies(&kB), 1);
     }
   }
+}
+
+TEST(OneShotChannels, StartsOfOneClipWithinAFewMillisecondsAreOneVoice) {
+  struct Case {
+    const char* what;
+    const void* second;
+    double after;  // seconds between the two starts
+    bool merged;
+  };
+  for (const Case& c : {Case{"same clip, same frame", &kA, 0, true},
+                        Case{"same clip, 5 ms later", &kA, 0.005, true},
+                        Case{"same clip, a frame later", &kA, 1.0 / 60, false},
+                        Case{"another clip, same frame", &kB, 0, false}}) {
+    SCOPED_TRACE(c.what);
+    Mixer m;
+    const int first = m.Play(&kA);
+    const int second = m.Play(c.second, c.after);
+    EXPECT_EQ(m.merged, c.merged ? 1 : 0);
+    EXPECT_EQ(second == first, c.merged);
+    EXPECT_EQ(m.Copies(&kA), c.merged || c.second != &kA ? 1 : 2);
+  }
+  // Three buttons in one frame, then one a frame later: two voices.
+  Mixer m;
+  m.Play(&kA);
+  m.Play(&kA, 0);
+  m.Play(&kA, 0.001);
+  m.Play(&kA);
+  EXPECT_EQ(m.Copies(&kA), 2);
 }
 
 TEST(OneShotChannels, AFullMixerReplacesTheOldestSound) {

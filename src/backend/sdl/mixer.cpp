@@ -20,6 +20,9 @@ constexpr int kOneShotGroup = 1;
 // Copies of one clip that may sound at once: a burst stays a burst without piling up.
 constexpr int kCopiesOfAClip = 4;
 constexpr int kGiveWayMs = 25;  // the fade of a copy that gives way
+// Starts of one clip closer than this are one voice (the same frame asking twice); a frame
+// apart at 60 Hz they are two.
+constexpr double kMergeSeconds = 0.008;
 
 constexpr int kRequestedRate = 44100;  // the device may choose its own (48 kHz, often)
 
@@ -39,7 +42,7 @@ int MixVolume(float volume) {
 
 }  // namespace
 
-Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip) {
+Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip, kMergeSeconds) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine::Log(std::string("audio unavailable (SDL: ") + SDL_GetError() + "); running silent");
     return;
@@ -217,7 +220,13 @@ void Mixer::PlayOneShot(const std::string& clip, float volume) {
     askedAhead_.insert(clip);  // not heard this once; kept for the next
     return;
   }
-  const auto [channel, fadeOut] = oneShots_.Take(chunk, [](int c) { return Mix_Playing(c) != 0; });
+  const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+  const auto [channel, fadeOut, merged] =
+      oneShots_.Take(chunk, now, [](int c) { return Mix_Playing(c) != 0; });
+  if (merged) {  // the copy just started is this one, at the louder of the two volumes
+    Mix_Volume(channel, std::max(Mix_Volume(channel, -1), MixVolume(volume)));
+    return;
+  }
   if (fadeOut >= 0) Mix_FadeOutChannel(fadeOut, kGiveWayMs);
   // The channel is idle (or about to be replaced), so its volume can be set before it starts.
   Mix_HaltChannel(channel);
