@@ -8,8 +8,8 @@ namespace {
 // Played loudness by role. The tunes sit lowest; the quiet-volume effects (Zubors at 0.1,
 // coins at 0.2) are made dense enough to stand a few LU over them; the rewards and the big
 // moments come out on top, the career's ones (played at four times the volume) no louder.
-constexpr double kTune = -28;
-constexpr double kBackground = -25;  // quiet repeated feedback: Zubors
+constexpr double kTune = -32;
+constexpr double kBackground = -24.5;  // quiet repeated feedback: Zubors
 constexpr double kFeedback = -23;    // coins, near misses, buttons, panels
 constexpr double kEvent = -21;       // pick-ups, crates, level and rank changes, the fall
 constexpr double kCelebration = -20;
