@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "art/library.h"
+#include "art/music.h"
 #include "backend/sdl/audio_device.h"
 #include "backend/sdl/stderr_capture.h"
 #include "engine/log.h"
@@ -35,12 +36,23 @@ int OpenAudio() {
   return result;
 }
 
+// The silent chunk a streamed tune's channel loops: long enough that a device block seldom
+// wraps round it.
+constexpr int kSilenceFrames = 16384;
+
 int MixVolume(float volume) {
   if (!(volume > 0.f)) return 0;  // also NaN
   return static_cast<int>(std::lround(std::min(volume, 1.f) * MIX_MAX_VOLUME));
 }
 
 }  // namespace
+
+struct Mixer::Stream {
+  std::unique_ptr<art::TuneStream> tune;
+  std::uint16_t format;
+  int channels;
+  std::vector<float> mono;  // the block being written, sized ahead so the callback seldom allocates
+};
 
 Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip, kMergeSeconds) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -100,7 +112,11 @@ void Mixer::CloseDevice() {
   if (!open_) return;
   // Channels read the clips' buffers: stop them before anything is freed. The clips are in this
   // device's format, so they go with it.
-  Mix_HaltChannel(-1);
+  Mix_HaltChannel(-1);  // also takes every stream's effect off its channel
+  streams_.clear();
+  if (silence_) Mix_FreeChunk(silence_);
+  silence_ = nullptr;
+  silencePcm_.clear();
   for (auto& [name, clip] : clips_)
     if (clip.chunk) Mix_FreeChunk(clip.chunk);
   clips_.clear();
@@ -161,6 +177,7 @@ void Mixer::Ask(const std::string& name) {
 
 void Mixer::Prepare(const std::string& clip) {
   if (!open_ || clip.empty() || clips_.contains(clip)) return;
+  if (CanStream(clip)) return;  // nothing to make: the score is played as it sounds
   askedAhead_.insert(clip);
   Ask(clip);
 }
@@ -260,7 +277,10 @@ void Mixer::PlaySource(int source, const std::string& clip, float volume, bool l
   // Whatever the source played before stops now, even when the new clip comes later.
   if (auto it = sourceChannel_.find(source); it != sourceChannel_.end())
     Mix_HaltChannel(it->second);
-  if (Mix_Chunk* chunk = FindChunk(clip))
+  EndStream(source);
+  if (loop && CanStream(clip))
+    StartStream(source);
+  else if (Mix_Chunk* chunk = FindChunk(clip))
     StartSource(source, chunk);
   else if (maker_ && maker_->Pending(clip))
     sources_[source].waiting = true;
@@ -297,8 +317,68 @@ void Mixer::StopSource(int source) {
   auto it = sourceChannel_.find(source);
   if (it == sourceChannel_.end()) return;
   Mix_HaltChannel(it->second);
+  EndStream(source);
   channelSource_[it->second] = 0;
   sourceChannel_.erase(it);
+}
+
+bool Mixer::CanStream(const std::string& clip) const {
+  return open_ && (format_ == AUDIO_S16SYS || format_ == AUDIO_F32SYS) && channels_ > 0 &&
+         art::FindTuneScore(clip) != nullptr;
+}
+
+void Mixer::StartStream(int source) {
+  const Source& s = sources_.at(source);
+  const int channel = ChannelForSource(source);
+  if (channel < 0) return;
+  if (!silence_) {
+    const int bytes = format_ == AUDIO_F32SYS ? 4 : 2;
+    silencePcm_.assign(std::size_t(kSilenceFrames) * std::size_t(channels_ * bytes), 0);
+    silence_ = Mix_QuickLoad_RAW(silencePcm_.data(), static_cast<Uint32>(silencePcm_.size()));
+    if (!silence_) return;
+  }
+  Mix_HaltChannel(channel);
+  auto stream = std::make_unique<Stream>();
+  stream->tune = art::OpenTune(s.clip, frequency_);
+  stream->format = format_;
+  stream->channels = channels_;
+  stream->mono.resize(8192);
+  // Started silent, so that nothing between the start and the effect can be heard.
+  Mix_Volume(channel, 0);
+  Mix_PlayChannel(channel, silence_, -1);
+  if (paused()) Mix_Pause(channel);
+  if (Mix_RegisterEffect(channel, &Mixer::StreamEffect, nullptr, stream.get()) == 0) {
+    engine::Log("cannot stream \"" + s.clip + "\" (SDL_mixer: " + Mix_GetError() + ")");
+    Mix_HaltChannel(channel);
+    return;
+  }
+  streams_[source] = std::move(stream);
+  Mix_Volume(channel, MixVolume(s.volume));
+}
+
+void Mixer::EndStream(int source) {
+  // Its channel is halted already, which took the effect off under the audio lock: the
+  // callback has let go of it.
+  streams_.erase(source);
+}
+
+void Mixer::StreamEffect(int /*channel*/, void* stream, int len, void* udata) {
+  auto& s = *static_cast<Stream*>(udata);
+  const int bytes = s.format == AUDIO_F32SYS ? 4 : 2;
+  const auto frames = std::size_t(len / (bytes * s.channels));
+  if (s.mono.size() < frames) s.mono.resize(frames);
+  s.tune->Render(s.mono.data(), frames);
+  if (s.format == AUDIO_F32SYS) {
+    auto* out = static_cast<float*>(stream);
+    for (std::size_t f = 0; f < frames; ++f)
+      for (int c = 0; c < s.channels; ++c) *out++ = s.mono[f];
+  } else {
+    auto* out = static_cast<std::int16_t*>(stream);
+    for (std::size_t f = 0; f < frames; ++f) {
+      const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s.mono[f], -1.f, 1.f) * 32767.f));
+      for (int c = 0; c < s.channels; ++c) *out++ = v;
+    }
+  }
 }
 
 void Mixer::SetSourceVolume(int source, float volume) {
