@@ -58,7 +58,6 @@ void RemoveOffset(std::vector<float>& s, int rate) {
   }
 }
 
-
 }  // namespace
 
 double MomentaryMax(const std::vector<float>& s, int rate, float gain, int channels) {
@@ -79,7 +78,8 @@ double MomentaryMax(const std::vector<float>& s, int rate, float gain, int chann
 double Integrated(const std::vector<float>& s, int rate, float gain, bool loop, int channels) {
   if (s.empty() || rate <= 0) return kSilent;
   Meter meter(rate, EBUR128_MODE_I, channels);
-  const std::vector<float> heard = loop ? AroundTheSeam(Scaled(s, gain), rate, 0.3) : Scaled(s, gain);
+  const std::vector<float> heard =
+      loop ? AroundTheSeam(Scaled(s, gain), rate, 0.3) : Scaled(s, gain);
   meter.Add(heard.data(), heard.size());
   double v = kSilent;
   if (meter.st) ebur128_loudness_global(meter.st.get(), &v);

@@ -377,12 +377,11 @@ Score Compose(const TuneSpec& spec) {
     std::vector<Chord> chords = kind == 'B' ? spec.b : kind == 'C' ? spec.c : spec.a;
     if (chords.empty()) chords = spec.a;
     if (kind == 'I') chords.resize((chords.size() + 1) / 2);
-    const std::vector<Chord>& after =
-        s + 1 < spec.form.size()
-            ? (spec.form[s + 1] == 'B' && !spec.b.empty()   ? spec.b
-               : spec.form[s + 1] == 'C' && !spec.c.empty() ? spec.c
-                                                            : spec.a)
-            : spec.a;
+    const std::vector<Chord>& after = s + 1 < spec.form.size()
+                                          ? (spec.form[s + 1] == 'B' && !spec.b.empty()   ? spec.b
+                                             : spec.form[s + 1] == 'C' && !spec.c.empty() ? spec.c
+                                                                                          : spec.a)
+                                          : spec.a;
     const bool intro = kind == 'I', bridge = kind == 'C';
     for (size_t ci = 0; ci < chords.size(); ++ci) {
       const Chord& c = chords[ci];
@@ -394,8 +393,7 @@ Score Compose(const TuneSpec& spec) {
         // Melody: one phrase unit over every chord's two bars.
         const Motif& m = kind == 'B' ? secondMotif : mainMotif;
         const Role role = RoleOf(ci, chords.size());
-        w.Phrase(t, m, role, kind == 'B' ? secondBase : mainBase, c, c, k >= 1, k >= 2, bar0,
-                 bar1);
+        w.Phrase(t, m, role, kind == 'B' ? secondBase : mainBase, c, c, k >= 1, k >= 2, bar0, bar1);
       } else if (bridge && ci >= chords.size() / 2) {
         w.Held(t, c, bar0);
         w.Held(t + score.bar, c, bar1);
@@ -461,8 +459,7 @@ TuneStream::TuneStream(std::shared_ptr<const Score> score, int rate, double from
       length_(std::max<std::int64_t>(1, std::llround(score_->seconds * rate_))),
       chain_(std::make_unique<Chain>(*score_, rate_)) {
   pos_ = std::clamp<std::int64_t>(std::llround(fromSeconds * rate_), 0, length_ - 1);
-  while (next_ < score_->notes.size() &&
-         std::llround(score_->notes[next_].start * rate_) < pos_)
+  while (next_ < score_->notes.size() && std::llround(score_->notes[next_].start * rate_) < pos_)
     ++next_;
 }
 
@@ -471,8 +468,7 @@ TuneStream::~TuneStream() = default;
 void TuneStream::Render(float* out, std::size_t n) {
   constexpr std::size_t kBlock = 256;
   while (n > 0) {
-    const std::size_t m =
-        std::min<std::size_t>({n, kBlock, std::size_t(length_ - pos_)});
+    const std::size_t m = std::min<std::size_t>({n, kBlock, std::size_t(length_ - pos_)});
     Block(out, m);
     out += m;
     n -= m;

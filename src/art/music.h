@@ -52,8 +52,8 @@ struct Note {
 };
 
 struct Score {
-  double seconds = 0;  // one pass; the tune loops over it
-  double bar = 0;      // seconds
+  double seconds = 0;       // one pass; the tune loops over it
+  double bar = 0;           // seconds
   std::vector<Note> notes;  // by start, every start in [0, seconds)
   std::array<float, kParts> levels{};
   float padCutoffHz = 1400, reverb = 0.5f, gain = 1;

@@ -203,7 +203,6 @@ Sound MakePowerup() {
   return Finish(std::move(s), 0.9f, 0.05f);
 }
 
-
 TuneSpec TitleTheme() {
   // Calm and spacey, A minor at 84 bpm: Am9 - Fmaj9 - Cmaj7/G - G6add9, a second theme over
   // Dm9 - Em7 - Fmaj7 - E7sus and a bridge that floats; a reedy lead.
@@ -255,14 +254,10 @@ const std::vector<TuneRecipe>& BuiltinTunes() {
 const std::vector<SoundRecipe>& BuiltinSounds() {
   static const std::vector<SoundRecipe> list = [] {
     std::vector<SoundRecipe> out = {
-        {"button", MakeButtonSound},
-        {"panel_swipe", MakePanelSwipe},
-        {"laser", MakeLaser},
-        {"explosion", MakeExplosion},
-        {"coin", MakeCoin},
-        {"coin_tally", MakeCoinTally},
-        {"powerup", MakePowerup},
-        {"title_theme", MakeTitleTheme},
+        {"button", MakeButtonSound}, {"panel_swipe", MakePanelSwipe},
+        {"laser", MakeLaser},        {"explosion", MakeExplosion},
+        {"coin", MakeCoin},          {"coin_tally", MakeCoinTally},
+        {"powerup", MakePowerup},    {"title_theme", MakeTitleTheme},
     };
     AddRunSounds(out);
     return out;

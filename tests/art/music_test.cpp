@@ -126,8 +126,8 @@ TEST(ArtMusic, EveryTuneHasAMelodyAMovingBassAndPlaysTwoMinutesBeforeRepeating) 
     // The bass moves: several pitches under each chord of the main theme.
     std::map<std::size_t, std::set<long>> bassPerChord;
     for (const art::Note& n : s.notes)
-      if (n.part == Part::Bass) bassPerChord[std::size_t(n.start / (2 * s.bar))].insert(
-            std::lround(n.voice.freq));
+      if (n.part == Part::Bass)
+        bassPerChord[std::size_t(n.start / (2 * s.bar))].insert(std::lround(n.voice.freq));
     std::size_t moving = 0;
     for (const auto& [chord, pitches] : bassPerChord) moving += pitches.size() >= 4;  // 2 layers
     EXPECT_GE(double(moving), 0.6 * double(bassPerChord.size()));

@@ -31,9 +31,9 @@ std::vector<float> ThroughPhoneSpeaker(std::vector<float> s, int rate) {
 }
 
 double Played(const art::SoundLevel& level, const std::vector<float>& s, int rate) {
-  return level.loop ? art::loudness::Integrated(s, rate, level.playVolume, true)
-                    : art::loudness::MomentaryMax(art::AsHeard(level, s, rate), rate,
-                                                  level.playVolume);
+  return level.loop
+             ? art::loudness::Integrated(s, rate, level.playVolume, true)
+             : art::loudness::MomentaryMax(art::AsHeard(level, s, rate), rate, level.playVolume);
 }
 
 TEST(ArtSoundLevels, EveryClipIsHeardAtItsRolesLoudness) {

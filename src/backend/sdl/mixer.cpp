@@ -375,7 +375,8 @@ void Mixer::StreamEffect(int /*channel*/, void* stream, int len, void* udata) {
   } else {
     auto* out = static_cast<std::int16_t*>(stream);
     for (std::size_t f = 0; f < frames; ++f) {
-      const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s.mono[f], -1.f, 1.f) * 32767.f));
+      const auto v =
+          static_cast<std::int16_t>(std::lround(std::clamp(s.mono[f], -1.f, 1.f) * 32767.f));
       for (int c = 0; c < s.channels; ++c) *out++ = v;
     }
   }
