@@ -492,7 +492,7 @@ void TuneStream::Block(float* out, std::size_t n) {
     float* bus = buses_[size_t(s.part)].data();
     const bool more = s.player.Add(bus + s.offset, n - s.offset);
     s.offset = 0;
-    if (more && kept != i) sounding_[kept] = std::move(s);
+    if (more && kept != i) sounding_[kept] = s;
     kept += more;
   }
   sounding_.erase(sounding_.begin() + std::ptrdiff_t(kept), sounding_.end());

@@ -119,7 +119,7 @@ TEST_F(AudioEnv, ABurstOfOneClipInOneFrameIsOneVoiceAtTheDevice) {
   int peak = 0;
   for (std::size_t f = from; f < to; ++f) peak = std::max(peak, at(f));
   EXPECT_GT(peak, int(0.15 * 32767)) << "the burst sounds";
-  // Sixteen starts in one frame are one voice: two in phase would reach 0.4, the copy cap 0.8.
+  // Sixteen starts in one frame are one voice: two in phase would reach 0.4, the copy cap 0.6.
   EXPECT_LT(peak, int(0.25 * 32767)) << "one voice";
 }
 

@@ -18,8 +18,9 @@ namespace {
 constexpr int kSourceChannels = 16;
 constexpr int kOneShotChannels = 48;
 constexpr int kOneShotGroup = 1;
-// Copies of one clip that may sound at once: a burst stays a burst without piling up.
-constexpr int kCopiesOfAClip = 4;
+// Copies of one clip that may sound at once: a burst stays a burst without piling up. Three
+// copies stand 5 dB over one; a run of near misses at four stood 3 LU over the loudest effect.
+constexpr int kCopiesOfAClip = 3;
 constexpr int kGiveWayMs = 25;  // the fade of a copy that gives way
 // Starts of one clip closer than this are one voice (the same frame asking twice); a frame
 // apart at 60 Hz they are two.
