@@ -22,9 +22,10 @@ constexpr int kOneShotGroup = 1;
 // copies stand 5 dB over one; a run of near misses at four stood 3 LU over the loudest effect.
 constexpr int kCopiesOfAClip = 3;
 constexpr int kGiveWayMs = 25;  // the fade of a copy that gives way
-// Starts of one clip closer than this are one voice (the same frame asking twice); a frame
-// apart at 60 Hz they are two.
-constexpr double kMergeSeconds = 0.008;
+// Starts of one clip closer than this are one voice: the ear hears two starts under about 20 ms
+// apart as one sound, only louder (the same frame asking twice, or the next at 60 Hz); two
+// frames apart they are two.
+constexpr double kMergeSeconds = 0.02;
 
 constexpr int kRequestedRate = 44100;  // the device may choose its own (48 kHz, often)
 

@@ -12,7 +12,7 @@ namespace backend::sdl {
 
 class OneShotChannels {
  public:
-  OneShotChannels(int firstChannel, int count, int copyCap, double mergeSeconds = 0.008);
+  OneShotChannels(int firstChannel, int count, int copyCap, double mergeSeconds = 0.02);
 
   struct Pick {
     int play;     // the channel for the new copy (with `merged`, the copy that sounds already)
