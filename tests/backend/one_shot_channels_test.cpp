@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -127,6 +128,30 @@ TEST(OneShotChannels, AFullMixerReplacesTheOldestSound) {
   EXPECT_EQ(m.Play(&kB), first[1]);
   EXPECT_TRUE(m.fadedOut.empty());
   EXPECT_EQ(std::set<int>(first.begin(), first.end()).size(), 8u);
+}
+
+// A new one-shot gives way as far as the ones still sounding leave it room under the ceiling.
+TEST(OneShotChannels, ANewOneShotGivesWayToAPileUpAsFarAsItMust) {
+  struct Case {
+    const char* what;
+    double lufs;
+    std::vector<double> sounding;
+    double heard;  // the sum of all, as played after the new one's gain (LUFS)
+    bool whole;    // the new one plays at its own volume
+  };
+  for (const Case& c :
+       {Case{"alone", -20, {}, -20, true}, Case{"with a quiet one", -22, {-30}, -21.4, true},
+        Case{"a finale", -23, {-20, -22}, -17.5, false},
+        Case{"three near misses and a coin", -23, {-23, -23, -23}, -17.5, false}}) {
+    SCOPED_TRACE(c.what);
+    const float g = backend::sdl::HeadroomGain(c.lufs, c.sounding, -17.5);
+    EXPECT_EQ(g == 1.f, c.whole);
+    double power = std::pow(10.0, (c.lufs + 20 * std::log10(double(g))) / 10);
+    for (double l : c.sounding) power += std::pow(10.0, l / 10);
+    EXPECT_NEAR(10 * std::log10(power), c.heard, 0.1);
+  }
+  // Over the ceiling already: as quiet as it may go, never silenced.
+  EXPECT_FLOAT_EQ(backend::sdl::HeadroomGain(-20, {-16}, -17.5), 0.25f);
 }
 
 }  // namespace

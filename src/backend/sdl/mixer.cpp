@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "art/library.h"
+#include "art/loudness.h"
 #include "art/music.h"
+#include "art/sound_levels.h"
 #include "backend/sdl/audio_device.h"
 #include "backend/sdl/stderr_capture.h"
 #include "engine/log.h"
@@ -26,6 +29,16 @@ constexpr int kGiveWayMs = 25;  // the fade of a copy that gives way
 // apart as one sound, only louder (the same frame asking twice, or the next at 60 Hz); two
 // frames apart they are two.
 constexpr double kMergeSeconds = 0.02;
+// No pile-up of one-shots louder than this (momentary, as played; the loudest single effect
+// is -20 LUFS): a new one gives way as far as it must.
+constexpr double kPileUpCeiling = -17.5;
+
+// A clip's loudest 400 ms at this volume, from its role's level; nothing for a clip without one.
+std::optional<double> PlayedLufs(const std::string& clip, float volume) {
+  const art::SoundLevel* level = art::FindSoundLevel(clip);
+  if (!level || level->loop || !(volume > 0) || !(level->playVolume > 0)) return std::nullopt;
+  return level->targetLufs + 20 * std::log10(double(volume) / double(level->playVolume));
+}
 
 constexpr int kRequestedRate = 44100;  // the device may choose its own (48 kHz, often)
 
@@ -249,6 +262,18 @@ void Mixer::PlayOneShot(const std::string& clip, float volume) {
   if (fadeOut >= 0) Mix_FadeOutChannel(fadeOut, kGiveWayMs);
   // The channel is idle (or about to be replaced), so its volume can be set before it starts.
   Mix_HaltChannel(channel);
+  oneShotLufs_.resize(std::size_t(kOneShotChannels), art::loudness::kSilent);
+  const auto slot = [](int c) { return std::size_t(c - kSourceChannels); };
+  if (const std::optional<double> lufs = PlayedLufs(clip, volume)) {
+    std::vector<double> sounding;
+    for (int c = kSourceChannels; c < kSourceChannels + kOneShotChannels; ++c)
+      if (c != channel && c != fadeOut && Mix_Playing(c)) sounding.push_back(oneShotLufs_[slot(c)]);
+    const float gain = HeadroomGain(*lufs, sounding, kPileUpCeiling);
+    volume *= gain;
+    oneShotLufs_[slot(channel)] = *lufs + 20 * std::log10(double(gain));
+  } else {
+    oneShotLufs_[slot(channel)] = art::loudness::kSilent;
+  }
   Mix_Volume(channel, MixVolume(volume));
   Mix_PlayChannel(channel, chunk, 0);
 }

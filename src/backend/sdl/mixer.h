@@ -103,6 +103,7 @@ class Mixer {
   std::unordered_map<int, int> sourceChannel_;  // engine source id -> reserved channel
   std::vector<int> channelSource_;              // reserved channel -> source id, 0 = none
   OneShotChannels oneShots_;
+  std::vector<double> oneShotLufs_;  // per one-shot channel: what it was started at, as played
   std::unordered_map<int, std::unique_ptr<Stream>> streams_;  // by source; the callback's own
   std::vector<std::uint8_t> silencePcm_;
   Mix_Chunk* silence_ = nullptr;

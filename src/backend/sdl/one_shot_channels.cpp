@@ -1,8 +1,20 @@
 #include "backend/sdl/one_shot_channels.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace backend::sdl {
+
+float HeadroomGain(double newLufs, const std::vector<double>& soundingLufs, double ceilingLufs,
+                   float floor) {
+  auto power = [](double lufs) { return std::pow(10.0, lufs / 10); };
+  double others = 0;
+  for (double l : soundingLufs) others += power(l);
+  const double room = power(ceilingLufs) - others, wanted = power(newLufs);
+  if (wanted <= room) return 1;
+  if (room <= 0) return floor;
+  return std::max(floor, float(std::sqrt(room / wanted)));
+}
 
 OneShotChannels::OneShotChannels(int firstChannel, int count, int copyCap, double mergeSeconds)
     : first_(firstChannel),

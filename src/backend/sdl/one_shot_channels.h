@@ -10,6 +10,14 @@
 
 namespace backend::sdl {
 
+// The volume factor for a new one-shot heard at `newLufs` (its momentary maximum as played) so
+// that it and the one-shots still sounding (each counted at its own maximum, as if all came
+// together) stay under `ceilingLufs`: 1 when there is room, never under `floor`. Effects that
+// pile up (a finale's firework, its crate and the tap that asked for it) then stay under the
+// ceiling, the newest giving way, with nothing turned down when there is room.
+float HeadroomGain(double newLufs, const std::vector<double>& soundingLufs, double ceilingLufs,
+                   float floor = 0.25f);
+
 class OneShotChannels {
  public:
   OneShotChannels(int firstChannel, int count, int copyCap, double mergeSeconds = 0.02);
