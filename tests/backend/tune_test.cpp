@@ -286,9 +286,12 @@ TEST_F(Tunes, ABuiltInTuneIsStreamedFromItsScoreAndHoldsNoSamples) {
     rate = art::SoundRate();
     p->PlaySource(1, "soundtrack_2", 1, true);
     EXPECT_TRUE(p->IsSourcePlaying(1)) << "at once: there is nothing to make";
+    // Everything the device writes from now on is the tune: wait for three seconds of it.
+    const std::uintmax_t from =
+        std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
     const auto deadline = std::chrono::steady_clock::now() + kGenerous;
     while (std::filesystem::exists(file) &&
-           std::filesystem::file_size(file) < std::uintmax_t(rate) * 4 * 3 &&
+           std::filesystem::file_size(file) < from + std::uintmax_t(rate) * 4 * 3 &&
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::yield();
     EXPECT_EQ(p->SoundCounts().held, 0) << "no clip made for the tune";
@@ -315,10 +318,13 @@ TEST_F(Tunes, ABuiltInTuneIsStreamedFromItsScoreAndHoldsNoSamples) {
   while (first < want.size() && std::lround(want[first] * 32767.f) == 0) ++first;
   ASSERT_GE(lead, first);
   const std::size_t offset = lead - first;
+  // Up to half a second before the end of the file, where the source was stopped.
+  const std::size_t end = std::min(want.size(), left.size() - offset - std::size_t(rate) / 2);
+  ASSERT_GE(end, std::size_t(rate) * 3 / 2);
   int worst = 0;
-  for (std::size_t f = first; f < want.size() && offset + f < left.size(); ++f)
+  for (std::size_t f = first; f < end; ++f)
     worst = std::max(worst, std::abs(left[offset + f] - int(std::lround(want[f] * 32767.f))));
-  EXPECT_LE(worst, 1) << "two seconds of the score as the device got them";
+  EXPECT_LE(worst, 1) << "the score as the device got it";
 }
 
 }  // namespace

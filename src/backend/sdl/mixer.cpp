@@ -370,8 +370,9 @@ void Mixer::StartStream(int source) {
   stream->format = format_;
   stream->channels = channels_;
   stream->mono.resize(8192);
-  // Started silent, so that nothing between the start and the effect can be heard.
-  Mix_Volume(channel, 0);
+  // The chunk is silence, so nothing is heard until the effect plays the score; the effect comes
+  // last, so that no block of the score is rendered before the channel is heard.
+  Mix_Volume(channel, MixVolume(s.volume));
   Mix_PlayChannel(channel, silence_, -1);
   if (paused()) Mix_Pause(channel);
   if (Mix_RegisterEffect(channel, &Mixer::StreamEffect, nullptr, stream.get()) == 0) {
@@ -380,7 +381,6 @@ void Mixer::StartStream(int source) {
     return;
   }
   streams_[source] = std::move(stream);
-  Mix_Volume(channel, MixVolume(s.volume));
 }
 
 void Mixer::EndStream(int source) {
