@@ -199,7 +199,7 @@ SafeFile::Loaded SafeFile::Load(const std::function<bool(const std::string&)>& p
                                                    {backupPath(), Loaded::Backup}};
   for (const auto& [file, which] : copies) {
     std::string text, error;
-    const ReadStatus status = ReadWholeFile(file, &text, &error);
+    const ReadStatus status = ReadWholeFile(file, &text, &error, maxBytes_);
     if (status == ReadStatus::Missing) continue;
     if (status == ReadStatus::Failed) {
       engine::Log(error + "; trying the other copy");
@@ -220,7 +220,8 @@ bool SafeFile::BothCopiesHold(std::string_view contents) const {
   // read is far cheaper than the flushes it saves.
   for (const std::string& copy : {path_, backupPath()}) {
     std::string text;
-    if (ReadWholeFile(copy, &text, nullptr) != ReadStatus::Ok || text != contents) return false;
+    if (ReadWholeFile(copy, &text, nullptr, maxBytes_) != ReadStatus::Ok || text != contents)
+      return false;
   }
   return true;
 }

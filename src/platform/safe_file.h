@@ -43,7 +43,9 @@ std::string SetAside(const std::string& path);
 
 class SafeFile {
  public:
-  explicit SafeFile(std::string path) : path_(std::move(path)) {}
+  // A copy larger than `maxBytes` is damage.
+  explicit SafeFile(std::string path, std::size_t maxBytes = kMaxSaveFileBytes)
+      : path_(std::move(path)), maxBytes_(maxBytes) {}
   const std::string& path() const { return path_; }
   std::string backupPath() const { return path_ + ".bak"; }
 
@@ -63,6 +65,7 @@ class SafeFile {
   bool BothCopiesHold(std::string_view contents) const;
 
   std::string path_;
+  std::size_t maxBytes_;
   bool failing_ = false;
   std::string written_;  // what both copies were last written with; empty when unsure
 };

@@ -29,6 +29,8 @@ class SyncedStore {
   double Get(const std::string& key) const { return local_.Get(key); }
   // Records the value, stamped now, and marks the copy changed.
   void Set(const std::string& key, double value);
+  // Records this device's payment for an item bought once (see VariableSet::RecordPurchase).
+  void RecordPurchase(const std::string& key, const std::string& item, double price);
 
   // Writes the copy to device storage at once; then, when it changed since the last upload, offers
   // it to the uploader, which returns true when it took it.
@@ -44,6 +46,8 @@ class SyncedStore {
   const std::string& path() const { return file_.path(); }
 
  private:
+  void WriteCopy();
+
   VariableSet local_;
   SafeFile file_;
   bool memoryOnly_;
@@ -52,6 +56,7 @@ class SyncedStore {
   bool loaded_ = false;
   bool changedSinceUpload_ = false;
   long saves_ = 0;
+  bool tooLarge_ = false;
 };
 
 }  // namespace platform

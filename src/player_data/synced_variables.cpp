@@ -167,6 +167,10 @@ bool SyncedVariables::SetFlag(const std::string& key, std::int32_t value) {
 
 bool SyncedVariables::IsFlag(const std::string& key) { return IsFlagKey(key); }
 
+void SyncedVariables::RecordPurchase(const std::string& item, std::int64_t price) {
+  Store().RecordPurchase(CoinWallet.key(), item, static_cast<double>(price));
+}
+
 void SyncedVariables::Save() { Store().Save(); }
 
 }  // namespace player_data

@@ -79,6 +79,8 @@ void BuyShockwave::BuyItem() {
   } else if (Wallet >= price && !owned) {
     Wallet -= price;
     SyncedVariables::CoinWallet -= price;
+    if (const ShockwaveEntry* colour = FindShockwave(n))
+      SyncedVariables::RecordPurchase(colour->key, price);
     if (priceOfObject) priceOfObject->gameObject().SetActive(false);
     if (coin) coin->gameObject().SetActive(false);
     SetShockwave(n);

@@ -193,6 +193,7 @@ void BuyItemScript::BuyItem() {
   } else if (Wallet >= price && !owned) {
     Wallet -= price;
     SyncedVariables::CoinWallet -= price;
+    if (const SkinEntry* skin = FindSkin(n)) SyncedVariables::RecordPurchase(skin->key, price);
     if (priceOfObject) priceOfObject->gameObject().SetActive(false);
     if (coin) coin->gameObject().SetActive(false);
     SetSpaceShip(n);
