@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/log.h"
 #include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
@@ -16,7 +17,12 @@ using engine::GameObject;
 using player_data::SyncedVariables;
 
 std::string SelectedSpaceship() {
-  return player_data::Settings().GetString(player_data::keys::SelectedSpaceship);
+  const std::string name = player_data::Settings().GetString(player_data::keys::SelectedSpaceship);
+  if (name.empty() || name == kDefaultSkin || GetSpaceShip(name) == 1) return name;
+  // The settings file is the device's own and not synced: it cannot make a ship owned.
+  engine::Log("settings: the selected ship is not owned; the default ship is equipped");
+  SetSelectedSpaceship(kDefaultSkin);
+  return kDefaultSkin;
 }
 
 void SetSelectedSpaceship(const std::string& name) {

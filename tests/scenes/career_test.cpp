@@ -27,6 +27,7 @@
 #include "scenes/scenes.h"
 #include "shop/catalogue.h"
 #include "shop/random_roll.h"
+#include "shop/ownership.h"
 #include "support/game_fixture.h"
 
 namespace scenes {
@@ -341,6 +342,7 @@ TEST_F(CareerScene, TheBackKeyPausesResumesAndLeavesFromTheResult) {
 
 TEST_F(CareerScene, AShockwaveEndsAtTheCareerSpeedWhateverTheRankedRunBuiltUp) {
   player_data::Settings().SetString(player_data::keys::SelectedShockwave, "Lil Pink");
+  shop::SetShockwave("Lil Pink");  // only an owned one is flown
   run::Move::speed = 77;
   Play(1, 0);
   Ship().StopShockwavePowerUp();

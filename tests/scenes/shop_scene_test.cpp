@@ -21,6 +21,7 @@
 #include "shop/catalogue.h"
 #include "shop/page_swiper.h"
 #include "shop/powerup.h"
+#include "shop/ownership.h"
 #include "shop/skin_cards.h"
 #include "support/game_fixture.h"
 
@@ -111,7 +112,7 @@ TEST_F(ShopScene, ACoinShipIsBoughtAtExactlyItsPriceAndNotForACoinLess) {
     SyncedVariables::CoinWallet = balance;
     SyncedVariables::SetFlag("ThirdEyeBB", 0);
     Settings().SetString(keys::SelectedSpaceship, "Default");
-    Open();
+      Open();
     ASSERT_EQ(shop::CardName(&Card("Third Eye BB")), "Third Eye BB");
     EXPECT_TRUE(Drawn("500")) << "the price, in decimal";
     const long saves = Saves();
@@ -576,6 +577,7 @@ TEST_F(ShopScene, BetweenRunsThePilotShopsOnceAndPlaysOn) {
 // The previews put on the picture named as the equipped skin, and keep theirs for any other name.
 TEST_F(ShopScene, ShipPreviewsWearTheEquippedSkin) {
   Settings().SetString(keys::SelectedSpaceship, "Gold Skin");
+  shop::SetSpaceShip("Gold Skin");  // only an owned one is flown
   GameObject* topPtr = nullptr;
   GameObject* belowPtr = nullptr;
   world_->RegisterScene("Previews", [&](engine::Scene& scene) {
@@ -593,7 +595,8 @@ TEST_F(ShopScene, ShipPreviewsWearTheEquippedSkin) {
   GameObject& below = *belowPtr;
   EXPECT_EQ(top.GetComponent<engine::SpriteRenderer>()->picture, "Gold Skin");
   EXPECT_EQ(below.GetComponent<engine::SpriteRenderer>()->picture, "Gold Skin underside");
-  Settings().SetString(keys::SelectedSpaceship, "Quelm Skin");  // not in the lists
+  shop::SetSpaceShip("Quelm Skin");  // owned, and not in the lists
+  Settings().SetString(keys::SelectedSpaceship, "Quelm Skin");
   top.GetComponent<shop::SpaceShipSpriteScript>()->UpdateSpaceShipImage();
   below.GetComponent<shop::BottomSpaceShipScript>()->UpdateBottoms();
   EXPECT_EQ(top.GetComponent<engine::SpriteRenderer>()->picture, "Gold Skin");
