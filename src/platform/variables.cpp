@@ -78,6 +78,15 @@ double RefundTotal(const VariableSet::Purchases& purchases) {
   return total;
 }
 
+// The rung of the variable's ladder at or below `v`.
+double Snap(const VariableDef& def, double v) {
+  if (def.ladder.empty()) return v;
+  double rung = def.ladder.front();
+  for (const double r : def.ladder)
+    if (r <= v) rung = r;
+  return rung;
+}
+
 bool ValidName(const std::string& id, bool dots) {
   if (id.empty() || id.size() > 64) return false;
   for (const char c : id)
@@ -124,6 +133,7 @@ VariableSet::VariableSet(const Schema& schema, std::string deviceId)
 double VariableSet::Normalise(const VariableDef& def, double value) const {
   if (!std::isfinite(value)) value = 0;
   value = std::clamp(value, def.minimum, def.maximum);
+  value = Snap(def, value);
   switch (def.type) {
     case VariableType::Int: {
       const double t = std::trunc(value);
@@ -371,7 +381,9 @@ bool VariableSet::FromJson(const std::string& text) {
       return false;
     const double v = e["v"].get<double>();
     if (!ValidValue(*def, v)) return false;
-    entries[key] = {v, stamp};
+    // A value off the ladder is not damage, but never taken as it is: a duration between two
+    // upgrade steps would have no price.
+    entries[key] = {Snap(*def, v), stamp};
   }
   std::map<std::string, std::map<std::string, LedgerEntry>> ledgers;
   std::map<std::string, std::int64_t> stamps;

@@ -27,6 +27,9 @@ struct VariableDef {
   // them, and a copy holding one outside them is damaged.
   double minimum = -std::numeric_limits<double>::infinity();
   double maximum = std::numeric_limits<double>::infinity();
+  // When not empty, the only values the variable takes, ascending: a value set or loaded between
+  // two of them snaps down to the lower one (below the first: the first; above the last: the last).
+  std::vector<double> ladder = {};
 };
 
 // The largest per-device addition or subtraction of a currency: doubles hold every whole number

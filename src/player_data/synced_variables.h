@@ -24,8 +24,9 @@ class SyncedInt {
   explicit constexpr SyncedInt(const char* key) : key_(key) {}
   operator std::int32_t() const;
   SyncedInt& operator=(std::int32_t value);
-  SyncedInt& operator+=(std::int32_t d) { return *this = std::int32_t(*this) + d; }
-  SyncedInt& operator-=(std::int32_t d) { return *this = std::int32_t(*this) - d; }
+  // Held within the variable's range: a sum never overflows.
+  SyncedInt& operator+=(std::int32_t d);
+  SyncedInt& operator-=(std::int32_t d);
   SyncedInt(const SyncedInt&) = delete;
   const char* key() const { return key_; }
 

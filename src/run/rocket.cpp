@@ -19,8 +19,7 @@ void Rocket::Explode(engine::GameObject* effect, engine::Vec3 at, bool tiltedBac
 }
 
 void Rocket::CountSlain(const char* key) {
-  auto& settings = player_data::Settings();
-  settings.SetInt(key, settings.GetInt(key) + 1);
+  player_data::Settings().AddInt(key, 1);
 }
 
 void Rocket::OnTriggerEnter(engine::GameObject& other) {

@@ -138,8 +138,7 @@ bool HarmsOnContact(const engine::GameObject& o) {
 }
 
 void AddToLocalCounter(const char* key, int amount) {
-  auto& settings = Settings();
-  settings.SetInt(key, settings.GetInt(key) + amount);
+  Settings().AddInt(key, amount);
 }
 
 }  // namespace ship_rules

@@ -17,12 +17,14 @@
 #include "platform/safe_file.h"
 #include "platform/synced_store.h"
 #include "platform/temp_dir.h"
+#include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 
 namespace player_data {
 namespace {
 
 namespace fs = std::filesystem;
+namespace keys = player_data::keys;
 using Json = nlohmann::json;
 
 class SaveFaults : public platform::testing::TempDirTest {
@@ -106,6 +108,21 @@ TEST_F(SaveFaults, NumbersOutOfRangeAndSchemaBreaksAreDamageAndTheBackupIsUsed) 
       {"a stamp beyond 63 bits",
        [](Json& d) { d["values"]["highScore"]["t"] = 18446744073709551615ull; }},
       {"a string for a number", [](Json& d) { d["values"]["highScore"]["v"] = "284"; }},
+      // Within 32 bits, but beyond what play reaches: sums made of them would overflow.
+      {"a career level past the last level",
+       [](Json& d) {
+         d["values"]["CareerLevel"] = {{"v", 2147483647}, {"t", 5}};
+       }},
+      {"a score quest claimed 2^31 - 1 times",
+       [](Json& d) {
+         d["values"]["ScoreQuestLevel"] = {{"v", 2147483647}, {"t", 5}};
+       }},
+      {"a rank rating past the top rank",
+       [](Json& d) {
+         d["values"]["EloLevel"] = {{"v", 2147483647}, {"t", 5}};
+       }},
+      {"a quest target of 0", [](Json& d) { d["values"]["BirdsToSlay"] = {{"v", 0}, {"t", 5}}; }},
+      {"an ownership flag of 7", [](Json& d) { d["values"]["GoldSkin"]["v"] = 7; }},
   };
   for (const Case& c : cases) {
     Json doc = MakePlayer();
@@ -117,6 +134,60 @@ TEST_F(SaveFaults, NumbersOutOfRangeAndSchemaBreaksAreDamageAndTheBackupIsUsed) 
     EXPECT_EQ(SetAside() - before, 1) << c.name << ": the damaged main copy is kept aside";
     EXPECT_TRUE(Logged("is damaged")) << c.name;
   }
+}
+
+// A duration between two steps of the upgrade ladder, or past its top, would have no price in the
+// shop: it snaps down to the ladder, in the file and in the cloud's copy alike.
+TEST_F(SaveFaults, ADurationOffTheUpgradeLadderSnapsToIt) {
+  const struct {
+    double stored, read;
+  } cases[] = {{12.0, 10.0}, {13.5, 10.0}, {5.3, 5.0}, {7.75, 7.5}, {1.0, 5.0}, {8.5, 8.5}};
+  for (const auto& c : cases) {
+    Json doc = MakePlayer();
+    doc["values"]["rocketPowerupTime"] = {{"v", c.stored}, {"t", 5}};
+    Put(Synced(), doc.dump());
+    platform::SyncedStore store(SyncedSchema(), Synced());
+    store.Load();
+    EXPECT_EQ(store.Get("rocketPowerupTime"), c.read) << c.stored;
+    EXPECT_EQ(store.values().Currency("CoinWallet"), 1234) << c.stored;
+    platform::VariableSet cloud(SyncedSchema(), "");
+    ASSERT_TRUE(cloud.FromJson(doc.dump()));
+    EXPECT_EQ(cloud.Get("rocketPowerupTime"), c.read) << c.stored;
+  }
+  EXPECT_EQ(SetAside(), 0) << "not damage: the rest of the copy holds";
+}
+
+// The settings' counters have the range play reaches: beyond it the file is damaged and its second
+// copy stands in; adding to one at its top stays there instead of wrapping.
+TEST_F(SaveFaults, SettingsCountersBeyondPlayAreDamageAndNeverWrap) {
+  const std::string path = Path("settings.json");
+  {
+    platform::LocalSettings settings(path, SettingsRanges());
+    settings.SetInt(keys::SlayedEnemies, 3);
+    settings.SetInt(keys::RoundsPlayed, 4);
+    ASSERT_TRUE(settings.Write());
+  }
+  std::string text, error;
+  ASSERT_EQ(platform::ReadWholeFile(path, &text, &error), platform::ReadStatus::Ok);
+  for (const char* spoiled : {"2147483647", "-1"}) {
+    Json doc = Json::parse(text);
+    doc["values"][keys::SlayedEnemies]["value"] = Json::parse(spoiled);
+    Put(path, doc.dump());
+    log_.clear();
+    platform::LocalSettings settings(path, SettingsRanges());
+    EXPECT_EQ(settings.GetInt(keys::SlayedEnemies), 3) << spoiled;
+    EXPECT_EQ(settings.GetInt(keys::RoundsPlayed), 4) << spoiled;
+    EXPECT_TRUE(Logged("is damaged")) << spoiled;
+  }
+  platform::LocalSettings settings(path, SettingsRanges());
+  settings.SetInt(keys::SlayedEnemies, 2147483647);
+  const int top = settings.GetInt(keys::SlayedEnemies);
+  EXPECT_LT(top, 2147483647) << "held at the top of its range";
+  settings.AddInt(keys::SlayedEnemies, 1);
+  EXPECT_EQ(settings.GetInt(keys::SlayedEnemies), top);
+  settings.AddInt(keys::PickedScore, 2147483647);
+  settings.AddInt(keys::PickedScore, 2147483647);
+  EXPECT_GT(settings.GetInt(keys::PickedScore), 0);
 }
 
 // The coin counter never shows a negative or overflowed total, whatever the ledger holds.
