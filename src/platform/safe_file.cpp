@@ -118,6 +118,10 @@ bool WriteTemporary(const std::string& path, std::string_view contents, std::str
 // The second half: the flushed temporary file renamed over `path`. The folder is not flushed here.
 bool ReplaceWithTemporary(const std::string& path, std::string* error) {
   const std::string tmp = TemporaryName(path);
+  if (!ReplaceableTarget(path, error)) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
   if (::rename(tmp.c_str(), path.c_str()) == 0) return true;
   if (error) *error = Errno("cannot replace " + path);
   ::unlink(tmp.c_str());
@@ -126,7 +130,16 @@ bool ReplaceWithTemporary(const std::string& path, std::string* error) {
 
 }  // namespace
 
+bool ReplaceableTarget(const std::string& path, std::string* error) {
+  struct stat st {};
+  // Nothing there (or no way to it): the write itself then says what is wrong.
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  if (error) *error = path + " is not a regular file; it is left as it is";
+  return false;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
+  if (!ReplaceableTarget(path, error)) return false;
   if (!WriteTemporary(path, contents, error) || !ReplaceWithTemporary(path, error)) return false;
   SyncFolder(fs::path(path).parent_path());
   return true;

@@ -13,6 +13,10 @@ namespace platform {
 // creating the parent folders. False with a reason in *error when it could not.
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error);
 
+// True when a write may replace `path`: nothing is there, or a regular file. Anything else (a
+// device, a pipe, a link, a folder) is never replaced: false, with why in *error.
+bool ReplaceableTarget(const std::string& path, std::string* error);
+
 // A save file larger than this is damage, not data: the player's files are a few kilobytes.
 inline constexpr std::size_t kMaxSaveFileBytes = 1 << 20;
 

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <stb/stb_image.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -525,6 +526,26 @@ TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
   EXPECT_EQ(Lines(r.output), 1) << r.output;
   EXPECT_NE(r.output.find("x.png"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(blocker / "x.png"));
+}
+
+// A write replaces only a regular file: a pipe, a device or a link named as the output is left as it
+// is, with one line and status 2, before the run.
+TEST_F(Program, OutputsThatAreNotRegularFilesAreRefused) {
+  const fs::path pipe = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path link = dir_ / "null-link";
+  fs::create_symlink("/dev/null", link);
+  for (const char* flag : {"--record", "--screenshot"})
+    for (const fs::path& target : {pipe, link}) {
+      SCOPED_TRACE(std::string(flag) + " " + target.string());
+      const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --seconds 1 " +
+                                              std::string(flag) + " '" + target.string() + "'");
+      EXPECT_EQ(r.exitCode, 2) << r.output;
+      EXPECT_EQ(Lines(r.output), 1) << r.output;
+      EXPECT_NE(r.output.find("not a regular file"), std::string::npos) << r.output;
+    }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST_F(Program, AWarningCarriesThePrefixOnce) {
