@@ -385,16 +385,20 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
     const double real = std::chrono::duration<double>(Clock::now() - started).count();
     scenes::Autopilot::TallyWallet();  // coins that arrived after the pilot's last look
     const auto& st = scenes::Autopilot::stats;
+    char cutOff[80] = "";
+    if (st.cutOffScore > 0)
+      std::snprintf(cutOff, sizeof cutOff, " (the last run, cut off at %d, is not saved)",
+                    st.cutOffScore);
     char atOneMinute[64] = "";
     if (peakAtOneMinute > 0)
       std::snprintf(atOneMinute, sizeof atOneMinute, " (%.1f MB after the first minute)",
                     peakAtOneMinute);
     std::printf(
-        "autoplay: %d runs, best score %d, total score %lld, %lld events, %lld coins banked, "
+        "autoplay: %d runs, best score %d%s, total score %lld, %lld events, %lld coins banked, "
         "experience level %d, %lld coins spent on %d buys, state %s, %.1f game "
         "seconds per "
         "real second, peak memory %.1f MB%s, %d career levels completed, career level %d\n",
-        st.runs, st.bestScore, static_cast<long long>(st.totalScore),
+        st.runs, st.bestScore, cutOff, static_cast<long long>(st.totalScore),
         static_cast<long long>(st.eventsSpawned), static_cast<long long>(st.coinsBanked),
         int(player_data::SyncedVariables::level), static_cast<long long>(st.coinsSpent), st.buys,
         Hex64(hash.value()).c_str(), real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(),

@@ -189,7 +189,7 @@ void Autopilot::PlayRanked() {
   if (ship && run::ScoreScript::score > runScore_) {
     stats.totalScore += run::ScoreScript::score - runScore_;
     runScore_ = run::ScoreScript::score;
-    stats.bestScore = std::max(stats.bestScore, runScore_);
+    stats.cutOffScore = runScore_;  // until the run ends
   }
   if (ship) Steer<run::Move, run::Spaceship>();
 }
@@ -266,6 +266,11 @@ void Autopilot::Update() {
   const engine::Scene* active = world().ActiveScene();
   const std::string scene = active ? active->name() : "";
   if (scene != scene_) {
+    // A ranked run ends in its result screen, which has saved its score.
+    if (scene_ == "Game" && scene == "GameOver" && lastWasRanked_) {
+      stats.bestScore = std::max(stats.bestScore, runScore_);
+      stats.cutOffScore = 0;
+    }
     scene_ = scene;
     sceneTime_ = 0;
     lane_ = 1;

@@ -290,8 +290,8 @@ TEST_F(Program, AutoplayWithOneSeedPlaysTheSameRunsTwice) {
   EXPECT_EQ(a, b);
 }
 
-// The pilot takes the pay-out of every result screen: what its summary says it banked and the
-// level it reached are what the save holds afterwards. The player has the ranked run open (career
+// The pilot takes the pay-out of every result screen: what its summary says it banked, the level
+// it reached and its best score are what the save holds afterwards. The player has the ranked run open (career
 // level 5) and earns coins nowhere else.
 TEST_F(Program, AutoplayBanksTheRunsCoinsAndItsLevelIsSaved) {
   const std::string data = (dir_ / "payout").string();
@@ -321,6 +321,26 @@ TEST_F(Program, AutoplayBanksTheRunsCoinsAndItsLevelIsSaved) {
       << save.output;
   EXPECT_NE(save.output.find("\"level\": " + std::to_string(level) + ","), std::string::npos)
       << save.output;
+  // The best score is that of the runs that ended: the one the time limit cut off is never saved.
+  int best = -1;
+  const auto bestAt = r.output.find("best score ");
+  ASSERT_NE(bestAt, std::string::npos) << r.output;
+  ASSERT_EQ(std::sscanf(r.output.c_str() + bestAt, "best score %d", &best), 1) << r.output;
+  EXPECT_NE(save.output.find("\"highScore\": " + std::to_string(best) + ","), std::string::npos)
+      << "best score " << best << ": " << save.output;
+}
+
+// A run that the time limit cuts off is never saved, so it is not the summary's best either: the
+// summary names it apart.
+TEST_F(Program, ThePilotsBestScoreIsThatOfRunsThatEnded) {
+  const std::string where = " --data-dir '" + (dir_ / "data").string() + "'";
+  const Outcome r = RunProgram(
+      Env(), "--headless --fast --autoplay --seconds 10 --seed 9 --scene Game" + where);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("1 runs, best score 0 ("), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("cut off at"), std::string::npos) << r.output;
+  const Outcome save = RunProgram(Env(), "--print-save" + where);
+  EXPECT_NE(save.output.find("\"highScore\": 0,"), std::string::npos) << save.output;
 }
 
 // From a fresh folder the pilot plays the career from level 1, one level after the other; the
