@@ -12,6 +12,7 @@
 #include "app/cli.h"
 #include "app/environment.h"
 #include "app/frame_stats.h"
+#include "app/icon_export.h"
 #include "app/log_file.h"
 #include "app/paths.h"
 #include "app/replay.h"
@@ -160,6 +161,7 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
   options.height = replay ? replay->header.height : cl.windowHeight;
   options.fullscreen = cl.fullscreen;
   options.headless = cl.headless;
+  options.windowClass = ORBELIA_APP_ID;
   if (haveCache) options.shaderCacheDir = cacheDir + "/mesa";
   auto platform = backend::sdl::Platform::Open(options, &error);
   if (!platform) {
@@ -459,6 +461,7 @@ int Main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (!cl->exportIcon.empty()) return ExportIcons(cl->exportIcon, ORBELIA_APP_ID);
     if (!cl->exportSounds.empty()) {
       const int deviceRate = cl->exportRate ? 0 : backend::sdl::ProbeAudioDeviceRate();
       const int rate = cl->exportRate ? cl->exportRate : deviceRate ? deviceRate : 44100;
