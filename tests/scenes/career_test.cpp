@@ -264,6 +264,30 @@ TEST_F(CareerScene, EachEventPassedEarnsThreeCoinsAndTheClaimsPayOnceAndTheAdOnl
   EXPECT_FALSE(Button("AdClaim").interactable);
 }
 
+// A video cut short is closed and a new one loaded: the second press shows the new one, and its
+// reward pays. Still one reward per panel, whichever video pays it.
+TEST_F(CareerScene, TheAdClaimPaysForTheSecondVideoWhenTheFirstWasCutShort) {
+  Play(2, 5);
+  CareerSpaceShip::CareerCoins = 54;
+  Finish();
+  const std::int64_t wallet = SyncedVariables::CoinWallet;
+  auto first = std::make_shared<HandAd>();
+  ads::AdMob::rewardedVideo = first;
+  Tap("AdClaim");
+  ASSERT_EQ(first->shows, 1);
+  auto second = std::make_shared<HandAd>();
+  first->OnAdClosed.Raise();  // cut short: no reward; the game asks for the next video
+  ads::AdMob::rewardedVideo = second;
+  Tap("AdClaim");
+  EXPECT_EQ(second->shows, 1);
+  second->OnUserEarnedReward.Raise();
+  Frames(1);
+  EXPECT_EQ(SyncedVariables::CoinWallet, wallet + 108);
+  first->OnUserEarnedReward.Raise();  // a late reward of the first video pays nothing more
+  second->OnUserEarnedReward.Raise();
+  EXPECT_EQ(SyncedVariables::CoinWallet, wallet + 108);
+}
+
 TEST_F(CareerScene, LevelFourAsksForARatingFirstAndAFirstLevelTenShowsTheSkinOfferFirst) {
   struct Row {
     int level, careerBefore;
