@@ -18,6 +18,7 @@
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "player_data/coin_wallet.h"
+#include "progression/quest.h"
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 #include "run/move.h"
@@ -286,6 +287,21 @@ TEST_F(CareerScene, TheAdClaimPaysForTheSecondVideoWhenTheFirstWasCutShort) {
   first->OnUserEarnedReward.Raise();  // a late reward of the first video pays nothing more
   second->OnUserEarnedReward.Raise();
   EXPECT_EQ(SyncedVariables::CoinWallet, wallet + 108);
+}
+
+// The quest rows on the result panel count what the level did, as the badge beside them does.
+TEST_F(CareerScene, TheResultsQuestRowsCountWhatTheLevelFinished) {
+  player_data::Settings().SetInt(player_data::keys::SlayedBirds, 0);
+  SyncedVariables::BirdsToSlay = 1;
+  Play(2, 5);
+  player_data::Settings().SetInt(player_data::keys::SlayedBirds, 5);  // birds slain in the level
+  Finish();
+  const progression::QuestItem* bird = nullptr;
+  for (auto* item : world_->FindObjectsOfType<progression::QuestItem>())
+    if (item->gameObject().name == "BirdQuestRow") bird = item;
+  ASSERT_NE(bird, nullptr);
+  EXPECT_EQ(bird->claimButtonText->text, "Claim");
+  EXPECT_EQ(progression::QuestsReady(), 1);
 }
 
 TEST_F(CareerScene, LevelFourAsksForARatingFirstAndAFirstLevelTenShowsTheSkinOfferFirst) {
