@@ -326,7 +326,7 @@ bool VariableSet::Merge(const VariableSet& other, std::vector<Refund>* refunds) 
 
 std::string VariableSet::ToJson() const {
   Json values = Json::object();
-  for (const auto& [key, e] : entries_) values[key] = {{"v", e.value}, {"t", e.stampMs}};
+  for (const auto& [key, e] : entries_) values[key] = {{"v", Number(e.value)}, {"t", e.stampMs}};
   Json ledgers = Json::object();
   for (const auto& [key, devices] : ledgers_) {
     Json d = Json::object();
@@ -345,7 +345,11 @@ std::string VariableSet::ToJson() const {
       bought[item] = std::move(p);
     }
     if (bought.empty()) continue;
-    if (!ledgers.contains(key)) ledgers[key] = {{"devices", Json::object()}, {"t", 0}};
+    if (!ledgers.contains(key)) {
+      auto st = ledgerStamps_.find(key);
+      ledgers[key] = {{"devices", Json::object()},
+                      {"t", st == ledgerStamps_.end() ? 0 : st->second}};
+    }
     ledgers[key]["bought"] = std::move(bought);
   }
   const Json doc = {
