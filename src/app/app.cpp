@@ -439,6 +439,7 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  IgnoreFileSizeLimitSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const auto cl = ParseCommandLine(args, &error);
