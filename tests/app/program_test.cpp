@@ -590,6 +590,24 @@ TEST_F(Program, OutputsThatAreNotRegularFilesAreRefused) {
   EXPECT_TRUE(fs::is_symlink(link));
 }
 
+// Under a file-size limit every write fails: the game says so, a line for each file, and plays on
+// to its end instead of being killed by the limit's signal.
+TEST_F(Program, AFileSizeLimitIsToldAndTheGamePlaysOn) {
+  const std::string where = " --data-dir '" + (dir_ / "data").string() + "'";
+  const Outcome r = RunProgram("ulimit -f 0; " + Env(),
+                               "--headless --fast --autoplay --seconds 20 --scene Game" + where);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("File too large"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("autoplay: "), std::string::npos) << r.output;
+  for (const char* file : {"synced.json", "settings.json", "notifications.json"}) {
+    size_t lines = 0;
+    for (size_t at = r.output.find("could not save"); at != std::string::npos;
+         at = r.output.find("could not save", at + 1))
+      lines += r.output.substr(at, r.output.find('\n', at) - at).find(file) != std::string::npos;
+    EXPECT_LE(lines, 1u) << file << " told once, not at every save: " << r.output;
+  }
+}
+
 TEST_F(Program, AWarningCarriesThePrefixOnce) {
   std::ofstream(dir_ / "cachefile") << "x";
   // The cache folder cannot be made below a plain file.
