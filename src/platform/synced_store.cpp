@@ -59,7 +59,11 @@ void SyncedStore::RecordPurchase(const std::string& key, const std::string& item
 
 void SyncedStore::Save() {
   if (!loaded_) Load();
-  if (local_.SettleNegativeCurrency(clock_())) changedSinceUpload_ = true;
+  if (local_.SettleNegativeCurrency(clock_())) {
+    // Two devices spent the same coins before they met: the balance stays at 0, not below.
+    engine::Log("coins: two devices spent the same coins; the balance is held at 0");
+    changedSinceUpload_ = true;
+  }
   ++saves_;
   if (!memoryOnly_) WriteCopy();
   if (changedSinceUpload_ && uploader_ && uploader_(local_)) changedSinceUpload_ = false;
