@@ -34,7 +34,8 @@ void LedgerSum(benchmark::State& state) {
   const platform::VariableSet v = Ledger(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     double total = 0;
-    for (const auto& [device, e] : v.ledgers().at("CoinWallet")) total += e.additions + e.subtractions;
+    for (const auto& [device, e] : v.ledgers().at("CoinWallet"))
+      total += e.additions + e.subtractions;
     benchmark::DoNotOptimize(total);
   }
 }

@@ -19,19 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   platform::VariableSet merged(player_data::SyncedSchema(), device.deviceId());
   if (!merged.FromJson(slot)) return 0;
-  const std::int64_t before = merged.Currency("CoinWallet");
   merged.Merge(device);
   const std::string written = merged.ToJson();
   platform::VariableSet reread(player_data::SyncedSchema(), "");
   fuzz::Require(reread.FromJson(written), "an uploaded slot does not load", written);
   fuzz::Require(reread.ToJson() == written, "an uploaded slot does not reload unchanged", written);
-  // The device's own coins and the slot's other devices are all kept: the balance never drops
-  // below what the slot held once the device's ledger is in (its additions only add).
+  // The device's ledger is in the slot, and the balance is never below 0.
   fuzz::Require(reread.Currency("CoinWallet") >= 0, "a negative balance", written);
   const auto& devices = reread.ledgers();
-  fuzz::Require(devices.count("CoinWallet") &&
-                    devices.at("CoinWallet").count(device.deviceId()) != 0,
-                "the device's ledger was dropped", written);
-  (void)before;
+  fuzz::Require(
+      devices.count("CoinWallet") && devices.at("CoinWallet").count(device.deviceId()) != 0,
+      "the device's ledger was dropped", written);
   return 0;
 }

@@ -448,7 +448,8 @@ int Main(int argc, char** argv) {
     return 2;
   }
   // Outputs are checked before anything opens: a run is not played for a file it cannot write.
-  for (const auto& [path, flag] : {std::pair{cl->record, "--record"}, {cl->screenshot, "--screenshot"}})
+  for (const auto& [path, flag] :
+       {std::pair{cl->record, "--record"}, {cl->screenshot, "--screenshot"}})
     if (!path.empty() && !platform::ReplaceableTarget(path, &error)) {
       std::cerr << "orbelia: " << flag << ": " << error << "\n";
       return 2;

@@ -78,8 +78,7 @@ bool ParseFrame(const std::vector<std::string>& w, long* count, ReplayFrame* f) 
   std::uint64_t held = 0, down = 0, up = 0;
   double px = 0, py = 0;
   if (!ParseLong(w[1], 1, kMaxReplayFrames, count) || !ParseDouble(w[2], &f->dt) || f->dt < 0 ||
-      !ParseLong(w[3], 1, kMaxScreenSide, &width) ||
-      !ParseLong(w[4], 1, kMaxScreenSide, &height) ||
+      !ParseLong(w[3], 1, kMaxScreenSide, &width) || !ParseLong(w[4], 1, kMaxScreenSide, &height) ||
       !ParseU64(w[5], 16, &held) || !ParseU64(w[6], 16, &down) || !ParseU64(w[7], 16, &up) ||
       held > 0xffffffffu || down > 0xffffffffu || up > 0xffffffffu || !ParseDouble(w[8], &px) ||
       !ParseDouble(w[9], &py) || !ParseLong(w[10], 0, 7, &buttons) ||

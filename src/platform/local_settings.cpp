@@ -38,8 +38,8 @@ bool LocalSettings::Parse(const std::string& text) {
     if (type == "int" && v.is_number_integer() && !v.is_number_unsigned()) {
       const auto n = v.get<long long>();
       if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
-      if (auto r = ranges_.find(key); r != ranges_.end() &&
-                                      (n < r->second.minimum || n > r->second.maximum))
+      if (auto r = ranges_.find(key);
+          r != ranges_.end() && (n < r->second.minimum || n > r->second.maximum))
         return false;
       values[key] = static_cast<int>(n);
     } else if (type == "int" && v.is_number_unsigned()) {
@@ -74,7 +74,7 @@ std::string LocalSettings::Serialise() const {
   }
   // Invalid UTF-8 in a string is replaced rather than thrown over.
   return Json{{"format", kFormat}, {"values", values}}.dump(-1, ' ', false,
-                                                             Json::error_handler_t::replace);
+                                                            Json::error_handler_t::replace);
 }
 
 int LocalSettings::GetInt(const std::string& key) {
@@ -112,7 +112,7 @@ void LocalSettings::SetInt(const std::string& key, int value) {
 void LocalSettings::AddInt(const std::string& key, long long amount) {
   const long long sum = static_cast<long long>(GetInt(key)) + amount;  // both within int
   SetInt(key, static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                       std::numeric_limits<int>::max())));
+                                                     std::numeric_limits<int>::max())));
 }
 
 void LocalSettings::SetFloat(const std::string& key, float value) {

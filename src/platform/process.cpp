@@ -63,14 +63,15 @@ bool SpawnWatched(const std::vector<std::string>& argv, Finished done) {
       std::string text;
       char buf[4096];
       ssize_t n = 0;
-      for (off_t at = 0; (n = ::pread(output, buf, sizeof buf, at)) > 0 && text.size() < (64u << 10);
-           at += n)
+      for (off_t at = 0;
+           (n = ::pread(output, buf, sizeof buf, at)) > 0 && text.size() < (64u << 10); at += n)
         text.append(buf, static_cast<size_t>(n));
       ::close(output);
       for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        if (end > start) engine::LogDetail(name + ": " + Printable(text.substr(start, end - start)));
+        if (end > start)
+          engine::LogDetail(name + ": " + Printable(text.substr(start, end - start)));
         start = end + 1;
       }
     }

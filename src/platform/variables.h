@@ -36,7 +36,8 @@ struct VariableDef {
 // up to here, and any sum of a copy's devices stays far inside a 64-bit integer.
 inline constexpr double kMaxLedgerAmount = 9007199254740992.0;  // 2^53
 // A copy's text is never longer than this; longer text is damage. A device's ledger entry takes
-// about 50 bytes, so this holds tens of thousands of devices, and play on one device never grows it.
+// about 50 bytes, so this holds tens of thousands of devices, and play on one device never grows
+// it.
 inline constexpr std::size_t kMaxCopyBytes = 4 << 20;
 
 // A device or account id: 1 to 64 letters, digits, '-' or '_'.

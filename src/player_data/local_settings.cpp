@@ -23,8 +23,8 @@ const platform::LocalSettings::IntRanges& SettingsRanges() {
   // that read them ignore a value they do not know.)
   constexpr int kCount = 1'000'000'000;
   static const platform::LocalSettings::IntRanges ranges = {
-      {keys::RoundsPlayed, {0, 13}},       {keys::SlayedBirds, {0, kCount}},
-      {keys::SlayedEnemies, {0, kCount}},  {keys::PickedPowerups, {0, kCount}},
+      {keys::RoundsPlayed, {0, 13}},      {keys::SlayedBirds, {0, kCount}},
+      {keys::SlayedEnemies, {0, kCount}}, {keys::PickedPowerups, {0, kCount}},
       {keys::PickedScore, {0, kCount}},
   };
   return ranges;

@@ -137,9 +137,7 @@ bool HarmsOnContact(const engine::GameObject& o) {
   return IsOneOf(o.tag(), {"Bird", "SpecialBar"});
 }
 
-void AddToLocalCounter(const char* key, int amount) {
-  Settings().AddInt(key, amount);
-}
+void AddToLocalCounter(const char* key, int amount) { Settings().AddInt(key, amount); }
 
 }  // namespace ship_rules
 

@@ -15,9 +15,9 @@
 namespace scenes {
 
 struct AutopilotStats {
-  int runs = 0;  // runs started
-  int bestScore = 0;        // of the runs that ended, as the save keeps it
-  int cutOffScore = 0;      // the run in progress when play stopped: never saved
+  int runs = 0;                 // runs started
+  int bestScore = 0;            // of the runs that ended, as the save keeps it
+  int cutOffScore = 0;          // the run in progress when play stopped: never saved
   std::int64_t totalScore = 0;  // over every run, the one in progress included
   std::int64_t eventsSpawned = 0;
   std::int64_t coinsBanked = 0;  // coins that reached the wallet (claims, crates, quests)

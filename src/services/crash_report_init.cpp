@@ -20,8 +20,8 @@ void CrashReportInit::Awake() {
       // The status, then what it means for the player: why, and that the game plays on.
       const std::string why = reporter->Problem();
       engine::Log("Could not resolve all crash reporter dependencies: " +
-                  std::string(platform::StatusName(status)) + (why.empty() ? "" : " (" + why + ")") +
-                  "; crash reports are off");
+                  std::string(platform::StatusName(status)) +
+                  (why.empty() ? "" : " (" + why + ")") + "; crash reports are off");
     }
   });
 }

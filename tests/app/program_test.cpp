@@ -313,8 +313,8 @@ TEST_F(Program, AutoplayWithOneSeedPlaysTheSameRunsTwice) {
 }
 
 // The pilot takes the pay-out of every result screen: what its summary says it banked, the level
-// it reached and its best score are what the save holds afterwards. The player has the ranked run open (career
-// level 5) and earns coins nowhere else.
+// it reached and its best score are what the save holds afterwards. The player has the ranked run
+// open (career level 5) and earns coins nowhere else.
 TEST_F(Program, AutoplayBanksTheRunsCoinsAndItsLevelIsSaved) {
   const std::string data = (dir_ / "payout").string();
   fs::create_directories(data);
@@ -356,8 +356,8 @@ TEST_F(Program, AutoplayBanksTheRunsCoinsAndItsLevelIsSaved) {
 // summary names it apart.
 TEST_F(Program, ThePilotsBestScoreIsThatOfRunsThatEnded) {
   const std::string where = " --data-dir '" + (dir_ / "data").string() + "'";
-  const Outcome r = RunProgram(
-      Env(), "--headless --fast --autoplay --seconds 10 --seed 9 --scene Game" + where);
+  const Outcome r =
+      RunProgram(Env(), "--headless --fast --autoplay --seconds 10 --seed 9 --scene Game" + where);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("1 runs, best score 0 ("), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("cut off at"), std::string::npos) << r.output;
@@ -570,8 +570,8 @@ TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
   EXPECT_FALSE(fs::exists(blocker / "x.png"));
 }
 
-// A write replaces only a regular file: a pipe, a device or a link named as the output is left as it
-// is, with one line and status 2, before the run.
+// A write replaces only a regular file: a pipe, a device or a link named as the output is left as
+// it is, with one line and status 2, before the run.
 TEST_F(Program, OutputsThatAreNotRegularFilesAreRefused) {
   const fs::path pipe = dir_ / "pipe";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

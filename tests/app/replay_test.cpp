@@ -126,13 +126,14 @@ TEST(ReplayFile, AFileThatCannotBePlayedAsRecordedIsRefusedWithOneLine) {
   // Well formed, and hours of play beyond what a recording holds: two lines of 800000 frames.
   const std::string firstLine = good.substr(framesAt, good.find('\n', framesAt) + 1 - framesAt);
   const std::string longLine = "f 800000" + firstLine.substr(firstLine.find(' ', 2));
-  const std::string endless = good.substr(0, framesAt) + longLine + longLine +
-                              "end 1600000 0000000000000001 0\n";
+  const std::string endless =
+      good.substr(0, framesAt) + longLine + longLine + "end 1600000 0000000000000001 0\n";
   ReplayHeader spoiled = Header();
   spoiled.synced = R"({"format": 1, "device": "d", "values": {"highScore": {"v": -5, "t": 1}},)"
                    R"( "currency": {}})";
   ReplayHeader badSettings = Header();
-  badSettings.settings = R"({"format": 1, "values": {"SlayedBirds": {"type": "int", "value": -3}}})";
+  badSettings.settings =
+      R"({"format": 1, "values": {"SlayedBirds": {"type": "int", "value": -3}}})";
   const struct {
     const char* what;
     std::string text;
@@ -157,8 +158,7 @@ TEST(ReplayFile, AFileThatCannotBePlayedAsRecordedIsRefusedWithOneLine) {
        "frame line 1"},
       // What a header may claim is bounded: a screen no window can be, days of frames, player
       // data the game would not load.
-      {"a screen larger than any window", Resealed(Recording(Frames(), wide)), "1.2.3",
-       "screen"},
+      {"a screen larger than any window", Resealed(Recording(Frames(), wide)), "1.2.3", "screen"},
       {"hours of frames, resealed", Resealed(endless), "1.2.3",
        "more frames than a recording holds"},
       {"damaged player data, resealed", Resealed(Recording(Frames(), spoiled)), "1.2.3",

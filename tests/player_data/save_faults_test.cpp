@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -77,13 +77,26 @@ TEST_F(SaveFaults, NumbersOutOfRangeAndSchemaBreaksAreDamageAndTheBackupIsUsed) 
     return doc["currency"]["CoinWallet"]["devices"].begin().value();
   };
   const Case cases[] = {
-      {"a coin ledger adding 1e19", [&](Json& d) { ledger(d) = {1e19, 0}; }},
-      {"a coin ledger adding 1e300", [&](Json& d) { ledger(d) = {1e300, 0}; }},
-      {"a coin ledger subtracting 1e19", [&](Json& d) { ledger(d) = {1234, -1e19}; }},
+      {"a coin ledger adding 1e19",
+       [&](Json& d) {
+         ledger(d) = {1e19, 0};
+       }},
+      {"a coin ledger adding 1e300",
+       [&](Json& d) {
+         ledger(d) = {1e300, 0};
+       }},
+      {"a coin ledger subtracting 1e19",
+       [&](Json& d) {
+         ledger(d) = {1234, -1e19};
+       }},
       {"a ledger of this device alone that spent more than it banked",
-       [&](Json& d) { ledger(d) = {1145, -5000}; }},
+       [&](Json& d) {
+         ledger(d) = {1145, -5000};
+       }},
       {"the same, in the older form of a ledger entry",
-       [&](Json& d) { ledger(d) = {{"add", 1145}, {"sub", -5000}}; }},
+       [&](Json& d) {
+         ledger(d) = {{"add", 1145}, {"sub", -5000}};
+       }},
       {"an empty device id", [](Json& d) { d["device"] = ""; }},
       {"a device id with spaces", [](Json& d) { d["device"] = "my phone"; }},
       {"a device id that is a number", [](Json& d) { d["device"] = 7; }},
@@ -121,7 +134,10 @@ TEST_F(SaveFaults, NumbersOutOfRangeAndSchemaBreaksAreDamageAndTheBackupIsUsed) 
        [](Json& d) {
          d["values"]["EloLevel"] = {{"v", 2147483647}, {"t", 5}};
        }},
-      {"a quest target of 0", [](Json& d) { d["values"]["BirdsToSlay"] = {{"v", 0}, {"t", 5}}; }},
+      {"a quest target of 0",
+       [](Json& d) {
+         d["values"]["BirdsToSlay"] = {{"v", 0}, {"t", 5}};
+       }},
       {"an ownership flag of 7", [](Json& d) { d["values"]["GoldSkin"]["v"] = 7; }},
   };
   for (const Case& c : cases) {
@@ -299,7 +315,8 @@ TEST_F(SaveFaults, ThingsBoughtOnTwoDevicesArePaidForOnce) {
     const char* flag;  // set to 1 by the purchase, or null for an upgrade step
     int price;
   };
-  const Buy both[] = {{"GoldSkin", "GoldSkin", 500}, {"SpicyBlue", "SpicyBlue", 300},
+  const Buy both[] = {{"GoldSkin", "GoldSkin", 500},
+                      {"SpicyBlue", "SpicyBlue", 300},
                       {"rocketPowerupTime-5.5", nullptr, 100}};
   auto buy = [](platform::SyncedStore& s, const Buy& b) {
     s.Set("CoinWallet", double(s.values().Currency("CoinWallet") - b.price));

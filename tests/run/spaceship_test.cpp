@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SkinCase{"Sad Shark BB", 0.273f, "Sad Shark BB"},
                       SkinCase{"Gold Skin", 0.28f, "Gold Skin"}, SkinCase{"", 0.28f, "built"},
                       SkinCase{"Third Eye BB", 0.279f, "Third Eye BB"},
-                      SkinCase{"Three Sad", 0.28f, "built"},  // no skin: the standard ship
+                      SkinCase{"Three Sad", 0.28f, "built"},     // no skin: the standard ship
                       SkinCase{"sad shark bb", 0.28f, "built"},  // case counts
                       SkinCase{"Chicken", 0.264f, "built"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
@@ -311,7 +311,7 @@ TEST_P(GlideTable, TheShockwaveColourAddsToTheGlideSpeed) {
   const GlideCase& c = GetParam();
   Settings().SetString(keys::SelectedShockwave, c.colour);
   shop::SetShockwave(c.colour);  // only an owned one is flown
-  run::Move::speed = 77;  // whatever the last run left
+  run::Move::speed = 77;         // whatever the last run left
   Started();
   EXPECT_FLOAT_EQ(run::Move::speed, 30 + c.bonus);
 }

@@ -325,8 +325,8 @@ TEST_F(GameScene, ThePilotPlaysTheSameRunsFromTheSameSeed) {
   EXPECT_EQ(a.bestScore, b.bestScore);
   EXPECT_EQ(a.cutOffScore, b.cutOffScore);
   EXPECT_EQ(a.eventsSpawned, b.eventsSpawned);
-  EXPECT_GT(std::max(a.bestScore, a.cutOffScore), 0) << "the pilot passes events; runs " << a.runs << " events "
-                            << a.eventsSpawned;
+  EXPECT_GT(std::max(a.bestScore, a.cutOffScore), 0)
+      << "the pilot passes events; runs " << a.runs << " events " << a.eventsSpawned;
 }
 
 }  // namespace

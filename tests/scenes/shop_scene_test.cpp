@@ -19,9 +19,9 @@
 #include "scenes/shop_buyer.h"
 #include "screen_base/sfx_player.h"
 #include "shop/catalogue.h"
+#include "shop/ownership.h"
 #include "shop/page_swiper.h"
 #include "shop/powerup.h"
-#include "shop/ownership.h"
 #include "shop/skin_cards.h"
 #include "support/game_fixture.h"
 
@@ -112,7 +112,7 @@ TEST_F(ShopScene, ACoinShipIsBoughtAtExactlyItsPriceAndNotForACoinLess) {
     SyncedVariables::CoinWallet = balance;
     SyncedVariables::SetFlag("ThirdEyeBB", 0);
     Settings().SetString(keys::SelectedSpaceship, "Default");
-      Open();
+    Open();
     ASSERT_EQ(shop::CardName(&Card("Third Eye BB")), "Third Eye BB");
     EXPECT_TRUE(Drawn("500")) << "the price, in decimal";
     const long saves = Saves();

@@ -85,7 +85,7 @@ class GameTest : public ::testing::Test {
     synced_ = std::make_unique<platform::SyncedStore>(player_data::SyncedSchema(),
                                                       (dir_ / "synced.json").string());
     settings_ = std::make_unique<platform::LocalSettings>((dir_ / "settings.json").string(),
-                                                        player_data::SettingsRanges());
+                                                          player_data::SettingsRanges());
     platform::Current().synced = synced_.get();
     platform::Current().settings = settings_.get();
   }
