@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "platform/local_settings.h"
@@ -47,6 +48,11 @@ bool ParseU64(const std::string& s, int base, std::uint64_t* out) {
   return true;
 }
 
+// A number that was a float when it was recorded: anything beyond a float's range was not.
+bool ParseFloat(const std::string& s, double* out) {
+  return ParseDouble(s, out) && std::fabs(*out) <= double(std::numeric_limits<float>::max());
+}
+
 bool ParseLong(const std::string& s, long lo, long hi, long* out) {
   std::uint64_t v = 0;
   if (!ParseU64(s, 10, &v) || v < static_cast<std::uint64_t>(lo) ||
@@ -80,8 +86,8 @@ bool ParseFrame(const std::vector<std::string>& w, long* count, ReplayFrame* f) 
   if (!ParseLong(w[1], 1, kMaxReplayFrames, count) || !ParseDouble(w[2], &f->dt) || f->dt < 0 ||
       !ParseLong(w[3], 1, kMaxScreenSide, &width) || !ParseLong(w[4], 1, kMaxScreenSide, &height) ||
       !ParseU64(w[5], 16, &held) || !ParseU64(w[6], 16, &down) || !ParseU64(w[7], 16, &up) ||
-      held > 0xffffffffu || down > 0xffffffffu || up > 0xffffffffu || !ParseDouble(w[8], &px) ||
-      !ParseDouble(w[9], &py) || !ParseLong(w[10], 0, 7, &buttons) ||
+      held > 0xffffffffu || down > 0xffffffffu || up > 0xffffffffu || !ParseFloat(w[8], &px) ||
+      !ParseFloat(w[9], &py) || !ParseLong(w[10], 0, 7, &buttons) ||
       !ParseLong(w[11], 0, 1, &back) || !ParseLong(w[12], 0, kMaxTouches, &touches) ||
       w.size() != 13 + 4 * static_cast<size_t>(touches))
     return false;
@@ -101,8 +107,8 @@ bool ParseFrame(const std::vector<std::string>& w, long* count, ReplayFrame* f) 
     const size_t at = 13 + 4 * static_cast<size_t>(i);
     long id = 0, phase = 0;
     double x = 0, y = 0;
-    if (!ParseLong(w[at], 0, 1L << 62, &id) || !ParseDouble(w[at + 1], &x) ||
-        !ParseDouble(w[at + 2], &y) ||
+    if (!ParseLong(w[at], 0, 1L << 62, &id) || !ParseFloat(w[at + 1], &x) ||
+        !ParseFloat(w[at + 2], &y) ||
         !ParseLong(w[at + 3], 0, static_cast<long>(engine::TouchPhase::Canceled), &phase))
       return false;
     in.touches.push_back({id,

@@ -131,6 +131,13 @@ TEST(ReplayFile, AFileThatCannotBePlayedAsRecordedIsRefusedWithOneLine) {
   ReplayHeader spoiled = Header();
   spoiled.synced = R"({"format": 1, "device": "d", "values": {"highScore": {"v": -5, "t": 1}},)"
                    R"( "currency": {}})";
+  std::string farPointer = good;
+  {
+    // The ninth word of the first frame line is the pointer's x.
+    size_t at = framesAt;
+    for (int word = 0; word < 8; ++word) at = farPointer.find(' ', at) + 1;
+    farPointer.replace(at, farPointer.find(' ', at) - at, "0x1p+200");
+  }
   ReplayHeader badSettings = Header();
   badSettings.settings =
       R"({"format": 1, "values": {"SlayedBirds": {"type": "int", "value": -3}}})";
@@ -165,6 +172,9 @@ TEST(ReplayFile, AFileThatCannotBePlayedAsRecordedIsRefusedWithOneLine) {
        "player data does not load"},
       {"damaged settings, resealed", Resealed(Recording(Frames(), badSettings)), "1.2.3",
        "settings do not load"},
+      // Found by fuzzing: a pointer position that no float holds would be played as infinity.
+      {"a pointer beyond a float's range, resealed", Resealed(farPointer), "1.2.3",
+       "frame line 1"},
   };
   for (const auto& c : cases) {
     std::string error;
