@@ -23,7 +23,7 @@ void SetSelectedShockwave(const std::string& name) {
 }  // namespace
 
 std::string SelectedShockwave() {
-  const std::string name = player_data::Settings().GetString(player_data::keys::SelectedShockwave);
+  std::string name = player_data::Settings().GetString(player_data::keys::SelectedShockwave);
   if (name.empty() || name == kDefaultShockwave || GetShockwave(name) == 1) return name;
   engine::Log("settings: the selected shockwave colour is not owned; the default one is equipped");
   SetSelectedShockwave(kDefaultShockwave);

@@ -17,7 +17,7 @@ using engine::GameObject;
 using player_data::SyncedVariables;
 
 std::string SelectedSpaceship() {
-  const std::string name = player_data::Settings().GetString(player_data::keys::SelectedSpaceship);
+  std::string name = player_data::Settings().GetString(player_data::keys::SelectedSpaceship);
   if (name.empty() || name == kDefaultSkin || GetSpaceShip(name) == 1) return name;
   // The settings file is the device's own and not synced: it cannot make a ship owned.
   engine::Log("settings: the selected ship is not owned; the default ship is equipped");

@@ -173,8 +173,7 @@ TEST(ReplayFile, AFileThatCannotBePlayedAsRecordedIsRefusedWithOneLine) {
       {"damaged settings, resealed", Resealed(Recording(Frames(), badSettings)), "1.2.3",
        "settings do not load"},
       // Found by fuzzing: a pointer position that no float holds would be played as infinity.
-      {"a pointer beyond a float's range, resealed", Resealed(farPointer), "1.2.3",
-       "frame line 1"},
+      {"a pointer beyond a float's range, resealed", Resealed(farPointer), "1.2.3", "frame line 1"},
   };
   for (const auto& c : cases) {
     std::string error;
