@@ -261,8 +261,14 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
   CatchHangUp();
   while (platform->PollEvents(world.Input())) {
     if (HangUpReceived()) break;
+    const bool exposed = platform->TakeExposed();
     if (platform->Suspended()) {
-      // As a phone app in the background: no frames, no sound, and no catch-up on return.
+      // As a phone app in the background: no frames, no sound, and no catch-up on return. A
+      // window shown again meanwhile (mapped, uncovered) gets its last frame drawn again.
+      if (exposed && !cl.headless) {
+        if (!sponsorCard.Redraw()) saveNotice.Render(world.BuildDrawList());
+        platform->Present();
+      }
       platform->WaitForEvents(100);
       last = Clock::now();
       continue;

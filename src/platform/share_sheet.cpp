@@ -44,24 +44,25 @@ std::string DesktopShareSheet::CheckPicturePath(const std::string& path) {
   return "";
 }
 
-void DesktopShareSheet::Share(const ShareRequest& request) {
-  const bool copied = !request.text.empty() && clipboard_ && clipboard_(request.text);
-  if (!request.text.empty() && !copied)
+ShareResult DesktopShareSheet::Share(const ShareRequest& request) {
+  ShareResult result;
+  result.textCopied = !request.text.empty() && clipboard_ && clipboard_(request.text);
+  if (!request.text.empty() && !result.textCopied)
     engine::Log("share: the text could not be put on the clipboard");
 
   if (request.file.empty()) {
-    if (copied)
+    if (result.textCopied)
       engine::Log("share \"" + Printable(request.subject) + "\": the text is on the clipboard");
-    return;
+    return result;
   }
   const std::string why = CheckPicturePath(request.file);
   if (!why.empty()) {
     engine::Log("share: not opening " + Printable(request.file) + ": " + why);
-    return;
+    return result;
   }
   // The picture is said to be open only once the opener says so; what it printed is in the log.
   const std::string subject = Printable(request.subject), file = request.file;
-  const auto done = [subject, file, copied](int status) {
+  const auto done = [subject, file, copied = result.textCopied](int status) {
     if (status == 0)
       engine::Log("share \"" + subject + "\": " + file + " is open in the file opener" +
                   (copied ? ", the text is on the clipboard" : ""));
@@ -72,8 +73,11 @@ void DesktopShareSheet::Share(const ShareRequest& request) {
   };
   if (!opener_ || !opener_({kFileOpener, request.file}, done)) {
     engine::Log("share: could not open " + request.file + " with " + kFileOpener);
-    return;
+    return result;
   }
+  // Handed to the opener: whether it could show the picture is told when it has ended.
+  result.pictureOpened = true;
+  return result;
 }
 
 }  // namespace platform

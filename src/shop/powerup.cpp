@@ -6,6 +6,7 @@
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
 #include "screen_base/sfx_player.h"
+#include "shop/short_of_coins.h"
 
 namespace shop {
 
@@ -89,7 +90,11 @@ void Powerup::ReSave() { SyncedVariables::Save(); }
 
 void Powerup::UpgradePowerup() {
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
-  if (maxedOut || SyncedVariables::CoinWallet < price) return;
+  if (maxedOut) return;
+  if (SyncedVariables::CoinWallet < price) {
+    SayShortOfCoins(world(), price, SyncedVariables::CoinWallet);
+    return;
+  }
   SyncedVariables::CoinWallet -= price;
   // Each step is bought once: two devices that buy the same step pay for it once.
   char step[16];
