@@ -1,5 +1,6 @@
 #include "platform/synced_store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -75,6 +76,9 @@ void SyncedStore::MergeFromCloud(const VariableSet& cloud) {
   VariableSet before = local_;
   std::vector<Refund> refunds;
   local_.Merge(cloud, &refunds);
+  for (const VariableDef& def : local_.schema().defs())
+    if (def.type == VariableType::Currency)
+      fromMerges_ += std::max<std::int64_t>(0, local_.Currency(def.key) - before.Currency(def.key));
   for (const Refund& r : refunds)
     engine::Log("coins: " + r.item + " was paid for on two devices; the second payment of " +
                 std::to_string(std::int64_t(r.price)) + " coins is given back");

@@ -43,6 +43,9 @@ class SyncedStore {
   bool changedSinceUpload() const { return changedSinceUpload_; }
   void MarkChanged() { changedSinceUpload_ = true; }
   long saveCount() const { return saves_; }
+  // What the merges of cloud copies have added to the currencies' totals so far: coins that came
+  // from the account's other devices, or were given back.
+  std::int64_t currencyFromMerges() const { return fromMerges_; }
   const std::string& path() const { return file_.path(); }
 
  private:
@@ -57,6 +60,7 @@ class SyncedStore {
   bool changedSinceUpload_ = false;
   long saves_ = 0;
   bool tooLarge_ = false;
+  std::int64_t fromMerges_ = 0;
 };
 
 }  // namespace platform

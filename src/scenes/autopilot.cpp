@@ -17,6 +17,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "platform/synced_store.h"
 #include "player_data/synced_variables.h"
 #include "progression/claim_script.h"
 #include "progression/crate_award.h"
@@ -60,6 +61,7 @@ constexpr int kRankedOpens = 5;
 
 void StartAutopilot(engine::World& world) {
   Autopilot::walletSeen = player_data::SyncedVariables::CoinWallet;
+  Autopilot::mergedSeen = player_data::Store().currencyFromMerges();
   engine::GameObject& o = world.CreateObject("Autopilot");
   o.AddComponent<Autopilot>();
   world.DontDestroyOnLoad(o);
@@ -247,9 +249,14 @@ void Autopilot::LeaveCareerResult() {
 }
 
 void Autopilot::TallyWallet() {
+  // Coins a cloud merge brought (the other device's, or a second charge given back) were not
+  // banked by this play.
   const std::int64_t wallet = player_data::SyncedVariables::CoinWallet;
-  if (wallet > walletSeen) stats.coinsBanked += wallet - walletSeen;
+  const std::int64_t merged = player_data::Store().currencyFromMerges();
+  const std::int64_t banked = wallet - walletSeen - (merged - mergedSeen);
+  if (banked > 0) stats.coinsBanked += banked;
   walletSeen = wallet;
+  mergedSeen = merged;
 }
 
 void Autopilot::StartNextRun() {

@@ -31,6 +31,7 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
  public:
   static inline AutopilotStats stats;
   static inline std::int64_t walletSeen = 0;
+  static inline std::int64_t mergedSeen = 0;  // coins merges had brought at the last tally
   // Counts what reached the wallet since the last tally into `stats.coinsBanked`.
   static void TallyWallet();
 

@@ -352,6 +352,22 @@ TEST_F(Program, AutoplayBanksTheRunsCoinsAndItsLevelIsSaved) {
       << "best score " << best << ": " << save.output;
 }
 
+// Coins that come from the account's other device at the start are not the pilot's banking: its
+// summary counts only what its own play put in the wallet.
+TEST_F(Program, ThePilotDoesNotCountTheOtherDevicesCoinsAsBanked) {
+  const std::string db = " --services-db '" + (dir_ / "account.db").string() + "'";
+  const Outcome phone =
+      RunProgram(Env(), "--headless --fast --autoplay --seconds 300 --seed 9" + db +
+                            " --data-dir '" + (dir_ / "phone").string() + "'");
+  ASSERT_EQ(phone.exitCode, 0) << phone.output;
+  ASSERT_EQ(phone.output.find(" 0 coins banked"), std::string::npos) << phone.output;
+  const Outcome tablet =
+      RunProgram(Env(), "--headless --fast --autoplay --seconds 3 --scene Game --seed 9" + db +
+                            " --data-dir '" + (dir_ / "tablet").string() + "'");
+  ASSERT_EQ(tablet.exitCode, 0) << tablet.output;
+  EXPECT_NE(tablet.output.find(" 0 coins banked"), std::string::npos) << tablet.output;
+}
+
 // A run that the time limit cuts off is never saved, so it is not the summary's best either: the
 // summary names it apart.
 TEST_F(Program, ThePilotsBestScoreIsThatOfRunsThatEnded) {
