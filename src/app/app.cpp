@@ -16,6 +16,7 @@
 #include "app/log_file.h"
 #include "app/paths.h"
 #include "app/replay.h"
+#include "app/run_length.h"
 #include "app/save_notice.h"
 #include "app/signals.h"
 #include "app/sound_export.h"
@@ -255,7 +256,7 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
   world.SetDrawOnDemand(draw != "all");
   run::PlayChecks::Enable(cl.check || soak);
   const auto started = Clock::now();
-  double elapsed = 0;  // seconds of frames run, for --seconds
+  RunLength length(cl.seconds);
   bool drewFrame = false;
   auto last = Clock::now();
   CatchHangUp();
@@ -264,13 +265,17 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
     const bool exposed = platform->TakeExposed();
     if (platform->Suspended()) {
       // As a phone app in the background: no frames, no sound, and no catch-up on return. A
-      // window shown again meanwhile (mapped, uncovered) gets its last frame drawn again.
+      // window shown again meanwhile (mapped, uncovered) gets its last frame drawn again. The
+      // run's length still counts the time away.
       if (exposed && !cl.headless) {
         if (!sponsorCard.Redraw()) saveNotice.Render(world.BuildDrawList());
         platform->Present();
       }
       platform->WaitForEvents(100);
-      last = Clock::now();
+      const auto now = Clock::now();
+      length.Away(std::chrono::duration<double>(now - last).count());
+      last = now;
+      if (length.Over()) break;
       continue;
     }
     auto& input = world.Input();
@@ -306,8 +311,8 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
     if (draw != "all") {
       // Without a screenshot nobody reads it, and drawing it would make its pictures for
       // nobody (the star field alone takes tens of MB while it is made).
-      lastFrame = !cl.screenshot.empty() && ((cl.seconds > 0 && elapsed + dt >= cl.seconds) ||
-                                             (cursor && cursor->frame() == replay->frames));
+      lastFrame = !cl.screenshot.empty() &&
+                  (length.EndsWith(dt) || (cursor && cursor->frame() == replay->frames));
       if (lastFrame || (draw == "sparse" && world.Time().frameCount % 60 == 0)) world.RequestDraw();
     }
     // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn
@@ -333,14 +338,14 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
     }
     if (cl.autoplay && peakAtOneMinute == 0 && world.Time().time >= 60)
       peakAtOneMinute = PeakMemoryMb();
-    elapsed += dt;
+    length.Frame(dt);
 
     if (cursor && cursor->frame() == replay->frames) break;
     if (world.QuitRequested()) {
       if (cursor) desync = "the game quit before the recording's end";
       break;
     }
-    if (cl.seconds > 0 && elapsed >= cl.seconds) break;
+    if (length.Over()) break;
     // A recording holds one ranked run: it ends with the first frame after it.
     if (recorder && (!world.ActiveScene() || world.ActiveScene()->name() != "Game")) break;
     // After the checks above, so that the frame a loop ends on stays readable for --screenshot.
