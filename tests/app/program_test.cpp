@@ -610,10 +610,13 @@ TEST_F(Program, OutputsThatAreNotRegularFilesAreRefused) {
 // to its end instead of being killed by the limit's signal.
 TEST_F(Program, AFileSizeLimitIsToldAndTheGamePlaysOn) {
   const std::string where = " --data-dir '" + (dir_ / "data").string() + "'";
-  const Outcome r = RunProgram("ulimit -f 0; " + Env(),
-                               "--headless --fast --autoplay --seconds 20 --scene Game" + where);
+  const Outcome r =
+      RunProgram("ulimit -f 0; " + Env(),
+                 "--headless --fast --autoplay --seconds 20 --seed 9 --scene Game" + where);
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("File too large"), std::string::npos) << r.output;
+  // The services database cannot be written at all; a save, when one is due, says so too.
+  EXPECT_NE(r.output.find("services.db (disk I/O error); playing on local data"), std::string::npos)
+      << r.output;
   EXPECT_NE(r.output.find("autoplay: "), std::string::npos) << r.output;
   for (const char* file : {"synced.json", "settings.json", "notifications.json"}) {
     size_t lines = 0;
