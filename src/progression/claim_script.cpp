@@ -47,12 +47,18 @@ void ClaimScript::StartParticleSystem() {
   StartRoutine(Transfer());
 }
 
+void ClaimScript::BankUnclaimed() {
+  const int all = run::TheRunResult(world()).coin_amount;
+  if (all <= 0) return;
+  run::PayCoins(world(), all, nullptr, run::CoinsTo::WalletFromRun);
+  coincounter = 0;  // a transfer under way finds nothing left to move
+  player_data::SaveAndReSave(*this);
+}
+
 engine::Routine ClaimScript::Transfer() {
   // A claim button already gone (the scene's wiring may hide it before the claim) pays all at once.
   if (!claimButton || !claimButton->gameObject().activeSelf()) {
-    run::PayCoins(world(), run::TheRunResult(world()).coin_amount, nullptr,
-                  run::CoinsTo::WalletFromRun);
-    player_data::SaveAndReSave(*this);
+    BankUnclaimed();
     co_return;
   }
   // Further presses run further transfers, each taking from the same counter: none pays a coin

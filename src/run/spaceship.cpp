@@ -18,6 +18,7 @@
 #include "run/ship_core_impl.h"
 #include "screen_base/level_loader_script.h"
 #include "screen_base/sfx_player.h"
+#include "shop/shockwave_cards.h"
 
 namespace run {
 namespace {
@@ -110,7 +111,7 @@ float ShockwaveSpeedBonus(const std::string& shockwaveName) {
 }
 
 float EquippedShockwaveBonus() {
-  return ShockwaveSpeedBonus(Settings().GetString(player_data::keys::SelectedShockwave));
+  return ShockwaveSpeedBonus(shop::SelectedShockwave());  // only an owned colour is flown
 }
 
 int EventPoints(const std::string& eventName) {
@@ -140,10 +141,7 @@ bool HarmsOnContact(const engine::GameObject& o) {
   return IsOneOf(o.tag(), {"Bird", "SpecialBar"});
 }
 
-void AddToLocalCounter(const char* key, int amount) {
-  auto& settings = Settings();
-  settings.SetInt(key, settings.GetInt(key) + amount);
-}
+void AddToLocalCounter(const char* key, int amount) { Settings().AddInt(key, amount); }
 
 }  // namespace ship_rules
 

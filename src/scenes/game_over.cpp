@@ -121,9 +121,10 @@ void BuildRankBadge(engine::Scene& scene, GameObject& canvas) {
   }
 }
 
-// Share, home and the shop, in one row at the foot of the screen.
-void BuildShareAndHome(engine::Scene& scene, GameObject& canvas, screen_base::SFXPlayer& sfx,
-                       screen_base::LevelLoaderScript& loader) {
+// Share, home and the shop, in one row at the foot of the screen; returns the shop's button.
+engine::Button& BuildShareAndHome(engine::Scene& scene, GameObject& canvas,
+                                  screen_base::SFXPlayer& sfx,
+                                  screen_base::LevelLoaderScript& loader) {
   GameObject& shareObj = scene.Create("ShareSocialMedia");
   auto& share = shareObj.AddComponent<services::ShareSocialMedia>();
   share.LevelLoader = &loader.gameObject();
@@ -136,7 +137,7 @@ void BuildShareAndHome(engine::Scene& scene, GameObject& canvas, screen_base::SF
   auto& homeButton = IconButton(scene, "HomeButton", canvas, {260, 120}, 170, "icon_home", "Home",
                                 Color::Rgba255(70, 84, 140));
   homeButton.Bind(shareObj, &services::ShareSocialMedia::ReturnHome);
-  MakeShopButton(scene, canvas, Anchor::Bottom, {0, 120}, sfx, loader);
+  return MakeShopButton(scene, canvas, Anchor::Bottom, {0, 120}, sfx, loader);
 }
 
 }  // namespace
@@ -208,13 +209,15 @@ void BuildGameOver(engine::Scene& scene) {
     b->Bind(play.gameObject(), &run::PlayButtonScript::CloseRankWarning);
   }
 
-  BuildShareAndHome(scene, canvas, sfx, loader);
+  engine::Button& shopButton = BuildShareAndHome(scene, canvas, sfx, loader);
 
   // ---- the quests ----
   const parts::QuestPanel quests =
       parts::BuildQuestPanel(scene, canvas, Anchor::TopLeft, {40, -270}, 150, sfx);
 
   const PayoutParts payout = BuildPayout(scene, {&canvas, &popups, &play, &best, &last, &sfx});
+  // The shop is where a player goes to spend the run's coins: they are banked on the way.
+  shopButton.Bind(*payout.coinController, &progression::ClaimScript::BankUnclaimed);
 
   // ---- the back key ----
   // While the quest list is open its own back key closes it. While the claim waits the key starts

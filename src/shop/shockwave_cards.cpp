@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/log.h"
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
@@ -16,12 +17,16 @@ namespace shop {
 using engine::GameObject;
 using player_data::SyncedVariables;
 
-std::string SelectedShockwave() {
-  return player_data::Settings().GetString(player_data::keys::SelectedShockwave);
-}
-
 void SetSelectedShockwave(const std::string& name) {
   player_data::Settings().SetString(player_data::keys::SelectedShockwave, name);
+}
+
+std::string SelectedShockwave() {
+  std::string name = player_data::Settings().GetString(player_data::keys::SelectedShockwave);
+  if (name.empty() || name == kDefaultShockwave || GetShockwave(name) == 1) return name;
+  engine::Log("settings: the selected shockwave colour is not owned; the default one is equipped");
+  SetSelectedShockwave(kDefaultShockwave);
+  return kDefaultShockwave;
 }
 
 namespace {

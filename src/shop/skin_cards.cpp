@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/log.h"
 #include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
@@ -19,7 +20,12 @@ using engine::GameObject;
 using player_data::SyncedVariables;
 
 std::string SelectedSpaceship() {
-  return player_data::Settings().GetString(player_data::keys::SelectedSpaceship);
+  std::string name = player_data::Settings().GetString(player_data::keys::SelectedSpaceship);
+  if (name.empty() || name == kDefaultSkin || GetSpaceShip(name) == 1) return name;
+  // The settings file is the device's own and not synced: it cannot make a ship owned.
+  engine::Log("settings: the selected ship is not owned; the default ship is equipped");
+  SetSelectedSpaceship(kDefaultSkin);
+  return kDefaultSkin;
 }
 
 void SetSelectedSpaceship(const std::string& name) {
@@ -233,6 +239,7 @@ void BuyItemScript::BuyItem() {
   if (!owned && price > 0 && Wallet >= price) {
     Wallet -= price;
     SyncedVariables::CoinWallet -= price;
+    if (const SkinEntry* skin = FindSkin(n)) SyncedVariables::RecordPurchase(skin->key, price);
     if (priceOfObject) priceOfObject->gameObject().SetActive(false);
     if (coin) coin->gameObject().SetActive(false);
     rules.own(n);
