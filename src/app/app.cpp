@@ -11,6 +11,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "backend/web/browser.h"
 #endif
 
 #include "app/cli.h"
@@ -137,6 +139,7 @@ class Session {
   }
   int Finish();
   bool FastFrames() const { return cl_.fast; }
+  void Notice(const std::string& text) { world_->ShowNotice(text, 6); }
 
  private:
   explicit Session(const CommandLine& cl) : cl_(cl) {}
@@ -511,6 +514,8 @@ int Session::Finish() {
 }
 
 #ifdef __EMSCRIPTEN__
+extern "C" void orbelia_js_ended(int status);  // web/library.js
+
 // The browser's animation frames drive the session; main returns at once and the page keeps the
 // runtime. Fast frames run back to back for most of each animation frame, the last one drawn.
 void BrowserFrame(void* arg) {
@@ -519,9 +524,11 @@ void BrowserFrame(void* arg) {
     emscripten_cancel_main_loop();
     delete session;
     std::fflush(stdout);
-    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, status);
+    orbelia_js_ended(status);
   };
   try {
+    if (const std::string notice = backend::web::TakeStorageNotice(); !notice.empty())
+      session->Notice(notice);
     const auto begin = Clock::now();
     for (;;) {
       const bool last =

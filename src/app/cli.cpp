@@ -176,7 +176,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (cl.exportRate && cl.exportSounds.empty())
     return fail("--export-rate works only with --export-sounds");
+#ifndef __EMSCRIPTEN__  // the page runs fast frames in its own canvas
   if (cl.fast && !cl.headless) return fail("--fast works only with --headless");
+#endif
   if (cl.level != 0 && cl.scene != "CareerMode")
     return fail("--level works only with --scene CareerMode");
   if (!cl.draw.empty() && !cl.headless) return fail("--draw works only with --headless");

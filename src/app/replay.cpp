@@ -2,12 +2,13 @@
 
 #include <unistd.h>
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "engine/object.h"
@@ -19,6 +20,22 @@
 
 namespace app {
 namespace {
+
+// The largest frame count and touch id a recording holds; where long has 32 bits (the browser),
+// its largest value.
+constexpr long kMostFrames =
+    static_cast<long>(std::min<long long>(1LL << 40, std::numeric_limits<long>::max()));
+constexpr long kMostTouchId =
+    static_cast<long>(std::min<long long>(1LL << 62, std::numeric_limits<long>::max()));
+
+// The bits of a float or double (the browser's C++ library has no std::bit_cast).
+template <class To, class From>
+To BitsOf(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 constexpr const char* kMagic = "orbelia-replay";
 constexpr int kMaxTouches = 32;
@@ -79,7 +96,7 @@ bool ParseFrame(const std::vector<std::string>& w, long* count, ReplayFrame* f) 
   long width = 0, height = 0, buttons = 0, back = 0, touches = 0;
   std::uint64_t held = 0, down = 0, up = 0;
   double px = 0, py = 0;
-  if (!ParseLong(w[1], 1, 1L << 40, count) || !ParseDouble(w[2], &f->dt) || f->dt < 0 ||
+  if (!ParseLong(w[1], 1, kMostFrames, count) || !ParseDouble(w[2], &f->dt) || f->dt < 0 ||
       !ParseLong(w[3], 1, 1 << 16, &width) || !ParseLong(w[4], 1, 1 << 16, &height) ||
       !ParseU64(w[5], 16, &held) || !ParseU64(w[6], 16, &down) || !ParseU64(w[7], 16, &up) ||
       held > 0xffffffffu || down > 0xffffffffu || up > 0xffffffffu || !ParseDouble(w[8], &px) ||
@@ -103,7 +120,7 @@ bool ParseFrame(const std::vector<std::string>& w, long* count, ReplayFrame* f) 
     const size_t at = 13 + 4 * static_cast<size_t>(i);
     long id = 0, phase = 0;
     double x = 0, y = 0;
-    if (!ParseLong(w[at], 0, 1L << 62, &id) || !ParseDouble(w[at + 1], &x) ||
+    if (!ParseLong(w[at], 0, kMostTouchId, &id) || !ParseDouble(w[at + 1], &x) ||
         !ParseDouble(w[at + 2], &y) ||
         !ParseLong(w[at + 3], 0, static_cast<long>(engine::TouchPhase::Canceled), &phase))
       return false;
@@ -193,7 +210,7 @@ void RunHash::Fold(engine::World& world) {
   Mix(static_cast<std::uint64_t>(events_));
   if (const auto* ship = world.FindObjectOfType<run::Spaceship>()) {
     const engine::Vec3 p = ship->gameObject().Position();
-    Mix(std::bit_cast<std::uint32_t>(p.x) | std::uint64_t(std::bit_cast<std::uint32_t>(p.y)) << 32);
+    Mix(BitsOf<std::uint32_t>(p.x) | std::uint64_t(BitsOf<std::uint32_t>(p.y)) << 32);
   } else {
     Mix(~0ull);
   }
@@ -205,7 +222,7 @@ void RunHash::Fold(engine::World& world) {
 bool SameFrame(const ReplayFrame& a, const ReplayFrame& b) {
   const auto& x = a.input;
   const auto& y = b.input;
-  if (std::bit_cast<std::uint64_t>(a.dt) != std::bit_cast<std::uint64_t>(b.dt) ||
+  if (BitsOf<std::uint64_t>(a.dt) != BitsOf<std::uint64_t>(b.dt) ||
       a.width != b.width || a.height != b.height || x.keysHeld != y.keysHeld ||
       x.keysDown != y.keysDown || x.keysUp != y.keysUp || !(x.pointer == y.pointer) ||
       x.pointerDown != y.pointerDown || x.pointerUp != y.pointerUp ||
@@ -351,7 +368,7 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& ve
     }
   }
   if (!in.AtEnd()) return damaged("stray bytes");
-  if (!ParseLong(end[1], 0, 1L << 40, &r.frames) || r.frames != frames ||
+  if (!ParseLong(end[1], 0, kMostFrames, &r.frames) || r.frames != frames ||
       !ParseU64(end[2], 16, &r.hash))
     return damaged("the end line does not match the frames");
   if (r.frames == 0) return fail("holds no frames: nothing was played");

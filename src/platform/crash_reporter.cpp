@@ -1,6 +1,8 @@
 #include "platform/crash_reporter.h"
 
+#ifndef __EMSCRIPTEN__  // a browser page has no signals to catch, nor a way to walk its stack
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -153,9 +155,11 @@ void OnCrash(int sig) {
       head.AddNumber(static_cast<unsigned long>(::getpid()));
       head.Add("\nbacktrace:\n");
       WriteAll(fd, head.buf, head.len);
+#ifndef __EMSCRIPTEN__
       void* frames[64];
       const int count = ::backtrace(frames, 64);
       ::backtrace_symbols_fd(frames, count, fd);
+#endif
       ::fsync(fd);
       ::close(fd);
     }
@@ -178,9 +182,12 @@ bool InstallHandlers(const std::string& folder) {
   if (g_installed) return true;
 
   // backtrace() loads its unwinder on first use, which allocates: do that now, not in the handler.
+#ifndef __EMSCRIPTEN__
   void* warm[4];
   ::backtrace(warm, 4);
+#endif
 
+#ifndef __EMSCRIPTEN__
   stack_t current{};
   if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
     stack_t ours{};
@@ -188,6 +195,7 @@ bool InstallHandlers(const std::string& folder) {
     ours.ss_size = sizeof g_altStack;
     ::sigaltstack(&ours, nullptr);
   }
+#endif
   struct sigaction action {};
   action.sa_handler = OnCrash;
   sigemptyset(&action.sa_mask);

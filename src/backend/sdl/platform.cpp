@@ -162,7 +162,9 @@ void SetHints(const Options& o) {
       SDL_ResetHint(h);
     // Without a Wayland session SDL's Wayland probe only prints its library's complaint before
     // our own line; an SDL_VIDEODRIVER in the environment still wins over this hint.
+#ifndef __EMSCRIPTEN__
     if (!std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+#endif
   }
   // A touch is a touch: the mouse events SDL would make from it would press the pointer twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -198,6 +200,10 @@ void HoldGraphicsDriversForLeakReports() {
 // 1080 x 1920 took it 29 ms a frame (33 frames a second) where Mesa's threads keep 60.
 constexpr int kMostSoftwarePixels = 1024 * 1024;
 SDL_Renderer* SoftwareRendererWithoutGraphicsDevice(SDL_Window* window) {
+#ifdef __EMSCRIPTEN__
+  (void)window;
+  return nullptr;  // a browser draws with WebGL, on the GPU or its own software fallback
+#endif
   if (std::getenv("SDL_RENDER_DRIVER") || HasGraphicsDevice()) return nullptr;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);

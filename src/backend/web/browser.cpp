@@ -1,0 +1,82 @@
+#include "backend/web/browser.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <atomic>
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "platform/services.h"
+
+extern "C" {
+// web/library.js
+int orbelia_js_open(const char* url);
+int orbelia_js_share(const char* subject, const char* text, const char* file);
+int orbelia_js_online();
+}
+
+namespace backend::web {
+namespace {
+std::atomic<int> g_storageRefused{0};
+std::atomic<bool> g_storageNoticeShown{false};
+
+void PushKey(SDL_Keycode key, SDL_Scancode scancode, Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = scancode;
+  SDL_PushEvent(&e);
+}
+}  // namespace
+
+bool BrowserLinks::OpenURL(const std::string& url) {
+  if (const std::string why = platform::DesktopLinks::CheckUrl(url); !why.empty()) {
+    engine::Log("link refused: " + why);
+    return false;
+  }
+  return orbelia_js_open(url.c_str()) != 0;
+}
+
+void BrowserShareSheet::Share(const platform::ShareRequest& request) {
+  // 1: the share sheet opened; 2: the text went to the clipboard; 0: neither could be had.
+  const int how =
+      orbelia_js_share(request.subject.c_str(), request.text.c_str(), request.file.c_str());
+  engine::World* world = platform::Current().world;
+  if (how == 2) {
+    engine::Log("share: the text is on the clipboard");
+    if (world) world->ShowNotice("The text is copied: paste it where you like");
+  } else if (how == 0) {
+    engine::Log("share: this browser can neither share nor copy");
+    if (world) world->ShowNotice("This browser cannot share or copy");
+  }
+}
+
+bool BrowserReachability::InternetReachable() const { return orbelia_js_online() != 0; }
+
+std::string TakeStorageNotice() {
+  if (!g_storageRefused.load() || g_storageNoticeShown.exchange(true)) return "";
+  return "This browser keeps no saves (private mode or no room): progress lasts until the page "
+         "closes";
+}
+
+}  // namespace backend::web
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void orbelia_web_back() {
+  backend::web::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, SDL_KEYDOWN);
+  backend::web::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, SDL_KEYUP);
+}
+
+EMSCRIPTEN_KEEPALIVE void orbelia_web_background(int hidden) {
+  SDL_Event e{};
+  e.type = hidden ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&e);
+}
+
+EMSCRIPTEN_KEEPALIVE void orbelia_web_storage(int kept) {
+  if (!kept && !backend::web::g_storageRefused.exchange(1))
+    engine::Log("the browser refused to keep the saves");
+}
+}

@@ -1,0 +1,36 @@
+// What the game calls in the page: links, sharing, and the end of a run of the program.
+mergeInto(LibraryManager.library, {
+  orbelia_js_ended: function (status) {
+    if (Module.onGameEnded) Module.onGameEnded(status);
+  },
+  orbelia_js_open: function (url) {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    // With noopener the browser returns null even when the tab opened.
+    return 1;
+  },
+  orbelia_js_online: function () {
+    return navigator.onLine ? 1 : 0;
+  },
+  orbelia_js_share: function (subject, text, file) {
+    var s = UTF8ToString(subject), t = UTF8ToString(text), f = UTF8ToString(file);
+    var data = { title: s, text: t };
+    try {
+      if (f) {
+        var bytes = FS.readFile(f);
+        var picture = new File([bytes], f.substring(f.lastIndexOf('/') + 1), { type: 'image/png' });
+        if (navigator.canShare && navigator.canShare({ files: [picture] })) data.files = [picture];
+      }
+    } catch (e) {
+      // No picture: the text alone.
+    }
+    if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+      navigator.share(data).catch(function () {});  // a cancelled sheet changes nothing
+      return 1;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(t).catch(function () {});
+      return 2;
+    }
+    return 0;
+  },
+});
