@@ -8,6 +8,9 @@ mergeInto(LibraryManager.library, {
     // With noopener the browser returns null even when the tab opened.
     return 1;
   },
+  orbelia_js_scene: function (name) {
+    document.body.dataset.scene = UTF8ToString(name);
+  },
   orbelia_js_online: function () {
     return navigator.onLine ? 1 : 0;
   },

@@ -71,6 +71,11 @@
     });
   }
 
+  // True once everything written so far is in IndexedDB (for the page's tests and devtools).
+  window.orbeliaSavesKept = () => {
+    try { return storageKept && !syncing && savedStamps() === stamps; } catch (e) { return false; }
+  };
+
   function setProgress(text, part) {
     statusLine.textContent = text;
     if (part !== undefined) fill.style.width = Math.round(100 * Math.min(1, part)) + '%';

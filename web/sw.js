@@ -2,7 +2,7 @@
 // named after the build; a new build's worker drops the old one.
 const CACHE = 'orbelia-@VERSION@';
 const FILES = ['./', 'index.html', 'page.js', 'orbelia.js', 'orbelia.wasm', 'orbelia.worker.js',
-  'orbelia.data', 'manifest.webmanifest'];
+  'orbelia.data', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

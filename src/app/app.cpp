@@ -384,6 +384,9 @@ Session::FrameResult Session::Frame(bool forceDraw) {
         active && active->name() != shownScene_) {
       if (!shownScene_.empty()) environment.WriteSettings();
       shownScene_ = active->name();
+#ifdef __EMSCRIPTEN__
+      backend::web::ShowScene(shownScene_);
+#endif
     }
   }
   drewFrame_ = true;
@@ -520,9 +523,10 @@ extern "C" void orbelia_js_ended(int status);  // web/library.js
 // runtime. Fast frames run back to back for most of each animation frame, the last one drawn.
 void BrowserFrame(void* arg) {
   auto* session = static_cast<Session*>(arg);
-  const auto ended = [session](int status) {
+  // The session is kept, not destroyed: its workers may need the main thread to start the
+  // threads they wait on, so joining them here could hang the page. The page closes it all.
+  const auto ended = [](int status) {
     emscripten_cancel_main_loop();
-    delete session;
     std::fflush(stdout);
     orbelia_js_ended(status);
   };

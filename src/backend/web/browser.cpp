@@ -14,6 +14,7 @@ extern "C" {
 int orbelia_js_open(const char* url);
 int orbelia_js_share(const char* subject, const char* text, const char* file);
 int orbelia_js_online();
+void orbelia_js_scene(const char* name);
 }
 
 namespace backend::web {
@@ -54,6 +55,8 @@ void BrowserShareSheet::Share(const platform::ShareRequest& request) {
 }
 
 bool BrowserReachability::InternetReachable() const { return orbelia_js_online() != 0; }
+
+void ShowScene(const std::string& name) { orbelia_js_scene(name.c_str()); }
 
 std::string TakeStorageNotice() {
   if (!g_storageRefused.load() || g_storageNoticeShown.exchange(true)) return "";

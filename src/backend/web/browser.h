@@ -29,6 +29,9 @@ class BrowserReachability final : public platform::Reachability {
   bool InternetReachable() const override;
 };
 
+// The screen shown, on the page's body (data-scene), for assistive tools and the page's tests.
+void ShowScene(const std::string& name);
+
 // The text a player reads when the browser keeps no saves; empty while it keeps them.
 std::string TakeStorageNotice();
 
