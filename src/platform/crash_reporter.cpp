@@ -46,8 +46,10 @@ char g_folders[2][PATH_MAX];
 std::atomic<int> g_folder{-1};
 std::mutex g_installMutex;
 bool g_installed = false;
+#ifndef __EMSCRIPTEN__
 // Own stack for the handler, so a stack overflow can still be reported (installing thread only).
 alignas(16) char g_altStack[64 * 1024];
+#endif
 
 // Text built on the stack with no library call that could allocate.
 struct Line {
