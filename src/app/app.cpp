@@ -18,6 +18,7 @@
 #include "app/cli.h"
 #include "app/environment.h"
 #include "app/frame_stats.h"
+#include "app/icon_export.h"
 #include "app/log_file.h"
 #include "app/paths.h"
 #include "app/replay.h"
@@ -234,6 +235,7 @@ int Session::Start(const std::vector<std::string>& args) {
   options.height = replay ? replay->header.height : cl.windowHeight;
   options.fullscreen = cl.fullscreen;
   options.headless = cl.headless;
+  options.windowClass = ORBELIA_APP_ID;
   if (haveCache) options.shaderCacheDir = cacheDir + "/mesa";
   platform_ = backend::sdl::Platform::Open(options, &error);
   if (!platform_) {
@@ -587,6 +589,7 @@ int Main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (!cl->exportIcon.empty()) return ExportIcons(cl->exportIcon, ORBELIA_APP_ID);
     if (!cl->exportSounds.empty()) {
       const int deviceRate = cl->exportRate ? 0 : backend::sdl::ProbeAudioDeviceRate();
       const int rate = cl->exportRate ? cl->exportRate : deviceRate ? deviceRate : 44100;

@@ -157,6 +157,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (flag == "--export-sounds") {
       if (!takeValue() || value.empty()) return fail("--export-sounds needs a folder");
       cl.exportSounds = value;
+    } else if (flag == "--export-icon") {
+      if (!takeValue() || value.empty()) return fail("--export-icon needs a folder");
+      cl.exportIcon = value;
     } else if (flag == "--export-rate") {
       double hz = 0;
       if (!takeValue() || !ParseSeconds(value, &hz) || hz != std::floor(hz) || hz < 8000 ||
@@ -206,6 +209,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 std::string UsageText() {
   return "Usage: orbelia [options]\n"
          "\n"
+         "Options:\n"
          "  --help             show this help and exit\n"
          "  --version          show the version and exit\n"
          "  --window WxH       window size in points (default 540x960)\n"
@@ -219,9 +223,9 @@ std::string UsageText() {
          "  --scene NAME       start in the named scene\n"
          "  --level N          with --scene CareerMode: play career level N (1 to 50; default the\n"
          "                     first level not yet completed)\n"
-         "  --services-db PATH the game-services database (default: services.db in the data "
-         "folder);\n"
-         "                     two data folders sharing one are two devices of one account\n"
+         "  --services-db PATH  the game-services database (default: services.db in the data\n"
+         "                     folder); two data folders sharing one are two devices of one\n"
+         "                     account\n"
          "  --check            check the rules of a run every frame; a breach is a line, and the "
          "exit\n"
          "                     status is 4 (always on with --autoplay --headless --fast)\n"
@@ -232,8 +236,9 @@ std::string UsageText() {
          "  --export-sounds DIR  write every sound and tune to DIR as WAV, at the audio "
          "device's\n"
          "                     rate, and exit (--export-rate HZ: at another rate)\n"
-         "  --ads sponsor|none rewarded videos: the game's own sponsor card (default), or none\n"
-         "                     at all (every video fails to load)\n"
+         "  --export-icon DIR  write the icon at every desktop size to DIR/NxN/apps and exit\n"
+         "  --ads sponsor|none  rewarded videos: the game's own sponsor card (default), or\n"
+         "                     none at all (every video fails to load)\n"
          "  --record FILE      play one ranked run and record it to FILE (to send with a bug "
          "report)\n"
          "  --replay FILE      play a recorded run back (in a window, or with --headless as fast "

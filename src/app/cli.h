@@ -31,6 +31,7 @@ struct CommandLine {
                      // the mode draws
   std::string exportSounds;  // write every clip and tune as WAV into this folder and exit
   int exportRate = 0;        // the rate to write them at; 0: the audio device's
+  std::string exportIcon;    // write the icon at every desktop size into this folder and exit
   std::string ads =
       "sponsor";  // rewarded videos: "sponsor" (the game's own card) or "none" (no ads)
 };

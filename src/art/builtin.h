@@ -41,6 +41,10 @@ Image MakeRingPicture(int size = 128);
 Image MakeWhite(int size = 8);
 Image MakePlanet(int size = 512, std::uint32_t seed = 3);
 Image MakeAsteroid(int size = 256, std::uint32_t seed = 11);
+// The program's icon (the menu's ship before its planet) at `size` square, and the sizes the
+// desktop's icon theme is given.
+Image MakeAppIcon(int size);
+const std::vector<int>& AppIconSizes();
 
 // Every ship skin, top and underside ("<name>", "<name> underside"), 256 px.
 void AddSkinPictures(std::vector<PictureRecipe>& list);

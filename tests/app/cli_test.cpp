@@ -55,6 +55,7 @@ TEST(CommandLine, EveryFlagInBothSpellings) {
   EXPECT_EQ(Parse({"--export-sounds", "wavs"}).exportSounds, "wavs");
   EXPECT_EQ(Parse({"--export-sounds", "wavs"}).exportRate, 0);
   EXPECT_EQ(Parse({"--export-sounds=wavs", "--export-rate=48000"}).exportRate, 48000);
+  EXPECT_EQ(Parse({"--export-icon", "icons"}).exportIcon, "icons");
   EXPECT_EQ(Parse({"--scene", "CareerMode", "--level", "50"}).level, 50);
   EXPECT_EQ(Parse({"--level=1", "--scene=CareerMode"}).level, 1);
 }
@@ -112,6 +113,8 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {{"--draw", "some"}, "not all, sparse or none"},
       {{"--draw", "all"}, "only with --headless"},
       {{"--export-sounds"}, "needs a folder"},
+      {{"--export-icon"}, "needs a folder"},
+      {{"--export-icon="}, "needs a folder"},
       {{"--export-sounds", "w", "--export-rate", "44.1"}, "whole number of Hz"},
       {{"--export-sounds", "w", "--export-rate", "100"}, "whole number of Hz"},
       {{"--export-rate", "48000"}, "only with --export-sounds"},
@@ -136,11 +139,11 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
 TEST(CommandLine, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag :
-       {"--help",       "--version",     "--window",   "--fullscreen", "--data-dir",
-        "--seed",       "--headless",    "--fast",     "--seconds",    "--screenshot",
-        "--scene",      "--services-db", "--autoplay", "--print-save", "--ads",
-        "--record",     "--replay",      "--draw",     "--stats",      "--export-sounds",
-        "--export-rate"})
+       {"--help",        "--version",     "--window",   "--fullscreen", "--data-dir",
+        "--seed",        "--headless",    "--fast",     "--seconds",    "--screenshot",
+        "--scene",       "--services-db", "--autoplay", "--print-save", "--ads",
+        "--record",      "--replay",      "--draw",     "--stats",      "--export-sounds",
+        "--export-rate", "--export-icon"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -233,6 +233,28 @@ TEST_F(Program, ExportSoundsWritesEveryClipAsWav) {
   EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), 1) << bad.output;
 }
 
+// The icon theme's layout, one PNG per size, each the size its folder names.
+TEST_F(Program, ExportIconWritesEverySizeAsAThemeWantsIt) {
+  const fs::path out = dir_ / "icons";
+  const Outcome r = RunProgram(Env(), "--export-icon '" + out.string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    SCOPED_TRACE(size);
+    const std::string px = std::to_string(size);
+    const fs::path png = out / (px + "x" + px) / "apps" / (std::string(ORBELIA_APP_ID) + ".png");
+    int w = 0, h = 0, channels = 0;
+    ASSERT_TRUE(stbi_info(png.string().c_str(), &w, &h, &channels)) << png;
+    EXPECT_EQ(w, size);
+    EXPECT_EQ(h, size);
+    EXPECT_EQ(channels, 4) << "the rounded corners are transparent";
+  }
+  EXPECT_EQ(Lines(r.output), 9) << r.output;
+  std::ofstream(dir_ / "plain") << "not a folder";
+  const Outcome bad = RunProgram(Env(), "--export-icon '" + (dir_ / "plain").string() + "'");
+  EXPECT_EQ(bad.exitCode, 1) << bad.output;
+  EXPECT_EQ(Lines(bad.output), 1) << bad.output;
+}
+
 TEST_F(Program, PrintSaveShowsAFreshPlayersDefaultsAndWritesNothing) {
   const fs::path data = dir_ / "player";
   fs::create_directories(data);

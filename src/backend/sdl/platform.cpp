@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "art/budget.h"
+#include "art/builtin.h"
 #include "art/library.h"
 #include "backend/sdl/gamepad.h"
 #include "backend/sdl/graphics_device.h"
@@ -165,6 +166,11 @@ void SetHints(const Options& o) {
 #ifndef __EMSCRIPTEN__
     if (!std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
 #endif
+    // SDL reads these from the environment when its video starts.
+    if (!o.windowClass.empty()) {
+      setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
+      setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.windowClass.c_str(), 0);
+    }
   }
   // A touch is a touch: the mouse events SDL would make from it would press the pointer twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -247,6 +253,16 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   p->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 o.width > 0 ? o.width : 540, o.height > 0 ? o.height : 960, flags);
   if (!p->window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
+  // The icon a task bar shows where no desktop entry names the window.
+  if (!o.headless) {
+    art::Image icon = art::MakeAppIcon(64);
+    if (SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                               icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+      SDL_SetWindowIcon(p->window_, s);
+      SDL_FreeSurface(s);
+    }
+  }
 
   if (o.headless) {
     p->renderer_ =

@@ -45,6 +45,10 @@ struct Options {
   bool headless = false;
   bool vsync = true;  // windowed only; the software renderer never waits
   std::string title = "Orbelia";
+  // The desktop's name for the window (X11's WM_CLASS, Wayland's app id): the one the desktop
+  // entry gives, so that a dock groups the window with its launcher. Empty: SDL's default. An
+  // SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS in the environment still wins.
+  std::string windowClass;
   std::string shaderCacheDir;  // becomes MESA_SHADER_CACHE_DIR when not empty
   // Bytes of picture textures kept once no shown scene draws them (the pictures on screen are
   // kept whatever their size).

@@ -27,17 +27,15 @@ void Append(void* context, void* data, int size) {
   out->insert(out->end(), bytes, bytes + size);
 }
 
-}  // namespace
-
-bool WritePngRgb(const std::string& path, int w, int h, const std::uint8_t* rgb, int stride,
-                 std::string* error) {
+bool WritePng(const std::string& path, int w, int h, int channels, const std::uint8_t* pixels,
+              int stride, std::string* error) {
   const auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
-  if (w <= 0 || h <= 0 || !rgb) return fail("no pixels");
+  if (w <= 0 || h <= 0 || !pixels) return fail("no pixels");
   std::vector<std::uint8_t> png;
-  if (!stbi_write_png_to_func(Append, &png, w, h, 3, rgb, stride) || png.empty())
+  if (!stbi_write_png_to_func(Append, &png, w, h, channels, pixels, stride) || png.empty())
     return fail("PNG encoding failed");
 
   const std::filesystem::path target(path);
@@ -65,6 +63,18 @@ bool WritePngRgb(const std::string& path, int w, int h, const std::uint8_t* rgb,
     return fail("cannot rename " + temp + " to " + path + ": " + ec.message());
   }
   return true;
+}
+
+}  // namespace
+
+bool WritePngRgb(const std::string& path, int w, int h, const std::uint8_t* rgb, int stride,
+                 std::string* error) {
+  return WritePng(path, w, h, 3, rgb, stride, error);
+}
+
+bool WritePngRgba(const std::string& path, int w, int h, const std::uint8_t* rgba,
+                  std::string* error) {
+  return WritePng(path, w, h, 4, rgba, w * 4, error);
 }
 
 }  // namespace backend::sdl

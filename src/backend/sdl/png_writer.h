@@ -1,5 +1,5 @@
 #pragma once
-// PNG files from pixels in memory. Internal to the SDL backend.
+// PNG files from pixels in memory: the screenshots, and the icons the program exports.
 #include <cstdint>
 #include <string>
 
@@ -10,5 +10,8 @@ namespace backend::sdl {
 // False with a one-line reason in *error when it cannot.
 bool WritePngRgb(const std::string& path, int w, int h, const std::uint8_t* rgb, int stride,
                  std::string* error);
+// The same for straight-alpha RGBA8 pixels, rows packed.
+bool WritePngRgba(const std::string& path, int w, int h, const std::uint8_t* rgba,
+                  std::string* error);
 
 }  // namespace backend::sdl
