@@ -9,7 +9,10 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
   orbelia_js_scene: function (name) {
-    document.body.dataset.scene = UTF8ToString(name);
+    var shown = UTF8ToString(name);
+    document.body.dataset.scene = shown;
+    // When each screen first showed, in ms from the page's start: the start-up budget's clock.
+    (window.orbeliaShown = window.orbeliaShown || []).push([shown, performance.now()]);
   },
   orbelia_js_online: function () {
     return navigator.onLine ? 1 : 0;
