@@ -361,8 +361,7 @@ Session::FrameResult Session::Frame(bool forceDraw) {
     input.Restore(frame->input);
   }
   dt_ = dt;
-  if (recorder_)
-    recorder_->Frame({dt, world.Screen().width, world.Screen().height, input.Save()});
+  if (recorder_) recorder_->Frame({dt, world.Screen().width, world.Screen().height, input.Save()});
   if (deterministic_) {
     frameClock_->store(frameClock_->load() + dt);
     environment.Ads().Settle();
@@ -432,8 +431,8 @@ void Session::Pace() {
   } else if (!cl_.fast) {
     // Vsync paces a window; the software renderer does not wait, so keep to the target rate.
     const int fps = world_->Time().targetFrameRate > 0 ? world_->Time().targetFrameRate : 60;
-    const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(1.0 / fps));
+    const auto frameEnd =
+        now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
   }
 }

@@ -222,12 +222,11 @@ void RunHash::Fold(engine::World& world) {
 bool SameFrame(const ReplayFrame& a, const ReplayFrame& b) {
   const auto& x = a.input;
   const auto& y = b.input;
-  if (BitsOf<std::uint64_t>(a.dt) != BitsOf<std::uint64_t>(b.dt) ||
-      a.width != b.width || a.height != b.height || x.keysHeld != y.keysHeld ||
-      x.keysDown != y.keysDown || x.keysUp != y.keysUp || !(x.pointer == y.pointer) ||
-      x.pointerDown != y.pointerDown || x.pointerUp != y.pointerUp ||
-      x.pointerHeld != y.pointerHeld || x.backPendingForPhysics != y.backPendingForPhysics ||
-      x.touches.size() != y.touches.size())
+  if (BitsOf<std::uint64_t>(a.dt) != BitsOf<std::uint64_t>(b.dt) || a.width != b.width ||
+      a.height != b.height || x.keysHeld != y.keysHeld || x.keysDown != y.keysDown ||
+      x.keysUp != y.keysUp || !(x.pointer == y.pointer) || x.pointerDown != y.pointerDown ||
+      x.pointerUp != y.pointerUp || x.pointerHeld != y.pointerHeld ||
+      x.backPendingForPhysics != y.backPendingForPhysics || x.touches.size() != y.touches.size())
     return false;
   for (size_t i = 0; i < x.touches.size(); ++i)
     if (x.touches[i].id != y.touches[i].id || !(x.touches[i].position == y.touches[i].position) ||

@@ -183,8 +183,8 @@ bool InstallHandlers(const std::string& folder) {
   g_folder.store(next);
   if (g_installed) return true;
 
-  // backtrace() loads its unwinder on first use, which allocates: do that now, not in the handler.
 #ifndef __EMSCRIPTEN__
+  // backtrace() loads its unwinder on first use, which allocates: do that now, not in the handler.
   void* warm[4];
   ::backtrace(warm, 4);
 #endif

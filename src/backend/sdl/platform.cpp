@@ -161,9 +161,9 @@ void SetHints(const Options& o) {
          {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION,
           SDL_HINT_AUDIODRIVER, SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS})
       SDL_ResetHint(h);
+#ifndef __EMSCRIPTEN__
     // Without a Wayland session SDL's Wayland probe only prints its library's complaint before
     // our own line; an SDL_VIDEODRIVER in the environment still wins over this hint.
-#ifndef __EMSCRIPTEN__
     if (!std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
 #endif
     // SDL reads these from the environment when its video starts.
