@@ -7,7 +7,8 @@ DevTools protocol.
 1. The pilot's summary for seed 5 over 120 s, in the page, equals the native program's (state
    hash included); its --stats line is kept for the budgets.
 2. At a phone's size with touch: the start menu shows, a tap opens the career's level select, the
-   back gesture closes it, a tap on a level starts it, and swipes move the ship.
+   back gesture closes it, a tap on a level starts it, a hidden tab pauses it, and swipes move
+   the ship.
 3. A reload keeps the coins and the career level that the pilot earned in the page.
 4. Nothing on the console is an error or a warning.
 Screenshots of each step go to the output folder, with budgets.txt."""
@@ -27,6 +28,7 @@ import cdp  # noqa: E402
 import png  # noqa: E402
 
 SEED, SECONDS = 5, 120
+LEVEL_SEED = 1  # the level's events, so that the swipes meet the same field every time
 # Where the level select covers the start menu's texts, clear of the drifting planet and ship; and
 # the Career button, dimmed while a panel is up.
 PANEL = (0.36, 0.28, 0.94, 0.52)
@@ -35,6 +37,11 @@ PHONE = (390, 844, 3)  # CSS pixels and pixel ratio of a common phone
 # Chromium's own notice about the audio node that SDL's browser audio uses; it is the browser
 # talking about a library's API, not the page going wrong.
 ALLOWED = [re.compile(r"^The ScriptProcessorNode is deprecated")]
+
+
+# The tab hidden or shown again, as the browser tells the page.
+VISIBILITY = """Object.defineProperty(document, 'hidden', {value: %s, configurable: true});
+document.dispatchEvent(new Event('visibilitychange')); true"""
 
 
 class Failure(Exception):
@@ -222,7 +229,7 @@ def main():
         # 2. At a phone's size, by touch.
         w, h, ratio = PHONE
         page.size(w, h, ratio, True)
-        page.open()
+        page.open(f"?seed={LEVEL_SEED}")
         page.wait_scene("StartMenu", 60)
         page.collect(2.0)  # the menu's pictures are made on their worker
         menu = page.shot(os.path.join(out, "1-menu.png"))
@@ -254,14 +261,28 @@ def main():
         # Early in the slow start, before the first event comes down into a lane.
         page.collect(0.8)
         start = ship_x(page.shot(os.path.join(out, "4-level.png")))
+        # A hidden tab is the app in the background: the game stops, the star field with it.
+        page.tab.evaluate(VISIBILITY % "true")
+        page.collect(0.3)
+        paused = page.shot(), page.collect(0.6), page.shot()
+        page.tab.evaluate(VISIBILITY % "false")
+        page.collect(0.6)
+        going = page.shot()
+        still, moved = png.difference(paused[0], paused[2]), png.difference(paused[2], going)
+        check(still < 0.5 and moved > 2, f"hiding the tab did not pause the level (hidden "
+              f"{still:.1f}, shown again {moved:.1f})")
+        # Back from the background the level waits behind its pause overlay, as on a phone.
+        page.shot(os.path.join(out, "5-back-from-background.png"))
+        page.tap(w * 0.5, h * 0.25)
+        page.collect(0.5)
         page.swipe(w * 0.6, h * 0.6, w * 0.25, h * 0.6)
         page.collect(0.6)
-        left = ship_x(page.shot(os.path.join(out, "5-swiped-left.png")))
+        left = ship_x(page.shot(os.path.join(out, "6-swiped-left.png")))
         for _ in range(2):
             page.swipe(w * 0.3, h * 0.6, w * 0.75, h * 0.6)
             page.collect(0.3)
         page.collect(0.3)
-        right = ship_x(page.shot(os.path.join(out, "6-swiped-right.png")))
+        right = ship_x(page.shot(os.path.join(out, "7-swiped-right.png")))
         print(f"ship across the screen: {start}, after a swipe left {left}, two right {right}")
         check(None not in (start, left, right), "the ship was not found on the screen")
         check(left < start - 0.15 and right > start + 0.15,
