@@ -10,7 +10,8 @@ DevTools protocol.
    back gesture closes it, a tap on a level starts it, a hidden tab pauses it, and swipes move
    the ship.
 3. A reload keeps the coins and the career level that the pilot earned in the page.
-4. Nothing on the console is an error or a warning.
+4. A browser that refuses storage is told to the player, and the game plays on.
+5. Nothing on the console is an error or a warning.
 Screenshots of each step go to the output folder, with budgets.txt."""
 import base64
 import gzip
@@ -42,6 +43,12 @@ ALLOWED = [re.compile(r"^The ScriptProcessorNode is deprecated")]
 # The tab hidden or shown again, as the browser tells the page.
 VISIBILITY = """Object.defineProperty(document, 'hidden', {value: %s, configurable: true});
 document.dispatchEvent(new Event('visibilitychange')); true"""
+
+
+# IndexedDB refused, as some private modes do.
+NO_STORAGE = """Object.defineProperty(window, 'indexedDB', {get() {
+  throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+}});"""
 
 
 class Failure(Exception):
@@ -288,7 +295,15 @@ def main():
         check(left < start - 0.15 and right > start + 0.15,
               "the swipes did not move the ship a lane each way")
 
-        # 4. Start-up and the page's download, for the budgets.
+        # 4. A browser that keeps no saves (private mode) is told to the player; play goes on.
+        page.tab.call("Page.addScriptToEvaluateOnNewDocument", {"source": NO_STORAGE})
+        page.open()
+        page.wait_line(r"the browser refused to keep the saves", 30)
+        page.wait_scene("StartMenu", 30)
+        page.collect(1.0)
+        page.shot(os.path.join(out, "8-no-storage.png"))
+
+        # 5. The page's download, for the budgets.
         budgets.append(f"native pilot run {native_seconds:.2f} s")
         total = 0
         for name in sorted(os.listdir(page_dir)):
