@@ -9,7 +9,8 @@
               (budget: page median at most 2 x native, no frame over 16.7 ms after the first
               seconds)
 
-    web_bench.py PAGE_FOLDER NATIVE_ORBELIA [SECONDS]   (SECONDS of flight, 20 unless given)"""
+    web_bench.py PAGE_FOLDER NATIVE_ORBELIA [SECONDS [RATIO]]
+SECONDS of flight (20 unless given), at the page's pixel RATIO (1 unless given; a phone's is 3)."""
 import gzip
 import os
 import re
@@ -109,11 +110,12 @@ INTERVALS = """new Promise((done) => {
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) not in (3, 4, 5):
         print(__doc__, file=sys.stderr)
         return 2
     page_dir, native = sys.argv[1], sys.argv[2]
-    seconds = float(sys.argv[3]) if len(sys.argv) == 4 else 20.0
+    seconds = float(sys.argv[3]) if len(sys.argv) >= 4 else 20.0
+    ratio = float(sys.argv[4]) if len(sys.argv) == 5 else 1.0
     lines = []
 
     total = 0
@@ -139,7 +141,7 @@ def main():
         for domain in ("Runtime", "Page"):
             tab.call(domain + ".enable")
         tab.call("Emulation.setDeviceMetricsOverride",
-                 {"width": SIZE[0], "height": SIZE[1], "deviceScaleFactor": 1, "mobile": True})
+                 {"width": SIZE[0], "height": SIZE[1], "deviceScaleFactor": ratio, "mobile": True})
         base = f"http://127.0.0.1:{port}/index.html"
         # The first visit fills the browser's caches, as a player's first visit does; a start is
         # timed on the second.
@@ -175,7 +177,7 @@ def main():
         server.wait(10)
 
     page = stats_p50(web_stats)
-    lines.append("page pilot " + (web_stats or "printed no stats"))
+    lines.append(f"page pilot at pixel ratio {ratio:g} " + (web_stats or "printed no stats"))
     lines.append("native pilot " + (native_stats or "not run (no Xvfb)"))
     if intervals:
         med = statistics.median(intervals)
