@@ -6,7 +6,8 @@ DevTools protocol.
 
 1. The pilot's summary for seed 5 over 120 s, in the page, equals the native program's (state
    hash included); its --stats line is kept for the budgets.
-2. At a phone's size with touch: the start menu shows, a tap opens the career's level select, the
+2. At a phone's size with touch: the start menu shows (and keeps its view when the phone is
+   turned), a tap opens the career's level select, the
    back gesture closes it, a tap on a level starts it, a hidden tab pauses it, and swipes move
    the ship.
 3. A reload keeps the coins and the career level that the pilot earned in the page.
@@ -247,6 +248,18 @@ def main():
               f"after the reload the saves hold {balance} coins and career level "
               f"{saved['values']['CareerLevel']['v']}; the pilot left {coins} and {level}")
 
+        # Turned on its side: the same portrait view between black bars, sharp at the ratio.
+        page.size(h, w, ratio, True)
+        page.collect(1.0)
+        turned = page.shot(os.path.join(out, "1-menu-turned.png"))
+        pixels = page.tab.evaluate("[canvas.width, canvas.height]")
+        check(pixels == [h * ratio, w * ratio], f"turned, the canvas has {pixels} pixels")
+        bars = png.brightness(turned, (0.0, 0.0, 0.25, 1.0))
+        view = png.brightness(turned, (0.4, 0.0, 0.6, 1.0))
+        check(bars < 2 and view > 15, f"turned, no letterbox ({bars:.0f} beside, {view:.0f} in it)")
+        page.size(w, h, ratio, True)
+        page.collect(1.0)
+
         page.tap(w * 0.5, h * 0.783)  # the Career button
         page.collect(1.5)
         career = page.shot(os.path.join(out, "2-career.png"))
@@ -265,35 +278,33 @@ def main():
         page.collect(1.5)
         page.tap(*level_button(page, w, h))
         page.wait_scene("CareerMode", 20)
-        # Early in the slow start, before the first event comes down into a lane.
-        page.collect(0.8)
+        # The first level's field (from the fixed seed) opens with a bar across the left and
+        # middle lanes: a swipe right takes the ship clear of it, one left brings it back after.
+        page.collect(0.5)
         start = ship_x(page.shot(os.path.join(out, "4-level.png")))
-        # A hidden tab is the app in the background: the game stops, the star field with it.
+        page.swipe(w * 0.3, h * 0.6, w * 0.75, h * 0.6)
+        page.collect(0.35)
+        right = ship_x(page.shot(os.path.join(out, "5-swiped-right.png")))
+        page.collect(1.5)
+        page.swipe(w * 0.7, h * 0.6, w * 0.25, h * 0.6)
+        page.collect(0.35)
+        back = ship_x(page.shot(os.path.join(out, "6-swiped-left.png")))
+        print(f"ship across the screen: {start}, after a swipe right {right}, then left {back}")
+        check(None not in (start, right, back), "the ship was not found on the screen")
+        check(right > start + 0.15 and back < right - 0.15,
+              "the swipes did not move the ship a lane each way")
+
+        # A hidden tab is the app in the background: the game stops, the star field with it;
+        # shown again, the level waits behind its pause overlay, as on a phone.
         page.tab.evaluate(VISIBILITY % "true")
         page.collect(0.3)
         paused = page.shot(), page.collect(0.6), page.shot()
         page.tab.evaluate(VISIBILITY % "false")
         page.collect(0.6)
-        going = page.shot()
+        going = page.shot(os.path.join(out, "7-back-from-background.png"))
         still, moved = png.difference(paused[0], paused[2]), png.difference(paused[2], going)
         check(still < 0.5 and moved > 2, f"hiding the tab did not pause the level (hidden "
               f"{still:.1f}, shown again {moved:.1f})")
-        # Back from the background the level waits behind its pause overlay, as on a phone.
-        page.shot(os.path.join(out, "5-back-from-background.png"))
-        page.tap(w * 0.5, h * 0.25)
-        page.collect(0.5)
-        page.swipe(w * 0.6, h * 0.6, w * 0.25, h * 0.6)
-        page.collect(0.6)
-        left = ship_x(page.shot(os.path.join(out, "6-swiped-left.png")))
-        for _ in range(2):
-            page.swipe(w * 0.3, h * 0.6, w * 0.75, h * 0.6)
-            page.collect(0.3)
-        page.collect(0.3)
-        right = ship_x(page.shot(os.path.join(out, "7-swiped-right.png")))
-        print(f"ship across the screen: {start}, after a swipe left {left}, two right {right}")
-        check(None not in (start, left, right), "the ship was not found on the screen")
-        check(left < start - 0.15 and right > start + 0.15,
-              "the swipes did not move the ship a lane each way")
 
         # 4. A browser that keeps no saves (private mode) is told to the player; play goes on.
         page.tab.call("Page.addScriptToEvaluateOnNewDocument", {"source": NO_STORAGE})
@@ -325,7 +336,7 @@ def main():
 
 
 def level_button(page, w, h):
-    return w * 0.5, h * 0.436  # the third level's button, the first one the pilot left open
+    return w * 0.183, h * 0.436  # the first level's button: its field starts sparse
 
 
 if __name__ == "__main__":
