@@ -11,8 +11,9 @@ DevTools protocol.
    back gesture closes it, a tap on a level starts it, a hidden tab pauses it, and swipes move
    the ship.
 3. A reload keeps the coins and the career level that the pilot earned in the page.
-4. A browser that refuses storage is told to the player, and the game plays on.
-5. Nothing on the console is an error or a warning.
+4. Offline, the page opens from its kept copy.
+5. A browser that refuses storage is told to the player, and the game plays on.
+6. Nothing on the console is an error or a warning.
 Screenshots of each step go to the output folder, with budgets.txt."""
 import base64
 import gzip
@@ -66,6 +67,17 @@ def summary_key(line):
     """The summary without what depends on the machine (speed, memory)."""
     line = re.sub(r", [\d.]+ game seconds per real second", "", line)
     return re.sub(r", peak memory [\d.]+ MB( \([^)]*\))?", "", line)
+
+
+class Shot:
+    def __init__(self, data):
+        self.data = data
+        self.decoded = None
+
+    def image(self):
+        if self.decoded is None:
+            self.decoded = png.read(self.data)
+        return self.decoded
 
 
 class Page:
@@ -135,16 +147,16 @@ class Page:
         self.wait_for(f"document.body.dataset.scene === {json.dumps(name)}", timeout,
                       f"the screen {name} shows")
 
-    def shot(self, path=None, scale=0.35):
-        """A screenshot: kept whole at `path` when given; returned small, for comparing."""
-        if path:
-            data = self.tab.call("Page.captureScreenshot", {"format": "png"})["data"]
-            with open(path, "wb") as f:
-                f.write(base64.b64decode(data))
+    def shot(self, path=None, scale=0.5):
+        """A screenshot at `scale` of the device's pixels, kept at `path` when given; decoded
+        only when read, so that taking it holds the game up as little as can be."""
         m = self.tab.evaluate("[innerWidth, innerHeight]")
-        small = self.tab.call("Page.captureScreenshot", {"format": "png", "clip": {
-            "x": 0, "y": 0, "width": m[0], "height": m[1], "scale": scale}})["data"]
-        return png.read(base64.b64decode(small))
+        data = base64.b64decode(self.tab.call("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": 0, "y": 0, "width": m[0], "height": m[1], "scale": scale}})["data"])
+        if path:
+            with open(path, "wb") as f:
+                f.write(data)
+        return Shot(data)
 
     def touch(self, kind, x, y):
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
@@ -240,7 +252,7 @@ def main():
         page.open(f"?seed={LEVEL_SEED}")
         page.wait_scene("StartMenu", 60)
         page.collect(2.0)  # the menu's pictures are made on their worker
-        menu = page.shot(os.path.join(out, "1-menu.png"))
+        menu = page.shot(os.path.join(out, "1-menu.png")).image()
         # 3. What the pilot earned is still there after the reload.
         saved = json.loads(page.tab.evaluate("FS.readFile('/save/synced.json', {encoding: 'utf8'})"))
         balance = sum(d["add"] - d["sub"] for d in saved["currency"]["CoinWallet"]["devices"].values())
@@ -251,7 +263,7 @@ def main():
         # Turned on its side: the same portrait view between black bars, sharp at the ratio.
         page.size(h, w, ratio, True)
         page.collect(1.0)
-        turned = page.shot(os.path.join(out, "1-menu-turned.png"))
+        turned = page.shot(os.path.join(out, "1-menu-turned.png")).image()
         pixels = page.tab.evaluate("[canvas.width, canvas.height]")
         check(pixels == [h * ratio, w * ratio], f"turned, the canvas has {pixels} pixels")
         bars = png.brightness(turned, (0.0, 0.0, 0.25, 1.0))
@@ -262,13 +274,13 @@ def main():
 
         page.tap(w * 0.5, h * 0.783)  # the Career button
         page.collect(1.5)
-        career = page.shot(os.path.join(out, "2-career.png"))
+        career = page.shot(os.path.join(out, "2-career.png")).image()
         opened = png.difference(menu, career, PANEL)
         check(opened > 20, f"a tap on Career changed little on the screen ({opened:.1f})")
 
         page.tab.evaluate("history.back()")  # as the phone's back gesture
         page.collect(2.0)
-        closed = page.shot(os.path.join(out, "3-back.png"))
+        closed = page.shot(os.path.join(out, "3-back.png")).image()
         lit, dimmed, back = (png.brightness(i, CAREER_BUTTON) for i in (menu, career, closed))
         check(dimmed < lit * 0.7, f"the level select did not dim the menu ({dimmed:.0f} of {lit:.0f})")
         check(back > lit * 0.9, f"the back gesture left the level select up ({back:.0f} of {lit:.0f})")
@@ -281,14 +293,15 @@ def main():
         # The first level's field (from the fixed seed) opens with a bar across the left and
         # middle lanes: a swipe right takes the ship clear of it, one left brings it back after.
         page.collect(0.5)
-        start = ship_x(page.shot(os.path.join(out, "4-level.png")))
+        shots = [page.shot(os.path.join(out, "4-level.png"))]
         page.swipe(w * 0.3, h * 0.6, w * 0.75, h * 0.6)
         page.collect(0.35)
-        right = ship_x(page.shot(os.path.join(out, "5-swiped-right.png")))
+        shots.append(page.shot(os.path.join(out, "5-swiped-right.png")))
         page.collect(1.5)
         page.swipe(w * 0.7, h * 0.6, w * 0.25, h * 0.6)
         page.collect(0.35)
-        back = ship_x(page.shot(os.path.join(out, "6-swiped-left.png")))
+        shots.append(page.shot(os.path.join(out, "6-swiped-left.png")))
+        start, right, back = (ship_x(shot.image()) for shot in shots)
         print(f"ship across the screen: {start}, after a swipe right {right}, then left {back}")
         check(None not in (start, right, back), "the ship was not found on the screen")
         check(right > start + 0.15 and back < right - 0.15,
@@ -302,19 +315,30 @@ def main():
         page.tab.evaluate(VISIBILITY % "false")
         page.collect(0.6)
         going = page.shot(os.path.join(out, "7-back-from-background.png"))
-        still, moved = png.difference(paused[0], paused[2]), png.difference(paused[2], going)
+        still = png.difference(paused[0].image(), paused[2].image())
+        moved = png.difference(paused[2].image(), going.image())
         check(still < 0.5 and moved > 2, f"hiding the tab did not pause the level (hidden "
               f"{still:.1f}, shown again {moved:.1f})")
 
-        # 4. A browser that keeps no saves (private mode) is told to the player; play goes on.
+        # 4. Offline after the first visit: with the server gone, the kept copy opens and plays.
+        check(page.tab.evaluate("navigator.serviceWorker.ready.then(() => true)", 30),
+              "no offline worker")
+        server.terminate()
+        server.wait(10)
+        page.open()
+        page.wait_scene("StartMenu", 60)
+        page.collect(1.0)
+        page.shot(os.path.join(out, "8-offline.png"))
+
+        # 5. A browser that keeps no saves (private mode) is told to the player; play goes on.
         page.tab.call("Page.addScriptToEvaluateOnNewDocument", {"source": NO_STORAGE})
         page.open()
         page.wait_line(r"the browser refused to keep the saves", 30)
         page.wait_scene("StartMenu", 30)
         page.collect(1.0)
-        page.shot(os.path.join(out, "8-no-storage.png"))
+        page.shot(os.path.join(out, "9-no-storage.png"))
 
-        # 5. The page's download, for the budgets.
+        # 6. The page's download, for the budgets.
         budgets.append(f"native pilot run {native_seconds:.2f} s")
         total = 0
         for name in sorted(os.listdir(page_dir)):
@@ -326,8 +350,9 @@ def main():
     finally:
         if browser:
             browser.close()
-        server.terminate()
-        server.wait(10)
+        if server.poll() is None:
+            server.terminate()
+            server.wait(10)
     with open(os.path.join(out, "budgets.txt"), "w") as f:
         f.write("\n".join(budgets) + "\n")
     print("\n".join(budgets))
