@@ -18,7 +18,7 @@ target_link_options(orbelia PRIVATE
   -sINITIAL_MEMORY=335544320
   -sENVIRONMENT=web,worker
   -sEXPORTED_RUNTIME_METHODS=[FS,ENV,ccall]
-  -sEXPORTED_FUNCTIONS=[_main,_orbelia_web_back,_orbelia_web_background,_orbelia_web_storage,_htons,_ntohs]
+  -sEXPORTED_FUNCTIONS=[_main,_orbelia_web_back,_orbelia_web_background,_orbelia_web_storage,_orbelia_web_audio,_htons,_ntohs]
   -sMINIFY_HTML=0
   -lidbfs.js
   --js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/library.js

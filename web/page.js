@@ -80,7 +80,15 @@
     statusLine.textContent = text;
     if (part !== undefined) fill.style.width = Math.round(100 * Math.min(1, part)) + '%';
   }
+  // The game opens its sound at the first gesture (a context made before it would be refused);
+  // a context the browser suspended later is resumed by the next one.
+  let audioAllowed = false;
   function audioUnlock() {
+    if (!Module.calledRun) return;
+    if (!audioAllowed) {
+      audioAllowed = true;
+      Module._orbelia_web_audio();
+    }
     const audio = Module.SDL2 && Module.SDL2.audioContext;
     if (audio && audio.state === 'suspended') audio.resume();
   }

@@ -272,8 +272,14 @@ def main():
         page.size(w, h, ratio, True)
         page.collect(1.0)
 
+        # The browser allows sound only after the first gesture: the game opens it then.
+        audio = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        locked = page.tab.evaluate(audio)
         page.tap(w * 0.5, h * 0.783)  # the Career button
         page.collect(1.5)
+        unlocked = page.tab.evaluate(audio)
+        check(locked == "none" and unlocked == "running",
+              f"the sound was {locked} before the first tap and {unlocked} after it")
         career = page.shot(os.path.join(out, "2-career.png")).image()
         opened = png.difference(menu, career, PANEL)
         check(opened > 20, f"a tap on Career changed little on the screen ({opened:.1f})")

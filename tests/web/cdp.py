@@ -29,7 +29,7 @@ class Browser:
             find_chromium(), "--headless", "--remote-debugging-port=0",
             "--user-data-dir=" + self.profile, "--no-first-run", "--disable-background-networking",
             "--disable-component-update", "--disable-sync", "--disable-quic",
-            "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
+            "--enable-unsafe-swiftshader",
             "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
             "--disable-backgrounding-occluded-windows", *extra_flags, "about:blank",
         ]

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "backend/sdl/browser_sound.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "platform/services.h"
@@ -75,6 +76,14 @@ EMSCRIPTEN_KEEPALIVE void orbelia_web_back() {
 EMSCRIPTEN_KEEPALIVE void orbelia_web_background(int hidden) {
   SDL_Event e{};
   e.type = hidden ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&e);
+}
+
+EMSCRIPTEN_KEEPALIVE void orbelia_web_audio() {
+  SDL_SetHint(backend::sdl::kBrowserSoundAllowed, "1");
+  SDL_Event e{};
+  e.type = SDL_AUDIODEVICEADDED;
+  e.adevice.iscapture = 0;
   SDL_PushEvent(&e);
 }
 

@@ -43,6 +43,8 @@ extern "C" {
 void orbelia_web_back();
 // 1 when the tab is hidden (or the phone locked), 0 when it shows again.
 void orbelia_web_background(int hidden);
+// The player's first tap or key: the browser allows sound from now on.
+void orbelia_web_audio();
 // 0 when the browser refused to keep the saves (private mode, no room), 1 when it keeps them.
 void orbelia_web_storage(int kept);
 }
