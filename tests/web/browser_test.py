@@ -205,6 +205,9 @@ def main():
         return 2
     page_dir, native, out = sys.argv[1:]
     os.makedirs(out, exist_ok=True)
+    for name in os.listdir(out):  # only this run's screenshots
+        if name.endswith(".png"):
+            os.remove(os.path.join(out, name))
     budgets = []
 
     with tempfile.TemporaryDirectory() as data:
