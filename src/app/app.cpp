@@ -333,8 +333,16 @@ Session::FrameResult Session::Frame(bool forceDraw) {
   backend::sdl::Platform& platform = *platform_;
   if (!platform.PollEvents(world.Input())) return FrameResult::Ended;
   if (HangUpReceived()) return FrameResult::Ended;
-  // As a phone app in the background: no frames, no sound, and no catch-up on return.
-  if (platform.Suspended()) return FrameResult::Suspended;
+  const bool exposed = platform.TakeExposed();
+  if (platform.Suspended()) {
+    // As a phone app in the background: no frames, no sound, and no catch-up on return. A
+    // window shown again meanwhile (mapped, uncovered) gets its last frame drawn again.
+    if (exposed && !cl.headless) {
+      if (!sponsorCard_->Redraw()) saveNotice_->Render(world.BuildDrawList());
+      platform.Present();
+    }
+    return FrameResult::Suspended;
+  }
   auto& input = world.Input();
   if (input.GetKeyDown(engine::Key::F11)) platform.ToggleFullscreen();
   if (input.GetKeyDown(engine::Key::F12)) {

@@ -31,6 +31,14 @@ bool SponsorCardScreen::Frame(bool draw) {
   return true;
 }
 
+bool SponsorCardScreen::Redraw() {
+  std::optional<platform::SponsorCardView> view = ads_.ShownCard();
+  if (!view) return false;
+  platform::BuildSponsorCard(*view, world_.Screen().width, world_.Screen().height, &list_);
+  platform_.Render(list_);
+  return true;
+}
+
 void SponsorCardScreen::Leave() {
   shown_ = false;
   platform_.SetPaused(world_.Audio().paused());

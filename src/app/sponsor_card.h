@@ -26,6 +26,8 @@ class SponsorCardScreen {
   // be stepped, and the card was drawn if `draw` (the caller presents). Restores the game's audio
   // when the card has gone.
   bool Frame(bool draw = true);
+  // Draws the card up now again, touching nothing else; false when none is up.
+  bool Redraw();
 
  private:
   void Leave();

@@ -98,6 +98,8 @@ void LevelManager::SetDeath() {
   if (LevelCompleteText) LevelCompleteText->text = "Level Failed";
   if (LevelFillBar) Show(LevelFillBar->gameObject().parent(), false);
   LightStar(0);
+  for (engine::Image* star : stars)
+    if (star) star->color = kFailedStarTint;
   Disable(NextButton());
   Show(QuestPanel, true);
 }

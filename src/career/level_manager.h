@@ -21,6 +21,8 @@ namespace career {
 class LevelManager final : public engine::Behaviour<LevelManager> {
  public:
   static constexpr float kFirstStarAt = 0.56f;
+  // A failed level's stars: they still show how far the ship got, too faint to read as a prize.
+  static constexpr engine::Color kFailedStarTint = engine::Color(0.6f, 0.6f, 0.72f, 0.5f);
   static constexpr float kSecondStarAt = 0.97f;
 
   engine::Ref<engine::GameObject> SFXPlayer;  // scene

@@ -56,6 +56,7 @@ void InputState::BeginFrame() {
   backConsumed_ = false;
   std::erase_if(backOwners_, [](const BackKeyOwner& o) { return o.alive.expired(); });
   pointerDown_ = pointerUp_ = false;
+  wheel_ = 0;
   appResumed_ = false;
   physicalDown_.clear();
   std::fill(std::begin(keysDown_), std::end(keysDown_), false);

@@ -40,6 +40,9 @@ class InputState {
   bool GetMouseButtonUp(int button = 0) const { return button == 0 && pointerUp_; }
   bool GetMouseButton(int button = 0) const { return button == 0 && pointerHeld_; }
   Vec2 mousePosition() const { return pointer_; }  // pixels, y up
+  // Wheel notches turned in this frame: positive away from the player (scroll up), negative
+  // towards. Not part of a recorded frame: nothing in a run reads it.
+  float mouseWheel() const { return wheel_; }
   bool GetKeyDown(Key k) const { return keysDown_[Index(k)]; }
   bool GetKeyUp(Key k) const { return keysUp_[Index(k)]; }
   bool GetKey(Key k) const { return keysHeld_[Index(k)]; }
@@ -71,6 +74,7 @@ class InputState {
     pointerUp_ = true;
     pointerHeld_ = false;
   }
+  void MouseWheel(float notches) { wheel_ += notches; }
   void KeyPressed(Key k);
   void KeyReleased(Key k);
   // A physical key by the backend's name: drives the action bound to it and is remembered for the
@@ -107,6 +111,7 @@ class InputState {
   std::vector<Touch> touches_;
   Vec2 pointer_;
   bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+  float wheel_ = 0;
   bool keysDown_[kKeys] = {}, keysUp_[kKeys] = {}, keysHeld_[kKeys] = {};
   bool backPendingForPhysics_ = false;
   bool backConsumed_ = false;

@@ -113,7 +113,9 @@ const DrawList& World::BuildDrawList() {
   if (!notice_.empty() && sw > 0 && sh > 0) {
     // A dark band low on the screen, in the size of the UI canvas's text.
     const float unit = std::min(sw / 1080.f, sh / 1920.f);
-    const float w = std::min(float(sw) - 40 * unit, 940 * unit), h = 130 * unit;
+    // Taller by a line for each line break, so a notice of two lines sits inside its band.
+    const auto breaks = static_cast<float>(std::count(notice_.begin(), notice_.end(), '\n'));
+    const float w = std::min(float(sw) - 40 * unit, 940 * unit), h = (130 + 54 * breaks) * unit;
     const float x = (sw - w) * 0.5f, y = sh - 220 * unit - h;
     const Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     drawList_.AddQuad("", BlendMode::Alpha, corners, Color(0.02f, 0.03f, 0.1f, 0.92f));

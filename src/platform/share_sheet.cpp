@@ -44,27 +44,31 @@ std::string DesktopShareSheet::CheckPicturePath(const std::string& path) {
   return "";
 }
 
-void DesktopShareSheet::Share(const ShareRequest& request) {
-  const bool copied = !request.text.empty() && clipboard_ && clipboard_(request.text);
-  if (!request.text.empty() && !copied)
+ShareResult DesktopShareSheet::Share(const ShareRequest& request) {
+  ShareResult result;
+  result.textCopied = !request.text.empty() && clipboard_ && clipboard_(request.text);
+  if (!request.text.empty() && !result.textCopied)
     engine::Log("share: the text could not be put on the clipboard");
 
   if (request.file.empty()) {
-    if (copied)
+    if (result.textCopied)
       engine::Log("share \"" + Printable(request.subject) + "\": the text is on the clipboard");
-    return;
+    return result;
   }
   const std::string why = CheckPicturePath(request.file);
   if (!why.empty()) {
     engine::Log("share: not opening " + Printable(request.file) + ": " + why);
-    return;
+    return result;
   }
   if (!opener_ || !opener_({kFileOpener, request.file})) {
     engine::Log("share: could not open " + request.file + " with " + kFileOpener);
-    return;
+    return result;
   }
+  result.pictureOpened = true;
   engine::Log("share \"" + Printable(request.subject) + "\": " + request.file +
-              " is open in the file opener" + (copied ? ", the text is on the clipboard" : ""));
+              " is open in the file opener" +
+              (result.textCopied ? ", the text is on the clipboard" : ""));
+  return result;
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // The system share sheet: a picture, a subject and a text handed to whatever the player picks.
-// It reports nothing back; cancelling it changes nothing.
+// It says what it managed to hand on; what the player does next it never learns.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,10 +15,16 @@ struct ShareRequest {
   std::string text;
 };
 
+// What the device did with a request, for the one line the player is shown.
+struct ShareResult {
+  bool pictureOpened = false;  // the picture is open where the player can pass it on
+  bool textCopied = false;     // the text is on the clipboard
+};
+
 class ShareSheet {
  public:
   virtual ~ShareSheet() = default;
-  virtual void Share(const ShareRequest& request) = 0;
+  virtual ShareResult Share(const ShareRequest& request) = 0;
 };
 
 // The desktop has no share sheet: the text goes to the clipboard and the picture opens in the
@@ -33,7 +39,7 @@ class DesktopShareSheet final : public ShareSheet {
   static inline const std::string kFileOpener = "xdg-open";
 
   explicit DesktopShareSheet(Clipboard clipboard, Opener opener = SpawnDetached);
-  void Share(const ShareRequest& request) override;
+  ShareResult Share(const ShareRequest& request) override;
 
   // Why the opener must not be given this path, or empty when it may: an absolute path without
   // control characters or ".." parts, naming an existing regular file.

@@ -20,6 +20,7 @@ inline constexpr const char* SlayedBirds = "SlayedBirds";              // int
 inline constexpr const char* SlayedEnemies = "SlayedEnemies";          // int
 inline constexpr const char* PickedPowerups = "PickedPowerups";        // int
 inline constexpr const char* PickedScore = "PickedScore";              // int
+inline constexpr const char* RankedOpenShown = "RankedOpenShown";      // int: 1 once celebrated
 }  // namespace keys
 
 }  // namespace player_data

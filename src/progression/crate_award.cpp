@@ -48,8 +48,10 @@ void CrateAward::Press(int k) {
   engine::Image* crosses[3] = {Xcrate1, Xcrate2, Xcrate3};
   Show(labels[k], true);
   Show(crates[k], false);
+  // Crosses over the crates still closed; one opened before keeps its prize in view.
   for (int other = 0; other < 3; ++other)
-    if (other != k) Show(crosses[other], true);
+    if (other != k && crates[other] && crates[other]->gameObject().activeSelf())
+      Show(crosses[other], true);
   if (howMany != 1) Show(watchAd, true);
   Show(continueButton, true);
   const int value = LabelValue(labels[k]);

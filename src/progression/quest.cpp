@@ -18,8 +18,11 @@ namespace keys = player_data::keys;
 
 constexpr const char* kClaim = "Claim";
 
+// "Slay 1 bird", "Slay 2 birds": a noun that takes an "s" loses it for one.
 std::string Counted(const char* verb, int target, const char* noun) {
-  return std::string(verb) + " " + std::to_string(target) + " " + noun;
+  std::string n = noun;
+  if (target == 1 && n.size() > 1 && n.back() == 's') n.pop_back();
+  return std::string(verb) + " " + std::to_string(target) + " " + n;
 }
 
 }  // namespace

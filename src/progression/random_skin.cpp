@@ -10,6 +10,7 @@
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
 #include "progression/level_system.h"
+#include "progression/skin_won_card.h"
 #include "services/game_services.h"
 #include "shop/random_roll.h"
 
@@ -84,12 +85,16 @@ void RandomSkinOffer::ShowVideo(engine::Component& self, void (*reSave)(engine::
   if (!shown) return;
   const std::string skin = Drawn();
   engine::Component* offer = &self;
+  RandomSkinOffer* me = this;
   const engine::AliveWatch alive = self.Watch();
-  it->reward = rewardBasedVideo->OnUserEarnedReward.Add([it, skin, offer, alive, reSave] {
+  it->reward = rewardBasedVideo->OnUserEarnedReward.Add([it, skin, offer, me, alive, reSave] {
     if (it->granted) return;
     it->granted = true;
     GrantRandomSkin(skin);
-    if (!alive.expired()) reSave(*offer);
+    if (alive.expired()) return;
+    reSave(*offer);
+    if (auto* card = me->WonCard ? me->WonCard->GetComponent<SkinWonCard>() : nullptr)
+      card->Show(skin);
   });
 }
 

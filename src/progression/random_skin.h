@@ -23,6 +23,8 @@ class RandomSkinOffer {
   engine::Ref<engine::Button> SkipAdButton;    // scene
   std::vector<std::string> DefaultSkins;       // the random skins' pictures, by display name
   engine::Ref<engine::Image> RandomSkinImage;  // scene: shows the drawn skin
+  // Scene: carries the SkinWonCard that shows the ship once the video's reward has won it.
+  engine::Ref<engine::GameObject> WonCard;
 
   // The drawn skin: the name of the picture shown.
   std::string Drawn() const;

@@ -5,7 +5,7 @@
 // checkered banner across all three lanes between gold posts, with a trigger tagged "FinishLine"
 // as wide as the view. UI (1080 x 1920 canvas, y up from each anchor): on canvas 10 the level's
 // title at the top centre, the level bar under it (700 x 44) with star marks at 56 % and 97 %,
-// the power-up slot top left, the revive offer; the first-level hint over the lower middle; on
+// the power-up slot top left, the revive offer; the first-level hint over the upper middle; on
 // canvas 15 the result panel (a 940 x 1300 card: title, three stars, the two claims side by
 // side, next / retry / menu in a row at the bottom), the rating request and the random-skin
 // holder; the pause button and overlay (canvas 20); the transition (canvas 100).
@@ -164,8 +164,9 @@ LevelHud BuildLevelHud(engine::Scene& scene, GameObject& canvas, float seconds, 
   h.burst1 = lit[0];
   h.burst2 = lit[1];
 
+  // Above the middle, clear of the pause overlay's text and Menu button.
   GameObject& hint =
-      kit::UiElement(scene, "TutorialImage", canvas, Anchor::Center, {0, -200}, {900, 260});
+      kit::UiElement(scene, "TutorialImage", canvas, Anchor::Center, {0, 340}, {900, 240});
   kit::AddCard(scene, hint, Color::Rgba255(46, 58, 118, 220));
   kit::AddLabel(kit::UiElement(scene, "Text", hint, Anchor::Stretch, {0, 0}, {-60, -40}),
                 "Swipe or hold left and right to change lanes. Reach the finish line!", 46,

@@ -3,7 +3,7 @@
 //                       menu's ship
 //   panel               a dim over the menu and a 940 x 1240 card in the middle, "Career" on top,
 //                       "Levels 1 - 10" under it; two rows of five 150 x 150 level buttons, each
-//                       with its number and a lock plate over it while locked; a line on how
+//                       with its number, dimmed under a lock plate while locked; a line on how
 //                       levels open; the page arrows under it, left and right; a close button on
 //                       the card's top right.
 #include "scenes/level_select.h"
@@ -29,7 +29,7 @@ using engine::Vec2;
 constexpr Color kPanelTint = Color::Rgba255(46, 58, 118, 250);
 constexpr Color kDim = Color(0, 0, 0.04f, 0.62f);
 constexpr Color kLevelPlate = Color::Rgba255(86, 110, 255);
-constexpr Color kLockPlate = Color::Rgba255(40, 46, 84, 255);
+constexpr Color kLockPlate = Color::Rgba255(26, 30, 60, 170);
 constexpr float kCell = 150, kPitchX = 170, kPitchY = 200;
 
 // Shows which page is open: "Levels 11 - 20", from the buttons' own labels.
@@ -54,10 +54,11 @@ GameObject& LevelButton(engine::Scene& scene, GameObject& card, int index,
       kit::MakeButton(scene, "Level" + std::to_string(index + 1), card, Anchor::Center, at,
                       {kCell, kCell}, std::to_string(index + 1), "button_round", 68, kLevelPlate);
   GameObject& o = button.gameObject();
+  // The plate dims the number under it rather than hiding it; a small lock sits at its foot.
   GameObject& lock = kit::UiElement(scene, "Lock", o, Anchor::Stretch, {0, 0}, {0, 0});
   kit::AddImage(lock, "button_round", kLockPlate);
-  kit::AddImage(kit::UiElement(scene, "Icon", lock, Anchor::Center, {0, 4}, {70, 70}), "icon_lock",
-                Color(1, 1, 1, 0.85f));
+  kit::AddImage(kit::UiElement(scene, "Icon", lock, Anchor::Center, {36, -38}, {50, 50}),
+                "icon_lock", Color(1, 1, 1, 0.9f));
   auto& setter = o.AddComponent<career::LevelSetter>();
   setter.LevelLoader = &loader.gameObject();
   button.Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);

@@ -5,8 +5,10 @@
 //   claim button      the play button's place (bottom edge 330 above the foot), "Claim\nN"
 //   skip button       round, right of the claim button, shown while the coins fly
 //   coin fountain     from the award box up towards the counter
-//   crate panel       popup canvas: three crates in a row on a card, crosses, video, continue
+//   crate panel       popup canvas: a card of three crates in a row, their crosses, and under
+//                     them the hint, or once a crate is open the video and continue buttons
 //   random-skin offer popup canvas: the skin in a ring that empties in ten seconds
+//   ship won          popup canvas, over everything: the ship won by the video, its name, equip
 #include "scenes/payout.h"
 
 #include <memory>
@@ -21,6 +23,7 @@
 #include "progression/crate_award.h"
 #include "progression/level_system.h"
 #include "progression/random_skin.h"
+#include "progression/skin_won_card.h"
 #include "run/play_checks.h"
 #include "scenes/kit.h"
 #include "screen_base/sfx_player.h"
@@ -178,9 +181,10 @@ Claim BuildCoinClaim(engine::Scene& scene, const PayoutHosts& h) {
       kit::UiElement(scene, "AwardBox", *h.canvas, Anchor::Bottom, {0, 560}, {520, 120});
   kit::AddImage(box, "panel", Color::Rgba255(46, 54, 110, 235)).sliceUnits = 40;
   kit::AddImage(kit::UiElement(scene, "Coin", box, Anchor::Left, {40, 0}, {90, 90}), "coin");
-  auto& count =
-      Label(scene, "Count", box, Anchor::Left, {150, 0}, {340, 90},
-            "+" + std::to_string(player_data::CoinScript::coin_amount) + " coins", 52, kGold);
+  auto& count = Label(scene, "Count", box, Anchor::Left, {150, 0}, {340, 90},
+                      "+" + std::to_string(player_data::CoinScript::coin_amount) +
+                          (player_data::CoinScript::coin_amount == 1 ? " coin" : " coins"),
+                      52, kGold);
   count.align = engine::TextAlign::Left;
   box.AddComponent<engine::Animation>().AddClip(AwardBoxClip());
   auto& skip = kit::RoundIconButton(scene, "SkipButton", *h.canvas, Anchor::Bottom, {440, 355}, 150,
@@ -211,14 +215,26 @@ Claim BuildCoinClaim(engine::Scene& scene, const PayoutHosts& h) {
 
 // ---- the crate panel ----
 
+// Shows `hint` while `until` is hidden: the crates' hint gives way to the buttons that come with
+// the first crate opened.
+class HintUntilShown final : public engine::Behaviour<HintUntilShown> {
+ public:
+  engine::Ref<GameObject> hint, until;
+  void LateUpdate() override {
+    if (hint && until) hint->SetActive(!until->activeSelf());
+  }
+};
+
 progression::CrateAward& BuildCratePanel(engine::Scene& scene, const PayoutHosts& h,
                                          const Claim& claim) {
+  // The card holds the title, the crates, and under them either the hint (before a crate is
+  // opened) or the video and continue buttons in its place: no part of it stands empty.
   GameObject& panel = Dimmer(scene, "CratePanel", *h.popups);
-  GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 0}, {980, 900});
+  GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 0}, {980, 820});
   kit::AddCard(scene, card, kCardTint);
-  Label(scene, "Title", card, Anchor::Top, {0, -50}, {900, 120}, "Level up!", 92, kGold);
-  Label(scene, "Hint", card, Anchor::Top, {0, -175}, {900, 70}, "Open a crate for its coins", 46,
-        kBody, false);
+  Label(scene, "Title", card, Anchor::Top, {0, -40}, {900, 120}, "Level up!", 92, kGold);
+  auto& hint = Label(scene, "Hint", card, Anchor::Bottom, {0, 140}, {900, 130},
+                     "Open a crate for its coins:\n10, 100 or 500", 46, kBody, false);
   auto& award = panel.AddComponent<progression::CrateAward>();
   engine::Button* crates[3];
   engine::Text* values[3];
@@ -227,7 +243,7 @@ progression::CrateAward& BuildCratePanel(engine::Scene& scene, const PayoutHosts
     const float x = (k - 1) * 300.f;
     const std::string n = std::to_string(k + 1);
     // The value and the cross stand in the crate's place, so they stay when its button goes.
-    GameObject& slot = kit::UiElement(scene, "Slot" + n, card, Anchor::Center, {x, 60}, {260, 260});
+    GameObject& slot = kit::UiElement(scene, "Slot" + n, card, Anchor::Top, {x, -180}, {260, 260});
     auto& crate = kit::MakeButton(scene, "Crate" + n, slot, Anchor::Center, {0, 0}, {260, 260}, "",
                                   "crate", 0, Color::White());
     // The label's own object is what opening shows; the coin stands over it.
@@ -249,17 +265,21 @@ progression::CrateAward& BuildCratePanel(engine::Scene& scene, const PayoutHosts
   crates[0]->Bind(panel, &progression::CrateAward::PressCrate1);
   crates[1]->Bind(panel, &progression::CrateAward::PressCrate2);
   crates[2]->Bind(panel, &progression::CrateAward::PressCrate3);
-  auto& watch = kit::MakeButton(scene, "WatchAdButton", card, Anchor::Bottom, {0, 200}, {720, 150},
-                                "Watch video: one more", "button", 52, kit::kButtonBlue);
+  auto& watch = kit::MakeButton(scene, "WatchAdButton", card, Anchor::Bottom, {0, 180}, {720, 140},
+                                "Watch video: one more", "button", 46, kit::kButtonBlue);
+  watch.gameObject().Find("Text")->GetComponent<engine::RectTransform>()->sizeDelta = {-60, 0};
   WithClick(watch, h.sfx);
   watch.Bind(panel, &progression::CrateAward::PressWatchAddButton);
   watch.gameObject().SetActive(false);
-  auto& next = kit::MakeButton(scene, "ContinueButton", card, Anchor::Bottom, {0, 50}, {520, 140},
+  auto& next = kit::MakeButton(scene, "ContinueButton", card, Anchor::Bottom, {0, 30}, {520, 134},
                                "Continue", "button", 60, kit::kButtonGreen);
   WithClick(next, h.sfx);
   next.Bind(panel, &progression::CrateAward::ContinueGame);
   next.gameObject().SetActive(false);
 
+  auto& swap = card.AddComponent<HintUntilShown>();
+  swap.hint = &hint.gameObject();
+  swap.until = &next.gameObject();
   if (h.sfx) award.SFXPlayer = &h.sfx->gameObject();
   award.watchAd = &watch;
   award.continueButton = &next;
@@ -323,6 +343,35 @@ OfferCard BuildOfferCard(engine::Scene& scene, GameObject& parent, screen_base::
   return {&panel, &ring, &skin, &watch, &skip};
 }
 
+// The ship won by the video, by picture and name, with the choice to fly it now; hidden until
+// the video's reward comes. The back key closes it.
+GameObject& BuildSkinWonCard(engine::Scene& scene, GameObject& parent,
+                             screen_base::SFXPlayer* sfx) {
+  GameObject& panel = Dimmer(scene, "SkinWon", parent);
+  GameObject& card = kit::UiElement(scene, "Card", panel, Anchor::Center, {0, 0}, {900, 1000});
+  kit::AddCard(scene, card, kCardTint);
+  Label(scene, "Title", card, Anchor::Top, {0, -50}, {840, 120}, "You won a ship!", 84, kGold);
+  GameObject& shipObj = kit::UiElement(scene, "Ship", card, Anchor::Center, {0, 90}, {380, 380});
+  auto& ship = kit::AddImage(shipObj, "ship_default");
+  ship.preserveAspect = true;
+  auto& name =
+      Label(scene, "SkinName", card, Anchor::Center, {0, -170}, {840, 80}, "", 58, Color::White());
+  auto& won = panel.AddComponent<progression::SkinWonCard>();
+  won.ship = &ship;
+  won.name = &name;
+  auto& equip = kit::MakeButton(scene, "EquipWon", card, Anchor::Bottom, {-190, 60}, {380, 150},
+                                "Equip", "button", 58, kit::kButtonGreen);
+  WithClick(equip, sfx);
+  equip.Bind(panel, &progression::SkinWonCard::Equip);
+  auto& later = kit::MakeButton(scene, "LaterWon", card, Anchor::Bottom, {190, 60}, {380, 150},
+                                "Later", "button", 58, kGrey);
+  WithClick(later, sfx);
+  later.Bind(panel, &progression::SkinWonCard::Close);
+  scene.Create("SkinWonBackKey").AddComponent<kit::DialogBackKey>().panel = &panel;
+  panel.SetActive(false);
+  return panel;
+}
+
 void BuildRandomSkinOffer(engine::Scene& scene, const PayoutHosts& h, const Claim& claim,
                           progression::CrateAward& crates, GameObject& claimController) {
   const OfferCard card = BuildOfferCard(scene, *h.popups, h.sfx);
@@ -340,6 +389,7 @@ void BuildRandomSkinOffer(engine::Scene& scene, const PayoutHosts& h, const Clai
   offer.CrateBackground = crates.gameObject().GetComponent<engine::Image>();
   offer.highscore = h.highscore;
   offer.score = h.score;
+  offer.WonCard = &BuildSkinWonCard(scene, *h.popups, h.sfx);
   card.watch->Bind(*card.panel, &progression::RandomSkinButton::WatchAd);
   card.skip->Bind(*card.panel, &progression::RandomSkinButton::SkipAd);
 
@@ -409,6 +459,7 @@ GameObject& BuildCareerSkinOffer(engine::Scene& scene, GameObject& parent, GameO
   offer.DefaultSkins = shop::RandomSkinNames();
   offer.RandomSkinImage = card.skin;
   offer.levelPanel = &levelPanel;
+  offer.WonCard = &BuildSkinWonCard(scene, parent, sfx);
   card.watch->Bind(*card.panel, &progression::CareerRandomSkinButton::WatchAd);
   card.skip->Bind(*card.panel, &progression::CareerRandomSkinButton::SkipAd);
   GameObject& trigger = scene.Create("CareerRandomSkinController", triggerParent);

@@ -202,9 +202,12 @@ CandyPanel BuildCandyPanel(engine::Scene& scene, GameObject& parent, Anchor anch
       kit::UiElement(scene, "ChristmasQuestPanel", canvas, Anchor::Stretch, {0, 0}, {0, 0});
   Dim(scene, panel);
   GameObject& card = Card(scene, panel, {900, 1100}, "Candy Quest");
-  kit::AddImage(kit::UiElement(scene, "Candy", card, Anchor::Top, {0, -220}, {200, 200}), "candy")
+  kit::AddImage(kit::UiElement(scene, "Candy", card, Anchor::Top, {0, -200}, {170, 170}), "candy")
       .preserveAspect = true;
-  auto& description = Label(scene, "Description", card, Anchor::Top, {0, -430}, {840, 320}, "", 46,
+  // What the quest counts, which its own text leaves unsaid.
+  Label(scene, "What", card, Anchor::Top, {0, -375}, {840, 60},
+        "Catch the candies that fall in runs and levels", 38, kit::kBodyText, false);
+  auto& description = Label(scene, "Description", card, Anchor::Top, {0, -450}, {840, 300}, "", 46,
                             Color::White(), true);
   description.shadow = true;
   // The count as a bar too, filled when the panel shows.

@@ -125,7 +125,9 @@ GameObject& WatchAdPart(engine::Scene& scene, GameObject& card, bool offer) {
     return none;
   }
   auto& button = kit::MakeButton(scene, "WatchAdButton", card, Anchor::Bottom, {0, 14},
-                                 {kCardW - 30, 74}, "Watch ad", "button", 34, kit::kButtonGreen);
+                                 {kCardW - 30, 74}, "Watch ad", "button", 30, kit::kButtonGreen);
+  // The caption keeps clear of the pill's rounded ends.
+  button.gameObject().Find("Text")->GetComponent<engine::RectTransform>()->sizeDelta = {-40, 0};
   button.gameObject().SetActive(false);
   return button.gameObject();
 }
@@ -156,10 +158,11 @@ void LockPart(engine::Scene& scene, GameObject& card, int level) {
   GameObject& lock = kit::UiElement(scene, "CareerLock", card, Anchor::Stretch, {0, 0}, {0, 0});
   kit::AddImage(lock, "panel_solid", Color(0.02f, 0.03f, 0.1f, 0.78f), true).sliceUnits =
       kit::kPanelCorner;
-  kit::AddImage(kit::UiElement(scene, "Icon", lock, Anchor::Center, {0, 40}, {96, 96}), "icon_lock",
+  // Icon and level above the card's rule, clear of the price row under it.
+  kit::AddImage(kit::UiElement(scene, "Icon", lock, Anchor::Center, {0, 52}, {84, 84}), "icon_lock",
                 Color(1, 1, 1, 0.9f));
-  Label(scene, "Text", lock, Anchor::Center, {0, -70}, {kCardW - 20, 110},
-        "Career\nlevel " + std::to_string(level), 34, kit::kHeadingText, true);
+  Label(scene, "Text", lock, Anchor::Center, {0, -36}, {kCardW - 20, 80},
+        "Career\nlevel " + std::to_string(level), 30, kit::kHeadingText, true);
   if (level <= 0) lock.SetActive(false);
 }
 
@@ -420,17 +423,19 @@ Page UpgradePage(const Kit& k, GameObject& strip) {
     GameObject& row = kit::UiElement(scene, r.tag, *p.content, Anchor::Top, {0, y}, {990, 260});
     row.SetTag(r.tag);
     kit::AddCard(scene, row, kCardTint);
-    kit::AddImage(kit::UiElement(scene, "Icon", row, Anchor::Left, {40, 0}, {150, 150}), r.picture);
-    auto& title = Label(scene, "Title", row, Anchor::Left, {220, 40}, {410, 70}, r.title, 36,
+    // Icon, then the title and level (the longest title, "Shockwave rockets", is about 390
+    // wide), then the button, each clear of the next.
+    kit::AddImage(kit::UiElement(scene, "Icon", row, Anchor::Left, {36, 0}, {130, 130}), r.picture);
+    auto& title = Label(scene, "Title", row, Anchor::Left, {190, 40}, {420, 70}, r.title, 36,
                         Color::White(), true);
     title.align = engine::TextAlign::Left;
-    auto& level = Label(scene, "Level", row, Anchor::Left, {220, -40}, {380, 60}, "", 40,
+    auto& level = Label(scene, "Level", row, Anchor::Left, {190, -40}, {380, 60}, "", 40,
                         kit::kHeadingText, true);
     level.align = engine::TextAlign::Left;
-    auto& button = kit::MakeButton(scene, "UpgradeButton", row, Anchor::Right, {-36, 0}, {340, 170},
+    auto& button = kit::MakeButton(scene, "UpgradeButton", row, Anchor::Right, {-30, 0}, {330, 170},
                                    "", "button", 0, kit::kButtonGreen);
-    auto& caption = Label(scene, "Text", button.gameObject(), Anchor::Stretch, {0, 0}, {0, 0}, "",
-                          40, Color::White(), true);
+    auto& caption = Label(scene, "Text", button.gameObject(), Anchor::Stretch, {0, 0}, {-20, 0}, "",
+                          38, Color::White(), true);
     caption.shadow = true;
     auto& upgrade = row.AddComponent<shop::Powerup>();
     upgrade.SFXPlayer = &k.sfx->gameObject();

@@ -13,7 +13,8 @@
 //                               level 5)
 //   hidden reward               left edge, 700 above the bottom, shown after a minute on the menu
 //   shop button                 right edge, 680 above the bottom, captioned
-//   version label               bottom edge, 60 above it
+//   version label               bottom edge, 60 above it; in its place, the first time the menu
+//                               shows the ranked button open, a line that says so
 //   quests button               top-left, 380 in, beside the social button (quest_panel.cpp)
 //   candy quest button          top-right, 40 in, 220 down, under the coin counter
 // Panels (canvas above the menu, below the transition): the settings panel and the exit dialog
@@ -52,6 +53,7 @@
 #include "services/facebook_script.h"
 #include "services/game_services.h"
 #include "shell/android_controller.h"
+#include "shell/ranked_opening.h"
 #include "shell/sound_controller.h"
 #include "shell/start_menu_settings.h"
 #include "shop/catalogue.h"
@@ -278,8 +280,9 @@ GameObject& BuildSettingsPanel(engine::Scene& scene, GameObject& canvas,
   auto& soundIconImage = kit::AddImage(soundIcon, "sound_icon_on");
 
   // Controls: two choices, the selected one lit and ticked in its corner, clear of its caption.
-  Label(scene, "ControlsLabel", card, Anchor::Top, {0, -460}, {800, 80}, "Controls", 56,
-        Color::White(), true);
+  // A heading as Sound's is, from the same left edge.
+  Label(scene, "ControlsLabel", card, Anchor::Top, {-150, -460}, {420, 80}, "Controls", 56,
+        Color::White(), true, engine::TextAlign::Left);
   auto& lit = scene.Create("SchemeHighlight", &card).AddComponent<ChoiceHighlight>();
   auto choice = [&](const std::string& name, float x, const std::string& caption,
                     const std::string& hint, engine::Image** check) -> engine::Button& {
@@ -428,6 +431,11 @@ void BuildStartMenu(engine::Scene& scene) {
 
   auto& version = kit::UiElement(scene, "Version", canvas, Anchor::Bottom, {0, 60}, {600, 60});
   kit::AddLabel(version, "v" ORBELIA_SCENES_VERSION, 34, Color(0.7f, 0.75f, 0.9f, 0.7f));
+  // Under the ranked button, in the version's place, the first time the menu shows it open.
+  auto& openNote = Label(scene, "RankedOpenNote", canvas, Anchor::Bottom, {0, 40}, {1000, 90},
+                         "Ranked play is open!", 56, kit::kHeadingText, true);
+  openNote.shadow = true;
+  openNote.gameObject().SetActive(false);
 
   // The hidden reward: a glowing egg that drifts in after a minute on the menu.
   GameObject& egg =
@@ -472,6 +480,11 @@ void BuildStartMenu(engine::Scene& scene) {
     b->Bind(sfx.gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
     b->Bind(menu, &run::PlayButtonScript::CloseRankWarning);
   }
+
+  auto& opening = menu.AddComponent<shell::RankedOpening>();
+  opening.RankButton = &ranked;
+  opening.Note = &openNote.gameObject();
+  opening.Hidden = &version;
 
   auto& settings = menu.AddComponent<shell::StartMenuSettings>();
   settings.rankButtonImages = {"ranked_button_open", "ranked_button_locked"};

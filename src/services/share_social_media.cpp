@@ -55,10 +55,24 @@ engine::Routine ShareSocialMedia::TakeScreenshotAndShare() {
   platform::ShareSheet* sheet = platform::Current().shareSheet;
   if (!sheet) {
     engine::Log("share: no share sheet on this device");
+    world().ShowNotice(kNoSheet);
     co_return;
   }
-  sheet->Share({havePicture ? path : std::string(), kSubject,
-                ShareText(player_data::SyncedVariables::highScore)});
+  const platform::ShareResult result =
+      sheet->Share({havePicture ? path : std::string(), kSubject,
+                    ShareText(player_data::SyncedVariables::highScore)});
+  world().ShowNotice(ResultNotice(havePicture, result), 4.0);
+}
+
+std::string ShareSocialMedia::ResultNotice(bool hadPicture, const platform::ShareResult& result) {
+  if (!result.pictureOpened && !result.textCopied)
+    return "Sharing failed: no picture\nand no clipboard here";
+  const std::string picture = result.pictureOpened ? "Score picture opened"
+                              : hadPicture         ? "The picture could not be opened"
+                                                   : "No picture of the screen";
+  const std::string text =
+      result.textCopied ? "Text copied to the clipboard" : "The text could not be copied";
+  return picture + "\n" + text;
 }
 
 void ShareSocialMedia::ReturnHome() {

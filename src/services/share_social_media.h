@@ -7,6 +7,9 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 
+namespace platform {
+struct ShareResult;
+}
 namespace screen_base {
 class SFXPlayer;
 }
@@ -18,6 +21,7 @@ class ShareSocialMedia final : public engine::Behaviour<ShareSocialMedia> {
   static inline const std::string kImageName = "sharedImage.png";
   static inline const std::string kSubject = "This is my score";
   static inline const std::string kTextLead = "My highscore on Orbelia is ";
+  static inline const std::string kNoSheet = "Sharing is not available here";
 
   engine::Ref<engine::GameObject> LevelLoader;          // scene: carries the transition loader
   engine::Ref<engine::GameObject> SFXPlayer;            // scene
@@ -31,6 +35,8 @@ class ShareSocialMedia final : public engine::Behaviour<ShareSocialMedia> {
   // Where the picture goes: the cache folder's "sharedImage.png" as an absolute path, or empty
   // with no cache folder.
   static std::string ImagePath();
+  // The one line the player gets: what was opened and copied, or what failed.
+  static std::string ResultNotice(bool hadPicture, const platform::ShareResult& result);
 
  private:
   engine::Routine TakeScreenshotAndShare();

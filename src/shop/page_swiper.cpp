@@ -119,6 +119,11 @@ void PageSwiper::SetInteractable(bool on) {
 void PageSwiper::Update() {
   const engine::InputState& input = world().Input();
   const Vec2 at = input.mousePosition();
+  // The wheel scrolls the page in view, half a row of cards a notch; it turns no page.
+  if (input.mouseWheel() != 0 && currentPage >= 1 &&
+      currentPage <= static_cast<int>(pageScrollers.size()))
+    if (PageScroller* scroller = pageScrollers[currentPage - 1])
+      scroller->Scroll(-input.mouseWheel() * kWheelNotchUnits);
   if (input.GetMouseButtonDown(0)) {
     pressed_ = true;
     dragging_ = false;

@@ -59,6 +59,8 @@ class PageSwiper final : public engine::Behaviour<PageSwiper> {
   float ScreenWidthUnits() const;
   // A pixel drag shorter than this is a tap, not a drag.
   static constexpr float kDragSlopPixels = 12;
+  // Canvas units a page scrolls for one notch of the mouse wheel.
+  static constexpr float kWheelNotchUnits = 180;
 
  private:
   engine::Routine SmoothMove(engine::Vec3 start, engine::Vec3 end, float seconds);

@@ -5,6 +5,7 @@
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
 #include "screen_base/sfx_player.h"
+#include "shop/short_of_coins.h"
 
 namespace shop {
 
@@ -88,7 +89,11 @@ void Powerup::ReSave() { SyncedVariables::Save(); }
 
 void Powerup::UpgradePowerup() {
   if (SFXPlayerScript) SFXPlayerScript->PlayButtonSFX();
-  if (maxedOut || SyncedVariables::CoinWallet < price) return;
+  if (maxedOut) return;
+  if (SyncedVariables::CoinWallet < price) {
+    SayShortOfCoins(world(), price, SyncedVariables::CoinWallet);
+    return;
+  }
   SyncedVariables::CoinWallet -= price;
   if (player_data::SyncedFloat* duration = DurationNamed(powerupName))
     *duration = thisPowerup + 0.5f;

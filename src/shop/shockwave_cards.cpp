@@ -9,6 +9,7 @@
 #include "screen_base/sfx_player.h"
 #include "shop/catalogue.h"
 #include "shop/ownership.h"
+#include "shop/short_of_coins.h"
 
 namespace shop {
 
@@ -85,7 +86,8 @@ void BuyShockwave::BuyItem() {
     equip();
     player_data::SaveAndReSave(*this);
   } else if (!selected) {
-    // Too few coins: nothing changes.
+    // Too few coins: nothing changes but what the player is told.
+    SayShortOfCoins(world(), price, balance);
   } else {
     SetSelectedShockwave(kDefaultShockwave);
     ShowState(card, kOwnedTint, "Equip");

@@ -541,6 +541,34 @@ TEST(PlatformInput, TouchesKeysAndQuit) {
   EXPECT_FALSE(p->PollEvents(in)) << "stays closed";
 }
 
+TEST(PlatformInput, TheWheelTurnsInNotchesAndAnExposedWindowAsksOnceForItsFrame) {
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  engine::InputState in;
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -1.5f;  // towards the player
+  Push(wheel);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // a "natural" wheel reports the other sign
+  wheel.wheel.preciseY = 0.5f;
+  Push(wheel);
+  ASSERT_TRUE(p->PollEvents(in));
+  EXPECT_FLOAT_EQ(in.mouseWheel(), -2.f);
+  ASSERT_TRUE(p->PollEvents(in));
+  EXPECT_FLOAT_EQ(in.mouseWheel(), 0.f) << "a frame's own turns only";
+
+  p->TakeExposed();  // the window's own first showing
+  ASSERT_TRUE(p->PollEvents(in));
+  EXPECT_FALSE(p->TakeExposed());
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  Push(exposed);
+  ASSERT_TRUE(p->PollEvents(in));
+  EXPECT_TRUE(p->TakeExposed());
+  EXPECT_FALSE(p->TakeExposed()) << "once";
+}
+
 // ---- opening ----
 
 class EnvGuard {

@@ -16,15 +16,15 @@ class ShareSheetTest : public testing::TempDirTest {
     picture_ = Path("sharedImage.png");
     std::ofstream(picture_) << "png";
   }
-  DesktopShareSheet Sheet(bool clipboardWorks = true) {
+  DesktopShareSheet Sheet(bool clipboardWorks = true, bool openerWorks = true) {
     return DesktopShareSheet(
         [this, clipboardWorks](const std::string& text) {
           clipboard_.push_back(text);
           return clipboardWorks;
         },
-        [this](const std::vector<std::string>& argv) {
+        [this, openerWorks](const std::vector<std::string>& argv) {
           opened_.push_back(argv);
-          return true;
+          return openerWorks;
         });
   }
   std::string picture_;
@@ -33,7 +33,10 @@ class ShareSheetTest : public testing::TempDirTest {
 };
 
 TEST_F(ShareSheetTest, TextToTheClipboardAndThePictureToTheOpenerAsOneArgument) {
-  Sheet().Share({picture_, "This is my score", "My highscore on Orbelia is 250"});
+  const ShareResult result =
+      Sheet().Share({picture_, "This is my score", "My highscore on Orbelia is 250"});
+  EXPECT_TRUE(result.pictureOpened);
+  EXPECT_TRUE(result.textCopied);
   EXPECT_EQ(clipboard_, std::vector<std::string>{"My highscore on Orbelia is 250"});
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0], (std::vector<std::string>{"xdg-open", picture_}));
@@ -68,8 +71,10 @@ TEST_F(ShareSheetTest, OddPathsAreNeverHandedToTheOpener) {
     clipboard_.clear();
     log_.clear();
     EXPECT_FALSE(DesktopShareSheet::CheckPicturePath(c.path).empty());
-    Sheet().Share({c.path, "s", "the text"});
+    const ShareResult result = Sheet().Share({c.path, "s", "the text"});
     EXPECT_TRUE(opened_.empty());
+    EXPECT_FALSE(result.pictureOpened);
+    EXPECT_TRUE(result.textCopied);
     // The text is harmless and still goes to the clipboard.
     EXPECT_EQ(clipboard_, std::vector<std::string>{"the text"});
     ASSERT_FALSE(log_.empty());
@@ -85,9 +90,18 @@ TEST_F(ShareSheetTest, WithoutAPictureOnlyTheClipboardIsUsed) {
 }
 
 TEST_F(ShareSheetTest, AClipboardThatFailsIsLoggedAndThePictureStillOpens) {
-  Sheet(/*clipboardWorks=*/false).Share({picture_, "s", "t"});
+  const ShareResult result = Sheet(/*clipboardWorks=*/false).Share({picture_, "s", "t"});
   EXPECT_EQ(opened_.size(), 1u);
+  EXPECT_TRUE(result.pictureOpened);
+  EXPECT_FALSE(result.textCopied);
   EXPECT_TRUE(Logged("clipboard"));
+}
+
+TEST_F(ShareSheetTest, AnOpenerThatCannotStartIsReportedAsAPictureNotOpened) {
+  const ShareResult result = Sheet(true, /*openerWorks=*/false).Share({picture_, "s", "t"});
+  EXPECT_FALSE(result.pictureOpened);
+  EXPECT_TRUE(result.textCopied);
+  EXPECT_TRUE(Logged("could not open"));
 }
 
 // The real opener's spawn: the argument vector reaches the program as it stands, with no shell

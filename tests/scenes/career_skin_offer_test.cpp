@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/ad_mob.h"
+#include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 #include "progression/random_skin.h"
 #include "scenes/kit.h"
@@ -110,6 +111,23 @@ TEST_F(CareerSkinOffer, TheRewardGrantsTheShownSkinAndCountsItOnce) {
   const long saves = Saves();
   Frames(70);  // its own second save, a second later
   EXPECT_GT(Saves(), saves);
+}
+
+TEST_F(CareerSkinOffer, TheShipWonShowsOverTheLevelPanelAndEquipsOnATap) {
+  player_data::Settings().SetString(player_data::keys::SelectedSpaceship, "Default");
+  Open(9, 10);
+  const std::string skin = Offer()->Drawn();
+  Tap("WatchButton");
+  EXPECT_TRUE(Shown("LevelPanel"));
+  EXPECT_FALSE(Shown("SkinWon"));
+  ad_->OnUserEarnedReward.Raise();
+  Frames(1);
+  ASSERT_TRUE(Shown("SkinWon"));
+  EXPECT_TRUE(Drawn(skin));
+  Tap("EquipWon");
+  EXPECT_FALSE(Shown("SkinWon"));
+  EXPECT_EQ(player_data::Settings().GetString(player_data::keys::SelectedSpaceship), skin);
+  EXPECT_TRUE(Shown("LevelPanel"));
 }
 
 TEST_F(CareerSkinOffer, WithEverySkinOwnedTheLevelPanelShowsAtOnce) {

@@ -321,6 +321,30 @@ TEST_F(CareerScene, TheBarIsFullWhenTheFinishLineReachesTheShipWithBothStarBurst
   EXPECT_EQ(Shots("star"), 2);
 }
 
+TEST_F(CareerScene, AFailedLevelShowsHowFarItGotInDimmedStarsAndACompletedOneInBrightOnes) {
+  auto lit = [&](int i) { return Manager().stars[size_t(i)]->picture == "star_gold"; };
+  auto bright = [&](int i) { return Manager().stars[size_t(i)]->color.a >= 1.f; };
+  Play(2, 1);
+  Dodge();
+  while (Manager().LevelFillBar->fillAmount < 0.6f) Frames(30);
+  Ship().FatalHit();
+  world_->FindObjectOfType<career::ReviveScript>()->Skip();
+  Frames(90);
+  ASSERT_TRUE(Shown("LevelFinishPanel"));
+  ASSERT_EQ(Title(), "Level Failed");
+  EXPECT_TRUE(lit(0));
+  EXPECT_TRUE(lit(1)) << "the bar passed the first mark";
+  EXPECT_FALSE(lit(2));
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(bright(i)) << "no star reads as a prize: " << i;
+
+  Play(2, 1);
+  Finish();
+  ASSERT_EQ(Title(), "Level Complete");
+  EXPECT_TRUE(lit(0));
+  EXPECT_TRUE(lit(2));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(bright(i)) << i;
+}
+
 TEST_F(CareerScene, TheBackKeyPausesResumesAndLeavesFromTheResult) {
   Play(3, 2);
   BackKey();
@@ -337,6 +361,26 @@ TEST_F(CareerScene, TheBackKeyPausesResumesAndLeavesFromTheResult) {
   EXPECT_FALSE(Shown("TapToContinue")) << "the result does not pause";
   Frames(60);
   EXPECT_EQ(Active(), "StartMenu");
+}
+
+TEST_F(CareerScene, ThePauseOverlaysButtonsStayClearOfTheFirstLevelsHint) {
+  Play(1, 0);
+  ASSERT_TRUE(Shown("TutorialImage"));
+  BackKey();
+  Frames(1);
+  ASSERT_TRUE(Shown("MenuButton"));
+  engine::Vec2 hint[4], menu[4];
+  ASSERT_TRUE(world_->Ui().ScreenCorners(*world_->Find("TutorialImage"), hint));
+  ASSERT_TRUE(world_->Ui().ScreenCorners(*world_->Find("MenuButton"), menu));
+  auto span = [](const engine::Vec2* c) {
+    float lo = c[0].y, hi = c[0].y;
+    for (int i = 1; i < 4; ++i) lo = std::min(lo, c[i].y), hi = std::max(hi, c[i].y);
+    return std::pair{lo, hi};
+  };
+  const auto [hintTop, hintBottom] = span(hint);
+  const auto [menuTop, menuBottom] = span(menu);
+  EXPECT_TRUE(menuBottom < hintTop || menuTop > hintBottom)
+      << "menu " << menuTop << ".." << menuBottom << ", hint " << hintTop << ".." << hintBottom;
 }
 
 TEST_F(CareerScene, AShockwaveEndsAtTheCareerSpeedWhateverTheRankedRunBuiltUp) {

@@ -22,7 +22,10 @@ namespace keys = player_data::keys;
 
 class RecordingShareSheet final : public platform::ShareSheet {
  public:
-  void Share(const platform::ShareRequest& r) override { shares.push_back(r); }
+  platform::ShareResult Share(const platform::ShareRequest& r) override {
+    shares.push_back(r);
+    return {!r.file.empty(), true};
+  }
   std::vector<platform::ShareRequest> shares;
 };
 

@@ -343,6 +343,34 @@ TEST_F(MenuScenes, RankedPlayIsLockedBelowCareerLevelFive) {
   EXPECT_EQ(Settings().GetInt(keys::RoundsPlayed), 1);
 }
 
+TEST_F(MenuScenes, TheRankedOpeningIsCelebratedOnceTheFirstTimeTheMenuShowsAfterLevelFive) {
+  auto scale = [&] { return Find("RankedButton").transform.localScale.x; };
+  SyncedVariables::CareerLevel = 4;
+  Open("StartMenu");
+  EXPECT_FALSE(Shown("RankedOpenNote"));
+  Open("StartMenu");
+
+  SyncedVariables::CareerLevel = 5;
+  Open("StartMenu");
+  ASSERT_TRUE(Shown("RankedOpenNote"));
+  EXPECT_TRUE(Drawn("Ranked play is open!"));
+  float most = 1;
+  for (int i = 0; i < 90; ++i) {
+    Frames(1);
+    most = std::max(most, scale());
+  }
+  EXPECT_GT(most, 1.05f) << "the button lights up";
+  Frames(600);
+  EXPECT_FLOAT_EQ(scale(), 1) << "and settles";
+
+  Open("StartMenu");
+  EXPECT_FALSE(Shown("RankedOpenNote")) << "once";
+  settings_->Write();  // as the program does at every scene change
+  OpenStores();        // a restart of the program
+  Open("StartMenu");
+  EXPECT_FALSE(Shown("RankedOpenNote"));
+}
+
 TEST_F(MenuScenes, BackKeyOpensTheExitDialogOnlyWhenNothingElseIsOpen) {
   Open("StartMenu");
   BackKey();
@@ -417,6 +445,11 @@ TEST_F(MenuScenes, TheSettingsLineUpAndLightTheChosenScheme) {
              toggle = rect(*Below(settings, "SoundButton"));
   EXPECT_NEAR((sound[1] + sound[3]) / 2, (toggle[1] + toggle[3]) / 2, 1.0f)
       << "Sound stands level with its switch";
+  // The two headings line up with each other.
+  engine::GameObject& controlsLabel = *Below(settings, "ControlsLabel");
+  EXPECT_EQ(controlsLabel.GetComponent<engine::Text>()->align,
+            Below(settings, "SoundLabel")->GetComponent<engine::Text>()->align);
+  EXPECT_NEAR(rect(controlsLabel)[0], sound[0], 1.0f);
 
   for (const char* chosen : {"HoldButton", "SwipeButton"}) {
     SCOPED_TRACE(chosen);

@@ -255,6 +255,12 @@ TEST_F(Payout, ASecondCrateOpensOnlyAfterTheVideosRewardAndAThirdNever) {
   const std::int64_t afterTwo = SyncedVariables::CoinWallet;
   EXPECT_EQ(afterTwo - afterOne, std::stoi(Text("Value2")));
   EXPECT_FALSE(Shown("WatchAdButton")) << "one video per panel";
+  // Both prizes stay in view, neither crossed out; only the crate left closed is.
+  EXPECT_TRUE(Shown("Value1"));
+  EXPECT_TRUE(Shown("Value2"));
+  EXPECT_FALSE(Shown("Cross1"));
+  EXPECT_FALSE(Shown("Cross2"));
+  EXPECT_TRUE(Shown("Cross3"));
   ad_->OnUserEarnedReward.Raise();  // a second reward opens nothing more
   Tap("Crate3");
   EXPECT_EQ(SyncedVariables::CoinWallet, afterTwo);
@@ -272,6 +278,13 @@ TEST_F(Payout, AVideoThatEndsAfterTheScreenIsGoneTouchesNothing) {
   Frames(2);
   EXPECT_EQ(Active(), "StartMenu");
   EXPECT_EQ(ad_->OnUserEarnedReward.size(), 0u);
+}
+
+TEST_F(Payout, TheAwardBoxCountsItsCoinsInTheRightNumber) {
+  for (const auto& [coins, text] : {std::pair{1, "+1 coin"}, std::pair{2, "+2 coins"}}) {
+    Open(0, coins);
+    EXPECT_TRUE(Drawn(text)) << text;
+  }
 }
 
 TEST_F(Payout, ContinueShowsTheClaimWhenTheRunHasCoinsAndPlayWhenNot) {
@@ -481,6 +494,45 @@ TEST_F(SkinOffer, TheVideosRewardGrantsTheShownSkinOnceEvenAfterTheScreenIsGone)
     ad_ = std::make_shared<FakeAd>();
     ads::AdMob::rewardedVideo = ad_;
   }
+}
+
+TEST_F(SkinOffer, TheShipWonIsShownByNameWithAnOfferToEquipIt) {
+  for (bool equip : {true, false}) {
+    SCOPED_TRACE(equip);
+    Settings().SetString(keys::SelectedSpaceship, "Default");
+    Open(120, 2);  // a level-up: the crates come after the offer
+    const std::string skin = Drawn();
+    Tap("WatchButton");
+    EXPECT_TRUE(Shown("CratePanel"));
+    EXPECT_FALSE(Shown("SkinWon")) << "nothing is won before the video's reward";
+    ad_->OnUserEarnedReward.Raise();
+    ad_->OnAdClosed.Raise();
+    Frames(1);
+    ASSERT_TRUE(Shown("SkinWon"));
+    EXPECT_TRUE(GameTest::Drawn(skin)) << "the ship's name";
+    EXPECT_EQ(Get("SkinWon").Find("Card/Ship")->GetComponent<engine::Image>()->picture, skin);
+    Tap(equip ? "EquipWon" : "LaterWon");
+    EXPECT_FALSE(Shown("SkinWon"));
+    EXPECT_EQ(Settings().GetString(keys::SelectedSpaceship), equip ? skin : "Default");
+    EXPECT_TRUE(Shown("CratePanel")) << "the pay-out goes on where it was";
+    for (const std::string& n : shop::RandomSkinNames())
+      SyncedVariables::SetFlag(shop::KeyOf(n), 0);
+    SyncedVariables::DefaultSkinCounter = 0;
+    ad_ = std::make_shared<FakeAd>();
+    ads::AdMob::rewardedVideo = ad_;
+  }
+  // The back key closes the card alone.
+  Settings().DeleteKey(keys::LevelExperience);  // no level-up left over from the runs above
+  Open(0, 2);
+  Tap("WatchButton");
+  ad_->OnUserEarnedReward.Raise();
+  Frames(1);
+  ASSERT_TRUE(Shown("SkinWon"));
+  BackKey();
+  Frames(1);
+  EXPECT_FALSE(Shown("SkinWon"));
+  EXPECT_EQ(Active(), "GameOver");
+  EXPECT_TRUE(Shown("ClaimButton"));
 }
 
 TEST_F(SkinOffer, AVideoThatDidNotLoadWinsNothing) {

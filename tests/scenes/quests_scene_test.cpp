@@ -75,9 +75,9 @@ class QuestsScene : public testsupport::GameTest {
 TEST_F(QuestsScene, AFreshPlayerSeesTheFirstQuestsAndNoBadge) {
   Open("StartMenu");
   OpenQuests();
-  EXPECT_EQ(RowText("BirdQuest", "BirdQuest"), "Slay 1 birds");
+  EXPECT_EQ(RowText("BirdQuest", "BirdQuest"), "Slay 1 bird");
   EXPECT_EQ(RowText("EnemyQuest", "EnemyQuest"), "Slay 5 enemies");
-  EXPECT_EQ(RowText("PowerupQuest", "PowerupQuest"), "Pick 1 powerups");
+  EXPECT_EQ(RowText("PowerupQuest", "PowerupQuest"), "Pick 1 powerup");
   EXPECT_EQ(RowText("ScoreQuest", "ScoreQuest"), "Get 100 score");
   for (const char* quest : {"BirdQuest", "EnemyQuest", "PowerupQuest", "ScoreQuest"})
     EXPECT_EQ(RowText(quest, "Reward"), "Reward: 5") << quest;
@@ -323,6 +323,7 @@ TEST_F(QuestsScene, TheCandyPanelCountsTheCandiesOfTwenty) {
     ASSERT_TRUE(Shown("ChristmasQuestPanel"));
     EXPECT_TRUE(Drawn(std::string("Collect 20\nto unlock Santa's spaceship!\nYou collected:\n") +
                       c.ending));
+    EXPECT_TRUE(Drawn("Catch the candies that fall in runs and levels")) << "what it counts";
     auto* fill = Below(*world_->Find("CandyBar"), "Fill")->GetComponent<engine::Image>();
     EXPECT_FLOAT_EQ(fill->fillAmount, float(c.candies) / 20);
     // The back key puts the panel away, and only that.

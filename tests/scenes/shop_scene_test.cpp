@@ -129,6 +129,48 @@ TEST_F(ShopScene, ACoinShipIsBoughtAtExactlyItsPriceAndNotForACoinLess) {
   }
 }
 
+TEST_F(ShopScene, APressWithTooFewCoinsSaysWhatIsMissingAndWhereCoinsComeFrom) {
+  struct Case {
+    const char* what;
+    std::int64_t balance;
+    const char* missing;  // "" when the press pays
+  };
+  const Case cases[] = {
+      {"Third Eye BB", 147, "Not enough coins: 353 more"},
+      {"Third Eye BB", 499, "Not enough coins: 1 more"},
+      {"Spicy Blue", 0, "Not enough coins: 300 more"},
+      {"RocketPowerupUpgrade", 47, "Not enough coins: 53 more"},
+      {"RocketPowerupUpgrade", 100, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " with " + std::to_string(c.balance));
+    SyncedVariables::CoinWallet = c.balance;
+    SyncedVariables::rocketPowerupTime = 5.0f;
+    Open();
+    EXPECT_EQ(world_->Notice(), "");
+    GameObject* row = world_->Find(c.what);
+    ASSERT_NE(row, nullptr);
+    if (GameObject* upgrade = row->Find("UpgradeButton")) {
+      upgrade->GetComponent<engine::Button>()->Click();
+      Frames(1);
+    } else {
+      Press(c.what);
+    }
+    const std::string notice = world_->Notice();
+    if (*c.missing == 0) {
+      EXPECT_EQ(notice, "");
+      continue;
+    }
+    EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), c.balance) << "nothing is paid";
+    EXPECT_EQ(notice.substr(0, notice.find('\n')), c.missing);
+    EXPECT_NE(notice.find("runs"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("quests"), std::string::npos) << notice;
+    EXPECT_TRUE(Drawn(notice)) << "on screen";
+    Frames(300);
+    EXPECT_FALSE(Drawn(notice)) << "and gone after a few seconds";
+  }
+}
+
 TEST_F(ShopScene, PressingTheEquippedShipUnequipsItToTheStandardShip) {
   SyncedVariables::SetFlag("EtanonBO", 1);
   Settings().SetString(keys::SelectedSpaceship, "Etanon BO");
@@ -473,6 +515,38 @@ TEST_F(ShopScene, TheArrowsTurnThePagesAndStopAtTheEnds) {
   Frames(30);
   EXPECT_EQ(Swiper().currentPage, 3);
   EXPECT_TRUE(Shown("RightArrow"));
+}
+
+TEST_F(ShopScene, TheMouseWheelScrollsThePageInViewWithinItsBounds) {
+  Open();
+  auto wheel = [&](float notches, int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world_->Input().BeginFrame();
+      world_->Input().MouseWheel(notches);
+      world_->Step(kFrame);
+    }
+  };
+  auto top = [&](const std::string& card) {
+    engine::Vec2 c[4];
+    EXPECT_TRUE(world_->Ui().ScreenCorners(Card(card), c));
+    return c[2].y;  // pixels, y down
+  };
+  const float before = top("Cometer BP");
+  wheel(-1);  // towards the player: further down the page
+  const float down = top("Cometer BP");
+  EXPECT_LT(down, before - 100) << "the cards move up";
+  wheel(2);
+  EXPECT_NEAR(top("Cometer BP"), before, 0.5f) << "back to the top, and no further";
+  wheel(-1, 200);
+  EXPECT_GT(top("Bombu BB"), 0) << "the last row stays in view";
+  EXPECT_LT(top("Bombu BB"), 1920 - 210);
+
+  Swiper().NextPage();
+  Frames(30);
+  const float prize = top("Roadster");
+  wheel(-1);
+  EXPECT_LT(top("Roadster"), prize - 100) << "the page in view scrolls";
+  EXPECT_EQ(Swiper().currentPage, 2) << "and the wheel turns no page";
 }
 
 TEST_F(ShopScene, ADragThatEndsOnTheCardItBeganOnBuysNothing) {

@@ -27,8 +27,12 @@ class PictureRender final : public engine::RenderPort {
 
 class RecordingShareSheet final : public platform::ShareSheet {
  public:
-  void Share(const platform::ShareRequest& r) override { shares.push_back(r); }
+  platform::ShareResult Share(const platform::ShareRequest& r) override {
+    shares.push_back(r);
+    return {!r.file.empty() && opens, copies};
+  }
   std::vector<platform::ShareRequest> shares;
+  bool opens = true, copies = true;  // what the device manages to do
 };
 
 std::string Contents(const std::filesystem::path& p) {
@@ -129,6 +133,37 @@ TEST_F(SocialShareTest, AScreenLeftBeforeTheFrameEndsSharesNothing) {
   share_->ShareScore();
   Frames(1);  // no share sheet on the device: nothing to hand it to
   EXPECT_TRUE(sheet_.shares.empty());
+}
+
+TEST_F(SocialShareTest, OneNoticeSaysWhatSharingDidOrWhatFailed) {
+  PictureRender render;
+  struct Case {
+    bool capture, opens, copies;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {true, true, true, "Score picture opened\nText copied to the clipboard"},
+      {true, true, false, "Score picture opened\nThe text could not be copied"},
+      {true, false, true, "The picture could not be opened\nText copied to the clipboard"},
+      {false, true, true, "No picture of the screen\nText copied to the clipboard"},
+      {false, true, false, "Sharing failed: no picture\nand no clipboard here"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    world_->SetRenderPort(c.capture ? static_cast<engine::RenderPort*>(&render) : &render_);
+    sheet_.opens = c.opens;
+    sheet_.copies = c.copies;
+    world_->ShowNotice("", 0);
+    share_->ShareScore();
+    Frames(1);
+    EXPECT_EQ(world_->Notice(), c.notice);
+    Frames(1);
+    if (!c.capture) EXPECT_TRUE(Drawn(c.notice)) << "on screen";
+  }
+  platform::Current().shareSheet = nullptr;
+  share_->ShareScore();
+  Frames(1);
+  EXPECT_EQ(world_->Notice(), "Sharing is not available here");
 }
 
 TEST_F(SocialShareTest, HomePlaysTheButtonSoundAndGoesToTheStartMenuThroughTheTransition) {

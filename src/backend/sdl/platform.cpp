@@ -380,6 +380,11 @@ bool Platform::PollEvents(engine::InputState& input) {
           input.PointerReleased(p);
         break;
       }
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID)
+          input.MouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
+                                                                       : e.wheel.preciseY);
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
@@ -440,6 +445,10 @@ void Platform::HandleWindowEvent(const SDL_Event& e, engine::InputState& input) 
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       SetSuspendedFlags(minimized_, true, background_, input);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+      exposed_ = true;
       break;
     case SDL_WINDOWEVENT_CLOSE:
       quit_ = true;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "art/budget.h"
@@ -71,6 +72,9 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // Minimised or without focus (or sent to the background on a phone): the app steps no frames
   // and audio is paused. Always false when headless.
   bool Suspended() const { return minimized_ || !focused_ || background_; }
+  // The window was exposed (shown again, uncovered) since the last call: its pixels may be gone,
+  // and a suspended game, which draws nothing, must draw its frame again.
+  bool TakeExposed() { return std::exchange(exposed_, false); }
   // Blocks until an event arrives or timeoutMs passes; for the suspended loop.
   void WaitForEvents(int timeoutMs);
 
@@ -160,6 +164,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
 
   bool minimized_ = false, focused_ = true, background_ = false;
+  bool exposed_ = false;
   bool quit_ = false;
 
   std::unique_ptr<TextRenderer> text_;
