@@ -1,11 +1,12 @@
-// What the game calls in the page: links, sharing, and the end of a run of the program.
+// What the game calls in the page: links, sharing, the network, the screen shown, and the end of
+// a run of the program.
 mergeInto(LibraryManager.library, {
   orbelia_js_ended: function (status) {
     if (Module.onGameEnded) Module.onGameEnded(status);
   },
   orbelia_js_open: function (url) {
-    window.open(UTF8ToString(url), '_blank', 'noopener');
     // With noopener the browser returns null even when the tab opened.
+    window.open(UTF8ToString(url), '_blank', 'noopener');
     return 1;
   },
   orbelia_js_scene: function (name) {
@@ -17,8 +18,15 @@ mergeInto(LibraryManager.library, {
   orbelia_js_online: function () {
     return navigator.onLine ? 1 : 0;
   },
+  // Bit 1: the share sheet opened with the picture; bit 2: the text was handed to the clipboard
+  // (a refusal would come later, unseen).
   orbelia_js_share: function (subject, text, file) {
     var s = UTF8ToString(subject), t = UTF8ToString(text), f = UTF8ToString(file);
+    var how = 0;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(t).catch(function () {});
+      how |= 2;
+    }
     var data = { title: s, text: t };
     try {
       if (f) {
@@ -31,12 +39,8 @@ mergeInto(LibraryManager.library, {
     }
     if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
       navigator.share(data).catch(function () {});  // a cancelled sheet changes nothing
-      return 1;
+      if (data.files) how |= 1;
     }
-    if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(t).catch(function () {});
-      return 2;
-    }
-    return 0;
+    return how;
   },
 });

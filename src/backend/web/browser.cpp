@@ -7,8 +7,6 @@
 
 #include "backend/sdl/browser_sound.h"
 #include "engine/log.h"
-#include "engine/world.h"
-#include "platform/services.h"
 
 extern "C" {
 // web/library.js
@@ -41,18 +39,18 @@ bool BrowserLinks::OpenURL(const std::string& url) {
   return orbelia_js_open(url.c_str()) != 0;
 }
 
-void BrowserShareSheet::Share(const platform::ShareRequest& request) {
-  // 1: the share sheet opened; 2: the text went to the clipboard; 0: neither could be had.
+platform::ShareResult BrowserShareSheet::Share(const platform::ShareRequest& request) {
+  // Bit 1: the share sheet opened with the picture; bit 2: the text went to the clipboard.
   const int how =
       orbelia_js_share(request.subject.c_str(), request.text.c_str(), request.file.c_str());
-  engine::World* world = platform::Current().world;
-  if (how == 2) {
-    engine::Log("share: the text is on the clipboard");
-    if (world) world->ShowNotice("The text is copied: paste it where you like");
-  } else if (how == 0) {
-    engine::Log("share: this browser can neither share nor copy");
-    if (world) world->ShowNotice("This browser cannot share or copy");
-  }
+  platform::ShareResult result;
+  result.pictureOpened = (how & 1) != 0;
+  result.textCopied = (how & 2) != 0;
+  engine::Log(std::string("share: ") +
+              (result.pictureOpened ? "the share sheet has the picture"
+                                    : "no share sheet for the picture") +
+              (result.textCopied ? ", the text is on the clipboard" : ", no clipboard"));
+  return result;
 }
 
 bool BrowserReachability::InternetReachable() const { return orbelia_js_online() != 0; }

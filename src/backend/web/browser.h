@@ -16,11 +16,12 @@ class BrowserLinks final : public platform::Links {
   bool OpenURL(const std::string& url) override;
 };
 
-// The browser's share sheet with the text and, where the browser takes files, the picture;
-// without one the text goes to the clipboard and a notice says so.
+// The browser's share sheet with the text and, where the browser takes files, the picture; the
+// text also goes to the clipboard, so that it is at hand whatever the player picks, and where
+// there is no share sheet that is all.
 class BrowserShareSheet final : public platform::ShareSheet {
  public:
-  void Share(const platform::ShareRequest& request) override;
+  platform::ShareResult Share(const platform::ShareRequest& request) override;
 };
 
 // What the browser says of its network (navigator.onLine).
