@@ -28,6 +28,8 @@ class ReviveCore : public engine::Behaviour<Self>, public run::ReviveOffer {
   float DefaultSpaceshipY = 0;
 
   void SetRevive() override;
+  bool Answerable() const override;
+  void Decline() override { Skip(); }
   void WatchAD();
   void Skip();
   void GiveReward();

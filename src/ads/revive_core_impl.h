@@ -68,6 +68,11 @@ void ReviveCore<Self, Spawner, Ship, Lanes>::FixedUpdate() {
 }
 
 template <class Self, class Spawner, class Ship, class Lanes>
+bool ReviveCore<Self, Spawner, Ship, Lanes>::Answerable() const {
+  return this->enabled && HeartFill && HeartFill->gameObject().activeInHierarchy();
+}
+
+template <class Self, class Spawner, class Ship, class Lanes>
 void ReviveCore<Self, Spawner, Ship, Lanes>::Skip() {
   HideOfferPanel();
   if (!Revive)

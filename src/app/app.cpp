@@ -22,6 +22,7 @@
 #include "app/log_file.h"
 #include "app/paths.h"
 #include "app/replay.h"
+#include "app/run_length.h"
 #include "app/save_notice.h"
 #include "app/signals.h"
 #include "app/sound_export.h"
@@ -134,9 +135,16 @@ class Session {
   FrameResult Frame(bool forceDraw = false);
   // The native wait that keeps a window to its rate, after a frame that stepped.
   void Pace();
-  void WaitWhileSuspended() {
+  // While suspended: the run's length counts the real time away. False once it is over.
+  bool Away() {
+    const auto now = Clock::now();
+    length_.Away(std::chrono::duration<double>(now - last_).count());
+    last_ = now;
+    return !length_.Over();
+  }
+  bool WaitWhileSuspended() {
     platform_->WaitForEvents(100);
-    last_ = Clock::now();
+    return Away();
   }
   int Finish();
   bool FastFrames() const { return cl_.fast; }
@@ -175,8 +183,8 @@ class Session {
   FrameStats frameStats_;  // each frame from its events to its present, without the pacing wait
   std::string draw_;
   Clock::time_point started_, last_, frameStart_;
-  double elapsed_ = 0;  // seconds of frames run, for --seconds
-  double dt_ = 0;       // the last frame's length
+  RunLength length_{cl_.seconds};
+  double dt_ = 0;  // the last frame's length
   bool drewFrame_ = false;
 };
 
@@ -336,7 +344,8 @@ Session::FrameResult Session::Frame(bool forceDraw) {
   const bool exposed = platform.TakeExposed();
   if (platform.Suspended()) {
     // As a phone app in the background: no frames, no sound, and no catch-up on return. A
-    // window shown again meanwhile (mapped, uncovered) gets its last frame drawn again.
+    // window shown again meanwhile (mapped, uncovered) gets its last frame drawn again. The
+    // run's length still counts the time away.
     if (exposed && !cl.headless) {
       if (!sponsorCard_->Redraw()) saveNotice_->Render(world.BuildDrawList());
       platform.Present();
@@ -379,8 +388,8 @@ Session::FrameResult Session::Frame(bool forceDraw) {
   if (draw_ != "all") {
     // Without a screenshot nobody reads it, and drawing it would make its pictures for
     // nobody (the star field alone takes tens of MB while it is made).
-    lastFrame = !cl.screenshot.empty() && ((cl.seconds > 0 && elapsed_ + dt >= cl.seconds) ||
-                                           (cursor_ && cursor_->frame() == replay_->frames));
+    lastFrame = !cl.screenshot.empty() &&
+                (length_.EndsWith(dt) || (cursor_ && cursor_->frame() == replay_->frames));
     if (lastFrame || forceDraw || (draw_ == "sparse" && world.Time().frameCount % 60 == 0))
       world.RequestDraw();
   }
@@ -410,14 +419,14 @@ Session::FrameResult Session::Frame(bool forceDraw) {
   }
   if (cl.autoplay && peakAtOneMinute_ == 0 && world.Time().time >= 60)
     peakAtOneMinute_ = PeakMemoryMb();
-  elapsed_ += dt;
+  length_.Frame(dt);
 
   if (cursor_ && cursor_->frame() == replay_->frames) return FrameResult::Ended;
   if (world.QuitRequested()) {
     if (cursor_) desync_ = "the game quit before the recording's end";
     return FrameResult::Ended;
   }
-  if (cl.seconds > 0 && elapsed_ >= cl.seconds) return FrameResult::Ended;
+  if (length_.Over()) return FrameResult::Ended;
   // A recording holds one ranked run: it ends with the first frame after it.
   if (recorder_ && (!world.ActiveScene() || world.ActiveScene()->name() != "Game"))
     return FrameResult::Ended;
@@ -548,7 +557,11 @@ void BrowserFrame(void* arg) {
           !session->FastFrames() || Clock::now() - begin > std::chrono::milliseconds(10);
       const Session::FrameResult r = session->Frame(last);
       if (r == Session::FrameResult::Ended) return ended(session->Finish());
-      if (last || r == Session::FrameResult::Suspended) return;
+      if (r == Session::FrameResult::Suspended) {
+        if (!session->Away()) ended(session->Finish());
+        return;
+      }
+      if (last) return;
     }
   } catch (const std::exception& e) {
     std::cerr << "orbelia: fatal error: " << e.what() << "\n";
@@ -568,10 +581,11 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
   for (;;) {
     const Session::FrameResult r = session->Frame();
     if (r == Session::FrameResult::Ended) break;
-    if (r == Session::FrameResult::Suspended)
-      session->WaitWhileSuspended();
-    else
+    if (r == Session::FrameResult::Suspended) {
+      if (!session->WaitWhileSuspended()) break;
+    } else {
       session->Pace();
+    }
   }
   return session->Finish();
 #endif

@@ -25,8 +25,9 @@ void CareerSpaceShip::FatalHit() { OpenReviveOffer(); }
 
 bool CareerSpaceShip::OtherTrigger(engine::GameObject& other) {
   if (!other.CompareTag("FinishLine")) return false;
-  // The finish line completes the level whatever else is up, the shield included.
-  if (!dead && gameObject().activeSelf()) WinGame();
+  // The finish line completes the level whatever else is up, the shield included; never while
+  // the ship is down (its fall, the revive offer, the video): the level waits for the answer.
+  if (!dead && !deadoncollider && gameObject().activeSelf()) WinGame();
   return true;
 }
 

@@ -15,7 +15,13 @@ void ReviveScript::RunLevelBar(bool running) {
     if (auto* animator = LevelBar->GetComponent<engine::Animator>()) animator->enabled = running;
 }
 
-void ReviveScript::Opened(CareerEventSpawner& /*spawner*/) { RunLevelBar(false); }
+void ReviveScript::Opened(CareerEventSpawner& /*spawner*/) {
+  // A finish line on its way goes with the events: it must not pass under the offer. After a
+  // revive the lowered count sends it again.
+  for (engine::GameObject* line : world().FindGameObjectsWithTag("FinishLine"))
+    if (!line->IsTemplate()) world().Destroy(*line);
+  RunLevelBar(false);
+}
 
 void ReviveScript::Revived(CareerEventSpawner& spawner) {
   if (spawner.NoEvents > 0) spawner.NoEvents -= 1;

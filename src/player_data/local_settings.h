@@ -20,7 +20,9 @@ inline constexpr const char* SlayedBirds = "SlayedBirds";              // int
 inline constexpr const char* SlayedEnemies = "SlayedEnemies";          // int
 inline constexpr const char* PickedPowerups = "PickedPowerups";        // int
 inline constexpr const char* PickedScore = "PickedScore";              // int
-inline constexpr const char* RankedOpenShown = "RankedOpenShown";      // int: 1 once celebrated
+// int: 1 once a run has said what the power-up slot is
+inline constexpr const char* PowerUpSlotExplained = "PowerUpSlotExplained";
+inline constexpr const char* RankedOpenShown = "RankedOpenShown";  // int: 1 once celebrated
 }  // namespace keys
 
 }  // namespace player_data

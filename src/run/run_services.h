@@ -11,6 +11,10 @@ class ReviveOffer {
  public:
   virtual ~ReviveOffer() = default;
   virtual void SetRevive() = 0;
+  // On screen and taking answers (not while the ship's fall comes before it).
+  virtual bool Answerable() const = 0;
+  // The player says no, as the offer's own skip does.
+  virtual void Decline() = 0;
 };
 
 class RunServices {

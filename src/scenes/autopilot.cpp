@@ -38,6 +38,7 @@ constexpr const char* kHarmful[] = {"Enemy",    "Bird",    "Zubor",    "VerdeZub
 constexpr float kShipHalfW = layout::kShipColliderW / 2 + 0.25f;  // a little room to spare
 constexpr float kShipTop = layout::kShipY + layout::kShipColliderH / 2;
 constexpr float kShipBottom = layout::kShipY - layout::kShipColliderH / 2;
+constexpr float kCrossingRoom = 1.0f;
 
 // The half extents of an obstacle from its first collider.
 engine::Vec2 HalfExtents(const engine::GameObject& o) {
@@ -52,6 +53,10 @@ engine::Vec2 HalfExtents(const engine::GameObject& o) {
   }
   return {0, 0};
 }
+
+// Seconds of game time the pilot flies a ranked run: past the window's last growth and into the
+// late speed-up.
+constexpr double kRankedRunSeconds = 100;
 
 // The career level that opens the ranked run.
 constexpr int kRankedOpens = 5;
@@ -68,12 +73,15 @@ void StartAutopilot(engine::World& world) {
 void Autopilot::Awake() {}
 
 // How far up the lane is clear, as time before something harmful reaches the ship there.
-int Autopilot::ChooseLane(float shipX) const {
+int Autopilot::ChooseLane(float shipX, float glide) const {
   // Each tag is looked up once, not once per lane.
   std::vector<engine::GameObject*> harmful[std::size(kHarmful)];
   for (size_t t = 0; t < std::size(kHarmful); ++t)
     harmful[t] = world().FindGameObjectsWithTag(kHarmful[t]);
   float clearFor[3];
+  // From one side to the other the ship drops to the middle at once and then glides out of it:
+  // whatever in the middle would reach it on the way there bars the crossing.
+  bool crossingBarred = false;
   for (int lane = 0; lane < 3; ++lane) {
     const float x = events::kLaneX[lane];
     float soonest = std::numeric_limits<float>::infinity();
@@ -87,7 +95,14 @@ int Autopilot::ChooseLane(float shipX) const {
         if (std::abs(p.x - x) >= h.x + kShipHalfW) continue;
         if (p.y + h.y < kShipBottom) continue;       // already past
         if (passesBelow && p.y <= -13.8f) continue;  // harmless from here on
-        soonest = std::min(soonest, std::max(0.f, p.y - h.y - kShipTop));
+        const float distance = std::max(0.f, p.y - h.y - kShipTop);
+        soonest = std::min(soonest, distance);
+        if (lane == 1 && glide > 0) {
+          const auto* body = o->GetComponentInParent<engine::Rigidbody>();
+          const float fall = body ? std::abs(body->velocity().y) : 0;
+          crossingBarred =
+              crossingBarred || distance < fall * (h.x + kShipHalfW) / glide + kCrossingRoom;
+        }
       }
     }
     clearFor[lane] = soonest;
@@ -102,6 +117,7 @@ int Autopilot::ChooseLane(float shipX) const {
          std::abs(events::kLaneX[lane] - shipX) < std::abs(events::kLaneX[best] - shipX) - 0.1f);
     if (better) best = lane;
   }
+  if (best != 1 && lane_ != 1 && best != lane_ && crossingBarred) best = lane_;
   // Nothing near at all: rest in the middle.
   if (std::isinf(clearFor[1]) && std::isinf(clearFor[best])) best = 1;
   return best;
@@ -113,7 +129,7 @@ void Autopilot::Steer() {
   Ship* ship = world().FindObjectOfType<Ship>();
   if (!move || !ship || Ship::deadoncollider) return;
   const float shipX = ship->gameObject().Position().x;
-  const int want = ChooseLane(shipX);
+  const int want = ChooseLane(shipX, Mover::speed);
   if (want == lane_) return;
   // Through the controls a player has: let go of the side held, then hold the new one.
   if (lane_ == 0) move->ReleaseLeft();
@@ -158,6 +174,14 @@ bool Press(engine::GameObject* o) {
   return true;
 }
 
+// A first play opens the help pages, which hold the run: the pilot closes them, unconfirmed, so
+// that the first run a person plays after it still shows them.
+void ClosePages(engine::World& world) {
+  if (auto* pages = world.FindObjectOfType<tutorial::Tutorial>();
+      pages && pages->gameObject().activeInHierarchy())
+    pages->QuitTutorial();
+}
+
 template <class Offer>
 void SkipOpenOffer(engine::World& world) {
   // Skip an open offer once: after a skip its panel is down and the run is ending.
@@ -173,10 +197,7 @@ void Autopilot::PlayRanked() {
     if (spawner->prevEvent != lastPrevEvent_ && spawner->prevEvent >= 0) ++stats.eventsSpawned;
     lastPrevEvent_ = spawner->prevEvent;
   }
-  // A first play opens the help pages, which hold the run: confirm them as a player would.
-  if (auto* pages = world().FindObjectOfType<tutorial::Tutorial>();
-      pages && pages->gameObject().activeInHierarchy())
-    pages->Okay();
+  ClosePages(world());
   SkipOpenOffer<ads::ReviveRanked>(world());
   auto* ship = world().FindObjectOfType<run::Spaceship>();
   if (ship && !runCounted_) {
@@ -184,6 +205,7 @@ void Autopilot::PlayRanked() {
     shopped_ = false;
     lastWasRanked_ = true;
     runScore_ = 0;
+    runStart_ = Time().time;
     ++stats.runs;
   }
   if (ship && run::ScoreScript::score > runScore_) {
@@ -191,7 +213,9 @@ void Autopilot::PlayRanked() {
     runScore_ = run::ScoreScript::score;
     stats.bestScore = std::max(stats.bestScore, runScore_);
   }
-  if (ship) Steer<run::Move, run::Spaceship>();
+  // A soak is to walk the whole game, the career too: past its length a ranked run is left to
+  // end at the next hit, where it would otherwise go on for most of an hour.
+  if (ship && Time().time - runStart_ < kRankedRunSeconds) Steer<run::Move, run::Spaceship>();
 }
 
 void Autopilot::PlayCareer() {
@@ -215,6 +239,7 @@ void Autopilot::PlayCareer() {
     lastWasRanked_ = false;
     ++stats.runs;
   }
+  ClosePages(world());
   SkipOpenOffer<career::ReviveScript>(world());
   // The rating request: not now, as most players answer.
   if (engine::GameObject* rate = world().Find("RateUs"); rate && rate->activeInHierarchy())

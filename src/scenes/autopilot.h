@@ -32,6 +32,8 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   static inline std::int64_t walletSeen = 0;
   // Counts what reached the wallet since the last tally into `stats.coinsBanked`.
   static void TallyWallet();
+  // The pilot is flying in `world`: what it sees is not a person's first sight of anything.
+  static bool Flying(engine::World& world) { return world.FindObjectOfType<Autopilot>(); }
 
   void Awake() override;
   void Update() override;
@@ -42,7 +44,7 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   // One step of the result screen's pay-out, a moment after the last; false once the play
   // button is all that is left.
   bool TakePayout();
-  int ChooseLane(float shipX) const;
+  int ChooseLane(float shipX, float glide) const;
   void PlayRanked();
   void PlayCareer();
   void LeaveCareerResult();
@@ -51,7 +53,8 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
   std::string scene_;
   int lastPrevEvent_ = -1;
   bool runCounted_ = false;
-  int runScore_ = 0;  // the run in progress, as far as counted
+  int runScore_ = 0;     // the run in progress, as far as counted
+  double runStart_ = 0;  // game time when it began
   double sceneTime_ = 0;
   double lastAct_ = 0;  // scene time of the last pay-out step
   bool lastWasRanked_ = false;

@@ -337,7 +337,7 @@ GameObject& BuildCareerSpawning(engine::Scene& scene, const parts::Templates& t)
   spawnerObj.transform.localPosition = {0, L::SpawnerY(halfView), 0};
   auto& spawner = spawnerObj.AddComponent<career::CareerEventSpawner>();
   spawner.Events = events::BuildTemplates(scene);
-  spawner.MayFollow = events::MayFollow;
+  spawner.MayFollow = events::CareerMayFollow;
   spawner.PowerUps = t.powerUps;
   spawner.FinishLine = &FinishLineTemplate(scene);
   spawnerObj.AddComponent<run::CandySpawner>().candy = t.candy;
@@ -451,6 +451,9 @@ void BuildCareerMode(engine::Scene& scene) {
   s.RandomSkinButton = &skinOffer;
   s.rateUs = &rateUs;
   s.questPanel = result.questPanel;
+  // A newcomer's first level: the lanes, the gun and the power-ups explained first. Built last,
+  // so that its hold of time comes after every start.
+  if (level == 1) BuildFirstPlayHelp(scene, stage, nullptr, pause);
 }
 
 }  // namespace scenes

@@ -93,12 +93,37 @@ constexpr int kCannotFollow[][2] = {
     {23, 22}, {25, 17}, {25, 20}, {28, 6},  {28, 12}, {28, 17}, {28, 20}, {28, 22},
     {28, 26}, {28, 27}, {29, 8},  {29, 12}, {29, 17}, {29, 20}, {29, 22}, {29, 27},
 };
+
+// previous, next: a career level spawns further apart but at one slow fall, so a tall pattern
+// hangs over the ship for longer.
+constexpr int kCareerCannotFollow[][2] = {
+    {10, 20}, {11, 5},  {11, 12}, {11, 17}, {11, 20}, {11, 22}, {11, 28}, {13, 17}, {13, 27},
+    {14, 5},  {14, 12}, {14, 17}, {14, 20}, {14, 22}, {14, 28}, {15, 17}, {15, 20}, {15, 27},
+    {16, 5},  {16, 7},  {16, 12}, {16, 17}, {16, 20}, {16, 22}, {16, 26}, {16, 28}, {18, 8},
+    {18, 12}, {18, 17}, {18, 20}, {18, 22}, {18, 27}, {19, 6},  {19, 12}, {19, 17}, {19, 20},
+    {19, 22}, {19, 26}, {19, 27}, {21, 8},  {21, 12}, {21, 17}, {21, 20}, {21, 22}, {21, 27},
+    {23, 7},  {23, 12}, {23, 17}, {23, 20}, {23, 22}, {23, 26}, {24, 8},  {24, 12}, {24, 17},
+    {24, 20}, {24, 22}, {24, 27}, {25, 1},  {25, 4},  {25, 5},  {25, 8},  {25, 10}, {25, 12},
+    {25, 13}, {25, 15}, {25, 17}, {25, 18}, {25, 19}, {25, 20}, {25, 22}, {25, 27}, {25, 28},
+    {25, 29}, {28, 1},  {28, 4},  {28, 5},  {28, 6},  {28, 10}, {28, 12}, {28, 13}, {28, 15},
+    {28, 17}, {28, 18}, {28, 19}, {28, 20}, {28, 22}, {28, 25}, {28, 26}, {28, 27}, {28, 29},
+    {29, 2},  {29, 3},  {29, 4},  {29, 6},  {29, 9},  {29, 12}, {29, 13}, {29, 15}, {29, 17},
+    {29, 18}, {29, 19}, {29, 20}, {29, 21}, {29, 22}, {29, 24}, {29, 25}, {29, 26}, {29, 27},
+};
+
+template <size_t N>
+bool Listed(const int (&pairs)[N][2], int previous, int next) {
+  for (const auto& pair : pairs)
+    if (pair[0] == previous && pair[1] == next) return true;
+  return false;
+}
+
 }  // namespace
 
-bool MayFollow(int previous, int next) {
-  for (const auto& pair : kCannotFollow)
-    if (pair[0] == previous && pair[1] == next) return false;
-  return true;
+bool MayFollow(int previous, int next) { return !Listed(kCannotFollow, previous, next); }
+
+bool CareerMayFollow(int previous, int next) {
+  return !Listed(kCareerCannotFollow, previous, next);
 }
 
 float DrawnHeight(const EventDesign& design) {

@@ -48,6 +48,9 @@ bool IsCreature(Kind kind);
 // can have when both are in the spawner's window, so they never follow each other. The search of
 // tests/scenes/events_test.cpp finds them; it keeps this list exact.
 bool MayFollow(int previous, int next);
+// The same for the career, whose levels spawn every 2.3 - 0.01 L s from their own windows, all at
+// one fall; the search of the same test keeps it exact over the 50 levels.
+bool CareerMayFollow(int previous, int next);
 
 // From the lowest to the highest drawn edge of a pattern, in the layout's units; the tallest of
 // all 30 decides how far below the view the event remover must sit.

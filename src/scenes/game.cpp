@@ -25,6 +25,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "player_data/local_settings.h"
 #include "run/bullet_shredder.h"
 #include "run/candy_spawner.h"
 #include "run/delay_controller.h"
@@ -43,6 +44,7 @@
 #include "run/spaceship.h"
 #include "run/spaceship_near_miss.h"
 #include "run/swipe_manager.h"
+#include "scenes/autopilot.h"
 #include "scenes/events.h"
 #include "scenes/game_layout.h"
 #include "scenes/kit.h"
@@ -153,6 +155,25 @@ class ShowWhileShown final : public engine::Behaviour<ShowWhileShown> {
   }
   void OnDisable() override {
     if (partner) partner->SetActive(false);
+  }
+};
+
+// Says once what the power-up slot is: shown the first time a run starts, for `seconds` of game
+// time (held while the help pages stop the run), then never again. Not marked when the pilot
+// flies: a person playing after it still sees it.
+class ExplainOnce final : public engine::Behaviour<ExplainOnce> {
+ public:
+  float seconds = 6;
+  void Start() override {
+    if (player_data::Settings().GetInt(player_data::keys::PowerUpSlotExplained) != 0)
+      gameObject().SetActive(false);
+  }
+  void Update() override {
+    seconds -= float(Time().deltaTime);
+    if (seconds > 0) return;
+    if (!Autopilot::Flying(world()))
+      player_data::Settings().SetInt(player_data::keys::PowerUpSlotExplained, 1);
+    gameObject().SetActive(false);
   }
 };
 
@@ -390,6 +411,16 @@ Hud BuildHud(engine::Scene& scene, bool score) {
     hud.indicatorAnim->AddClip(clip);
   }
 
+  {
+    // Under the slot, clear of the career's level bar.
+    GameObject& hint =
+        kit::UiElement(scene, "PowerUpSlotHint", canvas, Anchor::TopLeft, {30, -262}, {700, 84});
+    kit::AddImage(hint, "", Color(0, 0, 0.05f, 0.72f));
+    GameObject& label = kit::UiElement(scene, "Text", hint, Anchor::Stretch, {0, 0}, {0, 0});
+    kit::AddLabel(label, "\u2196 Power-ups you catch show here", 36, Color::White(), true);
+    hint.AddComponent<ExplainOnce>().seconds = 6;
+  }
+
   GameObject& badge =
       kit::UiElement(scene, "NearMissBadge", canvas, Anchor::Top, {0, -300}, {600, 160});
   {
@@ -509,29 +540,27 @@ Pause BuildPause(engine::Scene& scene, screen_base::LevelLoaderScript& loader, G
   return {&pauseButton, &pauseObj, &overlay};
 }
 
-}  // namespace parts
-
-namespace {
-
-// The slow start ("EventSystem") and the first-play help pages that hold it.
-void BuildSlowStartAndHelp(engine::Scene& scene, const parts::RunStage& stage,
-                           GameObject& spawnerObj, const parts::Pause& pause) {
+void BuildFirstPlayHelp(engine::Scene& scene, const RunStage& stage, GameObject* spawnerObj,
+                        const Pause& pause) {
   GameObject& eventSystem = scene.Create("EventSystem");
-  auto& slowStart = eventSystem.AddComponent<run::DelayController>();
-  slowStart.eventSpawner = &spawnerObj;
+  run::DelayController* slowStart = nullptr;
+  if (spawnerObj) {
+    slowStart = &eventSystem.AddComponent<run::DelayController>();
+    slowStart->eventSpawner = spawnerObj;
+  }
   auto& applicationSet = eventSystem.AddComponent<shell::ApplicationSet>();
   tutorial::Tutorial& pages = BuildHelpPages(scene, eventSystem, *stage.sfx);
   applicationSet.tutorial = &pages.gameObject();
   auto& check = eventSystem.AddComponent<HelpPagesOnStart>();
   check.applicationSet = &applicationSet;
-  check.slowStart = &slowStart;
+  check.slowStart = slowStart;
   check.pages = &pages;
   check.pauseButton = &pause.button->gameObject();
   check.pauseController = pause.controller;
   check.transition = stage.loader->transition;
 }
 
-}  // namespace
+}  // namespace parts
 
 screen_base::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
   auto& sfx = scene.Create("SFXPlayer").AddComponent<screen_base::SFXPlayer>();
@@ -598,7 +627,7 @@ void BuildGame(engine::Scene& scene) {
   backKey.LevelLoader = &stage.loader->gameObject();
   auto& s = AddSpaceship<run::Spaceship>(ship, stage, effects, templates, hud, lanes, revive);
   s.LevelLoader = &stage.loader->gameObject();
-  BuildSlowStartAndHelp(scene, stage, spawner, pause);
+  BuildFirstPlayHelp(scene, stage, &spawner, pause);
 }
 
 }  // namespace scenes

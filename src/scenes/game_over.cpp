@@ -26,6 +26,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "player_data/local_settings.h"
+#include "player_data/synced_variables.h"
 #include "progression/claim_script.h"
 #include "progression/quest.h"
 #include "run/high_score.h"
@@ -85,10 +86,7 @@ class RankChangeReason final : public engine::Behaviour<RankChangeReason> {
   void Start() override {
     if (!reason) return;
     const int change = player_data::Settings().GetInt(player_data::keys::RankUp);
-    reason->text = change == 1 ? "Your runs scored above your rank's mark, so you moved up a rank."
-                   : change == 2
-                       ? "Your runs scored below your rank's mark, so you moved down a rank."
-                       : "";
+    reason->text = RankChangeLine(change, player_data::SyncedVariables::EloLevel);
     reason->gameObject().SetActive(change == 1 || change == 2);
   }
 };

@@ -10,6 +10,17 @@ const char* RankName(int rank) {
   return kRankNames[size_t(rank < 0 ? 0 : rank > last ? last : rank)];
 }
 
+std::string RankMark(int rank) { return "mark " + std::to_string(rank * kPointsPerRank); }
+
+std::string RankChangeLine(int change, int eloLevel) {
+  if (change != 1 && change != 2) return "";
+  const int rank = eloLevel / kPointsPerRank;
+  // The same words whether the rank moved or stood at an end of the ladder.
+  return std::string(change == 1 ? "Wins filled your gauge" : "Losses drained your gauge") +
+         ": your rank is " + RankName(rank) + ". Now a run over " +
+         std::to_string(rank * kPointsPerRank) + " is a win.";
+}
+
 void RankCaption::Update() {
   if (badge && caption) caption->text = RankName(badge->rankindex);
 }

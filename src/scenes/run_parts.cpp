@@ -58,7 +58,7 @@ RunStage BuildRunStage(engine::Scene& scene, bool laneGuides) {
 
   // The guides stand between the lanes (at -5, 0 and +5), over the sky and under everything
   // else, tall enough for any window.
-  constexpr float kLaneGuideWidth = 0.08f, kLaneGuideAlpha = 0.12f;
+  constexpr float kLaneGuideWidth = 0.12f, kLaneGuideAlpha = 0.3f;
   if (laneGuides) {
     for (float x : {-2.5f, 2.5f}) {
       auto& guide = kit::MakeSprite(scene, "LaneGuide", "", {x, 0, 4}, {kLaneGuideWidth, 400}, -9);

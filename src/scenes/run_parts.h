@@ -22,7 +22,7 @@ std::shared_ptr<engine::AnimationClip> Clip(const std::string& name);
 engine::Collider& Filtered(engine::Collider& c, unsigned short category, unsigned short mask);
 
 // What both runs stand on, in the order built: the camera fitted to the view's width, the
-// scrolling star field, with `laneGuides` a faint line between the lanes, the sound-effect
+// scrolling star field, with `laneGuides` a quiet line between the lanes, the sound-effect
 // player, the transition and the looped music.
 struct RunStage {
   screen_base::SFXPlayer* sfx = nullptr;

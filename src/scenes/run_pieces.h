@@ -21,6 +21,8 @@
 
 namespace scenes::parts {
 
+struct RunStage;
+
 using engine::Anchor;
 using engine::Color;
 using engine::GameObject;
@@ -80,6 +82,12 @@ struct Pause {
   GameObject* overlay = nullptr;
 };
 Pause BuildPause(engine::Scene& scene, screen_base::LevelLoaderScript& loader, GameObject& revive);
+
+// The help pages over the run, shown at its start while they were never confirmed ("EventSystem"
+// checks). With `spawnerObj`, the run's slow start ("EventSystem" carries it) holds the spawner
+// until they close; without, closing them just lets time run.
+void BuildFirstPlayHelp(engine::Scene& scene, const RunStage& stage, GameObject* spawnerObj,
+                        const Pause& pause);
 
 // The revive offer's entrance: a fatal hit first shows the ship blow up and fall, with the offer
 // not yet drawn and its heart not yet draining, and then fades the offer in over it. In game

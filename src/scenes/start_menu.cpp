@@ -68,8 +68,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr int kPointsPerRank = 20;
-
 constexpr Color kPanelTint = Color::Rgba255(46, 58, 118, 250);
 constexpr Color kDim = Color(0, 0, 0.04f, 0.62f);
 constexpr Color kChoiceIdle = Color::Rgba255(60, 72, 130);
@@ -146,11 +144,8 @@ void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXP
   GameObject* card = nullptr;
   GameObject& panel = SlidingPanel(scene, canvas, "RanksPanel", {980, 1500}, "Ranks",
                                    "ranksPanelAnimation", "ranksPanelCloseAnimation", &card);
-  Label(scene, "Explanation", *card, Anchor::Top, {0, -245}, {880, 200},
-        "Score more than your rank's score to win a run. Wins fill your gauge and losses drain it: "
-        "fill it to rank up, drain it and you drop a rank.",
-        38);
-  // Eleven badges, four to a row, each with its name and the score that wins at that rank.
+  Label(scene, "Explanation", *card, Anchor::Top, {0, -245}, {880, 200}, kRankRule, 38);
+  // Eleven badges, four to a row, each with its name and its mark: a run over it wins there.
   constexpr float kCellW = 225, kCellH = 250;
   for (int rank = 0; rank <= 10; ++rank) {
     const int row = rank / 4, col = rank % 4;
@@ -166,8 +161,7 @@ void BuildRanksPanel(engine::Scene& scene, GameObject& canvas, screen_base::SFXP
     image.pictureAspect = size.x / size.y;
     Label(scene, "Name", cell, Anchor::Bottom, {0, 50}, {kCellW, 50}, RankName(rank), 30,
           Color::White(), true);
-    Label(scene, "Score", cell, Anchor::Bottom, {0, 10}, {kCellW, 40},
-          rank == 0 ? "start" : "beat " + std::to_string(rank * kPointsPerRank), 28,
+    Label(scene, "Score", cell, Anchor::Bottom, {0, 10}, {kCellW, 40}, RankMark(rank), 28,
           kit::kBodyText);
   }
   auto& close = kit::MakeButton(scene, "CloseButton", *card, Anchor::Bottom, {0, 110}, {420, 140},

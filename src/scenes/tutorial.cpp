@@ -198,7 +198,13 @@ GameObject& BuildScript(engine::Scene& scene, const std::vector<GameObject*>& ev
   manager.rightHi = markers.right;
   manager.LevelLoader = &loader.gameObject();
   manager.TutorialPanel = &text;
-  managerObj.AddComponent<tutorial::TutorialBackKey>().TutorialManager = &managerObj;
+  auto& leave = managerObj.AddComponent<tutorial::TutorialBackKey>();
+  leave.TutorialManager = &managerObj;
+  // A way out on screen, for a player with no back key: over the corner above the instruction.
+  engine::GameObject& canvas = *text.gameObject().parent()->parent();
+  auto& exit = kit::RoundIconButton(scene, "ExitButton", canvas, Anchor::TopRight, {-30, -24}, 140,
+                                    "icon_close", kit::kButtonRed, 0.5f);
+  exit.Bind(managerObj, &tutorial::TutorialBackKey::Leave);
 
   GameObject& shredderObj = scene.Create("EventShredder");
   shredderObj.transform.localPosition = {0, L::kEventShredderY, 0};

@@ -10,9 +10,14 @@ void AndroidControllerGame::Update() {
   engine::InputState& input = world().Input();
   if (!input.BackKeyDown() || input.BackKeyHeld()) return;
   auto* pause = gameObject().GetComponent<PauseButton>();
+  const bool result = Shown(LevelPanel) || Shown(rateUs) || Shown(skinReward);
+  // Until the result shows, a downed ship's key answers the revive offer.
+  if (pause && !result && pause->BackWhileDown()) {
+    input.ConsumeBackKey();
+    return;
+  }
   const bool overlay = RunPaused(tapToContinue);
-  if (!overlay && !Shown(LevelPanel) && !Shown(rateUs) && !Shown(skinReward)) {
-    // The pause button's own pause also puts the revive offer away.
+  if (!overlay && !result) {
     if (pause)
       pause->PauseGame();
     else

@@ -3,6 +3,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "player_data/local_settings.h"
+#include "run/run_services.h"
 #include "screen_base/level_loader_script.h"
 
 namespace shell {
@@ -32,13 +33,28 @@ bool RunPaused(const engine::GameObject* tapToContinue) {
 }
 
 void PauseButton::PauseGame() {
-  if (RunPaused(tapToContinue)) return;
-  offerPutAway_ = revivePanel && revivePanel->activeSelf();
-  if (offerPutAway_) revivePanel->SetActive(false);
+  if (RunPaused(tapToContinue) || ShipDown()) return;
   PauseRun(world(), tapToContinue, pauseButton);
 }
 
+bool PauseButton::BackWhileDown() {
+  if (!ShipDown()) return false;
+  if (auto* offer = revivePanel->GetComponent<run::ReviveOffer>(); offer && offer->Answerable())
+    offer->Decline();
+  return true;
+}
+
 void PauseButton::Update() {
+  if (pauseButton) {
+    engine::GameObject& button = pauseButton->gameObject();
+    if (ShipDown() && button.activeSelf()) {
+      button.SetActive(false);
+      hiddenWhileDown_ = true;
+    } else if (!ShipDown() && hiddenWhileDown_) {
+      hiddenWhileDown_ = false;
+      if (!RunPaused(tapToContinue)) button.SetActive(true);
+    }
+  }
   // Only a run still in play: the pause button is away once the run has ended.
   const bool inPlay = pauseButton && pauseButton->gameObject().activeInHierarchy();
   if (world().Input().AppResumed() && inPlay) PauseGame();
@@ -51,8 +67,6 @@ void PauseButton::Update() {
 }
 
 void PauseButton::ResumeGame() {
-  if (offerPutAway_ && revivePanel) revivePanel->SetActive(true);
-  offerPutAway_ = false;
   ResumeAudio(world());
   Time().timeScale = 1;
   if (tapToContinue) tapToContinue->SetActive(false);

@@ -27,8 +27,8 @@ class PauseButton final : public engine::Behaviour<PauseButton> {
   engine::Ref<engine::Button> pauseButton;        // scene
   engine::Ref<engine::GameObject> tapToContinue;  // scene: the pause overlay
   engine::Ref<engine::GameObject> LevelLoader;    // scene
-  // The revive offer: one overlay at a time, so a pause puts it away (its heart stops with it)
-  // and the resume brings it back as it was.
+  // The revive offer. From the fatal hit (the ship's fall before the offer included) until a
+  // revive hides it, the offer is the one thing to answer: no pause, and the button is away.
   engine::Ref<engine::GameObject> revivePanel;  // scene
 
   void PauseGame();
@@ -36,9 +36,14 @@ class PauseButton final : public engine::Behaviour<PauseButton> {
   void QuitGame();
   // A run that the player left for another window comes back paused, as a phone game does.
   void Update() override;
+  // The ship is down: the revive offer is up, or the run ends after it.
+  bool ShipDown() const { return revivePanel && revivePanel->activeSelf(); }
+  // The back key while the ship is down: the offer, once it is shown, is declined. True when the
+  // ship was down (the key is then spent here).
+  bool BackWhileDown();
 
  private:
-  bool offerPutAway_ = false;
+  bool hiddenWhileDown_ = false;
 };
 
 }  // namespace shell

@@ -8,9 +8,10 @@ namespace shell {
 
 void RankedAndroidEscapeController::Update() {
   if (!world().Input().BackKeyDown()) return;
-  // With the pause button's component beside it, its pause and resume are the ones: they also
-  // put the revive offer away and bring it back.
+  // With the pause button's component beside it, its pause and resume are the ones; while the
+  // ship is down the key answers the revive offer instead.
   if (auto* pause = gameObject().GetComponent<PauseButton>()) {
+    if (pause->BackWhileDown()) return;
     if (RunPaused(tapToContinue))
       pause->ResumeGame();
     else

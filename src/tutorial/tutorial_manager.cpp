@@ -5,7 +5,9 @@
 #include "player_data/synced_variables.h"
 #include "run/lane_mover.h"
 #include "screen_base/level_loader_script.h"
+#include "tutorial/tutorial_event_shredder.h"
 #include "tutorial/tutorial_event_spawner.h"
+#include "tutorial/tutorial_player_controller.h"
 
 namespace tutorial {
 namespace {
@@ -27,6 +29,28 @@ void TutorialManager::Start() {
   }
   events = 1;
   TutorialStarted = false;
+  step_ = 0;
+  retry_ = retryStep;
+  retryStep = 0;
+  if (retry_ == 1 || retry_ == 2) {
+    // No first move to wait for: the failed step's instruction, and its event after it.
+    TutorialStarted = true;
+    Invoke(&TutorialManager::RetryStep, 0);
+  }
+}
+
+void TutorialManager::RetryStep() {
+  if (auto* remover = world().FindObjectOfType<TutorialEventShredder>()) remover->events = retry_;
+  Show(leftHi, false);
+  Show(midHi, false);
+  Show(rightHi, false);
+  // "Swipe Right" to the middle starts from the left lane: the ship goes back there first.
+  if (retry_ == 1 && !run::HoldMode())
+    if (auto* lanes = world().FindObjectOfType<TutorialPlayerController>()) {
+      lanes->desiredLane = 0;
+      if (lanes->MoveScript) lanes->MoveScript->MoveLeft();
+    }
+  UpdateMessage(retry_);
 }
 
 void TutorialManager::SetText(const char* text) {
@@ -45,6 +69,7 @@ void TutorialManager::InvokeEvent() { SpawnEvent(events); }
 
 void TutorialManager::UpdateMessage(int i) {
   const bool hold = run::HoldMode();
+  if (i >= 1 && i <= 3) step_ = i;
   switch (i) {
     case 1:
       if (hold) {
@@ -88,7 +113,11 @@ void TutorialManager::LoadStartMenu() {
 }
 
 void TutorialBackKey::Update() {
-  if (leaving_ || !world().Input().BackKeyDown() || !TutorialManager) return;
+  if (world().Input().BackKeyDown()) Leave();
+}
+
+void TutorialBackKey::Leave() {
+  if (leaving_ || !TutorialManager) return;
   auto* manager = TutorialManager->GetComponent<tutorial::TutorialManager>();
   if (!manager) return;
   leaving_ = true;

@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "player_data/coin_wallet.h"
 #include "screen_base/sfx_player.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace tutorial {
 namespace {
@@ -98,8 +99,10 @@ void TutorialSpaceship::DeactivateSpaceshipLoadScene() {
   Time().timeScale = 1;
   Time().fixedDeltaTime = 0.02;
   gameObject().SetActive(false);
-  // The notice outlives the reload, so the player knows why the step starts over.
-  world().ShowNotice("You were hit: the tutorial starts again", 3.0);
+  // The step that failed comes again; the notice outlives the reload, so the player knows why.
+  if (auto* manager = world().FindObjectOfType<TutorialManager>())
+    TutorialManager::retryStep = manager->step() <= 2 ? manager->step() : 0;
+  world().ShowNotice("You were hit: try that step again", 3.0);
   world().LoadScene("Tutorial", engine::LoadType::AtOnceReplace);
 }
 

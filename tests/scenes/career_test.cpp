@@ -23,11 +23,15 @@
 #include "run/move.h"
 #include "run/spaceship.h"
 #include "run/spaceship_near_miss.h"
+#include "scenes/autopilot.h"
+#include "scenes/events.h"
 #include "scenes/game_layout.h"
 #include "scenes/scenes.h"
+#include "shell/pause_button.h"
 #include "shop/catalogue.h"
 #include "shop/random_roll.h"
 #include "support/game_fixture.h"
+#include "tutorial/tutorial.h"
 
 namespace scenes {
 namespace {
@@ -146,6 +150,8 @@ TEST_F(CareerScene, EachLevelSpawnsItsEventsFromItsWindowThenOneFinishLine) {
       EXPECT_LT(spawned[i].index, d.finalEvent);
       if (i > 0) {
         EXPECT_NE(spawned[i].index, spawned[i - 1].index) << "the same event twice";
+        EXPECT_TRUE(events::CareerMayFollow(spawned[i - 1].index, spawned[i].index))
+            << level << ": " << spawned[i].index << " after " << spawned[i - 1].index;
       }
       const bool fast = std::count(std::begin(CareerEventSpawner::kFastEvents),
                                    std::end(CareerEventSpawner::kFastEvents), spawned[i].index);
@@ -319,6 +325,129 @@ TEST_F(CareerScene, TheBarIsFullWhenTheFinishLineReachesTheShipWithBothStarBurst
   EXPECT_LT(fillAtFinishSpawn, 0.97f) << "the gate still has the view to cross";
   EXPECT_EQ(Manager().stars[1]->picture, "star_gold");
   EXPECT_EQ(Shots("star"), 2);
+}
+
+// While the ship is down the finish line cannot be reached: the level waits under the offer and
+// fails when it is declined. A finish line already on its way when the ship went down comes again
+// after a paid revive, and completes the level then.
+TEST_F(CareerScene, ADownedShipDoesNotFinishTheLevel) {
+  Play(2, 1);
+  Frames(60 * 5);
+  Ship().FatalHit();
+  Finish();
+  Frames(60);
+  EXPECT_FALSE(Shown("LevelFinishPanel")) << "a finish under the offer";
+  world_->FindObjectOfType<career::ReviveScript>()->Skip();
+  Frames(120);
+  ASSERT_TRUE(Shown("LevelFinishPanel"));
+  EXPECT_EQ(Title(), "Level Failed");
+  EXPECT_EQ(SyncedVariables::CareerLevel, 1);
+
+  Play(1, 0);
+  Dodge();
+  for (int f = 0; f < 60 * 60 && Spawner().NoEvents < Spawner().MaxEvents; ++f) Frames(1);
+  ASSERT_EQ(world_->FindGameObjectsWithTag("FinishLine").size(), 1u);
+  Ship().gameObject().SetPosition({0, layout::kShipY, 0});
+  Ship().FatalHit();
+  Frames(1);
+  EXPECT_TRUE(world_->FindGameObjectsWithTag("FinishLine").empty()) << "cleared with the events";
+  world_->FindObjectOfType<career::ReviveScript>()->GiveReward();
+  for (int f = 0; f < 60 * 10 && !Shown("LevelFinishPanel"); ++f) Frames(1);
+  ASSERT_TRUE(Shown("LevelFinishPanel"));
+  EXPECT_EQ(Title(), "Level Complete");
+  EXPECT_EQ(SyncedVariables::CareerLevel, 1);
+}
+
+// The offer is the one thing to answer: no pause while it is up (nor in the ship's fall before
+// it), the pause button away until a revive brings the ship back; the back key declines it.
+TEST_F(CareerScene, TheReviveOfferCannotBePausedAndTheBackKeyDeclinesIt) {
+  Play(3, 2);
+  Frames(60 * 3);
+  Ship().FatalHit();
+  for (int f = 0; f < 60; ++f) {
+    if (f == 10) world_->FindObjectOfType<shell::PauseButton>()->PauseGame();
+    Frames(1);
+    EXPECT_FALSE(Shown("PauseButton")) << f;
+    EXPECT_FALSE(Shown("TapToContinue")) << f;
+  }
+  world_->FindObjectOfType<career::ReviveScript>()->GiveReward();
+  Frames(1);
+  EXPECT_TRUE(Shown("PauseButton")) << "back with the ship";
+
+  Frames(60);
+  Ship().FatalHit();
+  Frames(60);
+  BackKey();
+  Frames(1);
+  EXPECT_FALSE(Shown("TapToContinue"));
+  Frames(120);
+  ASSERT_TRUE(Shown("LevelFinishPanel"));
+  EXPECT_EQ(Title(), "Level Failed");
+  BackKey();
+  Frames(120);
+  EXPECT_EQ(Active(), "StartMenu") << "from the result the back key leaves";
+}
+
+// The game's own pilot gets through the first level whatever the seed: it never crosses the
+// middle lane from one side to the other while something there would meet it on the way.
+TEST_F(CareerScene, ThePilotCompletesTheFirstLevelOnEverySeed) {
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    world_ = std::make_unique<engine::World>(seed);
+    world_->SetRenderPort(&render_);
+    world_->Audio().SetPort(&audio_);
+    platform::Current().world = world_.get();
+    Autopilot::stats = {};
+    Play(1, 0);
+    StartAutopilot(*world_);
+    for (int f = 0; f < 60 * 70 && Autopilot::stats.levelsCompleted == 0; ++f) Frames(1);
+    EXPECT_EQ(Autopilot::stats.levelsCompleted, 1) << "seed " << seed;
+  }
+}
+
+// A newcomer learns the lanes before the first career level: the help pages hold level 1 the first
+// time, and only level 1; confirming them lets the level begin and remembers them.
+TEST_F(CareerScene, TheHelpPagesComeBeforeTheFirstLevelTheFirstTime) {
+  player_data::Settings().SetInt(player_data::keys::TutorialPlayed, 0);
+  Play(2, 1);
+  EXPECT_FALSE(Shown("HelpPages")) << "level 2";
+  Play(1, 0);
+  ASSERT_TRUE(Shown("HelpPages"));
+  EXPECT_FALSE(Shown("PauseButton"));
+  Frames(60 * 3);
+  EXPECT_EQ(Spawner().NoEvents, 0) << "the level waits";
+  world_->FindObjectOfType<tutorial::Tutorial>()->Okay();
+  Frames(60 * 3);
+  EXPECT_FALSE(Shown("HelpPages"));
+  EXPECT_TRUE(Shown("PauseButton"));
+  EXPECT_GT(Spawner().NoEvents, 0);
+  EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::TutorialPlayed), 1);
+  Play(1, 0);
+  EXPECT_FALSE(Shown("HelpPages")) << "once seen";
+}
+
+// The pilot closes the pages to fly, but a person who plays after it still gets them, and the
+// power-up slot's explanation too.
+TEST_F(CareerScene, ThePilotLeavesTheHelpUnseen) {
+  player_data::Settings().SetInt(player_data::keys::TutorialPlayed, 0);
+  Autopilot::stats = {};
+  Play(1, 0);
+  StartAutopilot(*world_);
+  for (int f = 0; f < 60 * 70 && Autopilot::stats.levelsCompleted == 0; ++f) Frames(1);
+  EXPECT_EQ(Autopilot::stats.levelsCompleted, 1);
+  EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::TutorialPlayed), 0);
+  EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::PowerUpSlotExplained), 0);
+}
+
+// The grey circle at the top is the power-up slot: the first run says so under it, for a few
+// seconds, and never again.
+TEST_F(CareerScene, ThePowerUpSlotIsExplainedOnce) {
+  Play(3, 2);
+  ASSERT_TRUE(Shown("PowerUpSlotHint"));
+  EXPECT_TRUE(Drawn("\u2196 Power-ups you catch show here"));
+  Frames(60 * 8);
+  EXPECT_FALSE(Shown("PowerUpSlotHint"));
+  Play(3, 2);
+  EXPECT_FALSE(Shown("PowerUpSlotHint"));
 }
 
 TEST_F(CareerScene, AFailedLevelShowsHowFarItGotInDimmedStarsAndACompletedOneInBrightOnes) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "backend/null/null_backend.h"
+#include "career/career_event_spawner.h"
 #include "engine/physics.h"
 #include "engine/world.h"
 #include "scenes/events.h"
@@ -144,23 +145,33 @@ Outcome PassableAll(std::vector<Falling> falling, float glide, ShipState start =
   constexpr float dt = 1.0f / 60;
   const float shipTop = layout::kShipY + layout::kShipColliderH / 2;
   const float shipBottom = layout::kShipY - layout::kShipColliderH / 2;
-  auto highest = [](const Falling& f) {
-    float h = -1e9f;
-    for (const Shape& s : *f.shapes) h = std::max(h, f.rootY + s.y + s.hh);
-    return h;
-  };
+  // Each pattern's lowest and highest edge above its root: one far from the ship is skipped whole.
+  // And which of its shapes are harmless once low enough, looked up once.
+  std::vector<std::pair<float, float>> spans;
+  std::vector<std::vector<char>> passesBelow;
+  for (const Falling& f : falling) {
+    float low = 1e9f, high = -1e9f;
+    passesBelow.emplace_back();
+    for (const Shape& s : *f.shapes) {
+      low = std::min(low, s.y - s.hh), high = std::max(high, s.y + s.hh);
+      passesBelow.back().push_back(char(kPassedBelow.count(s.tag)));
+    }
+    spans.push_back({low, high});
+  }
   std::vector<ShipState> states = {start};
+  // States a hundredth of a unit apart are one: x from -5 to 5 by hundredths, with each hold.
   auto key = [](const ShipState& s) {
-    return std::make_pair(int(std::lround(s.x * 100)), int(s.hold));
+    return size_t(std::lround(s.x * 100) + 500) * 3 + size_t(s.hold);
   };
+  std::vector<char> seen(1001 * 3);
   auto above = [&] {
-    for (const Falling& f : falling)
-      if (highest(f) > shipBottom - 0.5f) return true;
+    for (size_t i = 0; i < falling.size(); ++i)
+      if (falling[i].rootY + spans[i].second > shipBottom - 0.5f) return true;
     return false;
   };
   while (above()) {
     for (Falling& f : falling) f.rootY -= f.fall * dt;
-    std::set<std::pair<int, int>> seen;
+    std::fill(seen.begin(), seen.end(), 0);
     std::vector<ShipState> next;
     for (const ShipState& s : states) {
       for (Hold h : {Hold::None, Hold::Left, Hold::Right}) {
@@ -170,10 +181,14 @@ Outcome PassableAll(std::vector<Falling> falling, float glide, ShipState start =
         if (h == Hold::Left) x = std::max(-5.f, x - glide * dt);
         if (h == Hold::Right) x = std::min(5.f, x + glide * dt);
         bool hit = false;
-        for (const Falling& f : falling) {
-          for (const Shape& sh : *f.shapes) {
+        for (size_t i = 0; i < falling.size(); ++i) {
+          const Falling& f = falling[i];
+          if (f.rootY + spans[i].first >= shipTop || f.rootY + spans[i].second <= shipBottom)
+            continue;
+          for (size_t j = 0; j < f.shapes->size(); ++j) {
+            const Shape& sh = (*f.shapes)[j];
             const float y = f.rootY + sh.y;
-            if (kPassedBelow.count(sh.tag) && y <= -13.8f) continue;
+            if (passesBelow[i][j] && y <= -13.8f) continue;
             if (std::abs(x - sh.x) < layout::kShipColliderW / 2 + sh.hw && y - sh.hh < shipTop &&
                 y + sh.hh > shipBottom) {
               hit = true;
@@ -183,7 +198,9 @@ Outcome PassableAll(std::vector<Falling> falling, float glide, ShipState start =
           if (hit) break;
         }
         const ShipState n{x, h};
-        if (!hit && seen.insert(key(n)).second) next.push_back(n);
+        if (hit || seen[key(n)]) continue;
+        seen[key(n)] = 1;
+        next.push_back(n);
       }
     }
     states = std::move(next);
@@ -308,6 +325,91 @@ TEST_F(Templates, EveryPairThatMayNotFollowIsImpassableSomewhere) {
             fails || !PassableAll({{&sa, va, spawnY}, {&sb, vb, spawnY + 1.8f * vb}}, 30).passed;
       }
       EXPECT_TRUE(fails) << b << " may follow " << a << " after all";
+    }
+  }
+}
+
+// A career level spawns at its own pace: one pattern every 2.3 - 0.01 L s from its own window, all
+// at one fall (a fast one 16 faster). For every level, the pairs of that window that meet the ship
+// together are flown through at once; a pair that fails at some level may not follow in the
+// career at all. Returns the pairs that fail, and counts those that were flown together.
+std::set<std::pair<int, int>> CareerPairsThatFail(const std::vector<std::vector<Shape>>& shapes,
+                                                  bool (*mayFollow)(int, int), int* together) {
+  using career::CareerEventSpawner;
+  const auto isFast = [](int i) {
+    return std::find(std::begin(CareerEventSpawner::kFastEvents),
+                     std::end(CareerEventSpawner::kFastEvents),
+                     i) != std::end(CareerEventSpawner::kFastEvents);
+  };
+  const float spawnY = layout::kSpawnerY;
+  const float shipTop = layout::kShipY + layout::kShipColliderH / 2;
+  const float shipBottom = layout::kShipY - layout::kShipColliderH / 2;
+  auto span = [](const std::vector<Shape>& sh, float* low, float* high) {
+    *low = 1e9f, *high = -1e9f;
+    for (const Shape& s : sh)
+      *low = std::min(*low, s.y - s.hh), *high = std::max(*high, s.y + s.hh);
+  };
+  std::set<std::pair<int, int>> fails;
+  for (int level = 1; level <= 50; ++level) {
+    const CareerEventSpawner::Level d = CareerEventSpawner::Define(level);
+    const float gap = d.spawnRate, fall = -CareerEventSpawner::kLevelSpeed;
+    for (int a = d.startEvent; a < d.finalEvent; ++a) {
+      for (int b = d.startEvent; b < d.finalEvent; ++b) {
+        if (a == b || fails.count({a, b})) continue;
+        if (mayFollow && !mayFollow(a, b)) continue;
+        const float va = fall + (isFast(a) ? CareerEventSpawner::kFastExtra : 0);
+        const float vb = fall + (isFast(b) ? CareerEventSpawner::kFastExtra : 0);
+        float lowA, highA, lowB, highB;
+        span(shapes[size_t(a)], &lowA, &highA);
+        span(shapes[size_t(b)], &lowB, &highB);
+        if (gap + (spawnY + lowB - shipTop) / vb > (spawnY + highA - shipBottom) / va) continue;
+        ++*together;
+        for (float glide : {30.f, 46.f}) {
+          if (!PassableAll(
+                   {{&shapes[size_t(a)], va, spawnY}, {&shapes[size_t(b)], vb, spawnY + gap * vb}},
+                   glide)
+                   .passed) {
+            fails.insert({a, b});
+            break;
+          }
+        }
+      }
+    }
+  }
+  return fails;
+}
+
+TEST_F(Templates, TheCareerMayNotFollowExactlyThePairsThatCannotBePassedTogether) {
+  // Every pair of a level's window that meets the ship together is flown through at once; those
+  // that fail somewhere, on either screen shape, are the career's list: no more, no fewer.
+  int together = 0;
+  std::set<std::pair<int, int>> fail;
+  for (float scaleY : {32.f / 36, 42.f / 36}) {
+    std::vector<std::vector<Shape>> shapes;
+    for (int i = 0; i < 30; ++i) shapes.push_back(HarmfulShapes(*templates_[i], scaleY));
+    fail.merge(CareerPairsThatFail(shapes, nullptr, &together));
+  }
+  EXPECT_GT(together, 0) << "no two patterns ever meet the ship together: the proof proves nothing";
+  for (int a = 0; a < 30; ++a) {
+    for (int b = 0; b < 30; ++b) {
+      if (a == b) continue;
+      if (fail.count({a, b}))
+        EXPECT_FALSE(CareerMayFollow(a, b))
+            << "in the career, " << b << " after " << a << " leaves no way through";
+      else
+        EXPECT_TRUE(CareerMayFollow(a, b)) << "in the career, " << b << " may follow " << a;
+    }
+  }
+}
+
+TEST_F(Templates, EveryCareerPatternHasOneThatMayFollowItInItsLevel) {
+  // Otherwise the draw would have to give a pair that cannot be passed.
+  for (int level = 1; level <= 50; ++level) {
+    const auto d = career::CareerEventSpawner::Define(level);
+    for (int a = d.startEvent; a < d.finalEvent; ++a) {
+      int may = 0;
+      for (int b = d.startEvent; b < d.finalEvent; ++b) may += b != a && CareerMayFollow(a, b);
+      EXPECT_GE(may, 1) << "level " << level << ": after " << a << " only " << may << " may follow";
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,8 +183,8 @@ TEST_F(GameOverScene, ARankChangeStandsClearOfPlayAgainAndSaysWhy) {
     int change;
     const char* ribbon;
     const char* why;
-  } cases[] = {{1, "Rank Up", "above your rank's mark"},
-               {2, "Deranked", "below your rank's mark"},
+  } cases[] = {{1, "Rank Up", "Wins filled your gauge"},
+               {2, "Deranked", "Losses drained your gauge"},
                {0, nullptr, nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
@@ -207,6 +208,51 @@ TEST_F(GameOverScene, ARankChangeStandsClearOfPlayAgainAndSaysWhy) {
                      result = RectOf(*world_, "ResultPanel");
     EXPECT_LE(reason.bottom, ribbon.top);
     EXPECT_GE(reason.top, result.bottom) << "the reason runs into the result";
+  }
+}
+
+// The line under a rank change and the menu's ranks panel tell one rule: a win is a run over the
+// rank's mark, the mark each badge shows; the line names the rank now held and that mark.
+TEST_F(GameOverScene, TheRankChangeLineTellsTheRuleOfTheRanksPanel) {
+  const std::function<engine::GameObject*(engine::GameObject&, const std::string&)> below =
+      [&](engine::GameObject& root, const std::string& name) -> engine::GameObject* {
+    for (engine::GameObject* c : root.children()) {
+      if (c->name == name) return c;
+      if (engine::GameObject* found = below(*c, name)) return found;
+    }
+    return nullptr;
+  };
+  const auto text = [](engine::GameObject* o) {
+    return o ? o->GetComponent<engine::Text>()->text : std::string("(none)");
+  };
+  world_->LoadScene("StartMenu");
+  Frames(2);
+  engine::GameObject* panel = world_->Find("RanksPanel");
+  ASSERT_NE(panel, nullptr);
+  const std::string rule = text(below(*panel, "Explanation"));
+  EXPECT_NE(rule.find("over your rank's mark"), std::string::npos) << rule;
+  struct Case {
+    int change, elo;
+    const char* rank;
+  };
+  for (const Case c : {Case{1, 20, "Cadet"}, Case{2, 0, "Recruit"}, Case{1, 200, "Star Marshal"},
+                       Case{2, 100, "Major"}}) {
+    SCOPED_TRACE(c.rank);
+    world_->LoadScene("StartMenu");
+    Frames(2);
+    engine::GameObject* cell =
+        below(*world_->Find("RanksPanel"), "Rank" + std::to_string(c.elo / 20));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(text(below(*cell, "Name")), c.rank);
+    const std::string mark = text(below(*cell, "Score"));
+    EXPECT_EQ(mark, "mark " + std::to_string(c.elo));
+    Settings().SetInt(keys::RankUp, c.change);
+    SyncedVariables::EloLevel = c.elo;
+    Open();
+    Frames(2);
+    const std::string why = world_->Find("RankReason")->GetComponent<engine::Text>()->text;
+    EXPECT_NE(why.find(c.rank), std::string::npos) << why;
+    EXPECT_NE(why.find("over " + std::to_string(c.elo)), std::string::npos) << why;
   }
 }
 

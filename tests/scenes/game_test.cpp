@@ -18,6 +18,7 @@
 #include "scenes/autopilot.h"
 #include "scenes/game_layout.h"
 #include "scenes/scenes.h"
+#include "shell/pause_button.h"
 #include "support/game_fixture.h"
 
 namespace scenes {
@@ -173,45 +174,49 @@ TEST_F(GameScene, PauseStopsTheRunAndATapOrTheBackKeyResumesIt) {
   EXPECT_EQ(world_->ActiveScene()->name(), "StartMenu");
 }
 
-// One overlay at a time: the pause puts the revive offer away, its heart stops, and the resume
-// brings it back to count down the rest.
-TEST_F(GameScene, PausingDuringTheReviveOfferPutsItAwayAndBringsItBack) {
+// From the hit to the end of the offer the offer is the one thing on screen to answer: the pause
+// button is away, neither it, the pause key nor a return to the window pauses, and the back key
+// declines the offer as its "No thanks" does.
+TEST_F(GameScene, TheReviveOfferCannotBePausedAndTheBackKeyDeclinesIt) {
   Load();
   for (int i = 0; i < 60 * 60 && !Shown("RevivePanel"); ++i) Frames(1);
   ASSERT_TRUE(Shown("RevivePanel"));
-  Frames(30);
   auto* heart = world_->Find("HeartFill")->GetComponent<engine::Image>();
-  float left = 0;
-  for (int how = 0; how < 2; ++how) {
-    if (how == 0)
-      BackKey();
-    else
-      Tap("PauseButton");
+  auto press = [this](engine::Key key) {
+    world_->Input().BeginFrame();
+    world_->Input().KeyPressed(key);
+    world_->Step(kFrame);
+    world_->Input().BeginFrame();
+    world_->Input().KeyReleased(key);
+    world_->Step(kFrame);
+  };
+  for (int f = 0; f < 60; ++f) {  // the ship's fall, then the offer
+    EXPECT_FALSE(Shown("PauseButton")) << f;
+    if (f == 10) press(engine::Key::Pause);
+    if (f == 20) world_->FindObjectOfType<shell::PauseButton>()->PauseGame();
+    if (f == 30) {
+      world_->Input().BeginFrame();
+      world_->Input().AppResumedNow();
+      world_->Step(kFrame);
+    }
     Frames(1);
-    left = heart->fillAmount;
-    ASSERT_GT(left, 0.5f);
-    EXPECT_TRUE(Shown("TapToContinue")) << how;
-    EXPECT_FALSE(Shown("RevivePanel")) << how << ": two overlays at once";
-    Frames(60 * 10);
-    EXPECT_EQ(Active(), "Game") << how;
-    EXPECT_FLOAT_EQ(heart->fillAmount, left) << how;
-    if (how == 0)
-      BackKey();
-    else
-      Tap("TapToContinue");
-    Frames(1);
-    EXPECT_FALSE(Shown("TapToContinue")) << how;
-    EXPECT_TRUE(Shown("RevivePanel")) << how;
-    EXPECT_EQ(Active(), "Game") << how;
+    EXPECT_FALSE(Shown("TapToContinue")) << f;
+    EXPECT_GT(world_->Time().timeScale, 0) << f;
   }
-  int frames = 0;
-  while (heart->fillAmount > 0 && frames < 60 * 10) Frames(1), ++frames;
-  EXPECT_NEAR(frames / 60.0, left * 5, 0.3) << "the heart goes on from where it stopped";
+  const float left = heart->fillAmount;
+  Frames(10);
+  EXPECT_LT(heart->fillAmount, left) << "the heart drains";
+  BackKey();
+  Frames(1);
+  EXPECT_FALSE(Shown("TapToContinue"));
+  EXPECT_FALSE(world_->Find("RevivePanel")->Find("Frame")->activeSelf()) << "declined";
+  Frames(300);
+  EXPECT_EQ(Active(), "GameOver");
 }
 
-// A newcomer sees where the lanes are: a faint line between each two, over the sky and under the
-// ship and the events, from the bottom of the view to its top.
-TEST_F(GameScene, FaintLinesMarkTheLanes) {
+// A newcomer sees where the lanes are at a glance: a clear but quiet line between each two, over
+// the sky and under the ship and the events, from the bottom of the view to its top.
+TEST_F(GameScene, LinesMarkTheLanes) {
   Load();
   std::vector<float> xs;
   const float halfView = world_->MainCamera()->orthographicSize;
@@ -219,8 +224,8 @@ TEST_F(GameScene, FaintLinesMarkTheLanes) {
     const engine::GameObject& o = sprite->gameObject();
     if (o.name != "LaneGuide" || !o.activeInHierarchy()) continue;
     xs.push_back(o.transform.localPosition.x);
-    EXPECT_LE(sprite->color.a, 0.2f) << "faint";
-    EXPECT_GT(sprite->color.a, 0.f);
+    EXPECT_GE(sprite->color.a, 0.25f) << "seen at a glance over the star field";
+    EXPECT_LE(sprite->color.a, 0.45f) << "quieter than what falls";
     EXPECT_GE(sprite->size.y / 2, halfView);
     EXPECT_GT(sprite->sortingOrder,
               world_->Find("Background")->GetComponent<engine::SpriteRenderer>()->sortingOrder);
@@ -284,6 +289,19 @@ TEST_F(GameScene, WithNobodyAtTheControlsTheRunEndsInTheResultScreen) {
   EXPECT_TRUE(offered) << "a fatal hit opens the revive offer";
   EXPECT_EQ(world_->ActiveScene()->name(), "GameOver");
   EXPECT_EQ(world_->Time().timeScale, 1.0);
+}
+
+// The pilot closes the first play's help pages to fly, without marking them seen: the first ranked
+// run a person plays after it still shows them.
+TEST_F(GameScene, ThePilotLeavesTheHelpPagesUnseen) {
+  player_data::Settings().SetInt(player_data::keys::TutorialPlayed, 0);
+  Load();
+  ASSERT_TRUE(Shown("HelpPages"));
+  StartAutopilot(*world_);
+  Frames(60 * 5);
+  EXPECT_FALSE(Shown("HelpPages"));
+  EXPECT_GT(world_->Time().timeScale, 0) << "the run goes on";
+  EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::TutorialPlayed), 0);
 }
 
 TEST_F(GameScene, ThePilotPlaysTheSameRunsFromTheSameSeed) {

@@ -161,7 +161,7 @@ TEST_F(KeyboardScenes, EveryScreenHasEachControlOnceInReadingOrder) {
          Open("GameOver");
        },
        {"QuestButton", "PlayButton", "ShareButton", "ShopButton", "HomeButton"}},
-      {"tutorial", [&] { Open("Tutorial"); }, {}},
+      {"tutorial", [&] { Open("Tutorial"); }, {"ExitButton"}},
       {"level select",
        [&] {
          SyncedVariables::CareerLevel = 5;

@@ -121,7 +121,7 @@ TEST_F(TutorialRun, TheBackKeyLeavesAndACrashSaysWhyItRestarts) {
   Frames(120);
   ASSERT_NE(Ship(), nullptr) << "reloaded";
   EXPECT_FALSE(Ship()->dead);
-  EXPECT_NE(world_->Notice().find("starts again"), std::string::npos) << world_->Notice();
+  EXPECT_NE(world_->Notice().find("try that step again"), std::string::npos) << world_->Notice();
   world_->Input().BeginFrame();
   world_->Input().KeyPressed(engine::Key::Escape);
   world_->Step(kFrame);
@@ -269,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TutorialRemover,
                                            RemoverCase{-1, 0, 1, "Swipe Right"},
                                            RemoverCase{0, 3, 4, "Swipe Left"}));
 
-TEST_F(TutorialRun, ACrashOnTheThirdEventReloadsTheTutorialAndLeavesTheFlag) {
+// A crash sends the player back to the step that was failed, not to the beginning.
+TEST_F(TutorialRun, ACrashOnTheThirdEventRestartsThatStepAndLeavesTheFlag) {
   Load(1);
   Press("ButtonLeft");
   ASSERT_TRUE(WaitForText(kHoldMiddle));
@@ -293,16 +294,54 @@ TEST_F(TutorialRun, ACrashOnTheThirdEventReloadsTheTutorialAndLeavesTheFlag) {
   Frames(90);
   EXPECT_TRUE(oldShip.expired()) << "the scene was loaded again";
   EXPECT_EQ(world_->ActiveScene()->name(), "Tutorial");
-  EXPECT_EQ(Text(), kHoldStart);
+  EXPECT_EQ(Text(), kHoldRight) << "the third step again";
   EXPECT_DOUBLE_EQ(world_->Time().timeScale, 1);
   EXPECT_DOUBLE_EQ(world_->Time().fixedDeltaTime, 0.02);
   EXPECT_FALSE(Ship()->dead);
   EXPECT_TRUE(Shown("ButtonLeft") && Shown("ButtonRight"));
-  EXPECT_FALSE(world_->FindObjectOfType<tutorial::TutorialManager>()->TutorialStarted);
   EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::TutorialPlayed), 0);
-  // And it runs again from its first instruction.
+  // Its event comes again, and passed on the right it ends the tutorial.
+  Press("ButtonRight");
+  EXPECT_TRUE(WaitForText(kDone));
+  EXPECT_EQ(player_data::Settings().GetInt(player_data::keys::TutorialPlayed), 1);
+}
+
+// In swipe mode the middle step starts from the left lane, as it did the first time.
+TEST_F(TutorialRun, ASwipeModeCrashOnTheMiddleStepPutsTheShipBackOnTheLeft) {
+  Load(0);
+  Swipe(-60);
+  ASSERT_TRUE(WaitForText("Swipe Right"));
+  Frames(30);
+  Ship()->Death();
+  Frames(120);
+  ASSERT_EQ(Text(), "Swipe Right");
+  EXPECT_FLOAT_EQ(Ship()->gameObject().Position().x, -5);
+  EXPECT_FALSE(Shown("LeftHighlight"));
+  EXPECT_TRUE(Shown("MidHighlight"));
+  Swipe(60);
+  EXPECT_TRUE(WaitForText("Swipe Right Again"));
+}
+
+// A way out on screen, for a touch player with no back key: it leads to the menu, and a tutorial
+// opened afterwards starts from its first step.
+TEST_F(TutorialRun, ItsExitButtonLeadsOutAndTheNextOneStartsAtTheBeginning) {
+  Load(1);
   Press("ButtonLeft");
-  EXPECT_TRUE(WaitForText(kHoldMiddle));
+  ASSERT_TRUE(WaitForText(kHoldMiddle));
+  Release("ButtonLeft");
+  ASSERT_TRUE(WaitForText(kHoldRight));
+  Frames(30);
+  Ship()->Death();
+  Frames(120);
+  ASSERT_EQ(Text(), kHoldRight);
+  ASSERT_TRUE(Shown("ExitButton"));
+  Press("ExitButton");
+  Release("ExitButton");
+  Frames(120);
+  EXPECT_TRUE(Shown("StartMenuMarker"));
+  world_->LoadScene("Tutorial");
+  Frames(2);
+  EXPECT_EQ(Text(), kHoldStart);
 }
 
 TEST_F(TutorialRun, HoldingBothSidesThenReleasingOneGlidesToTheOther) {
