@@ -299,14 +299,18 @@ def main():
         page.collect(1.5)
         page.tap(*level_button(page, w, h))
         page.wait_scene("CareerMode", 20)
-        # The first level's field (from the fixed seed) opens with a bar across the left and
-        # middle lanes: a swipe right takes the ship clear of it, one left brings it back after.
+        # A first level on this device opens with the help pages, which hold the level until
+        # their close button; then the field (from the fixed seed) brings a bar across the left
+        # and middle lanes: a swipe right takes the ship clear of it, one left brings it back.
+        page.collect(0.8)
+        page.shot(os.path.join(out, "4-help.png"))
+        page.tap(w * 0.853, h * 0.27)
         page.collect(0.5)
         shots = [page.shot(os.path.join(out, "4-level.png"))]
         page.swipe(w * 0.3, h * 0.6, w * 0.75, h * 0.6)
         page.collect(0.35)
         shots.append(page.shot(os.path.join(out, "5-swiped-right.png")))
-        page.collect(1.5)
+        page.collect(2.5)
         page.swipe(w * 0.7, h * 0.6, w * 0.25, h * 0.6)
         page.collect(0.35)
         shots.append(page.shot(os.path.join(out, "6-swiped-left.png")))
