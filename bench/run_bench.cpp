@@ -1,6 +1,8 @@
 // The busiest frame of a late ranked run (the whole window of patterns, the fastest fall, the
 // rocket power-up and shockwave rockets on, the pilot changing lanes) against the raw Box2D step
-// of the same bodies, rebuilt from that frame, in the same run.
+// of the same bodies, rebuilt from that frame, in the same run. The frame is pinned: the one with
+// the most fixtures in a fixed stretch of the run, played again from the start for every timing,
+// so each repetition and each run measures the same frame.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <cstdio>
@@ -56,6 +58,7 @@ struct LateRun {
     run::EventSpawner::Speed = -40;
     Frames(60 * 10);
   }
+  int Fixtures() { return world->Physics().fixtureCount(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -72,24 +75,80 @@ struct LateRun {
   }
 };
 
-LateRun& Run() {
-  static LateRun run;
-  return run;
+// The stretch searched for the busiest frame: the minute after the run has filled up.
+constexpr int kStretch = 60 * 60;
+
+struct Pinned {
+  int frame = 0;  // frames after the run filled up; the busiest is the next one
+  int fixtures = -1;
+};
+
+// Play depends only on the seed and the inputs, so the same frame comes back every time.
+const Pinned& Busiest() {
+  static const Pinned pinned = [] {
+    LateRun r;
+    Pinned p;
+    for (int i = 0; i < kStretch; ++i) {
+      r.Frame();
+      if (const int n = r.Fixtures(); n > p.fixtures) p = {i, n};
+    }
+    return p;
+  }();
+  return pinned;
+}
+
+// A run just before the busiest frame.
+std::unique_ptr<LateRun> BeforeBusiest() {
+  auto r = std::make_unique<LateRun>();
+  r->Frames(Busiest().frame);
+  return r;
+}
+
+// The run after the busiest frame, for the raw step's bodies.
+LateRun& AfterBusiest() {
+  static std::unique_ptr<LateRun> run = [] {
+    auto r = BeforeBusiest();
+    r->Frame();
+    return r;
+  }();
+  return *run;
 }
 
 void BusiestFrame(benchmark::State& state) {
-  LateRun& r = Run();
-  for (auto _ : state) r.Frame();
-  state.counters["bodies"] = r.world->Physics().bodyCount();
-  state.counters["fixtures"] = r.world->Physics().fixtureCount();
-  state.SetLabel(r.world->ActiveScene()->name());
+  const Pinned& p = Busiest();
+  int fixtures = 0, bodies = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<LateRun> r = BeforeBusiest();
+    state.ResumeTiming();
+    r->Frame();
+    state.PauseTiming();
+    fixtures = r->Fixtures();
+    bodies = r->world->Physics().bodyCount();
+    if (fixtures != p.fixtures) {
+      std::fprintf(stderr, "run_bench: the pinned frame has %d fixtures, not %d\n", fixtures,
+                   p.fixtures);
+      std::exit(1);
+    }
+    r.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frame"] = p.frame + 1;
+  state.counters["bodies"] = bodies;
+  state.counters["fixtures"] = fixtures;
 }
-// No fixed minimum time: the tests run each benchmark briefly, a run by hand asks for longer.
-BENCHMARK(BusiestFrame)->Unit(benchmark::kMicrosecond);
+// Each timing plays the run up to the frame first, so the count is fixed; BUSIEST_FRAME_TIMES
+// asks for more (or fewer) than the default.
+int Times() {
+  const char* env = std::getenv("BUSIEST_FRAME_TIMES");
+  const int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 60;
+}
+BENCHMARK(BusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(Times());
 
 // Every body of the frame with its fixtures, sensors and filters, stepped by Box2D alone.
 void RawBox2dStep(benchmark::State& state) {
-  LateRun& r = Run();
+  LateRun& r = AfterBusiest();
   b2World raw({0, 0});
   int fixtures = 0;
   for (engine::Collider* c : r.world->FindObjectsOfType<engine::Collider>()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/library.h"
+#include "art/music.h"
 #include "art/painter.h"
 
 namespace art {
@@ -22,6 +23,12 @@ struct SoundRecipe {
 
 const std::vector<PictureRecipe>& BuiltinPictures();
 const std::vector<SoundRecipe>& BuiltinSounds();
+struct TuneRecipe {
+  const char* name;
+  TuneSpec (*spec)();
+};
+// The tunes, also among the sounds (as one whole pass each).
+const std::vector<TuneRecipe>& BuiltinTunes();
 
 // Pictures.
 // Deep space that tiles vertically (and horizontally), fully opaque. One picture spans the
@@ -59,9 +66,13 @@ Sound MakePanelSwipe();
 Sound MakeLaser();
 Sound MakeExplosion();
 Sound MakeCoin();
+Sound MakeCoinTally();
 Sound MakePowerup();
-Sound MakeTitleTheme();
-// The ranked run's effects and its three looping tunes.
+TuneSpec TitleTheme();
+// The ranked run's effects, and its three tunes.
 void AddRunSounds(std::vector<SoundRecipe>& list);
+TuneSpec Soundtrack1();
+TuneSpec Soundtrack2();
+TuneSpec Soundtrack3();
 
 }  // namespace art

@@ -7,6 +7,7 @@
 
 #include "art/builtin.h"
 #include "art/loudness.h"
+#include "art/music.h"
 #include "art/sound_levels.h"
 #include "art/synth.h"
 
@@ -93,12 +94,18 @@ class Table {
   std::vector<std::unique_ptr<const T>> retired_;
 };
 
-// A built-in clip at the loudness of its role, as heard at the volume the game plays it at.
+// A built-in clip at the loudness of its role, as heard at the volume the game plays it at. A
+// tune is at its own level already: its stream plays it so.
 Sound Levelled(const SoundRecipe& r) {
   Sound s = r.make();
-  if (const SoundLevel* level = FindSoundLevel(r.name))
-    loudness::FitLoudness(s.samples, s.sampleRate, level->playVolume, level->targetLufs,
-                          level->loop);
+  if (FindTuneScore(r.name)) return s;
+  if (const SoundLevel* level = FindSoundLevel(r.name)) {
+    double target = level->targetLufs;
+    if (level->repeatHz > 0)  // the train reaches the target; scaling keeps the difference
+      target -= loudness::MomentaryMax(AsHeard(*level, s.samples, s.sampleRate), s.sampleRate) -
+                loudness::MomentaryMax(s.samples, s.sampleRate);
+    loudness::FitLoudness(s.samples, s.sampleRate, level->playVolume, target, level->loop);
+  }
   return s;
 }
 
@@ -121,6 +128,24 @@ Table<Sound>& Sounds() {
 }
 
 }  // namespace
+
+std::shared_ptr<const Score> FindTuneScore(const std::string& name) {
+  // Composed once each (a score is small), then shared by every stream and render.
+  static const auto* scores = [] {
+    auto* m = new std::map<std::string, std::shared_ptr<const Score>>();
+    for (const TuneRecipe& t : BuiltinTunes())
+      (*m)[t.name] = std::make_shared<const Score>(Compose(t.spec()));
+    return m;
+  }();
+  auto it = scores->find(name);
+  return it == scores->end() ? nullptr : it->second;
+}
+
+std::unique_ptr<TuneStream> OpenTune(const std::string& name, int rate) {
+  auto score = FindTuneScore(name);
+  if (!score || rate <= 0) return nullptr;
+  return std::make_unique<TuneStream>(std::move(score), rate);
+}
 
 const Image* FindPicture(const std::string& name) { return Pictures().Find(name); }
 const Sound* FindSound(const std::string& name) { return Sounds().Find(name); }

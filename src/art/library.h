@@ -3,6 +3,7 @@
 // Nothing here is loaded from disk.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ const Sound* FindSound(const std::string& name);
 // library keeps nothing, so the asset is held once. A copy when it is cached already.
 std::optional<Image> MakePicture(const std::string& name);
 std::optional<Sound> MakeSound(const std::string& name);
+
+class TuneStream;
+struct Score;
+// A built-in tune as its score, played as it sounds, at `rate` (nullptr for a name that is not
+// a tune). FindSound of the same name renders one whole pass of it, for exporting and measuring.
+std::unique_ptr<TuneStream> OpenTune(const std::string& name, int rate);
+std::shared_ptr<const Score> FindTuneScore(const std::string& name);
 
 // Later parts of the game add their own pictures and sounds here.
 void RegisterPicture(const std::string& name, std::function<Image()> make);

@@ -1,17 +1,15 @@
 #pragma once
-// Loudness as a listener hears it (ITU-R BS.1770 / EBU R128): K-weighted mean square over
-// 400 ms blocks, in LUFS, and the true peak between samples. Mono clips are measured as they
-// are played, on both speakers (a full-scale 1 kHz sine reads 0 LUFS, 3 dB over one channel).
-// Used to set every clip's level by what it sounds like rather than by its peak.
+// Loudness as a listener hears it (ITU-R BS.1770 / EBU R128, measured by libebur128, the
+// reference meter): K-weighted mean square over 400 ms blocks, in LUFS, and the true peak
+// between samples. Mono clips are measured as they are played, on both speakers (a full-scale
+// 1 kHz sine reads 0 LUFS, 3 dB over one channel). Used to set every clip's level by what it
+// sounds like rather than by its peak.
 #include <vector>
 
 namespace art::loudness {
 
 // Silence and anything quieter than the absolute gate.
 inline constexpr double kSilent = -70;
-
-// The K-weighting filter (a high shelf for the head, a high-pass for the ear) at any rate.
-std::vector<float> KWeighted(const std::vector<float>& s, int rate);
 
 // Loudest 400 ms window, sliding in 10 ms steps, the clip followed and preceded by silence
 // (as a one-shot is heard). `gain` scales the clip first (its play volume).
@@ -22,7 +20,7 @@ double Integrated(const std::vector<float>& s, int rate, float gain = 1, bool lo
                   int channels = 2);
 // Spread of the 3 s short-term loudness (R128 loudness range, 10th to 95th percentile), in LU.
 double Range(const std::vector<float>& s, int rate, bool loop = false);
-// Largest magnitude between samples too (4x oversampled), in dBTP.
+// Largest magnitude between samples too (the meter's 4x oversampling), in dBTP.
 double TruePeakDb(const std::vector<float>& s, float gain = 1);
 double TruePeak(const std::vector<float>& s);
 

@@ -86,17 +86,22 @@ Sound MakeZuborRosu() {
   growl.sweepTime = 0.35f;
   growl.hold = 0.2f;
   growl.env = {0.002f, 0.05f, 0.7f, 0.25f};
-  growl.gain = 0.7f;
+  growl.gain = 0.45f;
   growl.vibratoHz = 38;
   growl.vibratoDepth = 1.2f;
   Render(s, growl, 0);
-  NoiseSweep(s, 0, 0.34f, 3500, 500, 0.9f, 1.1f, 0x2B0u, 0.03f);
+  Voice snarl = growl;  // the growl's upper octave, which a phone's speaker still plays
+  snarl.freq = 840;
+  snarl.freqEnd = 220;
+  snarl.gain = 0.55f;
+  Render(s, snarl, 0);
+  NoiseSweep(s, 0, 0.34f, 3500, 700, 0.9f, 2.0f, 0x2B0u, 0.03f);
   Voice thud;
   thud.freq = 120;
   thud.freqEnd = 45;
   thud.hold = 0.02f;
   thud.env = {0.002f, 0.0f, 1.0f, 0.22f};
-  thud.gain = 0.45f;
+  thud.gain = 0.22f;
   Render(s, thud, 0);
   SoftClip(s, 2.2f);
   HighPass(s, 20, Rate(), 1);  // saturating the uneven pulse shifts its mean
@@ -157,18 +162,20 @@ Sound MakeDeath() {
   wail.sweepTime = 1.1f;
   wail.hold = 0.8f;
   wail.env = {0.005f, 0.2f, 0.6f, 0.5f};
-  wail.gain = 0.3f;
+  wail.gain = 0.4f;
   wail.vibratoHz = 7;
   wail.vibratoDepth = 0.5f;
   Render(s, wail, 0);
   NoiseSweep(s, 0, 1.7f, 5000, 120, 0.7f, 1.2f, 0xDEADu, 0.01f);
+  // Debris: a brighter crunch over the first half, heard on small speakers too.
+  NoiseSweep(s, 0, 0.9f, 4500, 900, 1.2f, 0.9f, 0xDEB0u, 0.02f);
   Voice boom;
   boom.freq = 80;
   boom.freqEnd = 28;
   boom.sweepTime = 0.8f;
   boom.hold = 0.1f;
   boom.env = {0.003f, 0.0f, 1.0f, 1.2f};
-  boom.gain = 1.0f;
+  boom.gain = 0.55f;
   Render(s, boom, 0);
   LowPass(s, 5000, Rate(), 2);
   SoftClip(s, 1.5f);
@@ -321,74 +328,9 @@ Sound MakeStar() {
   return Finish(std::move(s), 0.85f, 0.1f);
 }
 
-// The ranked run's tunes: faster than the title, with the driving rhythm, each in its own key.
-Sound MakeSoundtrack1() {
-  // E minor at 124 bpm: Em - C - G - D, twice round with a turn to B7 (~23 s).
-  LoopTune t;
-  t.bpm = 124;
-  t.barsPerChord = 2;
-  t.seed = 11;
-  t.arpStepsPerBeat = 4;
-  t.chords = {{40, {52, 55, 59, 62, 67}}, {36, {52, 55, 60, 64, 67}}, {43, {55, 59, 62, 66, 67}},
-              {38, {54, 57, 62, 64, 69}}, {40, {52, 55, 59, 62, 67}}, {47, {54, 57, 59, 63, 66}}};
-  t.pad = 0.7f;
-  t.bass = 1.1f;
-  t.arp = 0.9f;
-  t.bell = 0.5f;
-  t.drums = 1.1f;
-  t.padCutoffHz = 1800;
-  t.reverb = 0.3f;
-  t.drive = true;
-  t.passes = 2;
-  return MakeLoop(t);
-}
-
-Sound MakeSoundtrack2() {
-  // D minor at 138 bpm: Dm - Bb - F - C - Gm - A (~21 s).
-  LoopTune t;
-  t.bpm = 138;
-  t.barsPerChord = 2;
-  t.seed = 23;
-  t.arpStepsPerBeat = 4;
-  t.arpOctave = 12;
-  t.chords = {{38, {50, 53, 57, 60, 62}}, {34, {50, 53, 58, 62, 65}}, {41, {53, 57, 60, 64, 65}},
-              {36, {52, 55, 60, 62, 67}}, {43, {50, 55, 58, 62, 65}}, {45, {49, 52, 57, 61, 64}}};
-  t.pad = 0.6f;
-  t.bass = 1.2f;
-  t.arp = 1.0f;
-  t.bell = 0.4f;
-  t.drums = 1.2f;
-  t.padCutoffHz = 2000;
-  t.reverb = 0.28f;
-  t.drive = true;
-  t.passes = 2;
-  return MakeLoop(t);
-}
-
-Sound MakeSoundtrack3() {
-  // A major at 112 bpm, brighter: A - F#m - D - Bm - E (~21 s).
-  LoopTune t;
-  t.bpm = 112;
-  t.barsPerChord = 2;
-  t.seed = 37;
-  t.arpStepsPerBeat = 4;
-  t.arpOctave = 12;
-  t.chords = {{45, {57, 61, 64, 68, 71}},
-              {42, {54, 57, 61, 64, 69}},
-              {38, {54, 57, 62, 64, 69}},
-              {47, {54, 59, 62, 66, 69}},
-              {40, {56, 59, 62, 64, 68}}};
-  t.pad = 0.8f;
-  t.bass = 1.0f;
-  t.arp = 0.9f;
-  t.bell = 0.7f;
-  t.drums = 1.0f;
-  t.padCutoffHz = 1700;
-  t.reverb = 0.35f;
-  t.drive = true;
-  t.passes = 2;
-  return MakeLoop(t);
-}
+Sound MakeSoundtrack1() { return RenderWhole(*FindTuneScore("soundtrack_1")); }
+Sound MakeSoundtrack2() { return RenderWhole(*FindTuneScore("soundtrack_2")); }
+Sound MakeSoundtrack3() { return RenderWhole(*FindTuneScore("soundtrack_3")); }
 
 }  // namespace
 
@@ -410,6 +352,112 @@ void AddRunSounds(std::vector<SoundRecipe>& list) {
       {"soundtrack_3", MakeSoundtrack3},
   };
   list.insert(list.end(), run.begin(), run.end());
+}
+
+// The ranked run's tunes: faster than the title, with the driving rhythm, each in its own key.
+TuneSpec Soundtrack1() {
+  // E minor at 124 bpm: Em - C - G - D - Em - B7, a second theme on Am - Em - C - D and a
+  // bridge C - D - B7 - Em; a bright saw lead.
+  TuneSpec t;
+  t.bpm = 124;
+  t.tonic = 64;
+  t.minor = true;
+  t.drive = true;
+  t.seed = 11;
+  t.arpStepsPerBeat = 4;
+  t.a = {{40, {52, 55, 59, 62, 67}}, {36, {52, 55, 60, 64, 67}}, {43, {55, 59, 62, 66, 67}},
+         {38, {54, 57, 62, 64, 69}}, {40, {52, 55, 59, 62, 67}}, {47, {54, 57, 59, 63, 66}}};
+  t.b = {{45, {52, 57, 60, 64, 67}},
+         {40, {52, 55, 59, 62, 67}},
+         {36, {52, 55, 60, 64, 67}},
+         {38, {54, 57, 62, 64, 69}}};
+  t.c = {{36, {52, 55, 60, 64, 67}},
+         {38, {54, 57, 62, 64, 69}},
+         {47, {54, 57, 59, 63, 66}},
+         {40, {52, 55, 59, 62, 67}}};
+  t.form = "IABACABA";
+  t.leadWave = Wave::Saw;
+  t.pad = 0.7f;
+  t.bass = 1.1f;
+  t.arp = 0.9f;
+  t.lead = 1.0f;
+  t.bell = 0.5f;
+  t.drums = 1.1f;
+  t.padCutoffHz = 1800;
+  t.reverb = 0.3f;
+  t.gain = 0.258f;
+  return t;
+}
+
+TuneSpec Soundtrack2() {
+  // D minor at 138 bpm: Dm - Bb - F - C - Gm - A, a second theme on Bb - C - Dm - A and a
+  // bridge Gm - Dm - Bb - A; the lead a hollow square, urgent.
+  TuneSpec t;
+  t.bpm = 138;
+  t.tonic = 62;
+  t.minor = true;
+  t.drive = true;
+  t.seed = 23;
+  t.arpStepsPerBeat = 4;
+  t.a = {{38, {50, 53, 57, 60, 62}}, {34, {50, 53, 58, 62, 65}}, {41, {53, 57, 60, 64, 65}},
+         {36, {52, 55, 60, 62, 67}}, {43, {50, 55, 58, 62, 65}}, {45, {49, 52, 57, 61, 64}}};
+  t.b = {{34, {50, 53, 58, 62, 65}},
+         {36, {52, 55, 60, 62, 67}},
+         {38, {50, 53, 57, 60, 62}},
+         {45, {49, 52, 57, 61, 64}}};
+  t.c = {{43, {50, 55, 58, 62, 65}},
+         {38, {50, 53, 57, 60, 62}},
+         {34, {50, 53, 58, 62, 65}},
+         {45, {49, 52, 57, 61, 64}}};
+  t.form = "IABACABA";
+  t.leadWave = Wave::Square;
+  t.pad = 0.6f;
+  t.bass = 1.2f;
+  t.arp = 1.0f;
+  t.lead = 1.0f;
+  t.bell = 0.4f;
+  t.drums = 1.2f;
+  t.padCutoffHz = 2000;
+  t.reverb = 0.28f;
+  t.gain = 0.215f;
+  return t;
+}
+
+TuneSpec Soundtrack3() {
+  // A major at 112 bpm, brighter: A - F#m - D - Bm - E, a second theme on D - E - C#m - F#m
+  // and a bridge Bm - D - E - A; a singing saw lead.
+  TuneSpec t;
+  t.bpm = 112;
+  t.tonic = 69;
+  t.minor = false;
+  t.drive = true;
+  t.seed = 37;
+  t.arpStepsPerBeat = 4;
+  t.a = {{45, {57, 61, 64, 68, 71}},
+         {42, {54, 57, 61, 64, 69}},
+         {38, {54, 57, 62, 64, 69}},
+         {47, {54, 59, 62, 66, 69}},
+         {40, {56, 59, 62, 64, 68}}};
+  t.b = {{38, {54, 57, 62, 64, 69}},
+         {40, {56, 59, 62, 64, 68}},
+         {37, {56, 59, 61, 64, 68}},
+         {42, {54, 57, 61, 64, 69}}};
+  t.c = {{47, {54, 59, 62, 66, 69}},
+         {38, {54, 57, 62, 64, 69}},
+         {40, {56, 59, 62, 64, 68}},
+         {45, {57, 61, 64, 68, 71}}};
+  t.form = "IABACABA";
+  t.leadWave = Wave::Saw;
+  t.pad = 0.8f;
+  t.bass = 1.0f;
+  t.arp = 0.9f;
+  t.lead = 1.0f;
+  t.bell = 0.7f;
+  t.drums = 1.0f;
+  t.padCutoffHz = 1700;
+  t.reverb = 0.35f;
+  t.gain = 0.256f;
+  return t;
 }
 
 }  // namespace art

@@ -283,10 +283,11 @@ void PaintTopper(Canvas& cv, const ShipDesign& d, const Hull& h, const Frame& f,
     case Topper::None:
       break;
     case Topper::Comb: {
-      if (d.underside) break;  // it sits on top
-      // A beak at the nose and a big three-lobed crest behind it, in a red of its own.
+      // A beak at the nose and a big three-lobed crest behind it, in a red of its own. From
+      // below, the beak's underside and the crest in its own shadow, with a wattle under the
+      // beak.
       const Shape beak = Taper(f.P(0, h.YAt(0.1f)), f.P(0, h.top - 0.1f), f.L(0.075f), f.L(0.012f));
-      const Color horn = Color::Hex(0xFFA21A);
+      const Color horn = d.underside ? Shade(Color::Hex(0xFFA21A), 0.3f) : Color::Hex(0xFFA21A);
       cv.Fill(beak.Grown(ow), d.outline);
       cv.Fill(beak,
               Paint::Linear(f.P(-0.06f, 0), f.P(0.06f, 0), horn.Lighter(0.3f), horn.Darker(0.25f)));
@@ -294,7 +295,12 @@ void PaintTopper(Canvas& cv, const ShipDesign& d, const Hull& h, const Frame& f,
       for (int k = 0; k < 3; ++k)
         comb =
             comb | Circle(f.P(0, h.YAt(0.13f + 0.075f * float(k))), f.L(0.07f - 0.008f * float(k)));
-      const Color red = Color::Hex(0xC8102E);
+      const Color red = d.underside ? Shade(Color::Hex(0xC8102E), 0.35f) : Color::Hex(0xC8102E);
+      if (d.underside) {
+        const Shape wattle = Circle(f.P(-0.035f, h.YAt(0.1f)), f.L(0.04f)) |
+                             Circle(f.P(0.035f, h.YAt(0.1f)), f.L(0.04f));
+        comb = comb | wattle;
+      }
       cv.Fill(comb.Grown(ow), d.outline);
       cv.Fill(comb,
               Paint::Linear(f.P(-0.05f, 0), f.P(0.05f, 0), red.Lighter(0.3f), red.Darker(0.3f)));
@@ -397,11 +403,16 @@ struct ShipPaint {
 ShipDesign AsPainted(const ShipDesign& design) {
   ShipDesign d = design;
   if (d.underside) {
-    // In shadow, but each colour keeps its hue and strength: a yellow belly is deep gold.
-    d.primary = Shade(d.primary, 0.5f);
-    d.secondary = Shade(d.secondary, 0.36f);
+    // In shadow, but each colour keeps its hue and strength: a yellow belly is deep gold. A
+    // variant of a family is lit a little more, so that its colours still tell it apart.
+    const bool variant = design.keelWingShare >= 0;
+    d.primary = Shade(d.primary, variant ? 0.3f : 0.5f);
+    d.secondary = Shade(d.secondary, variant ? 0.22f : 0.36f);
     d.cockpitStyle = CockpitStyle::None;
     d.decal = Decal::None;
+    // The keel plate towards the wings' colour, so that variants that share a hull differ below.
+    d.accent = Mix(d.primary.Lighter(0.12f), Shade(design.secondary, 0.3f),
+                   std::clamp(design.keelWingShare, 0.f, 1.f));
     d.panelLines = true;
     d.shine *= 0.5f;
   }
@@ -592,7 +603,7 @@ void PaintBelly(const ShipPaint& sp) {
     const Shape keel =
         RoundRect({f.c.x - kw, f.P(0, h.YAt(u0)).y, f.c.x + kw, f.P(0, h.YAt(u1)).y}, kw * 0.7f) &
         parts.hull;
-    cv.Fill(keel, HullPaint(d.primary.Lighter(0.12f), h, f, 0.25f, d.shine));
+    cv.Fill(keel, HullPaint(d.accent, h, f, 0.25f, d.shine));
     cv.Stroke(keel, 1.4f * px, d.outline.WithAlpha(0.55f));
     cv.Bevel(keel, 3 * px, toLight, kWhite.WithAlpha(0.25f), kBlack.WithAlpha(0.3f));
     for (float side : {-1.f, 1.f}) {
@@ -612,6 +623,9 @@ void PaintBelly(const ShipPaint& sp) {
     cv.Glow(Circle(hatch, hr * 0.3f), d.accent.WithAlpha(0.6f), 5 * px, Blend::Add);
     const float hullX = f.L(h.HalfWidth(0.5f) + 0.1f);
     const Shape roots = parts.wings - Box({f.c.x - hullX, 0, f.c.x + hullX, float(cv.Height())});
+    // The access panels in the hull's colour: the hull's paint reaches out under the wings.
+    if (d.keelWingShare >= 0)
+      cv.Fill(roots.Grown(-f.L(0.1f)) & parts.wings, d.primary.Darker(0.08f));
     cv.Fill(roots.Grown(-f.L(0.1f)).Outline(1.1f * px) & parts.wings, d.outline.WithAlpha(0.4f));
   }
 }

@@ -83,6 +83,10 @@ struct ShipDesign {
   float outlineWidth = 1.0f;  // relative, 0 for none
   Topper topper = Topper::None;
   float shine = 1.0f;  // specular strength: 0 matte .. 1.6 polished metal
+  // For a variant of a family (which differs from the others by its colours alone): below, the
+  // keel plate's colour from the hull's (0) to the wings' (1), towards whichever shows less of
+  // the ship from below, and the hull's colour on the wings' access panels. -1: neither.
+  float keelWingShare = -1;
   // The same ship seen from below: darker hull, belly plates, vents and seams instead of the
   // canopy and the decals.
   bool underside = false;

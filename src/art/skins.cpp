@@ -15,11 +15,11 @@ struct Palette {
 };
 
 Palette PaletteOf(const std::string& letter) {
-  if (letter == "BL") return {Color::Hex(0x2A2D38), Color::Hex(0xFF6A3D), Color::Hex(0xFF7A45)};
+  if (letter == "BL") return {Color::Hex(0x18191D), Color::Hex(0xFF6A3D), Color::Hex(0xFF7A45)};
   // Orange deep and yellow light, so the two differ in brightness as well as hue: to eyes that
   // do not tell red from green they are dark and light, not one colour.
-  if (letter == "O") return {Color::Hex(0xE2560A), Color::Hex(0x45D8FF), Color::Hex(0xFF9A40)};
-  if (letter == "Y") return {Color::Hex(0xFFF05C), Color::Hex(0x3FA8FF), Color::Hex(0xFFF3A0)};
+  if (letter == "O") return {Color::Hex(0xA82A08), Color::Hex(0x45D8FF), Color::Hex(0xFF5A1A)};
+  if (letter == "Y") return {Color::Hex(0xFFF6A0), Color::Hex(0x3FA8FF), Color::Hex(0xFFF8C0)};
   if (letter == "P") return {Color::Hex(0xFF66B3), Color::Hex(0x7CF2FF), Color::Hex(0xFF8AD0)};
   return {Color::Hex(0x2F74FF), Color::Hex(0x7CF2FF), Color::Hex(0x4FC3FF)};  // B
 }
@@ -35,7 +35,9 @@ std::vector<std::string> Letters(const std::string& code) {
   return out;
 }
 
-void Colour(ShipDesign& d, const std::string& code) {
+// `trimInSecond`: the trim takes the second colour, for shapes whose wings are too small to
+// tell variants apart by them alone.
+void Colour(ShipDesign& d, const std::string& code, bool trimInSecond) {
   const auto letters = Letters(code);
   const Palette a = PaletteOf(letters.at(0)),
                 b = PaletteOf(letters.size() > 1 ? letters[1] : letters[0]);
@@ -43,8 +45,15 @@ void Colour(ShipDesign& d, const std::string& code) {
   // One colour twice: wings a deeper shade of the hull, so the ship is not a flat blob.
   const bool same = letters.size() < 2 || letters[0] == letters[1];
   d.secondary = same ? a.main.Darker(0.38f) : b.main;
-  d.accent = same ? Color::Hex(0xF4F7FF) : a.main.Lighter(0.35f);
-  d.cockpit = letters[0] == "BL" ? b.glass.Lighter(0.1f) : a.glass;
+  // Two colours: the trim takes the second too, so variants that share a hull differ over more
+  // of the ship than the wings.
+  // A black hull takes its trim in the second colour too: pinstripes, not grey on black.
+  d.accent = same                                 ? a.main.Lighter(0.55f)
+             : trimInSecond || letters[0] == "BL" ? b.main.Lighter(0.2f)
+                                                  : a.main.Lighter(0.35f);
+  // A black hull wears a visor in its second colour's glow: black-and-orange is not
+  // blue-and-orange with the lights off.
+  d.cockpit = letters[0] == "BL" ? b.glow : a.glass;
   d.engineGlow = b.glow;
   d.outline = letters[0] == "BL" ? Color::Hex(0x07080C) : a.main.Darker(0.82f);
 }
@@ -151,7 +160,13 @@ std::vector<ShipSkin> BuildSkins() {
   for (const Family& f : families) {
     for (const char* code : f.codes) {
       ShipDesign d = FamilyShape(f.name);
-      Colour(d, code);
+      const std::string name = f.name;
+      Colour(d, code, name == "Three Eyed" || name == "Bombu");
+      // A thin hull between wide wings shows its own colour below.
+      d.keelWingShare = name == "Longevive"    ? 0.f
+                        : name == "Etanon"     ? 0.6f
+                        : name == "Smileshark" ? 0.8f
+                                               : 1.f;
       out.push_back({std::string(f.name) + " " + code, f.name, d});
     }
   }

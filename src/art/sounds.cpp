@@ -115,7 +115,7 @@ Sound MakeExplosion() {
     const float env = (t < 0.006f ? t / 0.006f : 1.f) * std::exp(-t * 3.4f);
     if (t < 0.45f && rng.Chance(0.0009f)) crackle = rng.Range(0.5f, 1.f);
     crackle *= 0.9965f;
-    s[i] = lp.Process(n).low * env * 1.1f + n * crackle * 0.35f * std::exp(-t * 5);
+    s[i] = lp.Process(n).low * env * 1.1f + n * crackle * 0.8f * std::exp(-t * 5);
   }
   // The boom: a sine dropping to a rumble.
   Voice boom;
@@ -124,7 +124,7 @@ Sound MakeExplosion() {
   boom.sweepTime = 0.55f;
   boom.hold = 0.05f;
   boom.env = {0.004f, 0.0f, 1.0f, 1.0f};
-  boom.gain = 1.1f;
+  boom.gain = 0.55f;
   Render(s, boom, 0);
   Voice thump = boom;
   thump.wave = Wave::Triangle;
@@ -158,6 +158,22 @@ Sound MakeCoin() {
   return Finish(std::move(s), 0.85f, 0.02f);
 }
 
+Sound MakeCoinTally() {
+  // One tick of a tally of coins landing: a short, bright glint of the coin's E6 with a
+  // metallic edge, over in 80 ms so that ticks in a row stay apart.
+  auto s = Silence(0.09f);
+  const float partials[][2] = {{1.f, 0.55f}, {2.76f, 0.2f}, {5.4f, 0.08f}};
+  for (const auto& p : partials) {
+    Voice v;
+    v.freq = NoteHz(88) * p[0];
+    v.hold = 0.004f;
+    v.env = {0.001f, 0.0f, 1.0f, 0.06f / p[0] + 0.012f};
+    v.gain = p[1];
+    Render(s, v, 0);
+  }
+  return Finish(std::move(s), 0.85f, 0.008f);
+}
+
 Sound MakePowerup() {
   // A rising major arpeggio (C E G C E G C), each note a little brighter, with a shimmer.
   auto s = Silence(0.8f);
@@ -187,36 +203,61 @@ Sound MakePowerup() {
   return Finish(std::move(s), 0.9f, 0.05f);
 }
 
-Sound MakeTitleTheme() {
-  // Calm and spacey: Am9 - Fmaj9 - Cmaj7/G - G6add9, two bars each at 84 bpm (~23 s).
-  LoopTune t;
+TuneSpec TitleTheme() {
+  // Calm and spacey, A minor at 84 bpm: Am9 - Fmaj9 - Cmaj7/G - G6add9, a second theme over
+  // Dm9 - Em7 - Fmaj7 - E7sus and a bridge that floats; a reedy lead.
+  TuneSpec t;
   t.bpm = 84;
-  t.barsPerChord = 2;
+  t.tonic = 69;
+  t.minor = true;
   t.seed = 3;
-  t.chords = {{45, {57, 60, 64, 67, 71}},
-              {41, {53, 57, 60, 64, 67}},
-              {48, {55, 59, 60, 64, 67}},
-              {43, {55, 59, 62, 64, 69}}};
+  t.a = {{45, {57, 60, 64, 67, 71}},
+         {41, {53, 57, 60, 64, 67}},
+         {48, {55, 59, 60, 64, 67}},
+         {43, {55, 59, 62, 64, 69}}};
+  t.b = {{38, {50, 53, 57, 60, 64}},
+         {40, {52, 55, 59, 62, 67}},
+         {41, {53, 57, 60, 64, 69}},
+         {40, {52, 57, 59, 62, 64}}};
+  t.c = {{41, {53, 57, 60, 64, 69}},
+         {43, {55, 59, 62, 64, 67}},
+         {40, {52, 55, 59, 62, 67}},
+         {45, {57, 60, 64, 67, 71}}};
+  t.form = "IABACA";
+  t.leadWave = Wave::Square;
+  t.arpStepsPerBeat = 2;
   t.pad = 1.0f;
   t.bass = 0.9f;
   t.arp = 0.8f;
+  t.lead = 1.0f;
   t.bell = 0.9f;
-  t.drums = 0.7f;
+  t.drums = 0.9f;
   t.reverb = 0.55f;
-  t.passes = 2;
-  return MakeLoop(t);
+  t.gain = 0.183f;
+  return t;
+}
+
+namespace {
+
+Sound MakeTitleTheme() { return RenderWhole(*FindTuneScore("title_theme")); }
+
+}  // namespace
+
+const std::vector<TuneRecipe>& BuiltinTunes() {
+  static const std::vector<TuneRecipe> list = {{"title_theme", TitleTheme},
+                                               {"soundtrack_1", Soundtrack1},
+                                               {"soundtrack_2", Soundtrack2},
+                                               {"soundtrack_3", Soundtrack3}};
+  return list;
 }
 
 const std::vector<SoundRecipe>& BuiltinSounds() {
   static const std::vector<SoundRecipe> list = [] {
     std::vector<SoundRecipe> out = {
-        {"button", MakeButtonSound},
-        {"panel_swipe", MakePanelSwipe},
-        {"laser", MakeLaser},
-        {"explosion", MakeExplosion},
-        {"coin", MakeCoin},
-        {"powerup", MakePowerup},
-        {"title_theme", MakeTitleTheme},
+        {"button", MakeButtonSound}, {"panel_swipe", MakePanelSwipe},
+        {"laser", MakeLaser},        {"explosion", MakeExplosion},
+        {"coin", MakeCoin},          {"coin_tally", MakeCoinTally},
+        {"powerup", MakePowerup},    {"title_theme", MakeTitleTheme},
     };
     AddRunSounds(out);
     return out;

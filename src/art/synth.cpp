@@ -155,6 +155,71 @@ void Render(std::vector<float>& out, const Voice& v, double start, int rate, boo
   }
 }
 
+VoicePlayer::VoicePlayer(const Voice& v, int rate)
+    : v_(v),
+      count_(rate > 0 && v.gain != 0 ? std::int64_t(std::ceil(double(v.Length()) * rate)) : 0),
+      f0_(std::max(1.f, v.freq)),
+      f1_(v.freqEnd > 0 ? v.freqEnd : f0_),
+      sweep_(v.sweepTime > 0 ? v.sweepTime : v.Length()),
+      ratio_(std::log(f1_ / f0_)),
+      inv_(rate > 0 ? 1.f / float(rate) : 0.f),
+      phase_(v.phase - std::floor(v.phase)),
+      rng_(0x51ED0000ull + v.seed),
+      envA_(v.env.Level(0, v.hold)) {}
+
+bool VoicePlayer::Add(float* out, std::size_t n) {
+  // The same control blocks of 32 samples as Render, whatever the caller's block.
+  constexpr int kBlock = 32;
+  Rng& rng = rng_;
+  for (std::size_t i = 0; i < n && done_ < count_; ++i) {
+    if (done_ == blockEnd_) {
+      const int len = int(std::min<std::int64_t>(kBlock, count_ - done_));
+      const float t0 = float(done_) * inv_;
+      float f = f0_;
+      if (f1_ != f0_) f = f0_ * std::exp(ratio_ * std::min(1.f, t0 / sweep_));
+      if (v_.vibratoDepth != 0)
+        f *= std::exp2(v_.vibratoDepth / 12 * std::sin(float(kTwoPi) * v_.vibratoHz * t0));
+      dt_ = std::min(0.5f, f * inv_);
+      if (done_ > 0) envA_ = v_.env.Level(float(done_) * inv_, v_.hold);
+      const float envB = v_.env.Level(float(done_ + len) * inv_, v_.hold);
+      envStep_ = (envB - envA_) / float(len);
+      e_ = envA_;
+      blockEnd_ = done_ + len;
+    }
+    const float p = phase_;
+    float s = 0;
+    switch (v_.wave) {
+      case Wave::Sine:
+        s = TableSine(p);
+        break;
+      case Wave::Saw:
+        s = 2 * p - 1 - PolyBlep(p, dt_);
+        break;
+      case Wave::Square: {
+        float q = p + (1 - v_.duty);
+        q -= std::floor(q);
+        s = (p < v_.duty ? 1.f : -1.f) + PolyBlep(p, dt_) - PolyBlep(q, dt_) + 1 - 2 * v_.duty;
+        break;
+      }
+      case Wave::Triangle: {
+        float q = p + 0.25f;
+        if (q >= 1) q -= 1;
+        s = 1 - 4 * std::fabs(q - 0.5f);
+        break;
+      }
+      case Wave::Noise:
+        s = rng.Uniform() * 2 - 1;
+        break;
+    }
+    phase_ += dt_;
+    if (phase_ >= 1) phase_ -= 1;
+    out[i] += s * e_ * v_.gain;
+    e_ += envStep_;
+    ++done_;
+  }
+  return done_ < count_;
+}
+
 void OnePole::SetCutoff(float cutoffHz, int rate) {
   const float fc = std::clamp(cutoffHz, 1.f, 0.49f * float(rate));
   a_ = 1 - std::exp(-float(kTwoPi) * fc / float(rate));

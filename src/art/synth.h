@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "art/noise.h"
+
 namespace art::synth {
 
 inline constexpr int kDefaultRate = 44100;
@@ -46,6 +48,23 @@ struct Voice {
 // the seam.
 void Render(std::vector<float>& out, const Voice& v, double start, int rate = Rate(),
             bool wrap = false);
+
+// A note played block after block, the same samples as Render of the whole note at once: a tune
+// streamed from its score holds only the notes sounding now.
+class VoicePlayer {
+ public:
+  VoicePlayer(const Voice& v, int rate);
+  // Adds the next `n` samples of the note into out[0..n); false once it has ended.
+  bool Add(float* out, std::size_t n);
+
+ private:
+  Voice v_;
+  std::int64_t count_, done_ = 0;
+  float f0_, f1_, sweep_, ratio_, inv_, phase_;
+  Rng rng_;
+  float dt_ = 0, e_ = 0, envStep_ = 0, envA_;
+  std::int64_t blockEnd_ = 0;
+};
 
 // One-pole smoothing filter (6 dB/octave).
 class OnePole {

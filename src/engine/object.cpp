@@ -9,11 +9,17 @@ namespace engine {
 // ---------------------------------------------------------------- Affine
 
 Affine Affine::FromTransform(const Transform& t, bool fold) {
+  // Most objects are not turned at all: a zero angle skips the trigonometry with the same bits
+  // (cos 0 is 1 and sin keeps the zero's sign).
+  const auto cosOf = [](float degrees) {
+    return degrees == 0 ? 1.f : std::cos(degrees * kDegToRad);
+  };
   const float rz = t.localEulerAngles.z * kDegToRad;
   // Turning about y or x folds the object edge-on.
-  const float sx = t.localScale.x * (fold ? std::cos(t.localEulerAngles.y * kDegToRad) : 1.f);
-  const float sy = t.localScale.y * (fold ? std::cos(t.localEulerAngles.x * kDegToRad) : 1.f);
-  const float cs = std::cos(rz), sn = std::sin(rz);
+  const float sx = t.localScale.x * (fold ? cosOf(t.localEulerAngles.y) : 1.f);
+  const float sy = t.localScale.y * (fold ? cosOf(t.localEulerAngles.x) : 1.f);
+  const float cs = rz == 0 ? 1.f : std::cos(rz);
+  const float sn = rz == 0 ? rz : std::sin(rz);
   Affine m;
   m.a = cs * sx;
   m.b = sn * sx;
@@ -103,6 +109,7 @@ void GameObject::SetTag(std::string_view tag) { world_->Retag(*this, tag); }
 Component& GameObject::AttachComponent(std::unique_ptr<Component> c) {
   c->object_ = this;
   components_.push_back(std::move(c));
+  ++world_->hierarchyVersion_;
   Component& ref = *components_.back();
   if (!template_) world_->OnComponentAttached(ref);
   return ref;
@@ -128,6 +135,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   const Affine world = LocalToWorld();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  ++world_->hierarchyVersion_;
   if (parent_) {
     parent_->children_.push_back(this);
     scene_ = parent_->scene_;

@@ -3,7 +3,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/world.h"
@@ -12,19 +14,15 @@ namespace engine {
 
 namespace {
 
-// Nothing in the game is pushed by physics: contacts are reported, never resolved.
-class Listener final : public b2ContactListener {
- public:
-  void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
-};
+// An unturned pose (b = 0, a > 0) has angle 0 with b's sign, as atan2 gives it, without the call.
+float AngleOf(const Affine& m) { return m.b == 0 && m.a > 0 ? m.b : std::atan2(m.b, m.a); }
 
-// Pose of an object without its scale: what a body follows.
-Affine Frame(const GameObject& o) {
-  const Affine m = o.PlanarToWorld();
-  const float angle = std::atan2(m.b, m.a);
+// A pose without its scale: what a body follows. Zero angles skip the trigonometry, bit for bit.
+Affine Frame(const Affine& m) {
+  const float angle = AngleOf(m);
   Affine f;
-  f.a = std::cos(angle);
-  f.b = std::sin(angle);
+  f.a = angle == 0 ? 1.f : std::cos(angle);
+  f.b = angle == 0 ? angle : std::sin(angle);
   f.c = -f.b;
   f.d = f.a;
   f.tx = m.tx;
@@ -33,42 +31,106 @@ Affine Frame(const GameObject& o) {
   return f;
 }
 
-float AngleOf(const Affine& m) { return std::atan2(m.b, m.a); }
+// o.PlanarToWorld() for an object at or below the body's object, from the pose the body's sync
+// found: the same products in the same order, without walking up to the root again.
+Affine PlanarBelow(const GameObject& bodyObject, const Affine& bodyPlanar, const GameObject& o) {
+  constexpr int kDepth = 16;
+  const GameObject* chain[kDepth];
+  int n = 0;
+  for (const GameObject* at = &o; at != &bodyObject; at = at->parent()) {
+    if (!at || n == kDepth) return o.PlanarToWorld();
+    chain[n++] = at;
+  }
+  Affine m = bodyPlanar;
+  while (n > 0) m = m.Then(Affine::FromTransform(chain[--n]->transform, /*fold=*/false));
+  return m;
+}
 
 }  // namespace
 
-// Two colliders whose fixtures touch, keyed by their registration numbers: the order the calls
-// go out in depends on the scene's history only, never on where objects sit in memory.
+// Two colliders whose fixtures touch. A collider leaves every pair it is in as it unregisters,
+// so the pointers never dangle.
 struct PhysicsWorld::Pair {
-  std::uint64_t idA, idB;  // idA < idB
-  Collider* a;
-  AliveWatch aw;
+  Collider* a;  // the one registered first
   Collider* b;
-  AliveWatch bw;
   bool trigger;
-  bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
 };
 
-struct PhysicsWorld::Impl {
+// An overlap is a state: it begins when a pair first touches after a step and ends when a step
+// finds it no longer touching. Box2D's own begin and end follow fixtures, which a shape change
+// rebuilds (an end, then a begin within one step), so they only mark the pairs to look at when
+// the step is over: a pair's calls are the difference between how it was after the last step
+// and how it is after this one.
+struct PhysicsWorld::Impl final : b2ContactListener {
   World* world;
   b2World b2{b2Vec2(0, 0)};
-  Listener listener;
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
-  std::uint64_t nextColliderId = 1;
-  // What touched after the last step, sorted; the calls are the difference to the step before.
-  std::vector<Pair> touching;
-  std::vector<Pair> found;  // the step's pairs as they are gathered; kept for its capacity
+  std::uint32_t nextColliderId = 1;
+
+  struct Touch {
+    Pair pair;
+    int contacts = 0;         // touching fixture contacts now
+    bool was = false;         // touching after the last step
+    bool wasTrigger = false;  // and whether as a trigger
+    bool marked = false;      // in `changed`
+  };
+  // By the two registration numbers, the first one's in the high half: the order the calls go
+  // out in depends on the scene's history only, never on where objects sit in memory.
+  static std::uint64_t Key(const Collider& a, const Collider& b) {
+    return std::uint64_t{a.id_} << 32 | b.id_;
+  }
+  std::unordered_map<std::uint64_t, Touch> touches;
+  std::vector<std::uint64_t> changed;  // keys whose contacts began or ended since the last step
+
   struct Event {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
     Pair pair;
   };
-  std::vector<Event> events;
+  std::vector<Event> events;       // found by the last step
+  std::vector<Event> dispatching;  // being sent; an unregistered collider's are blanked
+
+  void Contact(b2Contact* ct, bool begins) {
+    b2Fixture* fa = ct->GetFixtureA();
+    b2Fixture* fb = ct->GetFixtureB();
+    // Box2D keeps the user data as an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    auto* a = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    auto* b = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
+    if (!a || !b) return;
+    if (b->id_ < a->id_) std::swap(a, b);
+    const std::uint64_t key = Key(*a, *b);
+    auto it = touches.find(key);
+    if (it == touches.end()) {
+      if (!begins) return;
+      it = touches.emplace(key, Touch{{a, b, false}}).first;
+      ++a->pairs_;
+      ++b->pairs_;
+    }
+    Touch& t = it->second;
+    t.contacts += begins ? 1 : -1;
+    if (begins) t.pair.trigger = fa->IsSensor() || fb->IsSensor();
+    if (!t.marked) {
+      t.marked = true;
+      changed.push_back(key);
+    }
+  }
+  void BeginContact(b2Contact* contact) override { Contact(contact, true); }
+  void EndContact(b2Contact* contact) override { Contact(contact, false); }
+  // Nothing in the game is pushed by physics: contacts are reported, never resolved.
+  void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
+
+  void Forget(std::unordered_map<std::uint64_t, Touch>::iterator it) {
+    --it->second.pair.a->pairs_;
+    --it->second.pair.b->pairs_;
+    touches.erase(it);
+  }
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) {
   impl_->world = &world;
-  impl_->b2.SetContactListener(&impl_->listener);
+  impl_->b2.SetContactListener(impl_.get());
   impl_->b2.SetAllowSleeping(false);
 }
 
@@ -113,6 +175,21 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 void PhysicsWorld::Register(Collider& c) {
   if (c.registered_) return;
   c.registered_ = true;
+  if (impl_->nextColliderId == UINT32_MAX) {
+    // Out of numbers (after four billion colliders): number the live ones again, in the order
+    // they came, which keeps every pair's order.
+    std::uint32_t id = 1;
+    for (Collider* live : impl_->colliders) live->id_ = id++;
+    impl_->nextColliderId = id;
+    std::unordered_map<std::uint64_t, Impl::Touch> renumbered;
+    impl_->changed.clear();
+    for (auto& [key, t] : impl_->touches) {
+      const std::uint64_t now = Impl::Key(*t.pair.a, *t.pair.b);
+      if (t.marked) impl_->changed.push_back(now);
+      renumbered.emplace(now, t);
+    }
+    impl_->touches = std::move(renumbered);
+  }
   c.id_ = impl_->nextColliderId++;
   impl_->colliders.push_back(&c);
 }
@@ -122,6 +199,16 @@ void PhysicsWorld::Unregister(Collider& c) {
   c.registered_ = false;
   DestroyFixture(c);
   std::erase(impl_->colliders, &c);
+  // A destroyed collider's overlaps end unheard, on both sides.
+  const auto in = [&c](const Pair& p) { return p.a == &c || p.b == &c; };
+  for (auto it = impl_->touches.begin(); c.pairs_ > 0 && it != impl_->touches.end();) {
+    auto next = std::next(it);
+    if (in(it->second.pair)) impl_->Forget(it);
+    it = next;
+  }
+  std::erase_if(impl_->events, [&](const Impl::Event& e) { return in(e.pair); });
+  for (Impl::Event& e : impl_->dispatching)
+    if (in(e.pair)) e.pair.a = e.pair.b = nullptr;
 }
 
 void PhysicsWorld::DestroyFixture(Collider& c) {
@@ -135,6 +222,7 @@ void PhysicsWorld::DestroyFixture(Collider& c) {
     c.ownBody_ = nullptr;
   }
   c.attachedTo_ = nullptr;
+  c.madeValid_ = false;
 }
 
 void PhysicsWorld::SyncBodies() {
@@ -151,62 +239,106 @@ void PhysicsWorld::SyncBodies() {
       }
       continue;
     }
-    const Affine f = Frame(o);
+    rb->planar_ = o.PlanarToWorld();
+    const Affine f = Frame(rb->planar_);
+    const float angle = AngleOf(f);
+    rb->frame_ = f;
+    rb->frameInverse_ = f.Inverse();
     if (!body) {
       b2BodyDef def;
       def.type = b2_dynamicBody;
       def.position.Set(f.tx, f.ty);
-      def.angle = AngleOf(f);
+      def.angle = angle;
       def.fixedRotation = true;
       def.gravityScale = 0;
       def.linearVelocity.Set(rb->velocity_.x, rb->velocity_.y);
       body = impl_->b2.CreateBody(&def);
       rb->body_ = body;
     } else if (f.tx != rb->writtenPosition_.x || f.ty != rb->writtenPosition_.y ||
-               AngleOf(f) != rb->writtenAngle_) {
-      body->SetTransform(b2Vec2(f.tx, f.ty), AngleOf(f));  // moved by code
+               angle != rb->writtenAngle_) {
+      body->SetTransform(b2Vec2(f.tx, f.ty), angle);  // moved by code
     }
     rb->writtenPosition_ = {f.tx, f.ty};
-    rb->writtenAngle_ = AngleOf(f);
+    rb->writtenAngle_ = angle;
   }
 }
 
 void PhysicsWorld::SyncColliders() {
   for (Collider* c : impl_->colliders) {
     const GameObject& o = c->gameObject();
-    Rigidbody* rb = o.activeInHierarchy() && c->enabled ? c->attachedRigidbody() : nullptr;
-    const bool want = o.activeInHierarchy() && c->enabled && (!rb || rb->body_);
-    if (!want) {
+    const bool shown = o.activeInHierarchy() && c->enabled;
+    Rigidbody* rb = shown ? c->attachedRigidbody() : nullptr;
+    if (!shown || (rb && !rb->body_)) {
       DestroyFixture(*c);
       continue;
     }
 
-    // The shape in the frame of the body it hangs on.
-    const Affine world = o.PlanarToWorld();
-    const Affine frame = rb ? Frame(rb->gameObject()) : Frame(o);
-    const Affine rel = frame.Inverse().Then(world);
+    // What the shape on a body is made from, when the collider sits on the body's object or one
+    // of its children: the body's turn and scale, the child's own pose, the collider's settings.
+    // (Where the body is cancels out.) When none of it changed since the last step, the shape
+    // did not either: no pose to recompute.
+    // Bit for bit: a number that did not change at all (a NaN included) needs no new look.
+    std::uint32_t made[Collider::kMadeFrom];
+    bool cacheable = false;
+    if (rb) {
+      const GameObject& bo = rb->gameObject();
+      const Transform* t = o.parent() == &bo ? &o.transform : nullptr;
+      cacheable = &o == &bo || t;
+      if (cacheable) {
+        const Affine& p = rb->planar_;
+        const Vec2 shape = c->ShapeKey();
+        const float from[Collider::kMadeFrom] = {p.a,
+                                                 p.b,
+                                                 p.c,
+                                                 p.d,
+                                                 t ? t->localPosition.x : 0.f,
+                                                 t ? t->localPosition.y : 0.f,
+                                                 t ? t->localEulerAngles.z : 0.f,
+                                                 t ? t->localScale.x : 1.f,
+                                                 t ? t->localScale.y : 1.f,
+                                                 c->offset.x,
+                                                 c->offset.y,
+                                                 shape.x,
+                                                 shape.y,
+                                                 c->isTrigger ? 1.f : 0.f};
+        std::transform(from, from + Collider::kMadeFrom, made,
+                       [](float v) { return std::bit_cast<std::uint32_t>(v); });
+        if (c->madeValid_ && c->fixture_ && c->attachedTo_ == rb &&
+            std::equal(made, made + Collider::kMadeFrom, c->madeFrom_))
+          continue;
+      }
+    }
+    c->madeValid_ = false;
+
+    // The shape in the frame of the body it hangs on; the body's pose is this step's, from
+    // SyncBodies (a body exists only for a rigid body synced in this step).
+    const Affine world = rb ? PlanarBelow(rb->gameObject(), rb->planar_, o) : o.PlanarToWorld();
+    const Affine frame = rb ? rb->frame_ : Frame(world);
+    const Affine rel = (rb ? rb->frameInverse_ : frame.Inverse()).Then(world);
     const float sx = std::sqrt(rel.a * rel.a + rel.b * rel.b);
     const float sy = std::sqrt(rel.c * rel.c + rel.d * rel.d);
     const Vec2 centre = rel.Apply(c->offset);
     const float angle = AngleOf(rel);
-    float key[8] = {centre.x, centre.y, angle, sx, sy, 0, 0, c->isTrigger ? 1.f : 0.f};
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-      key[5] = box->size.x;
-      key[6] = box->size.y;
-    } else if (auto* circle = dynamic_cast<CircleCollider*>(c)) {
-      key[5] = circle->radius;
-      key[6] = -1;
-    }
+    const Vec2 shape = c->ShapeKey();
+    const float key[8] = {centre.x, centre.y, angle,   sx,
+                          sy,       shape.x,  shape.y, c->isTrigger ? 1.f : 0.f};
 
     b2Body* body = rb ? static_cast<b2Body*>(rb->body_) : static_cast<b2Body*>(c->ownBody_);
     // The relative pose is recomputed from world poses each step, so it wobbles in the last bits
     // as the body moves; only a real change rebuilds the fixture. (A rebuild costs a new contact
     // search, but ends no overlap that still holds: the calls come from what touches.)
     const auto close = [](float a, float b) {
-      return std::abs(a - b) <= 1e-4f * std::max({1.f, std::abs(a), std::abs(b)});
+      return std::abs(a - b) <= 1e-4f * std::max(1.f, std::max(std::abs(a), std::abs(b)));
     };
     const bool same =
         c->fixture_ && c->attachedTo_ == rb && std::equal(key, key + 8, c->shapeKey_, close);
+    // A shape that is not all numbers is never the same as itself: it is looked at every step.
+    const auto remember = [&] {
+      if (!cacheable || !std::all_of(key, key + 8, [](float v) { return std::isfinite(v); }))
+        return;
+      std::copy(made, made + Collider::kMadeFrom, c->madeFrom_);
+      c->madeValid_ = true;
+    };
     if (!rb && c->ownBody_ && c->fixture_ && same) {
       // A fixed collider: follow its object if code moved it.
       if (body->GetPosition().x != frame.tx || body->GetPosition().y != frame.ty ||
@@ -214,7 +346,10 @@ void PhysicsWorld::SyncColliders() {
         body->SetTransform(b2Vec2(frame.tx, frame.ty), AngleOf(frame));
       continue;
     }
-    if (same) continue;
+    if (same) {
+      remember();
+      continue;
+    }
 
     DestroyFixture(*c);
     if (!rb) {
@@ -246,6 +381,7 @@ void PhysicsWorld::SyncColliders() {
     c->fixture_ = body->CreateFixture(&fd);
     c->attachedTo_ = rb;
     std::copy(key, key + 8, c->shapeKey_);
+    remember();
   }
 }
 
@@ -260,61 +396,49 @@ void PhysicsWorld::Step(float dt) {
     if (!body) continue;
     GameObject& o = rb->gameObject();
     const b2Vec2 p = body->GetPosition();
-    o.SetPosition({p.x, p.y, o.Position().z});
+    if (!o.parent()) {  // a root's own position is its world position
+      o.transform.localPosition.x = p.x;
+      o.transform.localPosition.y = p.y;
+    } else {
+      o.SetPosition({p.x, p.y, o.Position().z});
+    }
     rb->velocity_ = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
     rb->writtenPosition_ = {p.x, p.y};
   }
-  FindChangedPairs();
+  SendChangedPairs();
 }
 
-// An overlap is a state: it begins when a pair first touches after a step and ends when a step
-// finds it no longer touching. Box2D's own begin and end follow fixtures, which a shape change
-// rebuilds, so they are not used.
-void PhysicsWorld::FindChangedPairs() {
-  std::vector<Pair>& now = impl_->found;
-  now.clear();
-  for (b2Contact* ct = impl_->b2.GetContactList(); ct; ct = ct->GetNext()) {
-    if (!ct->IsTouching()) continue;
-    b2Fixture* fa = ct->GetFixtureA();
-    b2Fixture* fb = ct->GetFixtureB();
-    // Box2D keeps the user data as an integer.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    auto* a = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    auto* b = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
-    if (!a || !b) continue;
-    if (b->id_ < a->id_) std::swap(a, b);
-    now.push_back({a->id_, b->id_, a, a->Watch(), b, b->Watch(), fa->IsSensor() || fb->IsSensor()});
-  }
-  std::sort(now.begin(), now.end());
-
+// In the order of the pairs' keys, an end before a begin of one pair, as a walk over the sorted
+// lists of what touched before and after would find them.
+void PhysicsWorld::SendChangedPairs() {
   using Event = Impl::Event;
-  const std::vector<Pair>& before = impl_->touching;
-  size_t i = 0, j = 0;
-  while (i < before.size() || j < now.size()) {
-    if (j == now.size() || (i < before.size() && before[i] < now[j])) {
-      const Pair& gone = before[i++];
-      if (gone.trigger) impl_->events.push_back({Event::TriggerExit, gone});
-    } else if (i == before.size() || now[j] < before[i]) {
-      const Pair& met = now[j++];
-      impl_->events.push_back({met.trigger ? Event::TriggerEnter : Event::CollisionEnter, met});
-    } else {
-      // Still touching; a trigger that turned solid (or back) in between begins anew.
-      if (before[i].trigger != now[j].trigger) {
-        if (before[i].trigger) impl_->events.push_back({Event::TriggerExit, before[i]});
-        impl_->events.push_back(
-            {now[j].trigger ? Event::TriggerEnter : Event::CollisionEnter, now[j]});
-      }
-      ++i;
-      ++j;
+  std::vector<std::uint64_t>& changed = impl_->changed;
+  std::sort(changed.begin(), changed.end());
+  for (const std::uint64_t key : changed) {
+    auto it = impl_->touches.find(key);
+    if (it == impl_->touches.end()) continue;  // its collider has gone
+    Impl::Touch& t = it->second;
+    t.marked = false;
+    const bool now = t.contacts > 0;
+    if (t.was && (!now || t.wasTrigger != t.pair.trigger)) {
+      // Gone, or a trigger that turned solid (or back) in between, which begins anew.
+      if (t.wasTrigger) impl_->events.push_back({Event::TriggerExit, t.pair});
     }
+    if (now && (!t.was || t.wasTrigger != t.pair.trigger))
+      impl_->events.push_back(
+          {t.pair.trigger ? Event::TriggerEnter : Event::CollisionEnter, t.pair});
+    t.was = now;
+    t.wasTrigger = t.pair.trigger;
+    if (!now) impl_->Forget(it);
   }
-  std::swap(impl_->touching, now);
+  changed.clear();
 }
 
 void PhysicsWorld::DispatchEvents() {
-  auto events = std::move(impl_->events);
-  impl_->events.clear();
+  // Swapped, not moved: both lists keep their capacity from step to step.
+  std::vector<Impl::Event>& events = impl_->dispatching;
+  events.clear();
+  std::swap(events, impl_->events);
   using Kind = Impl::Event::Kind;
   // The collider's own object hears it, and so does the body's object above it.
   auto send = [](Collider* self, GameObject& other, Kind kind) {
@@ -344,15 +468,15 @@ void PhysicsWorld::DispatchEvents() {
     deliver(own);
     if (bodyObject && bodyObject != &own && own.IsChildOf(*bodyObject)) deliver(*bodyObject);
   };
-  for (auto& e : events) {
-    Pair& p = e.pair;
-    if (p.aw.expired() || p.bw.expired()) continue;
-    GameObject& ao = p.a->gameObject();
-    GameObject& bo = p.b->gameObject();
-    send(p.a, bo, e.kind);
-    if (p.aw.expired() || p.bw.expired()) continue;
-    send(p.b, ao, e.kind);
+  for (size_t i = 0; i < events.size(); ++i) {  // by index: a call may blank later entries
+    if (!events[i].pair.a) continue;
+    GameObject& ao = events[i].pair.a->gameObject();
+    GameObject& bo = events[i].pair.b->gameObject();
+    send(events[i].pair.a, bo, events[i].kind);
+    if (!events[i].pair.a) continue;
+    send(events[i].pair.b, ao, events[i].kind);
   }
+  events.clear();
 }
 
 // ---------------------------------------------------------------- components
@@ -377,6 +501,16 @@ void Collider::Awake() { world().Physics().Register(*this); }
 void Collider::OnDestroy() { world().Physics().Unregister(*this); }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // The nearest body is kept while the hierarchy stands still; it answers unless it is
+  // disabled, when the walk goes on past it.
+  const std::uint64_t version = gameObject().world().hierarchyVersion();
+  if (version != nearestVersion_) {
+    nearestBody_ = nullptr;
+    for (GameObject* o = &gameObject(); o && !nearestBody_; o = o->parent())
+      nearestBody_ = o->GetComponent<Rigidbody>();
+    nearestVersion_ = version;
+  }
+  if (!nearestBody_ || nearestBody_->enabled) return nearestBody_;
   for (GameObject* o = &gameObject(); o; o = o->parent())
     if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->enabled) return rb;
   return nullptr;

@@ -34,6 +34,10 @@ class Rigidbody final : public Component {
   Vec2 writtenPosition_;  // where the last step put the object; a difference means code moved it
   float writtenAngle_ = 0;
   bool registered_ = false;
+  // The object's pose as this step's sync found it, for the colliders hanging on the body.
+  Affine planar_;        // PlanarToWorld
+  Affine frame_;         // without the scale: where the body sits
+  Affine frameInverse_;  // frame_.Inverse()
 };
 
 class Collider : public Component {
@@ -64,8 +68,18 @@ class Collider : public Component {
   void* ownBody_ = nullptr;  // b2Body of a collider without a rigid body
   Rigidbody* attachedTo_ = nullptr;
   float shapeKey_[8] = {};  // what the fixture was built from
-  std::uint64_t id_ = 0;    // registration number: the order of the overlap calls
+  std::uint32_t id_ = 0;    // registration number: the order of the overlap calls
+  int pairs_ = 0;           // touching pairs it is in
   bool registered_ = false;
+  // What the fixture's shape was last found from (see SyncColliders), when that is known.
+  static constexpr int kMadeFrom = 14;
+  std::uint32_t madeFrom_[kMadeFrom] = {};  // the numbers' bits
+  bool madeValid_ = false;
+  // The nearest rigid body up the hierarchy, enabled or not, as of a hierarchy version.
+  mutable Rigidbody* nearestBody_ = nullptr;
+  mutable std::uint64_t nearestVersion_ = ~std::uint64_t{0};
+  // The shape's own two numbers: a box's size, or a circle's radius and -1.
+  virtual Vec2 ShapeKey() const { return {}; }
 };
 
 class BoxCollider final : public Collider {
@@ -74,6 +88,9 @@ class BoxCollider final : public Collider {
   BoxCollider() = default;
   BoxCollider(const BoxCollider& o) : Collider(o), size(o.size) {}
   std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
+
+ private:
+  Vec2 ShapeKey() const override { return size; }
 };
 
 class CircleCollider final : public Collider {
@@ -84,6 +101,9 @@ class CircleCollider final : public Collider {
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<CircleCollider>(*this);
   }
+
+ private:
+  Vec2 ShapeKey() const override { return {radius, -1}; }
 };
 
 class PhysicsWorld {
@@ -106,7 +126,7 @@ class PhysicsWorld {
   friend class Collider;
   struct Impl;
   struct Pair;
-  void FindChangedPairs();
+  void SendChangedPairs();
   void Register(Rigidbody& rb);
   void Unregister(Rigidbody& rb);
   void Register(Collider& c);

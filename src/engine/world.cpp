@@ -161,6 +161,7 @@ GameObject& World::NewObject(std::string name, Scene* scene, GameObject* parent,
   if (parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
+    ++hierarchyVersion_;
   }
   o.activeInHierarchy_ = !isTemplate && (!parent || parent->activeInHierarchy_);
   return o;
@@ -545,6 +546,7 @@ void World::DestroyNow(GameObject& object) {
       }
     }
   }
+  ++hierarchyVersion_;
   for (GameObject* o : tree)
     for (auto& c : o->components_) {
       if (c->destroyed_) continue;

@@ -159,6 +159,9 @@ class World {
   long physicsStepCount() const { return physicsSteps_; }
   // Objects alive or waiting for the end of the frame, templates included.
   size_t objectCount() const { return objects_.size(); }
+  // Grows whenever an object gains a parent or a component, or a component is destroyed: what a
+  // look-up up the hierarchy found stays true while it stands still.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
  private:
   friend class GameObject;
@@ -237,6 +240,7 @@ class World {
   std::vector<GameObject*> destroyQueue_;
   bool anyFreed_ = false;
   unsigned long nextObjectId_ = 1;
+  std::uint64_t hierarchyVersion_ = 0;
 
   std::vector<Invocation> invokes_;
   unsigned long invokeSeq_ = 0;

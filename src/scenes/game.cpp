@@ -570,6 +570,7 @@ screen_base::SFXPlayer& MakeSfxPlayer(engine::Scene& scene) {
   sfx.buttonSFX = "button";
   sfx.deathSFX = "death";
   sfx.coinSFX = "coin";
+  sfx.coinTallySFX = "coin_tally";
   sfx.levelUpSFX = "level_up";
   sfx.powerupReceivedSFX = "powerup_received";
   sfx.nearMissSFX = "near_miss";

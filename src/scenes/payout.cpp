@@ -64,8 +64,8 @@ void WithClick(engine::Button& button, screen_base::SFXPlayer* sfx) {
   if (sfx) button.Bind(sfx->gameObject(), &screen_base::SFXPlayer::PlayButtonSFX);
 }
 
-// Pulses the counter and plays the coin sound each time the balance grows: every claimed coin
-// is seen and heard where it lands.
+// Pulses the counter each time the balance grows, so every claimed coin is seen where it lands;
+// the landing coins are heard as one tally ticking at a steady rate.
 class CoinArrival final : public engine::Behaviour<CoinArrival> {
  public:
   engine::Ref<GameObject> icon;
@@ -73,9 +73,13 @@ class CoinArrival final : public engine::Behaviour<CoinArrival> {
   void Start() override { last_ = player_data::SyncedVariables::CoinWallet; }
   void Update() override {
     const std::int64_t now = player_data::SyncedVariables::CoinWallet;
+    const double t = Time().realtimeSinceStartup;
     if (now > last_) {
       pulse_ = 1;
-      if (sfx) sfx->PlayEnemySFX();  // the coin clip
+      if (sfx && t - lastTick_ >= screen_base::SFXPlayer::kTallyTickSeconds - 1e-9) {
+        sfx->PlayCoinTallySFX();
+        lastTick_ = t;
+      }
     }
     last_ = now;
     if (!icon) return;
@@ -87,6 +91,7 @@ class CoinArrival final : public engine::Behaviour<CoinArrival> {
  private:
   std::int64_t last_ = 0;
   float pulse_ = 0;
+  double lastTick_ = -1e9;
 };
 
 // ---- the experience ring ----

@@ -10,7 +10,7 @@ void SFXPlayer::Awake() {
   for (const std::string* clip :
        {&zuborRosuSFX, &zuborVerdeSFX, &awardBoxSFX, &buttonSFX, &deathSFX, &coinSFX, &levelUpSFX,
         &powerupReceivedSFX, &nearMissSFX, &panelSwipeSFX, &rankUpSFX, &rankDownSFX, &fireworkSFX,
-        &starSFX})
+        &starSFX, &coinTallySFX})
     world().Audio().Prepare(*clip);
 }
 
@@ -36,5 +36,6 @@ void SFXPlayer::PlayRankUpSFX() { Play(rankUpSFX, volume); }
 void SFXPlayer::PlayRankDownSFX() { Play(rankDownSFX, volume); }
 void SFXPlayer::PlayFireworkSFX() { Play(fireworkSFX, 4 * volume); }
 void SFXPlayer::PlayStarSFX() { Play(starSFX, 4 * volume); }
+void SFXPlayer::PlayCoinTallySFX() { Play(coinTallySFX, volumeCoins); }
 
 }  // namespace screen_base

@@ -11,6 +11,10 @@ class SFXPlayer final : public engine::Behaviour<SFXPlayer> {
   std::string zuborRosuSFX, zuborVerdeSFX;  // clip names; scene
   std::string awardBoxSFX, buttonSFX, deathSFX, coinSFX, levelUpSFX, powerupReceivedSFX,
       nearMissSFX, panelSwipeSFX, rankUpSFX, rankDownSFX, fireworkSFX, starSFX;
+  // A tally of coins landing one after another: one short tick, at most one per
+  // kTallyTickSeconds, however fast they land (a clip per coin piled into a roar).
+  std::string coinTallySFX;
+  static constexpr double kTallyTickSeconds = 1.0 / 12;
   float volume = 0.25f;
   float volumeCoins = 0.2f;
   float volumeZubors = 0.1f;
@@ -34,6 +38,7 @@ class SFXPlayer final : public engine::Behaviour<SFXPlayer> {
   void PlayRankDownSFX();
   void PlayFireworkSFX();
   void PlayStarSFX();
+  void PlayCoinTallySFX();
 
  private:
   // One shot at the main camera's position, where the listener is.

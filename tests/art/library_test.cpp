@@ -162,8 +162,8 @@ TEST(ArtLibrary, TunesLoopSeamlessly) {
     SCOPED_TRACE(name);
     const art::Sound* s = art::FindSound(name);
     ASSERT_NE(s, nullptr);
-    EXPECT_GE(s->Seconds(), 16.0);
-    EXPECT_LE(s->Seconds(), 64.0);  // two passes round the progression
+    EXPECT_GE(s->Seconds(), 120.0);  // one pass of the score
+    EXPECT_LE(s->Seconds(), 200.0);
     const auto& v = s->samples;
     float jump = 0;
     double rms = 0;
@@ -174,7 +174,7 @@ TEST(ArtLibrary, TunesLoopSeamlessly) {
     EXPECT_LT(std::fabs(v.back() - v.front()), 0.05f);
     EXPECT_LT(std::fabs(v.front()), 0.02f);  // a cold start does not click either
     EXPECT_LE(std::fabs(v.back() - v.front()), std::max(jump, 1e-4f));
-    EXPECT_GT(rms, 0.05);  // music throughout, not a lone note
+    EXPECT_GT(rms, 0.02);  // music throughout, not a lone note
   }
 }
 

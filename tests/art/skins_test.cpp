@@ -150,8 +150,8 @@ TEST(ArtSkins, CodesColourTheHull) {
     const char* name;
     art::Color hull;
   };
-  const art::Color blue = art::Color::Hex(0x2F74FF), black = art::Color::Hex(0x2A2D38),
-                   orange = art::Color::Hex(0xE2560A), yellow = art::Color::Hex(0xFFF05C),
+  const art::Color blue = art::Color::Hex(0x2F74FF), black = art::Color::Hex(0x18191D),
+                   orange = art::Color::Hex(0xA82A08), yellow = art::Color::Hex(0xFFF6A0),
                    pink = art::Color::Hex(0xFF66B3);
   for (const Case& c :
        {Case{"Third Eye BO", blue}, Case{"Third Eye OB", orange}, Case{"Third Eye YP", yellow},
@@ -202,19 +202,25 @@ TEST(ArtSkins, ShadeKeepsHueAndStrength) {
 
 namespace {
 
-// Mean CIELAB difference over the ships' area of two pictures as seen with deuteranopia
-// (Machado et al. 2009), the commonest red-green colour blindness, over a dark card.
-double ColourBlindDifference(const art::Image& x, const art::Image& y) {
+// Mean CIELAB difference over the ships' area of two pictures on the shop's dark card, as seen
+// with full colour vision or with deuteranopia (Machado et al. 2009), the commonest red-green
+// colour blindness.
+double SeenDifference(const art::Image& x, const art::Image& y, bool deutan) {
   auto linear = [](double c) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
   };
+  const double card[3] = {linear(0x1C / 255.0), linear(0x22 / 255.0), linear(0x3A / 255.0)};
   auto lab = [&](const art::Image& im, std::size_t i, double out[3]) {
     const double a = im.rgba[i * 4 + 3] / 255.0;
     double c[3];
-    for (int k = 0; k < 3; ++k) c[k] = linear(im.rgba[i * 4 + std::size_t(k)] / 255.0) * a;
-    const double r = std::clamp(0.367322 * c[0] + 0.860646 * c[1] - 0.227968 * c[2], 0.0, 1.0);
-    const double g = std::clamp(0.280085 * c[0] + 0.672501 * c[1] + 0.047413 * c[2], 0.0, 1.0);
-    const double b = std::clamp(-0.011820 * c[0] + 0.042940 * c[1] + 0.968881 * c[2], 0.0, 1.0);
+    for (int k = 0; k < 3; ++k)
+      c[k] = linear(im.rgba[i * 4 + std::size_t(k)] / 255.0) * a + card[k] * (1 - a);
+    double r = c[0], g = c[1], b = c[2];
+    if (deutan) {
+      r = std::clamp(0.367322 * c[0] + 0.860646 * c[1] - 0.227968 * c[2], 0.0, 1.0);
+      g = std::clamp(0.280085 * c[0] + 0.672501 * c[1] + 0.047413 * c[2], 0.0, 1.0);
+      b = std::clamp(-0.011820 * c[0] + 0.042940 * c[1] + 0.968881 * c[2], 0.0, 1.0);
+    }
     auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
     const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
     const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
@@ -234,14 +240,41 @@ double ColourBlindDifference(const art::Image& x, const art::Image& y) {
   return n ? sum / double(n) : 0;
 }
 
-// Orange and yellow wings were the closest pairs of the shop, one colour to red-green colour
-// blind players; they now differ in brightness too.
-TEST(ArtSkins, OrangeAndYellowStayApartToRedGreenColourBlindEyes) {
-  for (const char* family : {"Smileshark", "Three Eyed", "Etanon", "Ordax"}) {
-    SCOPED_TRACE(family);
-    const std::string name = family;
-    EXPECT_GT(ColourBlindDifference(Picture(name + " BO"), Picture(name + " BY")), 6.5);
+// The variants of one family share a shape, so their colours alone tell them apart: clearly
+// (20 in full colour), and still plainly to red-green colour blind eyes (12), from above and
+// from below.
+TEST(ArtSkins, VariantsOfAFamilyStayApartToEveryEyeFromAboveAndBelow) {
+  const auto& skins = art::ShipSkins();
+  for (const char* view : {"", " underside"}) {
+    for (std::size_t a = 0; a < skins.size(); ++a) {
+      for (std::size_t b = a + 1; b < skins.size(); ++b) {
+        if (skins[a].family != skins[b].family) continue;
+        SCOPED_TRACE(skins[a].name + " / " + skins[b].name + view);
+        const art::Image& x = Picture(skins[a].name + view);
+        const art::Image& y = Picture(skins[b].name + view);
+        EXPECT_GE(SeenDifference(x, y, false), 20);
+        EXPECT_GE(SeenDifference(x, y, true), 12);
+      }
+    }
   }
+}
+
+// Below, the Chicken still shows its beak and crest (and a wattle), not a plain pod: the red
+// and the orange of the top are there.
+TEST(ArtSkins, TheChickenShowsItsBeakAndCrestFromBelow) {
+  auto count = [](const art::Image& im, auto near) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < im.rgba.size(); i += 4)
+      n += im.rgba[i + 3] > 200 && near(im.rgba[i], im.rgba[i + 1], im.rgba[i + 2]);
+    return n;
+  };
+  auto red = [](int r, int g, int b) { return r > 90 && r > 2 * g && r > 2 * b; };
+  auto beak = [](int r, int g, int b) { return r > 150 && g > 70 && g < r - 40 && b < 60; };
+  const art::Image& below = Picture("Chicken underside");
+  const art::Image& plain = Picture("Station underside");
+  EXPECT_GT(count(below, red), 150) << "the crest";
+  EXPECT_GT(count(below, beak), 80) << "the beak";
+  EXPECT_LT(count(plain, red), 20) << "a ship without one shows none";
 }
 
 }  // namespace

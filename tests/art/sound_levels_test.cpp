@@ -31,8 +31,9 @@ std::vector<float> ThroughPhoneSpeaker(std::vector<float> s, int rate) {
 }
 
 double Played(const art::SoundLevel& level, const std::vector<float>& s, int rate) {
-  return level.loop ? art::loudness::Integrated(s, rate, level.playVolume, true)
-                    : art::loudness::MomentaryMax(s, rate, level.playVolume);
+  return level.loop
+             ? art::loudness::Integrated(s, rate, level.playVolume, true)
+             : art::loudness::MomentaryMax(art::AsHeard(level, s, rate), rate, level.playVolume);
 }
 
 TEST(ArtSoundLevels, EveryClipIsHeardAtItsRolesLoudness) {
@@ -46,23 +47,26 @@ TEST(ArtSoundLevels, EveryClipIsHeardAtItsRolesLoudness) {
   }
 }
 
+// Wherever an effect meets the music, even the quietest effect at its loudest stands 4 LU over
+// the loudest 400 ms of any tune; through a phone's speaker, which takes the lows out of the
+// effects' thuds and booms, still 2 LU.
 TEST(ArtSoundLevels, EffectsStandAboveTheMusicOnAnySpeaker) {
   for (bool phone : {false, true}) {
     SCOPED_TRACE(phone ? "phone speaker" : "full range");
-    double loudestTune = -100, quietestEffect = 0;
-    const char* quietest = "";
+    double loudestMusic = -100, quietestEffect = 0;
+    const char *quietest = "", *loudest = "";
     for (const art::SoundLevel& level : art::SoundLevels()) {
       const art::Sound* s = art::FindSound(level.name);
       ASSERT_NE(s, nullptr) << level.name;
       const auto heard = phone ? ThroughPhoneSpeaker(s->samples, s->sampleRate) : s->samples;
-      const double lufs = Played(level, heard, s->sampleRate);
       if (level.loop) {
-        loudestTune = std::max(loudestTune, lufs);
-      } else if (lufs < quietestEffect) {
+        const double lufs = art::loudness::MomentaryMax(heard, s->sampleRate, level.playVolume);
+        if (lufs > loudestMusic) loudestMusic = lufs, loudest = level.name;
+      } else if (const double lufs = Played(level, heard, s->sampleRate); lufs < quietestEffect) {
         quietestEffect = lufs, quietest = level.name;
       }
     }
-    EXPECT_GE(quietestEffect, loudestTune + 2) << quietest;
+    EXPECT_GE(quietestEffect, loudestMusic + (phone ? 2 : 4)) << quietest << " under " << loudest;
   }
 }
 

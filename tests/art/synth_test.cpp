@@ -1,12 +1,10 @@
-// The synthesiser's building blocks and the loop generator.
+// The synthesiser's building blocks.
 #include "art/synth.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "art/music.h"
 
 namespace {
 
@@ -99,58 +97,36 @@ TEST(ArtSynth, NormalizeAndFadesLeaveAClickFreePeak) {
   EXPECT_NEAR(s[500], 0.9f, 1e-6);
 }
 
-TEST(ArtMusic, LoopsAreSeamlessAndDeterministic) {
-  std::vector<float> calm;
-  for (bool drive : {false, true}) {
-    SCOPED_TRACE(drive ? "driving" : "calm");
-    art::LoopTune t;
-    t.bpm = 120;
-    t.barsPerChord = 1;
-    t.chords = {{45, {57, 60, 64}}, {41, {53, 57, 60}}};
-    t.drive = drive;
-    const art::Sound a = art::MakeLoop(t), b = art::MakeLoop(t);
-    EXPECT_NEAR(a.Seconds(), 4.0, 0.01);
-    ASSERT_EQ(a.samples, b.samples);
-    ASSERT_FALSE(a.samples.empty());
-    EXPECT_NEAR(Peak(a.samples), 0.9f, 0.01f);
-    float jump = 0;
-    for (size_t i = 1; i < a.samples.size(); ++i)
-      jump = std::max(jump, std::fabs(a.samples[i] - a.samples[i - 1]));
-    // The step across the seam is like any other step.
-    EXPECT_LE(std::fabs(a.samples.back() - a.samples.front()), jump);
-    EXPECT_LT(jump, 0.3f);
-    if (drive) {
-      EXPECT_NE(a.samples, calm);
-    } else {
-      calm = a.samples;
+// A note played block after block is the note rendered at once, sample for sample.
+TEST(ArtSynth, AVoicePlayedInBlocksIsTheVoiceRenderedAtOnce) {
+  Voice sweep;
+  sweep.wave = Wave::Saw;
+  sweep.freq = 880;
+  sweep.freqEnd = 220;
+  sweep.sweepTime = 0.1f;
+  sweep.vibratoHz = 6;
+  sweep.vibratoDepth = 0.3f;
+  sweep.hold = 0.12f;
+  Voice pulse = sweep;
+  pulse.wave = Wave::Square;
+  pulse.duty = 0.3f;
+  Voice noise;
+  noise.wave = Wave::Noise;
+  noise.seed = 9;
+  noise.env = {0.002f, 0.0f, 1.0f, 0.1f};
+  for (const Voice& v : {sweep, pulse, noise}) {
+    std::vector<float> whole;
+    Render(whole, v, 0, 44100);
+    for (std::size_t block : {1u, 31u, 256u, 5000u}) {
+      SCOPED_TRACE(block);
+      std::vector<float> parts(whole.size() + block, 0.f);
+      VoicePlayer p(v, 44100);
+      std::size_t at = 0;
+      while (p.Add(parts.data() + at, block)) at += block;
+      parts.resize(whole.size());
+      EXPECT_EQ(parts, whole);
     }
   }
-}
-
-// The driving rhythm puts a kick on every beat; the calm one only on beats 1 and 3.
-TEST(ArtMusic, DrivingLoopsHitEveryBeat) {
-  auto beatEnergy = [](bool drive) {
-    art::LoopTune t;
-    t.bpm = 120;
-    t.barsPerChord = 1;
-    t.chords = {{45, {57, 60, 64}}};
-    t.pad = t.arp = t.bell = t.bass = 0;  // drums alone
-    t.reverb = 0;
-    t.drive = drive;
-    art::Sound s = art::MakeLoop(t);
-    LowPass(s.samples, 150);  // the kick's band
-    // Energy in the first 80 ms after beats 1 and 2 (0.5 s apart at 120 bpm).
-    std::vector<double> e(2, 0);
-    for (int beat = 0; beat < 2; ++beat)
-      for (size_t i = 0; i < size_t(0.08 * Rate()); ++i) {
-        const size_t at = size_t(beat * 0.5 * Rate()) + i;
-        if (at < s.samples.size()) e[size_t(beat)] += double(s.samples[at]) * s.samples[at];
-      }
-    return e;
-  };
-  const auto calm = beatEnergy(false), driving = beatEnergy(true);
-  EXPECT_LT(calm[1], 0.2 * calm[0]);
-  EXPECT_GT(driving[1], 0.4 * driving[0]);
 }
 
 }  // namespace

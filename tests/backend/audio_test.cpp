@@ -75,7 +75,7 @@ TEST_F(AudioEnv, PlayedSoundReachesTheDevice) {
 
 // Sixteen copies of one clip started together (a run of near misses): once the copies that
 // give way have faded, the four kept sound, not a clipped pile of sixteen.
-TEST_F(AudioEnv, ABurstOfOneClipIsCappedAtTheDevice) {
+TEST_F(AudioEnv, ABurstOfOneClipInOneFrameIsOneVoiceAtTheDevice) {
   art::RegisterSound("backend_test.burst", [] {
     art::Sound s;
     s.sampleRate = 48000;
@@ -119,8 +119,8 @@ TEST_F(AudioEnv, ABurstOfOneClipIsCappedAtTheDevice) {
   int peak = 0;
   for (std::size_t f = from; f < to; ++f) peak = std::max(peak, at(f));
   EXPECT_GT(peak, int(0.15 * 32767)) << "the burst sounds";
-  // Four copies of 0.2 reach 0.8 at most, however they fall; sixteen would clip.
-  EXPECT_LT(peak, int(0.85 * 32767)) << "no more than four copies";
+  // Sixteen starts in one frame are one voice: two in phase would reach 0.4, the copy cap 0.6.
+  EXPECT_LT(peak, int(0.25 * 32767)) << "one voice";
 }
 
 TEST_F(AudioEnv, NoDeviceMeansSilentNotBroken) {

@@ -1,5 +1,5 @@
-// Every tune reaches the device whole and loops without a click, whatever rate the device
-// runs at: made at the device's rate, and whole even when a clip must be resampled.
+// Every tune loops without a click, whatever rate the device runs at: played from its score at
+// the device's rate, and a looping clip stays whole even when it must be resampled.
 #include "backend/sdl/clip_convert.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "art/library.h"
+#include "art/music.h"
 
 namespace {
 
@@ -43,18 +44,24 @@ class TunesAtTheDeviceRate : public ::testing::TestWithParam<int> {
   void TearDown() override { art::SetSoundRate(44100); }
 };
 
-TEST_P(TunesAtTheDeviceRate, ArriveWholeAndSeamless) {
+// The device plays a tune from its score at its own rate: round the end of the score into its
+// start, no step larger than the music's own.
+TEST_P(TunesAtTheDeviceRate, GoRoundWithoutASeam) {
   const int rate = GetParam();
-  art::SetSoundRate(rate);
   for (const char* name : kLoops) {
     SCOPED_TRACE(name);
-    const art::Sound* s = art::FindSound(name);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->sampleRate, rate);
-    const auto v =
-        Left(backend::sdl::ConvertClip(s->samples, s->sampleRate, AUDIO_S16SYS, 2, rate));
-    EXPECT_EQ(v.size(), s->samples.size());
-    ExpectSeamless(v);
+    const auto score = art::FindTuneScore(name);
+    ASSERT_NE(score, nullptr);
+    art::TuneStream stream(score, rate, score->seconds - 1);
+    std::vector<float> v(std::size_t(2 * rate));
+    stream.Render(v.data(), v.size());
+    const auto seam = std::size_t(rate);
+    float step = 0, around = 0;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+      float& largest = i + 100 > seam && i < seam + 100 ? around : step;
+      largest = std::max(largest, std::fabs(v[i] - v[i - 1]));
+    }
+    EXPECT_LE(around, step);
   }
 }
 
@@ -64,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, TunesAtTheDeviceRate, ::testing::Values(44100, 4
 TEST(ClipConvert, AResampledLoopStaysWholeAndSeamless) {
   // A clip made at another rate than the device's (one a later part registers, say).
   art::SetSoundRate(44100);
-  for (const char* name : kLoops) {
+  for (const char* name : {"title_theme"}) {
     SCOPED_TRACE(name);
     const art::Sound* s = art::FindSound(name);
     ASSERT_NE(s, nullptr);

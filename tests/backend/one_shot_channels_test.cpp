@@ -1,8 +1,10 @@
-// A burst of one clip keeps to its copy cap; other clips and finished copies are unaffected.
+// A burst of one clip keeps to its copy cap; starts of one clip close together are one voice;
+// other clips and finished copies are unaffected.
 #include "backend/sdl/one_shot_channels.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -16,8 +18,18 @@ struct Mixer {
   backend::sdl::OneShotChannels channels{10, 8, 4};
   std::vector<const void*> on = std::vector<const void*>(18, nullptr);  // channel -> clip
   std::vector<int> fadedOut;
-  int Play(const void* clip) {
-    const auto pick = channels.Take(clip, [&](int ch) { return on[std::size_t(ch)] != nullptr; });
+  double now = 0;
+  int merged = 0;
+  // By default each call comes two frames after the one before.
+  int Play(const void* clip, double after = 2.0 / 60) {
+    now += after;
+    const auto pick =
+        channels.Take(clip, now, [&](int ch) { return on[std::size_t(ch)] != nullptr; });
+    if (pick.merged) {
+      EXPECT_EQ(on[std::size_t(pick.play)], clip) << "merged into a copy of the same clip";
+      ++merged;
+      return pick.play;
+    }
     if (pick.fadeOut >= 0) {
       EXPECT_EQ(on[std::size_t(pick.fadeOut)], clip) << "only a copy of the same clip gives way";
       on[std::size_t(pick.fadeOut)] = &kFading;
@@ -77,6 +89,35 @@ TEST(OneShotChannels, OtherClipsAndFinishedCopiesAreLeftAlone) {
   }
 }
 
+TEST(OneShotChannels, StartsOfOneClipWithinAFewMillisecondsAreOneVoice) {
+  struct Case {
+    const char* what;
+    const void* second;
+    double after;  // seconds between the two starts
+    bool merged;
+  };
+  for (const Case& c : {Case{"same clip, same frame", &kA, 0, true},
+                        Case{"same clip, 5 ms later", &kA, 0.005, true},
+                        Case{"same clip, a frame later", &kA, 1.0 / 60, true},
+                        Case{"same clip, two frames later", &kA, 2.0 / 60, false},
+                        Case{"another clip, same frame", &kB, 0, false}}) {
+    SCOPED_TRACE(c.what);
+    Mixer m;
+    const int first = m.Play(&kA);
+    const int second = m.Play(c.second, c.after);
+    EXPECT_EQ(m.merged, c.merged ? 1 : 0);
+    EXPECT_EQ(second == first, c.merged);
+    EXPECT_EQ(m.Copies(&kA), c.merged || c.second != &kA ? 1 : 2);
+  }
+  // Three buttons in one frame, then one two frames later: two voices.
+  Mixer m;
+  m.Play(&kA);
+  m.Play(&kA, 0);
+  m.Play(&kA, 0.001);
+  m.Play(&kA, 2.0 / 60);
+  EXPECT_EQ(m.Copies(&kA), 2);
+}
+
 TEST(OneShotChannels, AFullMixerReplacesTheOldestSound) {
   Mixer m;
   std::vector<int> first;
@@ -87,6 +128,30 @@ TEST(OneShotChannels, AFullMixerReplacesTheOldestSound) {
   EXPECT_EQ(m.Play(&kB), first[1]);
   EXPECT_TRUE(m.fadedOut.empty());
   EXPECT_EQ(std::set<int>(first.begin(), first.end()).size(), 8u);
+}
+
+// A new one-shot gives way as far as the ones still sounding leave it room under the ceiling.
+TEST(OneShotChannels, ANewOneShotGivesWayToAPileUpAsFarAsItMust) {
+  struct Case {
+    const char* what;
+    double lufs;
+    std::vector<double> sounding;
+    double heard;  // the sum of all, as played after the new one's gain (LUFS)
+    bool whole;    // the new one plays at its own volume
+  };
+  for (const Case& c :
+       {Case{"alone", -20, {}, -20, true}, Case{"with a quiet one", -22, {-30}, -21.4, true},
+        Case{"a finale", -23, {-20, -22}, -17.5, false},
+        Case{"three near misses and a coin", -23, {-23, -23, -23}, -17.5, false}}) {
+    SCOPED_TRACE(c.what);
+    const float g = backend::sdl::HeadroomGain(c.lufs, c.sounding, -17.5);
+    EXPECT_EQ(g == 1.f, c.whole);
+    double power = std::pow(10.0, (c.lufs + 20 * std::log10(double(g))) / 10);
+    for (double l : c.sounding) power += std::pow(10.0, l / 10);
+    EXPECT_NEAR(10 * std::log10(power), c.heard, 0.1);
+  }
+  // Over the ceiling already: as quiet as it may go, never silenced.
+  EXPECT_FLOAT_EQ(backend::sdl::HeadroomGain(-20, {-16}, -17.5), 0.25f);
 }
 
 }  // namespace

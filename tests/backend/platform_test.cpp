@@ -171,10 +171,15 @@ TEST(PlatformDrawing, PicturesAreMadeWhenFirstDrawnAndReleasedPastTheBudget) {
   auto p = backend::sdl::Platform::Open(o, &error);
   ASSERT_TRUE(p) << error;
   EXPECT_EQ(p->PictureCounts().made, 0) << "nothing is made before it is drawn";
+  // The first frame asks for the picture; the worker's pace is its own, so the test waits for
+  // it there, and the frames after draw it.
   const auto frames = [&](const std::string& picture, int n) {
     engine::DrawList list;
     Quad(list, picture, engine::BlendMode::Alpha, 0, 0, 10, 10, Color::White());
-    for (int i = 0; i < n; ++i) p->Render(list);
+    for (int i = 0; i < n; ++i) {
+      p->Render(list);
+      if (i == 0) p->FinishPictures();
+    }
   };
   frames("backend_test.halves", 200);
   EXPECT_EQ(p->PictureCounts().released, 0) << "on screen: kept, even past the budget";
@@ -292,6 +297,48 @@ TEST(PlatformDrawing, PicturesNoFrameDrawsWhenTheyAreReadyAreDroppedNotHeld) {
   EXPECT_EQ(n.held, 2);
   EXPECT_EQ(n.made, 3);
   EXPECT_EQ(n.dropped, 1);
+}
+
+// Pictures made together go up a few at a time: no frame spends long uploading, and a frame that
+// is read still has them all.
+TEST(PlatformDrawing, PicturesMadeTogetherAreUploadedOverSeveralFrames) {
+  constexpr int kBig = 3;
+  // The first waits on the worker until the test lets it go; the others queue behind it.
+  std::promise<void> release;
+  const std::shared_future<void> go = release.get_future().share();
+  for (int i = 0; i < kBig; ++i)
+    art::RegisterPicture("backend_test.big" + std::to_string(i), [go, i] {
+      if (i == 0) go.wait();
+      art::Image img;
+      img.width = 1024;
+      img.height = 768;  // 3 MiB each: one fits a frame's uploads, two do not
+      img.rgba.assign(std::size_t(img.width) * img.height * 4, 255);
+      return img;
+    });
+  auto p = OpenHeadless();
+  if (!p) release.set_value();
+  ASSERT_TRUE(p);
+  engine::DrawList list;
+  list.clearColor = Color(0, 0, 1);
+  for (int i = 0; i < kBig; ++i)
+    Quad(list, "backend_test.big" + std::to_string(i), engine::BlendMode::Alpha, 100.f * i, 0, 100,
+         100, Color::White());
+  p->Render(list);
+  release.set_value();
+  while (p->PictureCounts().made < kBig) std::this_thread::yield();  // all made, none taken
+  for (int frame = 1; frame <= kBig; ++frame) {
+    p->Render(list);
+    EXPECT_EQ(p->PictureCounts().held, frame) << "one big picture a frame";
+  }
+
+  // Made together again for a frame that is read: all three are drawn.
+  auto q = OpenHeadless();
+  ASSERT_TRUE(q);
+  q->Render(list);
+  const Frame f = Capture(*q);
+  for (int i = 0; i < kBig; ++i)
+    EXPECT_TRUE(Near(f.At(50 + 100 * i, 50), {255, 255, 255})) << "picture " << i;
+  EXPECT_TRUE(Near(f.At(50, 300), {0, 0, 255}));
 }
 
 // ---- text ----

@@ -8,13 +8,19 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "art/library.h"
+#include "art/music.h"
 #include "backend/sdl/platform.h"
 #include "backend/sdl/sound_maker.h"
 #include "backend_fixture.h"
@@ -262,6 +268,63 @@ TEST_F(Tunes, TheWorkerDropsTheQueueOnStopAndCancelsOnlyWhatItHasNotStarted) {
   EXPECT_EQ(inHand.calls(), 1);
   EXPECT_EQ(queued.calls(), 0);
   EXPECT_EQ(cancelled.calls(), 0);
+}
+
+// A built-in tune is played from its score as it sounds: nothing is made or held for it, and
+// the device gets the score's stream itself, sample for sample (SDL's disk driver writes what
+// it mixed to a file, here as fast as it can).
+TEST_F(Tunes, ABuiltInTuneIsStreamedFromItsScoreAndHoldsNoSamples) {
+  const std::string file = TempDir() + "/streamed.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  int rate = 0;
+  {
+    auto p = OpenHeadless();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->AudioAvailable());
+    rate = art::SoundRate();
+    p->PlaySource(1, "soundtrack_2", 1, true);
+    EXPECT_TRUE(p->IsSourcePlaying(1)) << "at once: there is nothing to make";
+    // Everything the device writes from now on is the tune: wait for three seconds of it.
+    const std::uintmax_t from =
+        std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
+    const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+    while (std::filesystem::exists(file) &&
+           std::filesystem::file_size(file) < from + std::uintmax_t(rate) * 4 * 3 &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::yield();
+    EXPECT_EQ(p->SoundCounts().held, 0) << "no clip made for the tune";
+    p->StopSource(1);
+  }
+  unsetenv("SDL_DISKAUDIODELAY");
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), std::size_t(rate) * 4 * 2);
+  std::vector<int> left(bytes.size() / 4);
+  for (std::size_t f = 0; f < left.size(); ++f) {
+    std::int16_t v;
+    std::memcpy(&v, &bytes[f * 4], 2);
+    left[f] = v;
+  }
+  art::TuneStream score(art::FindTuneScore("soundtrack_2"), rate);
+  std::vector<float> want(std::size_t(rate) * 2);
+  score.Render(want.data(), want.size());
+  // The channel may have mixed a silent block or two before its stream took over.
+  std::size_t lead = 0;
+  while (lead < left.size() && left[lead] == 0) ++lead;
+  std::size_t first = 0;
+  while (first < want.size() && std::lround(want[first] * 32767.f) == 0) ++first;
+  ASSERT_GE(lead, first);
+  const std::size_t offset = lead - first;
+  // Up to half a second before the end of the file, where the source was stopped.
+  const std::size_t end = std::min(want.size(), left.size() - offset - std::size_t(rate) / 2);
+  ASSERT_GE(end, std::size_t(rate) * 3 / 2);
+  int worst = 0;
+  for (std::size_t f = first; f < end; ++f)
+    worst = std::max(worst, std::abs(left[offset + f] - int(std::lround(want[f] * 32767.f))));
+  EXPECT_LE(worst, 1) << "the score as the device got it";
 }
 
 }  // namespace

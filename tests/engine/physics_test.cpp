@@ -175,7 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
             [](GameObject&, GameObject& p, int s) {
               p.GetComponent<BoxCollider>()->offset = {s >= 10 && s < 20 ? 5.f : 0.f, 0};
             },
-            2, 1}),
+            2, 1},
+        ShapeChangeCase{"ColliderObjectMovesOutAndBack",
+                        [](GameObject&, GameObject& p, int s) {
+                          p.transform.localPosition = {s >= 10 && s < 20 ? 5.f : 0.f, 0, 0};
+                        },
+                        2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, VelocityMovesABodyWithoutGravityOrLoss) {
@@ -275,6 +280,61 @@ TEST_F(PhysicsTest, HidingOneOfAnOverlappingPairEndsTheOverlapForTheOther) {
   StepFrames(1);
   EXPECT_EQ(Count(log, "Zone.TriggerEnter:Shot"), 2);
   EXPECT_EQ(Count(log, "Shot.TriggerEnter:Zone"), 2);
+}
+
+TEST_F(PhysicsTest, ATriggerTurningSolidInsideEndsItsOverlapAndBeginsAContact) {
+  Fixed("Wall", {0, 0}, false);
+  GameObject& shot = Mover("Shot", {0, 0}, true);
+  StepFrames(2);
+  shot.GetComponent<CircleCollider>()->isTrigger = false;
+  StepFrames(2);
+  shot.GetComponent<CircleCollider>()->isTrigger = true;
+  StepFrames(2);
+  EXPECT_EQ(Hits("Shot"), Log({"Shot.TriggerEnter:Wall", "Shot.TriggerExit:Wall",
+                               "Shot.CollisionEnter:Wall", "Shot.TriggerEnter:Wall"}));
+  EXPECT_EQ(Hits("Wall"), Log({"Wall.TriggerEnter:Shot", "Wall.TriggerExit:Shot",
+                               "Wall.CollisionEnter:Shot", "Wall.TriggerEnter:Shot"}));
+}
+
+TEST_F(PhysicsTest, ADestroyedColliderEndsItsOverlapsUnheardAndANewOneBeginsAfresh) {
+  Fixed("Zone", {0, 0}, true);
+  GameObject& first = Mover("Shot", {0, 0}, true);
+  StepFrames(2);
+  world.Destroy(first);
+  StepFrames(2);
+  EXPECT_EQ(Hits("Zone"), Log({"Zone.TriggerEnter:Shot"}));
+  Mover("Shot", {0, 0}, true);
+  StepFrames(2);
+  EXPECT_EQ(Hits("Zone"), Log({"Zone.TriggerEnter:Shot", "Zone.TriggerEnter:Shot"}));
+}
+
+// Which body a collider hangs on follows the hierarchy as it changes.
+TEST_F(PhysicsTest, AColliderFollowsItsNearestEnabledBodyAsTheHierarchyChanges) {
+  GameObject& a = Tagged("A", {0, 0});
+  auto& bodyA = a.AddComponent<Rigidbody>();
+  GameObject& b = Tagged("B", {20, 0});
+  b.AddComponent<Rigidbody>();
+  GameObject& part = Tagged("Part", {0, 0}, &b);
+  auto& box = part.AddComponent<BoxCollider>();
+  StepFrames(1);
+  EXPECT_EQ(box.attachedRigidbody(), b.GetComponent<Rigidbody>());
+
+  part.SetParent(&a);
+  StepFrames(1);
+  EXPECT_EQ(box.attachedRigidbody(), &bodyA);
+  Fixed("Probe", {0, 0}, true);
+  StepFrames(1);
+  EXPECT_EQ(Count(log, "Probe.TriggerEnter:Part"), 1);
+
+  auto& own = part.AddComponent<Rigidbody>();
+  EXPECT_EQ(box.attachedRigidbody(), &own);
+  own.enabled = false;
+  EXPECT_EQ(box.attachedRigidbody(), &bodyA);
+  own.enabled = true;
+  EXPECT_EQ(box.attachedRigidbody(), &own);
+  world.Destroy(own.gameObject());
+  StepFrames(1);
+  EXPECT_EQ(world.Physics().bodyCount(), 3);  // A, B and the probe's fixed body
 }
 
 TEST_F(PhysicsTest, PairsMeetOnlyWhenEachCategoryIsInTheOthersMask) {

@@ -20,6 +20,7 @@
 #include "progression/random_skin.h"
 #include "run/score_script.h"
 #include "scenes/scenes.h"
+#include "screen_base/sfx_player.h"
 #include "services/game_services.h"
 #include "shop/catalogue.h"
 #include "shop/random_roll.h"
@@ -339,7 +340,7 @@ TEST_F(Payout, AClaimMovesEveryCoinOneAtATimeWithASaveEach) {
   EXPECT_FALSE(Shown("AwardBox"));
 }
 
-TEST_F(Payout, EveryArrivingCoinIsSeenAndHeardOnTheCounter) {
+TEST_F(Payout, EveryArrivingCoinIsSeenOnTheCounterAndTheTallyIsOneSteadySound) {
   Open(0, 9);
   audio_.shots.clear();
   Tap("ClaimButton");
@@ -348,9 +349,47 @@ TEST_F(Payout, EveryArrivingCoinIsSeenAndHeardOnTheCounter) {
     Frames(1);
     biggest = std::max(biggest, Get("CoinIcon").transform.localScale.x);
   }
-  EXPECT_EQ(Shots("coin"), 9);
   EXPECT_GT(biggest, 1.2f);
   EXPECT_TRUE(Drawn("9"));
+  EXPECT_EQ(Shots("coin"), 0) << "the tally is not a coin clip per coin";
+  EXPECT_GE(Shots("coin_tally"), 1);
+}
+
+TEST_F(Payout, TheTallyTicksAtABoundedSteadyRateHoweverFastTheCoinsCome) {
+  for (double frame : {0.004, 1.0 / 60, 0.05}) {
+    SCOPED_TRACE(frame);
+    SyncedVariables::CoinWallet = 0;
+    Open(0, 120);
+    audio_.shots.clear();
+    Tap("ClaimButton");
+    std::vector<double> ticks;
+    double firstCoin = -1, lastCoin = -1;
+    std::int64_t last = SyncedVariables::CoinWallet;
+    for (int i = 0; i < 4000 && CoinScript::coin_amount > 0; ++i) {
+      const size_t before = audio_.shots.size();
+      Frames(1, frame);
+      const double now = world_->Time().realtimeSinceStartup;
+      for (size_t k = before; k < audio_.shots.size(); ++k)
+        if (audio_.shots[k].clip == "coin_tally") ticks.push_back(now);
+      if (SyncedVariables::CoinWallet > last) {
+        if (firstCoin < 0) firstCoin = now;
+        lastCoin = now;
+      }
+      last = SyncedVariables::CoinWallet;
+    }
+    ASSERT_EQ(SyncedVariables::CoinWallet, 120);
+    EXPECT_EQ(Shots("coin"), 0);
+    for (size_t i = 1; i < ticks.size(); ++i)
+      EXPECT_GE(ticks[i] - ticks[i - 1], screen_base::SFXPlayer::kTallyTickSeconds - 1e-6) << i;
+    // Steady: a tick for (about) every interval the coins kept coming.
+    const double span = lastCoin - firstCoin;
+    EXPECT_GE(double(ticks.size()), span / screen_base::SFXPlayer::kTallyTickSeconds * 0.7);
+    for (const auto& shot : audio_.shots) {
+      if (shot.clip == "coin_tally") {
+        EXPECT_FLOAT_EQ(shot.volume, 0.2f);
+      }
+    }
+  }
 }
 
 TEST_F(Payout, PressingAgainOrTheBackKeyDuringTheClaimPaysNoCoinTwice) {

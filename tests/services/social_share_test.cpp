@@ -158,7 +158,9 @@ TEST_F(SocialShareTest, OneNoticeSaysWhatSharingDidOrWhatFailed) {
     Frames(1);
     EXPECT_EQ(world_->Notice(), c.notice);
     Frames(1);
-    if (!c.capture) EXPECT_TRUE(Drawn(c.notice)) << "on screen";
+    if (!c.capture) {
+      EXPECT_TRUE(Drawn(c.notice)) << "on screen";
+    }
   }
   platform::Current().shareSheet = nullptr;
   share_->ShareScore();

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "art/library.h"
+#include "art/loudness.h"
+#include "art/music.h"
+#include "art/sound_levels.h"
 #include "backend/sdl/audio_device.h"
 #include "backend/sdl/browser_sound.h"
 #include "backend/sdl/stderr_capture.h"
@@ -18,9 +22,24 @@ namespace {
 constexpr int kSourceChannels = 16;
 constexpr int kOneShotChannels = 48;
 constexpr int kOneShotGroup = 1;
-// Copies of one clip that may sound at once: a burst stays a burst without piling up.
-constexpr int kCopiesOfAClip = 4;
+// Copies of one clip that may sound at once: a burst stays a burst without piling up. Three
+// copies stand 5 dB over one; a run of near misses at four stood 3 LU over the loudest effect.
+constexpr int kCopiesOfAClip = 3;
 constexpr int kGiveWayMs = 25;  // the fade of a copy that gives way
+// Starts of one clip closer than this are one voice: the ear hears two starts under about 20 ms
+// apart as one sound, only louder (the same frame asking twice, or the next at 60 Hz); two
+// frames apart they are two.
+constexpr double kMergeSeconds = 0.02;
+// No pile-up of one-shots louder than this (momentary, as played; the loudest single effect
+// is -20 LUFS): a new one gives way as far as it must.
+constexpr double kPileUpCeiling = -17.5;
+
+// A clip's loudest 400 ms at this volume, from its role's level; nothing for a clip without one.
+std::optional<double> PlayedLufs(const std::string& clip, float volume) {
+  const art::SoundLevel* level = art::FindSoundLevel(clip);
+  if (!level || level->loop || !(volume > 0) || !(level->playVolume > 0)) return std::nullopt;
+  return level->targetLufs + 20 * std::log10(double(volume) / double(level->playVolume));
+}
 
 constexpr int kRequestedRate = 44100;  // the device may choose its own (48 kHz, often)
 
@@ -33,6 +52,10 @@ int OpenAudio() {
   return result;
 }
 
+// The silent chunk a streamed tune's channel loops: long enough that a device block seldom
+// wraps round it.
+constexpr int kSilenceFrames = 16384;
+
 int MixVolume(float volume) {
   if (!(volume > 0.f)) return 0;  // also NaN
   return static_cast<int>(std::lround(std::min(volume, 1.f) * MIX_MAX_VOLUME));
@@ -40,7 +63,14 @@ int MixVolume(float volume) {
 
 }  // namespace
 
-Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip) {
+struct Mixer::Stream {
+  std::unique_ptr<art::TuneStream> tune;
+  std::uint16_t format;
+  int channels;
+  std::vector<float> mono;  // the block being written, sized ahead so the callback seldom allocates
+};
+
+Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip, kMergeSeconds) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine::Log(std::string("audio unavailable (SDL: ") + SDL_GetError() + "); running silent");
     return;
@@ -104,7 +134,11 @@ void Mixer::CloseDevice() {
   if (!open_) return;
   // Channels read the clips' buffers: stop them before anything is freed. The clips are in this
   // device's format, so they go with it.
-  Mix_HaltChannel(-1);
+  Mix_HaltChannel(-1);  // also takes every stream's effect off its channel
+  streams_.clear();
+  if (silence_) Mix_FreeChunk(silence_);
+  silence_ = nullptr;
+  silencePcm_.clear();
   for (auto& [name, clip] : clips_)
     if (clip.chunk) Mix_FreeChunk(clip.chunk);
   clips_.clear();
@@ -169,6 +203,7 @@ void Mixer::Ask(const std::string& name) {
 
 void Mixer::Prepare(const std::string& clip) {
   if (!open_ || clip.empty() || clips_.contains(clip)) return;
+  if (CanStream(clip)) return;  // nothing to make: the score is played as it sounds
   askedAhead_.insert(clip);
   Ask(clip);
 }
@@ -228,10 +263,28 @@ void Mixer::PlayOneShot(const std::string& clip, float volume) {
     askedAhead_.insert(clip);  // not heard this once; kept for the next
     return;
   }
-  const auto [channel, fadeOut] = oneShots_.Take(chunk, [](int c) { return Mix_Playing(c) != 0; });
+  const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+  const auto [channel, fadeOut, merged] =
+      oneShots_.Take(chunk, now, [](int c) { return Mix_Playing(c) != 0; });
+  if (merged) {  // the copy just started is this one, at the louder of the two volumes
+    Mix_Volume(channel, std::max(Mix_Volume(channel, -1), MixVolume(volume)));
+    return;
+  }
   if (fadeOut >= 0) Mix_FadeOutChannel(fadeOut, kGiveWayMs);
   // The channel is idle (or about to be replaced), so its volume can be set before it starts.
   Mix_HaltChannel(channel);
+  oneShotLufs_.resize(std::size_t(kOneShotChannels), art::loudness::kSilent);
+  const auto slot = [](int c) { return std::size_t(c - kSourceChannels); };
+  if (const std::optional<double> lufs = PlayedLufs(clip, volume)) {
+    std::vector<double> sounding;
+    for (int c = kSourceChannels; c < kSourceChannels + kOneShotChannels; ++c)
+      if (c != channel && c != fadeOut && Mix_Playing(c)) sounding.push_back(oneShotLufs_[slot(c)]);
+    const float gain = HeadroomGain(*lufs, sounding, kPileUpCeiling);
+    volume *= gain;
+    oneShotLufs_[slot(channel)] = *lufs + 20 * std::log10(double(gain));
+  } else {
+    oneShotLufs_[slot(channel)] = art::loudness::kSilent;
+  }
   Mix_Volume(channel, MixVolume(volume));
   Mix_PlayChannel(channel, chunk, 0);
 }
@@ -262,7 +315,10 @@ void Mixer::PlaySource(int source, const std::string& clip, float volume, bool l
   // Whatever the source played before stops now, even when the new clip comes later.
   if (auto it = sourceChannel_.find(source); it != sourceChannel_.end())
     Mix_HaltChannel(it->second);
-  if (Mix_Chunk* chunk = FindChunk(clip))
+  EndStream(source);
+  if (loop && CanStream(clip))
+    StartStream(source);
+  else if (Mix_Chunk* chunk = FindChunk(clip))
     StartSource(source, chunk);
   else if (maker_ && maker_->Pending(clip))
     sources_[source].waiting = true;
@@ -299,8 +355,69 @@ void Mixer::StopSource(int source) {
   auto it = sourceChannel_.find(source);
   if (it == sourceChannel_.end()) return;
   Mix_HaltChannel(it->second);
+  EndStream(source);
   channelSource_[it->second] = 0;
   sourceChannel_.erase(it);
+}
+
+bool Mixer::CanStream(const std::string& clip) const {
+  return open_ && (format_ == AUDIO_S16SYS || format_ == AUDIO_F32SYS) && channels_ > 0 &&
+         art::FindTuneScore(clip) != nullptr;
+}
+
+void Mixer::StartStream(int source) {
+  const Source& s = sources_.at(source);
+  const int channel = ChannelForSource(source);
+  if (channel < 0) return;
+  if (!silence_) {
+    const int bytes = format_ == AUDIO_F32SYS ? 4 : 2;
+    silencePcm_.assign(std::size_t(kSilenceFrames) * std::size_t(channels_ * bytes), 0);
+    silence_ = Mix_QuickLoad_RAW(silencePcm_.data(), static_cast<Uint32>(silencePcm_.size()));
+    if (!silence_) return;
+  }
+  Mix_HaltChannel(channel);
+  auto stream = std::make_unique<Stream>();
+  stream->tune = art::OpenTune(s.clip, frequency_);
+  stream->format = format_;
+  stream->channels = channels_;
+  stream->mono.resize(8192);
+  // The chunk is silence, so nothing is heard until the effect plays the score; the effect comes
+  // last, so that no block of the score is rendered before the channel is heard.
+  Mix_Volume(channel, MixVolume(s.volume));
+  Mix_PlayChannel(channel, silence_, -1);
+  if (paused()) Mix_Pause(channel);
+  if (Mix_RegisterEffect(channel, &Mixer::StreamEffect, nullptr, stream.get()) == 0) {
+    engine::Log("cannot stream \"" + s.clip + "\" (SDL_mixer: " + Mix_GetError() + ")");
+    Mix_HaltChannel(channel);
+    return;
+  }
+  streams_[source] = std::move(stream);
+}
+
+void Mixer::EndStream(int source) {
+  // Its channel is halted already, which took the effect off under the audio lock: the
+  // callback has let go of it.
+  streams_.erase(source);
+}
+
+void Mixer::StreamEffect(int /*channel*/, void* stream, int len, void* udata) {
+  auto& s = *static_cast<Stream*>(udata);
+  const int bytes = s.format == AUDIO_F32SYS ? 4 : 2;
+  const auto frames = std::size_t(len / (bytes * s.channels));
+  if (s.mono.size() < frames) s.mono.resize(frames);
+  s.tune->Render(s.mono.data(), frames);
+  if (s.format == AUDIO_F32SYS) {
+    auto* out = static_cast<float*>(stream);
+    for (std::size_t f = 0; f < frames; ++f)
+      for (int c = 0; c < s.channels; ++c) *out++ = s.mono[f];
+  } else {
+    auto* out = static_cast<std::int16_t*>(stream);
+    for (std::size_t f = 0; f < frames; ++f) {
+      const auto v =
+          static_cast<std::int16_t>(std::lround(std::clamp(s.mono[f], -1.f, 1.f) * 32767.f));
+      for (int c = 0; c < s.channels; ++c) *out++ = v;
+    }
+  }
 }
 
 void Mixer::SetSourceVolume(int source, float volume) {

@@ -12,6 +12,10 @@
 #include "backend/sdl/one_shot_channels.h"
 #include "backend/sdl/sound_maker.h"
 
+namespace art {
+class TuneStream;
+}
+
 namespace backend::sdl {
 
 class Mixer {
@@ -23,6 +27,8 @@ class Mixer {
   Mixer& operator=(const Mixer&) = delete;
 
   bool available() const { return open_; }
+  // A built-in tune is played from its score as it sounds: the audio callback renders each block
+  // as the device asks for it, so a tune of minutes holds no minutes of samples.
   // Clips are made on a worker (see SoundMaker), so no call here waits for one. A source asked
   // to play a clip not made yet starts once it is (and counts as playing meanwhile); a one-shot
   // whose clip is not made yet is not heard that once. A one-shot heard late would no longer
@@ -69,6 +75,13 @@ class Mixer {
   int ChannelForSource(int source);
   void ApplyPause();
   bool paused() const { return enginePaused_ || suspended_; }
+  // A tune streamed on the source's channel: a silent looping chunk whose every block the
+  // channel's effect fills from the score. Only for a device format the effect can write.
+  struct Stream;
+  bool CanStream(const std::string& clip) const;
+  void StartStream(int source);
+  void EndStream(int source);
+  static void StreamEffect(int channel, void* stream, int len, void* udata);
 
   bool subsystem_ = false;
   bool open_ = false;
@@ -90,6 +103,10 @@ class Mixer {
   std::unordered_map<int, int> sourceChannel_;  // engine source id -> reserved channel
   std::vector<int> channelSource_;              // reserved channel -> source id, 0 = none
   OneShotChannels oneShots_;
+  std::vector<double> oneShotLufs_;  // per one-shot channel: what it was started at, as played
+  std::unordered_map<int, std::unique_ptr<Stream>> streams_;  // by source; the callback's own
+  std::vector<std::uint8_t> silencePcm_;
+  Mix_Chunk* silence_ = nullptr;
   bool loggedNoSourceChannel_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,11 @@ struct Platform::PictureCache {
   };
   std::unordered_map<std::string, Held> textures;
   PictureMaker maker;
+  // Made, and waiting for a frame with room to upload it (see UploadMadePictures).
+  std::deque<std::pair<std::string, std::optional<art::Image>>> ready;
+  bool Ready(const std::string& name) const {
+    return std::any_of(ready.begin(), ready.end(), [&](const auto& r) { return r.first == name; });
+  }
   // The frame each picture on its way was last drawn in: one no frame draws any more is not
   // wanted when it is ready.
   std::unordered_map<std::string, long> asked;
@@ -498,6 +504,10 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
     return it->second.texture;
   }
   if (pictures_->missing.contains(name)) return nullptr;
+  if (pictures_->Ready(name)) {  // made, and uploaded by a frame to come
+    frameComplete_ = false;
+    return nullptr;
+  }
   // Made on the worker; this frame goes without it.
   pictures_->asked[name] = renderedFrames_;
   pictures_->maker.Request(name);
@@ -507,13 +517,23 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
 
 void Platform::FinishPictures() {
   pictures_->maker.WaitAll();
-  UploadMadePictures();
+  UploadMadePictures(/*all=*/true);
 }
 
-void Platform::UploadMadePictures() {
-  for (auto& [name, img] : pictures_->maker.TakeDone()) {
+void Platform::UploadMadePictures(bool all) {
+  for (auto& done : pictures_->maker.TakeDone()) pictures_->ready.push_back(std::move(done));
+  // An upload costs the main thread time in step with its pixels (the edges bled, the texture
+  // filled): the pictures a new screen asks for together are spread over frames, so that none
+  // of them runs long. At least one goes up each frame.
+  std::size_t bytes = 0;
+  while (!pictures_->ready.empty()) {
+    auto& [name, img] = pictures_->ready.front();
+    const std::size_t size = img ? img->rgba.size() : 0;
+    if (!all && bytes > 0 && bytes + size > kUploadBytesPerFrame) break;
+    bytes += size;
     pictures_->asked.erase(name);
     UploadPicture(name, std::move(img));  // its pixels go once the texture holds them
+    pictures_->ready.pop_front();
   }
 }
 
@@ -524,6 +544,7 @@ void Platform::DropUnwantedPictures() {
       continue;
     }
     pictures_->maker.Cancel(it->first);
+    std::erase_if(pictures_->ready, [&](const auto& r) { return r.first == it->first; });
     it = pictures_->asked.erase(it);
   }
 }
@@ -603,7 +624,9 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   }
   if (count == 0) return;
   SDL_Texture* tex = c.picture.empty() ? nullptr : PictureTexture(c.picture);
-  if (!tex && !c.picture.empty() && pictures_->maker.Pending(c.picture)) return;
+  if (!tex && !c.picture.empty() &&
+      (pictures_->maker.Pending(c.picture) || pictures_->Ready(c.picture)))
+    return;
   const bool flat = !tex;
   if (flat) tex = WhiteTexture();
   if (!tex) return;
@@ -781,6 +804,7 @@ bool Platform::CapturePng(const std::string& path) {
   if (!frameComplete_) {
     // A frame that is read is drawn whole: wait for its pictures, then draw it again.
     pictures_->maker.WaitAll();
+    UploadMadePictures(/*all=*/true);
     const long frames = renderedFrames_;
     Render(incomplete_);
     renderedFrames_ = frames;  // the same frame, drawn twice

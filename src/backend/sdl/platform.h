@@ -131,7 +131,9 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   Platform() = default;
   void UpdateViewport();
   SDL_Texture* PictureTexture(const std::string& name);
-  void UploadMadePictures();
+  // Uploads the pictures made since, up to kUploadBytesPerFrame of pixels unless `all`.
+  void UploadMadePictures(bool all = false);
+  static constexpr std::size_t kUploadBytesPerFrame = std::size_t(4) << 20;
   void UploadPicture(const std::string& name, std::optional<art::Image> img);
   void ReleaseOverBudget();
   // Gives up the pictures on their way that no frame has drawn for kKeepDrawnFrames (a scene
