@@ -489,16 +489,20 @@ int Session::Finish() {
     const double real = std::chrono::duration<double>(Clock::now() - started_).count();
     scenes::Autopilot::TallyWallet();  // coins that arrived after the pilot's last look
     const auto& st = scenes::Autopilot::stats;
+    char cutOff[80] = "";
+    if (st.cutOffScore > 0)
+      std::snprintf(cutOff, sizeof cutOff, " (the last run, cut off at %d, is not saved)",
+                    st.cutOffScore);
     char atOneMinute[64] = "";
     if (peakAtOneMinute_ > 0)
       std::snprintf(atOneMinute, sizeof atOneMinute, " (%.1f MB after the first minute)",
                     peakAtOneMinute_);
     std::printf(
-        "autoplay: %d runs, best score %d, total score %lld, %lld events, %lld coins banked, "
+        "autoplay: %d runs, best score %d%s, total score %lld, %lld events, %lld coins banked, "
         "experience level %d, %lld coins spent on %d buys, state %s, %.1f game "
         "seconds per "
         "real second, peak memory %.1f MB%s, %d career levels completed, career level %d\n",
-        st.runs, st.bestScore, static_cast<long long>(st.totalScore),
+        st.runs, st.bestScore, cutOff, static_cast<long long>(st.totalScore),
         static_cast<long long>(st.eventsSpawned), static_cast<long long>(st.coinsBanked),
         int(player_data::SyncedVariables::level), static_cast<long long>(st.coinsSpent), st.buys,
         Hex64(hash_.value()).c_str(), real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(),
@@ -594,6 +598,7 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  IgnoreFileSizeLimitSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const auto cl = ParseCommandLine(args, &error);
@@ -601,6 +606,13 @@ int Main(int argc, char** argv) {
     std::cerr << "orbelia: " << error << "\n";
     return 2;
   }
+  // Outputs are checked before anything opens: a run is not played for a file it cannot write.
+  for (const auto& [path, flag] :
+       {std::pair{cl->record, "--record"}, {cl->screenshot, "--screenshot"}})
+    if (!path.empty() && !platform::ReplaceableTarget(path, &error)) {
+      std::cerr << "orbelia: " << flag << ": " << error << "\n";
+      return 2;
+    }
   if (cl->help) {
     std::cout << UsageText();
     return 0;

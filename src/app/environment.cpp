@@ -15,6 +15,7 @@
 #include "platform/services.h"
 #include "platform/share_sheet.h"
 #include "platform/synced_store.h"
+#include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 
 #ifdef __EMSCRIPTEN__
@@ -31,7 +32,8 @@ Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads,
   synced_ = std::make_unique<platform::SyncedStore>(player_data::SyncedSchema(),
                                                     SyncedPath(paths.dataDir));
   synced_->Load();
-  settings_ = std::make_unique<platform::LocalSettings>(SettingsPath(paths.dataDir));
+  settings_ = std::make_unique<platform::LocalSettings>(SettingsPath(paths.dataDir),
+                                                        player_data::SettingsRanges());
   settings_->Load();
   notifications_ = std::make_unique<platform::DesktopNotifications>(paths.dataDir);
   crashReporter_ = std::make_unique<platform::DesktopCrashReporter>(paths.dataDir);

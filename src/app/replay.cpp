@@ -11,20 +11,16 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/object.h"
-#include "engine/world.h"
-#include "player_data/coin_wallet.h"
-#include "run/event_spawner.h"
-#include "run/score_script.h"
-#include "run/spaceship.h"
+#include "platform/local_settings.h"
+#include "platform/variables.h"
+#include "player_data/local_settings.h"
+#include "player_data/synced_variables.h"
 
 namespace app {
 namespace {
 
-// The largest frame count and touch id a recording holds; where long has 32 bits (the browser),
-// its largest value.
-constexpr long kMostFrames =
-    static_cast<long>(std::min<long long>(1LL << 40, std::numeric_limits<long>::max()));
+// The largest touch id a recording holds; where long has 32 bits (the browser), its largest
+// value.
 constexpr long kMostTouchId =
     static_cast<long>(std::min<long long>(1LL << 62, std::numeric_limits<long>::max()));
 
@@ -66,6 +62,11 @@ bool ParseU64(const std::string& s, int base, std::uint64_t* out) {
   return true;
 }
 
+// A number that was a float when it was recorded: anything beyond a float's range was not.
+bool ParseFloat(const std::string& s, double* out) {
+  return ParseDouble(s, out) && std::fabs(*out) <= double(std::numeric_limits<float>::max());
+}
+
 bool ParseLong(const std::string& s, long lo, long hi, long* out) {
   std::uint64_t v = 0;
   if (!ParseU64(s, 10, &v) || v < static_cast<std::uint64_t>(lo) ||
@@ -96,11 +97,11 @@ bool ParseFrame(const std::vector<std::string>& w, long* count, ReplayFrame* f) 
   long width = 0, height = 0, buttons = 0, back = 0, touches = 0;
   std::uint64_t held = 0, down = 0, up = 0;
   double px = 0, py = 0;
-  if (!ParseLong(w[1], 1, kMostFrames, count) || !ParseDouble(w[2], &f->dt) || f->dt < 0 ||
-      !ParseLong(w[3], 1, 1 << 16, &width) || !ParseLong(w[4], 1, 1 << 16, &height) ||
+  if (!ParseLong(w[1], 1, kMaxReplayFrames, count) || !ParseDouble(w[2], &f->dt) || f->dt < 0 ||
+      !ParseLong(w[3], 1, kMaxScreenSide, &width) || !ParseLong(w[4], 1, kMaxScreenSide, &height) ||
       !ParseU64(w[5], 16, &held) || !ParseU64(w[6], 16, &down) || !ParseU64(w[7], 16, &up) ||
-      held > 0xffffffffu || down > 0xffffffffu || up > 0xffffffffu || !ParseDouble(w[8], &px) ||
-      !ParseDouble(w[9], &py) || !ParseLong(w[10], 0, 7, &buttons) ||
+      held > 0xffffffffu || down > 0xffffffffu || up > 0xffffffffu || !ParseFloat(w[8], &px) ||
+      !ParseFloat(w[9], &py) || !ParseLong(w[10], 0, 7, &buttons) ||
       !ParseLong(w[11], 0, 1, &back) || !ParseLong(w[12], 0, kMaxTouches, &touches) ||
       w.size() != 13 + 4 * static_cast<size_t>(touches))
     return false;
@@ -120,8 +121,8 @@ bool ParseFrame(const std::vector<std::string>& w, long* count, ReplayFrame* f) 
     const size_t at = 13 + 4 * static_cast<size_t>(i);
     long id = 0, phase = 0;
     double x = 0, y = 0;
-    if (!ParseLong(w[at], 0, kMostTouchId, &id) || !ParseDouble(w[at + 1], &x) ||
-        !ParseDouble(w[at + 2], &y) ||
+    if (!ParseLong(w[at], 0, kMostTouchId, &id) || !ParseFloat(w[at + 1], &x) ||
+        !ParseFloat(w[at + 2], &y) ||
         !ParseLong(w[at + 3], 0, static_cast<long>(engine::TouchPhase::Canceled), &phase))
       return false;
     in.touches.push_back({id,
@@ -187,34 +188,6 @@ void RunHash::Mix(std::uint64_t v) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   h_ = z ^ (z >> 31);
-}
-
-void RunHash::Fold(engine::World& world) {
-  Mix(static_cast<std::uint64_t>(world.Time().frameCount));
-  Mix(static_cast<std::uint64_t>(world.physicsStepCount()));
-  const engine::Scene* scene = world.ActiveScene();
-  Mix(scene ? Checksum(scene->name()) : 0);
-  Mix(static_cast<std::uint64_t>(run::ScoreScript::score));
-  Mix(static_cast<std::uint64_t>(player_data::CoinScript::coin_amount));
-  // The spawner counts its spawns modulo 25; a new spawner (a new run) starts again at 0.
-  if (const auto* spawner = world.FindObjectOfType<run::EventSpawner>()) {
-    const unsigned long id = spawner->gameObject().id();
-    if (id != spawnerId_) {
-      spawnerId_ = id;
-      spawnerCount_ = 0;
-    }
-    events_ += ((spawner->counterGC - spawnerCount_) % 25 + 25) % 25;
-    spawnerCount_ = spawner->counterGC;
-    Mix(static_cast<std::uint64_t>(spawner->prevEvent));
-  }
-  Mix(static_cast<std::uint64_t>(events_));
-  if (const auto* ship = world.FindObjectOfType<run::Spaceship>()) {
-    const engine::Vec3 p = ship->gameObject().Position();
-    Mix(BitsOf<std::uint32_t>(p.x) | std::uint64_t(BitsOf<std::uint32_t>(p.y)) << 32);
-  } else {
-    Mix(~0ull);
-  }
-  for (std::uint64_t s : world.Rng().State()) Mix(s);
 }
 
 // ---- recording ----
@@ -325,8 +298,9 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& ve
   long n = 0, w = 0, h = 0;
   if (auto s = field("seed"); !s || s->size() != 2 || !ParseU64((*s)[1], 10, &r.header.seed))
     return damaged("seed");
-  if (auto s = field("screen"); !s || s->size() != 3 || !ParseLong((*s)[1], 1, 1 << 16, &w) ||
-                                !ParseLong((*s)[2], 1, 1 << 16, &h))
+  if (auto s = field("screen"); !s || s->size() != 3 ||
+                                !ParseLong((*s)[1], 1, kMaxScreenSide, &w) ||
+                                !ParseLong((*s)[2], 1, kMaxScreenSide, &h))
     return damaged("screen");
   r.header.width = static_cast<int>(w);
   r.header.height = static_cast<int>(h);
@@ -354,6 +328,7 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& ve
       if (!ParseFrame(words, &run.count, &run.frame))
         return damaged("frame line " + std::to_string(lineNo));
       frames += run.count;
+      if (frames > kMaxReplayFrames) return damaged("more frames than a recording holds");
       r.runs.push_back(std::move(run));
     } else if (!words.empty() && words[0] == "c") {
       long at = 0;
@@ -367,10 +342,16 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& ve
     }
   }
   if (!in.AtEnd()) return damaged("stray bytes");
-  if (!ParseLong(end[1], 0, kMostFrames, &r.frames) || r.frames != frames ||
+  if (!ParseLong(end[1], 0, kMaxReplayFrames, &r.frames) || r.frames != frames ||
       !ParseU64(end[2], 16, &r.hash))
     return damaged("the end line does not match the frames");
   if (r.frames == 0) return fail("holds no frames: nothing was played");
+  // The player's data it starts from is checked as the game's own files are: damaged data would
+  // play on defaults, which is not the run that was recorded.
+  platform::VariableSet synced(player_data::SyncedSchema(), "");
+  if (!synced.FromJson(r.header.synced)) return damaged("its player data does not load");
+  platform::LocalSettings settings("", player_data::SettingsRanges());
+  if (!settings.LoadFromText(r.header.settings)) return damaged("its settings do not load");
   return r;
 }
 

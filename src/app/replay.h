@@ -34,6 +34,10 @@ namespace app {
 
 inline constexpr int kReplayFormat = 1;
 inline constexpr long kCheckpointFrames = 60;
+// What a recording may claim: a ranked run of up to four hours at 60 frames a second, in a window
+// no larger than the program opens (--window takes up to 16384 each way).
+inline constexpr long kMaxReplayFrames = 4L * 3600 * 60;
+inline constexpr long kMaxScreenSide = 16384;
 
 std::string Hex64(std::uint64_t v);
 // FNV-1a over the bytes: the recording's checksum.

@@ -18,4 +18,11 @@ void CatchHangUp() {
 
 bool HangUpReceived() { return g_hangUp != 0; }
 
+void IgnoreFileSizeLimitSignal() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGXFSZ, &action, nullptr);
+}
+
 }  // namespace app

@@ -5,5 +5,8 @@ namespace app {
 
 void CatchHangUp();
 bool HangUpReceived();
+// A write past the file-size limit (ulimit -f) fails with an error the save layer reports, instead
+// of the signal ending the game unsaid.
+void IgnoreFileSizeLimitSignal();
 
 }  // namespace app

@@ -142,8 +142,10 @@ void LevelManager::AdCollect() {
   if (!rewardBasedVideo) return;
   if (rewardBasedVideo->IsLoaded()) rewardBasedVideo->Show();
   if (SFXPlayerScript) SFXPlayerScript->PlayAwardBoxSFX();
-  if (subscribed_) return;
-  subscribed_ = true;
+  // The handlers belong to the video shown: one closed early is followed by a new one, whose
+  // reward pays as well (GiveReward still pays once).
+  if (subscribedTo_ == rewardBasedVideo) return;
+  subscribedTo_ = rewardBasedVideo;
   // Held by this component: a video closing after the scene has gone calls nothing here.
   subscriptions_.push_back(rewardBasedVideo->OnAdClosed.Add([this] { HandleRewardedAdClosed(); }));
   subscriptions_.push_back(

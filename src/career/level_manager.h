@@ -75,7 +75,7 @@ class LevelManager final : public engine::Behaviour<LevelManager> {
   void Load(const std::string& scene);
 
   bool claimed_ = false;
-  bool subscribed_ = false;
+  std::shared_ptr<platform::RewardedAd> subscribedTo_;  // the video whose handlers are held
   std::vector<platform::Subscription> subscriptions_;
 };
 

@@ -262,21 +262,44 @@ DesktopCrashReporter::~DesktopCrashReporter() {
 }
 
 DependencyStatus DesktopCrashReporter::CheckNow() const {
-  if (dataDir_.empty()) return DependencyStatus::UnavailableInvalid;
+  auto unavailable = [this](DependencyStatus status, std::string why) {
+    std::lock_guard lock(problemMutex_);
+    problem_ = std::move(why);
+    return status;
+  };
+  if (dataDir_.empty()) return unavailable(DependencyStatus::UnavailableInvalid, "no data folder");
   const std::string folder = CrashFolder();
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) return StatusFromErrno(ec.value());
-  if (!fs::is_directory(folder, ec)) return DependencyStatus::UnavailableInvalid;
+  std::error_code statEc;
+  const auto type = fs::symlink_status(folder, statEc).type();
+  if (ec && type == fs::file_type::regular)
+    return unavailable(DependencyStatus::UnavailableInvalid, folder + " is not a folder");
+  if (ec)
+    return unavailable(StatusFromErrno(ec.value()), "cannot make " + folder + ": " + ec.message());
+  if (!fs::is_directory(folder, ec))
+    return unavailable(DependencyStatus::UnavailableInvalid, folder + " is not a folder");
   // Only a real write proves the folder is usable (permissions, read-only mounts, a full disk).
   const std::string probe = folder + "/.write-check-" + std::to_string(::getpid());
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return StatusFromErrno(errno);
+  if (fd < 0) {
+    const int error = errno;
+    return unavailable(StatusFromErrno(error),
+                       "cannot write in " + folder + ": " + std::strerror(error));
+  }
   const bool wrote = ::write(fd, "ok", 2) == 2;
   const int writeErrno = errno;
   ::close(fd);
   ::unlink(probe.c_str());
-  return wrote ? DependencyStatus::Available : StatusFromErrno(writeErrno);
+  if (!wrote)
+    return unavailable(StatusFromErrno(writeErrno),
+                       "cannot write in " + folder + ": " + std::strerror(writeErrno));
+  return unavailable(DependencyStatus::Available, "");
+}
+
+std::string DesktopCrashReporter::Problem() const {
+  std::lock_guard lock(problemMutex_);
+  return problem_;
 }
 
 void DesktopCrashReporter::CheckAndFixDependencies(CheckDone done) {

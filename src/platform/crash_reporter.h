@@ -35,6 +35,9 @@ class CrashReporter {
   // Gets the default instance, creating it (and so starting crash reporting) on the first call.
   // True when crash reporting is on.
   virtual bool DefaultInstance() = 0;
+  // What the last check found wrong, in words ("<folder> is not a folder"); empty when nothing
+  // is known beyond the status.
+  virtual std::string Problem() const { return ""; }
 };
 
 // Reports go to <dataDir>/crashes/crash-<UTC time>.txt: the signal, the time and a backtrace,
@@ -50,6 +53,7 @@ class DesktopCrashReporter final : public CrashReporter {
 
   void CheckAndFixDependencies(CheckDone done) override;
   bool DefaultInstance() override;
+  std::string Problem() const override;
 
   std::string CrashFolder() const { return dataDir_ + "/crashes"; }
   // The check itself, on the calling thread.
@@ -59,6 +63,8 @@ class DesktopCrashReporter final : public CrashReporter {
   void RunWorker();
 
   std::string dataDir_;
+  mutable std::mutex problemMutex_;
+  mutable std::string problem_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<CheckDone> queue_;

@@ -1,5 +1,6 @@
 #include "platform/local_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -10,7 +11,8 @@ using Json = nlohmann::json;
 constexpr int kFormat = 1;
 }  // namespace
 
-LocalSettings::LocalSettings(const std::string& path) : file_(path), memoryOnly_(path.empty()) {}
+LocalSettings::LocalSettings(const std::string& path, IntRanges ranges)
+    : file_(path), memoryOnly_(path.empty()), ranges_(std::move(ranges)) {}
 
 void LocalSettings::Load() {
   loaded_ = true;
@@ -36,12 +38,17 @@ bool LocalSettings::Parse(const std::string& text) {
     if (type == "int" && v.is_number_integer() && !v.is_number_unsigned()) {
       const auto n = v.get<long long>();
       if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+      if (auto r = ranges_.find(key);
+          r != ranges_.end() && (n < r->second.minimum || n > r->second.maximum))
+        return false;
       values[key] = static_cast<int>(n);
     } else if (type == "int" && v.is_number_unsigned()) {
       if (v.get<unsigned long long>() >
           static_cast<unsigned long long>(std::numeric_limits<int>::max()))
         return false;
-      values[key] = static_cast<int>(v.get<unsigned long long>());
+      const int n = static_cast<int>(v.get<unsigned long long>());
+      if (auto r = ranges_.find(key); r != ranges_.end() && n > r->second.maximum) return false;
+      values[key] = n;
     } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>()) &&
                std::fabs(v.get<double>()) <= double(std::numeric_limits<float>::max())) {
       values[key] = static_cast<float>(v.get<double>());
@@ -66,7 +73,7 @@ std::string LocalSettings::Serialise() const {
       values[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
   }
   // Invalid UTF-8 in a string is replaced rather than thrown over.
-  return Json{{"format", kFormat}, {"values", values}}.dump(1, ' ', false,
+  return Json{{"format", kFormat}, {"values", values}}.dump(-1, ' ', false,
                                                             Json::error_handler_t::replace);
 }
 
@@ -96,8 +103,16 @@ std::string LocalSettings::GetString(const std::string& key) {
 
 void LocalSettings::SetInt(const std::string& key, int value) {
   EnsureLoaded();
+  if (auto r = ranges_.find(key); r != ranges_.end())
+    value = std::clamp(value, r->second.minimum, r->second.maximum);
   values_[key] = value;
   dirty_ = true;
+}
+
+void LocalSettings::AddInt(const std::string& key, long long amount) {
+  const long long sum = static_cast<long long>(GetInt(key)) + amount;  // both within int
+  SetInt(key, static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max())));
 }
 
 void LocalSettings::SetFloat(const std::string& key, float value) {

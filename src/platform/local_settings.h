@@ -12,8 +12,16 @@ namespace platform {
 
 class LocalSettings {
  public:
+  // The values an integer key can take: a file holding one outside is damaged, and SetInt and
+  // AddInt keep the key inside.
+  struct IntRange {
+    int minimum;
+    int maximum;
+  };
+  using IntRanges = std::map<std::string, IntRange>;
+
   // `path` empty: memory only.
-  explicit LocalSettings(const std::string& path);
+  explicit LocalSettings(const std::string& path, IntRanges ranges = {});
 
   // Reads device storage; a damaged file is set aside and the store starts from its second copy
   // or empty. Called once before first use (the getters call it when nobody did).
@@ -23,6 +31,8 @@ class LocalSettings {
   float GetFloat(const std::string& key);
   std::string GetString(const std::string& key);
   void SetInt(const std::string& key, int value);
+  // Adds to an integer (a key never written counts as 0) without overflow.
+  void AddInt(const std::string& key, long long amount);
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, std::string value);
   bool HasKey(const std::string& key);
@@ -53,6 +63,7 @@ class LocalSettings {
   bool loaded_ = false;
   bool dirty_ = false;
   std::map<std::string, Value> values_;
+  IntRanges ranges_;
 };
 
 }  // namespace platform

@@ -115,7 +115,10 @@ DesktopNotifications::DesktopNotifications(const std::string& dataDir, Clock clo
   if (DeliverDueLocked() || from == SafeFile::Loaded::Backup) SaveLocked();
 }
 
-bool DesktopNotifications::Parse(const std::string& text) {
+namespace {
+
+bool ParseSchedule(const std::string& text, std::vector<NotificationChannel>* channelsOut,
+                   std::vector<ScheduledNotification>* scheduledOut) {
   try {
     const Json j = Json::parse(text);
     if (!j.at("version").is_number_integer() || j.at("version").get<std::int64_t>() != 1)
@@ -124,19 +127,39 @@ bool DesktopNotifications::Parse(const std::string& text) {
     for (const auto& c : j.at("channels")) channels.push_back(ChannelFromJson(c));
     std::vector<ScheduledNotification> scheduled;
     for (const auto& n : j.at("scheduled")) scheduled.push_back(NotificationFromJson(n));
-    channels_ = std::move(channels);
-    scheduled_ = std::move(scheduled);
+    *channelsOut = std::move(channels);
+    *scheduledOut = std::move(scheduled);
     return true;
   } catch (const std::exception&) {
     return false;
   }
 }
 
+std::string SerialiseSchedule(const std::vector<NotificationChannel>& channels,
+                              const std::vector<ScheduledNotification>& scheduledList) {
+  Json c = Json::array(), scheduled = Json::array();
+  for (const auto& ch : channels) c.push_back(ChannelToJson(ch));
+  for (const auto& n : scheduledList) scheduled.push_back(NotificationToJson(n));
+  return Json{{"version", 1}, {"channels", c}, {"scheduled", scheduled}}.dump(
+             2, ' ', false, Json::error_handler_t::replace) +
+         "\n";
+}
+
+}  // namespace
+
+std::optional<std::string> RewriteScheduleText(const std::string& text) {
+  std::vector<NotificationChannel> channels;
+  std::vector<ScheduledNotification> scheduled;
+  if (!ParseSchedule(text, &channels, &scheduled)) return std::nullopt;
+  return SerialiseSchedule(channels, scheduled);
+}
+
+bool DesktopNotifications::Parse(const std::string& text) {
+  return ParseSchedule(text, &channels_, &scheduled_);
+}
+
 std::string DesktopNotifications::Serialise() const {
-  Json channels = Json::array(), scheduled = Json::array();
-  for (const auto& c : channels_) channels.push_back(ChannelToJson(c));
-  for (const auto& n : scheduled_) scheduled.push_back(NotificationToJson(n));
-  return Json{{"version", 1}, {"channels", channels}, {"scheduled", scheduled}}.dump(2) + "\n";
+  return SerialiseSchedule(channels_, scheduled_);
 }
 
 void DesktopNotifications::SaveLocked() { file_.Save(Serialise()); }

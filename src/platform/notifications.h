@@ -71,6 +71,10 @@ class NotificationService {
   virtual std::vector<ScheduledNotification> Scheduled() const = 0;
 };
 
+// The schedule file's text read as the game reads it and written as the game writes it, without
+// a file or a clock; nothing when the text is not a schedule. (The fuzz target's round trip.)
+std::optional<std::string> RewriteScheduleText(const std::string& text);
+
 // The desktop keeps channels and schedule in <dataDir>/notifications.json. There is no tray to show
 // them in: at start-up each notification found due is logged once ("reminder: <title>: <text>"),
 // a repeating one moves to its next time in the future and a one-shot is dropped.

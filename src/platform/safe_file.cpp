@@ -118,6 +118,10 @@ bool WriteTemporary(const std::string& path, std::string_view contents, std::str
 // The second half: the flushed temporary file renamed over `path`. The folder is not flushed here.
 bool ReplaceWithTemporary(const std::string& path, std::string* error) {
   const std::string tmp = TemporaryName(path);
+  if (!ReplaceableTarget(path, error)) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
   if (::rename(tmp.c_str(), path.c_str()) == 0) return true;
   if (error) *error = Errno("cannot replace " + path);
   ::unlink(tmp.c_str());
@@ -126,7 +130,16 @@ bool ReplaceWithTemporary(const std::string& path, std::string* error) {
 
 }  // namespace
 
+bool ReplaceableTarget(const std::string& path, std::string* error) {
+  struct stat st {};
+  // Nothing there (or no way to it): the write itself then says what is wrong.
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  if (error) *error = path + " is not a regular file; it is left as it is";
+  return false;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
+  if (!ReplaceableTarget(path, error)) return false;
   if (!WriteTemporary(path, contents, error) || !ReplaceWithTemporary(path, error)) return false;
   SyncFolder(fs::path(path).parent_path());
   return true;
@@ -199,7 +212,7 @@ SafeFile::Loaded SafeFile::Load(const std::function<bool(const std::string&)>& p
                                                    {backupPath(), Loaded::Backup}};
   for (const auto& [file, which] : copies) {
     std::string text, error;
-    const ReadStatus status = ReadWholeFile(file, &text, &error);
+    const ReadStatus status = ReadWholeFile(file, &text, &error, maxBytes_);
     if (status == ReadStatus::Missing) continue;
     if (status == ReadStatus::Failed) {
       engine::Log(error + "; trying the other copy");
@@ -220,7 +233,8 @@ bool SafeFile::BothCopiesHold(std::string_view contents) const {
   // read is far cheaper than the flushes it saves.
   for (const std::string& copy : {path_, backupPath()}) {
     std::string text;
-    if (ReadWholeFile(copy, &text, nullptr) != ReadStatus::Ok || text != contents) return false;
+    if (ReadWholeFile(copy, &text, nullptr, maxBytes_) != ReadStatus::Ok || text != contents)
+      return false;
   }
   return true;
 }

@@ -13,6 +13,10 @@ namespace platform {
 // creating the parent folders. False with a reason in *error when it could not.
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error);
 
+// True when a write may replace `path`: nothing is there, or a regular file. Anything else (a
+// device, a pipe, a link, a folder) is never replaced: false, with why in *error.
+bool ReplaceableTarget(const std::string& path, std::string* error);
+
 // A save file larger than this is damage, not data: the player's files are a few kilobytes.
 inline constexpr std::size_t kMaxSaveFileBytes = 1 << 20;
 
@@ -43,7 +47,9 @@ std::string SetAside(const std::string& path);
 
 class SafeFile {
  public:
-  explicit SafeFile(std::string path) : path_(std::move(path)) {}
+  // A copy larger than `maxBytes` is damage.
+  explicit SafeFile(std::string path, std::size_t maxBytes = kMaxSaveFileBytes)
+      : path_(std::move(path)), maxBytes_(maxBytes) {}
   const std::string& path() const { return path_; }
   std::string backupPath() const { return path_ + ".bak"; }
 
@@ -63,6 +69,7 @@ class SafeFile {
   bool BothCopiesHold(std::string_view contents) const;
 
   std::string path_;
+  std::size_t maxBytes_;
   bool failing_ = false;
   std::string written_;  // what both copies were last written with; empty when unsure
 };

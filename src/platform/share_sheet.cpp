@@ -60,14 +60,23 @@ ShareResult DesktopShareSheet::Share(const ShareRequest& request) {
     engine::Log("share: not opening " + Printable(request.file) + ": " + why);
     return result;
   }
-  if (!opener_ || !opener_({kFileOpener, request.file})) {
+  // The picture is said to be open only once the opener says so; what it printed is in the log.
+  const std::string subject = Printable(request.subject), file = request.file;
+  const auto done = [subject, file, copied = result.textCopied](int status) {
+    if (status == 0)
+      engine::Log("share \"" + subject + "\": " + file + " is open in the file opener" +
+                  (copied ? ", the text is on the clipboard" : ""));
+    else
+      engine::Log("share: the file opener could not show " + file + " (exit status " +
+                  std::to_string(status) + "; its output is in the log)" +
+                  (copied ? "; the text is on the clipboard" : ""));
+  };
+  if (!opener_ || !opener_({kFileOpener, request.file}, done)) {
     engine::Log("share: could not open " + request.file + " with " + kFileOpener);
     return result;
   }
+  // Handed to the opener: whether it could show the picture is told when it has ended.
   result.pictureOpened = true;
-  engine::Log("share \"" + Printable(request.subject) + "\": " + request.file +
-              " is open in the file opener" +
-              (result.textCopied ? ", the text is on the clipboard" : ""));
   return result;
 }
 

@@ -33,12 +33,13 @@ class DesktopShareSheet final : public ShareSheet {
  public:
   // Puts the text on the clipboard; false when it could not.
   using Clipboard = std::function<bool(const std::string& text)>;
-  // Starts a program found on PATH with this argument vector (argv[0] is the program).
-  using Opener = std::function<bool(const std::vector<std::string>& argv)>;
+  // Starts a program found on PATH with this argument vector (argv[0] is the program), false when
+  // it could not; `done` gets its exit status once it has ended, on any thread.
+  using Opener = std::function<bool(const std::vector<std::string>& argv, Finished done)>;
 
   static inline const std::string kFileOpener = "xdg-open";
 
-  explicit DesktopShareSheet(Clipboard clipboard, Opener opener = SpawnDetached);
+  explicit DesktopShareSheet(Clipboard clipboard, Opener opener = SpawnWatched);
   ShareResult Share(const ShareRequest& request) override;
 
   // Why the opener must not be given this path, or empty when it may: an absolute path without

@@ -29,6 +29,8 @@ class SyncedStore {
   double Get(const std::string& key) const { return local_.Get(key); }
   // Records the value, stamped now, and marks the copy changed.
   void Set(const std::string& key, double value);
+  // Records this device's payment for an item bought once (see VariableSet::RecordPurchase).
+  void RecordPurchase(const std::string& key, const std::string& item, double price);
 
   // Writes the copy to device storage at once; then, when it changed since the last upload, offers
   // it to the uploader, which returns true when it took it.
@@ -41,9 +43,14 @@ class SyncedStore {
   bool changedSinceUpload() const { return changedSinceUpload_; }
   void MarkChanged() { changedSinceUpload_ = true; }
   long saveCount() const { return saves_; }
+  // What the merges of cloud copies have added to the currencies' totals so far: coins that came
+  // from the account's other devices, or were given back.
+  std::int64_t currencyFromMerges() const { return fromMerges_; }
   const std::string& path() const { return file_.path(); }
 
  private:
+  void WriteCopy();
+
   VariableSet local_;
   SafeFile file_;
   bool memoryOnly_;
@@ -52,6 +59,8 @@ class SyncedStore {
   bool loaded_ = false;
   bool changedSinceUpload_ = false;
   long saves_ = 0;
+  bool tooLarge_ = false;
+  std::int64_t fromMerges_ = 0;
 };
 
 }  // namespace platform

@@ -26,6 +26,76 @@ bool ReadStamp(const Json& j, std::int64_t* out) {
 
 bool FiniteNumber(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
+// Whole numbers are written as integers: shorter, and read back as the same double.
+Json Number(double v) {
+  if (v == std::trunc(v) && std::fabs(v) <= kMaxLedgerAmount) return Json(std::int64_t(v));
+  return Json(v);
+}
+
+// A pair of finite numbers, as a ledger entry or a payment is written: [a, b]. The older form of a
+// ledger entry, {"add": a, "sub": b}, is read too.
+bool ReadPair(const Json& j, const char* first, const char* second, double* a, double* b) {
+  const Json* x = nullptr;
+  const Json* y = nullptr;
+  if (j.is_array() && j.size() == 2) {
+    x = &j[0];
+    y = &j[1];
+  } else if (first && j.is_object() && j.size() == 2 && j.contains(first) && j.contains(second)) {
+    x = &j[first];
+    y = &j[second];
+  } else {
+    return false;
+  }
+  if (!FiniteNumber(*x) || !FiniteNumber(*y)) return false;
+  *a = x->get<double>();
+  *b = y->get<double>();
+  return true;
+}
+
+// The payment of an item that stands: the earliest, and of equals the smaller device id.
+const std::string* FirstPayer(const std::map<std::string, Purchase>& payers) {
+  const std::string* first = nullptr;
+  std::int64_t stamp = 0;
+  for (const auto& [device, p] : payers)
+    if (!first || p.stampMs < stamp) first = &device, stamp = p.stampMs;
+  return first;
+}
+
+// The payments given back: all but the first one of each item.
+void RefundsOf(const std::string& item, const std::map<std::string, Purchase>& payers,
+               std::vector<Refund>* out) {
+  if (payers.size() < 2) return;
+  const std::string* first = FirstPayer(payers);
+  for (const auto& [device, p] : payers)
+    if (&device != first) out->push_back({item, device, p.price});
+}
+
+double RefundTotal(const VariableSet::Purchases& purchases) {
+  std::vector<Refund> refunds;
+  for (const auto& [item, payers] : purchases) RefundsOf(item, payers, &refunds);
+  double total = 0;
+  for (const Refund& r : refunds) total += r.price;
+  return total;
+}
+
+// The rung of the variable's ladder at or below `v`.
+double Snap(const VariableDef& def, double v) {
+  if (def.ladder.empty()) return v;
+  double rung = def.ladder.front();
+  for (const double r : def.ladder)
+    if (r <= v) rung = r;
+  return rung;
+}
+
+bool ValidName(const std::string& id, bool dots) {
+  if (id.empty() || id.size() > 64) return false;
+  for (const char c : id)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
+          c == '_' || (dots && c == '.')))
+      return false;
+  return true;
+}
+
 // A stored value that its variable can hold as it is: no conversion of it may go out of range.
 bool ValidValue(const VariableDef& def, double v) {
   if (v < def.minimum || v > def.maximum) return false;
@@ -45,14 +115,8 @@ bool ValidValue(const VariableDef& def, double v) {
 
 }  // namespace
 
-bool ValidDeviceId(const std::string& id) {
-  if (id.empty() || id.size() > 64) return false;
-  for (const char c : id)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-          c == '_'))
-      return false;
-  return true;
-}
+bool ValidDeviceId(const std::string& id) { return ValidName(id, false); }
+bool ValidItemName(const std::string& item) { return ValidName(item, true); }
 
 Schema::Schema(std::vector<VariableDef> defs) : defs_(std::move(defs)) {
   for (size_t i = 0; i < defs_.size(); ++i) index_[defs_[i].key] = i;
@@ -69,6 +133,7 @@ VariableSet::VariableSet(const Schema& schema, std::string deviceId)
 double VariableSet::Normalise(const VariableDef& def, double value) const {
   if (!std::isfinite(value)) value = 0;
   value = std::clamp(value, def.minimum, def.maximum);
+  value = Snap(def, value);
   switch (def.type) {
     case VariableType::Int: {
       const double t = std::trunc(value);
@@ -88,11 +153,22 @@ double VariableSet::Normalise(const VariableDef& def, double value) const {
 }
 
 double VariableSet::LedgerTotal(const std::string& key) const {
+  if (auto it = totals_.find(key); it != totals_.end()) return it->second;
   const VariableDef* def = schema_->Find(key);
-  double total = def ? def->defaultValue : 0;
-  if (auto it = ledgers_.find(key); it != ledgers_.end())
-    for (const auto& [device, e] : it->second) total += e.additions + e.subtractions;
-  return total;
+  return def ? def->defaultValue : 0;
+}
+
+void VariableSet::Recount() {
+  totals_.clear();
+  for (const VariableDef& def : schema_->defs()) {
+    if (def.type != VariableType::Currency) continue;
+    double total = def.defaultValue;
+    if (auto it = ledgers_.find(def.key); it != ledgers_.end())
+      for (const auto& [device, e] : it->second) total += e.additions + e.subtractions;
+    if (auto it = purchases_.find(def.key); it != purchases_.end())
+      total += RefundTotal(it->second);
+    totals_[def.key] = total;
+  }
 }
 
 std::int64_t VariableSet::Currency(const std::string& key) const {
@@ -134,6 +210,7 @@ bool VariableSet::Set(const std::string& key, double value, std::int64_t stampMs
     else
       mine.subtractions = std::max(mine.subtractions + diff, -kMaxLedgerAmount);
     ledgerStamps_[key] = stampMs;
+    Recount();
     return true;
   }
   entries_[key] = {Normalise(*def, value), stampMs};
@@ -152,10 +229,25 @@ bool VariableSet::SettleNegativeCurrency(std::int64_t stampMs) {
       settled = true;
     }
   }
+  if (settled) Recount();
   return settled;
 }
 
-bool VariableSet::Merge(const VariableSet& other) {
+bool VariableSet::RecordPurchase(const std::string& key, const std::string& item, double price,
+                                 std::int64_t stampMs) {
+  const VariableDef* def = schema_->Find(key);
+  if (!def || def->type != VariableType::Currency || !ValidItemName(item) ||
+      !ValidDeviceId(deviceId_) || !std::isfinite(price) || price <= 0 ||
+      price > kMaxLedgerAmount || stampMs < 0)
+    return false;
+  auto& payers = purchases_[key][item];
+  if (payers.count(deviceId_)) return false;
+  payers[deviceId_] = {std::trunc(price), stampMs};
+  Recount();
+  return true;
+}
+
+bool VariableSet::Merge(const VariableSet& other, std::vector<Refund>* refunds) {
   bool changed = false;
   for (const auto& [key, theirs] : other.entries_) {
     auto it = entries_.find(key);
@@ -203,23 +295,67 @@ bool VariableSet::Merge(const VariableSet& other) {
     if (auto st = other.ledgerStamps_.find(key); st != other.ledgerStamps_.end())
       ledgerStamps_[key] = std::max(ledgerStamps_[key], st->second);
   }
+  // Payments are a set: a device's payment for an item, once known, stays known, so every copy
+  // that has met the same payments gives back the same second charges.
+  for (const auto& [key, items] : other.purchases_) {
+    for (const auto& [item, theirPayers] : items) {
+      auto& payers = purchases_[key][item];
+      std::vector<Refund> before;
+      RefundsOf(item, payers, &before);
+      bool added = false;
+      for (const auto& [device, p] : theirPayers) {
+        auto [it, inserted] = payers.emplace(device, p);
+        if (!inserted && p.stampMs < it->second.stampMs) it->second = p, inserted = true;
+        added |= inserted;
+      }
+      if (!added) continue;
+      changed = true;
+      if (!refunds) continue;
+      std::vector<Refund> after;
+      RefundsOf(item, payers, &after);
+      for (const Refund& r : after) {
+        bool known = false;
+        for (const Refund& b : before) known |= b.device == r.device;
+        if (!known) refunds->push_back(r);
+      }
+    }
+  }
+  Recount();
   return changed;
 }
 
 std::string VariableSet::ToJson() const {
   Json values = Json::object();
-  for (const auto& [key, e] : entries_) values[key] = {{"v", e.value}, {"t", e.stampMs}};
+  for (const auto& [key, e] : entries_) values[key] = {{"v", Number(e.value)}, {"t", e.stampMs}};
   Json ledgers = Json::object();
   for (const auto& [key, devices] : ledgers_) {
     Json d = Json::object();
     for (const auto& [device, e] : devices)
-      d[device] = {{"add", e.additions}, {"sub", e.subtractions}};
+      d[device] = Json::array({Number(e.additions), Number(e.subtractions)});
     auto st = ledgerStamps_.find(key);
     ledgers[key] = {{"devices", d}, {"t", st == ledgerStamps_.end() ? 0 : st->second}};
   }
+  for (const auto& [key, items] : purchases_) {
+    Json bought = Json::object();
+    for (const auto& [item, payers] : items) {
+      if (payers.empty()) continue;
+      Json p = Json::object();
+      for (const auto& [device, purchase] : payers)
+        p[device] = Json::array({Number(purchase.price), purchase.stampMs});
+      bought[item] = std::move(p);
+    }
+    if (bought.empty()) continue;
+    if (!ledgers.contains(key)) {
+      auto st = ledgerStamps_.find(key);
+      ledgers[key] = {{"devices", Json::object()},
+                      {"t", st == ledgerStamps_.end() ? 0 : st->second}};
+    }
+    ledgers[key]["bought"] = std::move(bought);
+  }
   const Json doc = {
       {"format", kFormat}, {"device", deviceId_}, {"values", values}, {"currency", ledgers}};
-  return doc.dump(1, ' ', false, Json::error_handler_t::replace);
+  // Compact: a copy is read by the game, and its size is what the reader's limit counts.
+  return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool VariableSet::FromJson(const std::string& text) {
@@ -249,10 +385,13 @@ bool VariableSet::FromJson(const std::string& text) {
       return false;
     const double v = e["v"].get<double>();
     if (!ValidValue(*def, v)) return false;
-    entries[key] = {v, stamp};
+    // A value off the ladder is not damage, but never taken as it is: a duration between two
+    // upgrade steps would have no price.
+    entries[key] = {Snap(*def, v), stamp};
   }
   std::map<std::string, std::map<std::string, LedgerEntry>> ledgers;
   std::map<std::string, std::int64_t> stamps;
+  std::map<std::string, Purchases> purchases;
   for (const auto& [key, l] : doc["currency"].items()) {
     const VariableDef* def = schema_->Find(key);
     if (!def) {
@@ -265,14 +404,40 @@ bool VariableSet::FromJson(const std::string& text) {
         !ReadStamp(l["t"], &stamp))
       return false;
     for (const auto& [device, e] : l["devices"].items()) {
-      if (!ValidDeviceId(device)) return false;
-      if (!e.is_object() || !e.contains("add") || !e.contains("sub") || !FiniteNumber(e["add"]) ||
-          !FiniteNumber(e["sub"]))
-        return false;
-      const double add = e["add"].get<double>(), sub = e["sub"].get<double>();
+      double add = 0, sub = 0;
+      if (!ValidDeviceId(device) || !ReadPair(e, "add", "sub", &add, &sub)) return false;
       if (add < 0 || add > kMaxLedgerAmount || sub > 0 || sub < -kMaxLedgerAmount) return false;
-      ledgers[key][device] = {add, sub};
+      // A device that added and subtracted nothing adds nothing to a merge either.
+      if (add != 0 || sub != 0) ledgers[key][device] = {add, sub};
     }
+    if (l.contains("bought")) {
+      if (!l["bought"].is_object()) return false;
+      for (const auto& [item, payers] : l["bought"].items()) {
+        if (!ValidItemName(item) || !payers.is_object() || payers.empty()) return false;
+        for (const auto& [device, p] : payers.items()) {
+          double price = 0, stampMs = 0;
+          if (!ValidDeviceId(device) || !ReadPair(p, nullptr, nullptr, &price, &stampMs) ||
+              !p[1].is_number_integer())
+            return false;
+          std::int64_t when = 0;
+          if (price <= 0 || price > kMaxLedgerAmount || price != std::trunc(price) ||
+              !ReadStamp(p[1], &when))
+            return false;
+          purchases[key][item][device] = {price, when};
+        }
+      }
+    }
+    // A ledger only this device ever wrote never spent more than it banked: the game cannot
+    // record that, so such a copy is damaged.
+    bool onlyThisDevice = true;
+    double total = def->defaultValue;
+    if (auto it = ledgers.find(key); it != ledgers.end())
+      for (const auto& [device, e] : it->second) {
+        onlyThisDevice &= device == doc["device"].get<std::string>();
+        total += e.additions + e.subtractions;
+      }
+    if (auto it = purchases.find(key); it != purchases.end()) total += RefundTotal(it->second);
+    if (onlyThisDevice && total < 0) return false;
     stamps[key] = stamp;
   }
   for (const auto& [key, value] : doc.items())
@@ -281,7 +446,9 @@ bool VariableSet::FromJson(const std::string& text) {
   entries_ = std::move(entries);
   ledgers_ = std::move(ledgers);
   ledgerStamps_ = std::move(stamps);
+  purchases_ = std::move(purchases);
   droppedUnknown_ = unknown;
+  Recount();
   return true;
 }
 

@@ -27,16 +27,23 @@ struct VariableDef {
   // them, and a copy holding one outside them is damaged.
   double minimum = -std::numeric_limits<double>::infinity();
   double maximum = std::numeric_limits<double>::infinity();
+  // When not empty, the only values the variable takes, ascending: a value set or loaded between
+  // two of them snaps down to the lower one (below the first: the first; above the last: the last).
+  std::vector<double> ladder = {};
 };
 
 // The largest per-device addition or subtraction of a currency: doubles hold every whole number
 // up to here, and any sum of a copy's devices stays far inside a 64-bit integer.
 inline constexpr double kMaxLedgerAmount = 9007199254740992.0;  // 2^53
-// A copy's text is never longer than this; longer text is damage.
-inline constexpr std::size_t kMaxCopyBytes = 1 << 20;
+// A copy's text is never longer than this; longer text is damage. A device's ledger entry takes
+// about 50 bytes, so this holds tens of thousands of devices, and play on one device never grows
+// it.
+inline constexpr std::size_t kMaxCopyBytes = 4 << 20;
 
 // A device or account id: 1 to 64 letters, digits, '-' or '_'.
 bool ValidDeviceId(const std::string& id);
+// The name of something bought once: 1 to 64 letters, digits, '-', '_' or '.'.
+bool ValidItemName(const std::string& item);
 
 class Schema {
  public:
@@ -53,6 +60,19 @@ class Schema {
 struct LedgerEntry {
   double additions = 0;
   double subtractions = 0;
+};
+
+// One device's payment for something that is bought once (a skin, a colour, an upgrade step).
+struct Purchase {
+  double price = 0;
+  std::int64_t stampMs = 0;
+};
+
+// A payment the ledger gives back: the item was already paid for on another device.
+struct Refund {
+  std::string item;
+  std::string device;
+  double price = 0;
 };
 
 class VariableSet {
@@ -72,8 +92,15 @@ class VariableSet {
   bool Set(const std::string& key, double value, std::int64_t stampMs);
   bool Has(const std::string& key) const;
 
-  // Brings `other` in, variable by variable. True when any value here changed.
-  bool Merge(const VariableSet& other);
+  // Brings `other` in, variable by variable. True when any value here changed. Payments that the
+  // merge found to be second charges of one item are added to *refunds.
+  bool Merge(const VariableSet& other, std::vector<Refund>* refunds = nullptr);
+
+  // Records that this device paid `price` of currency `key` for `item`. When the merge of two
+  // copies finds one item paid on several devices, every payment but the first is given back.
+  // False (nothing recorded) for a bad name or price, or when this device already paid for it.
+  bool RecordPurchase(const std::string& key, const std::string& item, double price,
+                      std::int64_t stampMs);
 
   // The currency's total over all devices, truncated towards zero and never below 0.
   std::int64_t Currency(const std::string& key) const;
@@ -98,10 +125,15 @@ class VariableSet {
   const std::map<std::string, std::map<std::string, LedgerEntry>>& ledgers() const {
     return ledgers_;
   }
+  using Purchases = std::map<std::string, std::map<std::string, Purchase>>;  // item -> device
+  const std::map<std::string, Purchases>& purchases() const { return purchases_; }
 
  private:
   double Normalise(const VariableDef& def, double value) const;
   double LedgerTotal(const std::string& key) const;
+  // Brings the cached totals up to date after a change of the ledger or the purchases: the coin
+  // counter reads the total every step, and a ledger may hold thousands of devices.
+  void Recount();
 
   const Schema* schema_;
   std::string deviceId_;
@@ -109,6 +141,8 @@ class VariableSet {
   std::map<std::string, std::map<std::string, LedgerEntry>>
       ledgers_;                                       // currency key -> device -> entry
   std::map<std::string, std::int64_t> ledgerStamps_;  // currency key -> last change
+  std::map<std::string, Purchases> purchases_;        // currency key -> item -> device
+  std::map<std::string, double> totals_;              // currency key -> total, kept by Recount
   long droppedUnknown_ = 0;
 };
 

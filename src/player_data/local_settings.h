@@ -6,6 +6,8 @@ namespace player_data {
 
 // The program's store (platform::Current().settings), or one in memory where none was set up.
 platform::LocalSettings& Settings();
+// The values each integer key can take in play; a store is made with them.
+const platform::LocalSettings::IntRanges& SettingsRanges();
 
 namespace keys {
 inline constexpr const char* SoundSettings = "SoundSettings";          // int: 0 on, 1 off

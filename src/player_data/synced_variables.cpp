@@ -15,6 +15,8 @@ using platform::MergePolicy;
 using platform::VariableDef;
 using platform::VariableType;
 
+bool IsFlagKey(const std::string& key);
+
 std::vector<VariableDef> BuildDefs() {
   using T = VariableType;
   using P = MergePolicy;
@@ -54,6 +56,36 @@ std::vector<VariableDef> BuildDefs() {
   // damaged. (WinRate, the momentum, does go below 0.)
   for (VariableDef& def : defs)
     if (def.type == T::Int || (def.type == T::Float && def.key != "WinRate")) def.minimum = 0;
+  // Each count has the range that play can reach, far enough from the 32-bit limits that every
+  // sum the game makes of it (a reward of 5 x level + 5, a target + 20) stays inside: a copy
+  // holding more is damaged.
+  constexpr double kCounts = 10'000'000;  // a quest claimed or a level gained ten million times
+  const struct {
+    const char* key;
+    double minimum, maximum;
+  } ranges[] = {
+      {"level", 0, kCounts},
+      {"BirdsToSlay", 1, 1 + kCounts},
+      {"EnemiesToSlay", 5, 5 + 2 * kCounts},
+      {"PowerupsToGet", 1, 1 + kCounts},
+      {"ScoreToGet", 100, 100 + 20 * kCounts},
+      {"ScoreQuestLevel", 0, kCounts},
+      {"EnemyQuestLevel", 0, kCounts},
+      {"EloLevel", 0, 10'000},  // 0 to 200 in play; a rating above the top shows the top rank
+      {"DefaultSkinCounter", 0, kCounts},
+      {"CareerLevel", 0, 50},  // the career's levels
+      {"ChristmasQuest", 0, kCounts},
+  };
+  for (const auto& r : ranges)
+    for (VariableDef& def : defs)
+      if (def.key == r.key) def.minimum = r.minimum, def.maximum = r.maximum;
+  for (VariableDef& def : defs)
+    if (IsFlagKey(def.key)) def.maximum = 1;
+  // The upgrade ladder of the power-up durations: 5 s to 10 s in half seconds.
+  std::vector<double> ladder;
+  for (int i = 0; i <= 10; ++i) ladder.push_back(5.0 + 0.5 * i);
+  for (VariableDef& def : defs)
+    if (def.type == T::Float && def.key != "WinRate") def.ladder = ladder;
   return defs;
 }
 
@@ -137,6 +169,15 @@ SyncedInt& SyncedInt::operator=(std::int32_t value) {
   return *this;
 }
 
+SyncedInt& SyncedInt::operator+=(std::int32_t d) {
+  Store().Set(key_, double(std::int32_t(*this)) + double(d));  // clamped into the range by Set
+  return *this;
+}
+SyncedInt& SyncedInt::operator-=(std::int32_t d) {
+  Store().Set(key_, double(std::int32_t(*this)) - double(d));
+  return *this;
+}
+
 SyncedFloat::operator float() const { return static_cast<float>(Loaded().Get(key_)); }
 SyncedFloat& SyncedFloat::operator=(float value) {
   Store().Set(key_, value);
@@ -166,6 +207,10 @@ bool SyncedVariables::SetFlag(const std::string& key, std::int32_t value) {
 }
 
 bool SyncedVariables::IsFlag(const std::string& key) { return IsFlagKey(key); }
+
+void SyncedVariables::RecordPurchase(const std::string& item, std::int64_t price) {
+  Store().RecordPurchase(CoinWallet.key(), item, static_cast<double>(price));
+}
 
 void SyncedVariables::Save() { Store().Save(); }
 

@@ -24,8 +24,9 @@ class SyncedInt {
   explicit constexpr SyncedInt(const char* key) : key_(key) {}
   operator std::int32_t() const;
   SyncedInt& operator=(std::int32_t value);
-  SyncedInt& operator+=(std::int32_t d) { return *this = std::int32_t(*this) + d; }
-  SyncedInt& operator-=(std::int32_t d) { return *this = std::int32_t(*this) - d; }
+  // Held within the variable's range: a sum never overflows.
+  SyncedInt& operator+=(std::int32_t d);
+  SyncedInt& operator-=(std::int32_t d);
   SyncedInt(const SyncedInt&) = delete;
   const char* key() const { return key_; }
 
@@ -107,6 +108,11 @@ class SyncedVariables {
   // False (and nothing written) for a key that is not an ownership flag.
   static bool SetFlag(const std::string& key, std::int32_t value);
   static bool IsFlag(const std::string& key);
+
+  // Records that this device paid `price` coins for `item` (a flag key, or an upgrade step such as
+  // "rocketPowerupTime-5.5"), so that a merge that finds it paid on another device too gives one
+  // payment back. Call it with the debit, before the save.
+  static void RecordPurchase(const std::string& item, std::int64_t price);
 
   // The cloud storage's save: the device's copy to device storage at once, then to the cloud
   // save slot when signed in, cloud saving is on and it changed since the last upload.

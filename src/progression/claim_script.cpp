@@ -46,14 +46,20 @@ void ClaimScript::StartParticleSystem() {
   StartRoutine(Transfer());
 }
 
+void ClaimScript::BankUnclaimed() {
+  const int all = CoinScript::coin_amount;
+  if (all <= 0) return;
+  SyncedVariables::CoinWallet += all;
+  run::PlayChecks::CoinsPaid(all, nullptr, run::CoinsTo::WalletFromRun);
+  CoinScript::coin_amount = 0;
+  coincounter = 0;  // a transfer under way finds nothing left to move
+  player_data::SaveAndReSave(*this);
+}
+
 engine::Routine ClaimScript::Transfer() {
   // A claim button already gone (the scene's wiring may hide it before the claim) pays all at once.
   if (!claimButton || !claimButton->gameObject().activeSelf()) {
-    const int all = CoinScript::coin_amount;
-    SyncedVariables::CoinWallet += all;
-    run::PlayChecks::CoinsPaid(all, nullptr, run::CoinsTo::WalletFromRun);
-    player_data::SaveAndReSave(*this);
-    CoinScript::coin_amount = 0;
+    BankUnclaimed();
     co_return;
   }
   // Further presses run further transfers, each taking from the same counter: none pays a coin

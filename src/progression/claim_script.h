@@ -36,6 +36,8 @@ class ClaimScript final : public engine::Behaviour<ClaimScript> {
   void Awake() override;
   void Update() override;
   void StartParticleSystem();
+  // Leaving the screen (for the shop) pays what the claim still holds at once.
+  void BankUnclaimed();
   void PlayAwardBoxSFXLater();
   void ReSave();
 

@@ -144,4 +144,11 @@ void QuestItem::ClaimQuest() {
 
 void QuestItem::ReSave() { SyncedVariables::Save(); }
 
+void QuestRowsOnShow::OnEnable() {
+  for (QuestItem* row : world().FindObjectsOfType<QuestItem>()) row->ShowRow();
+  for (progression::QuestNotification* badge :
+       world().FindObjectsOfType<progression::QuestNotification>())
+    badge->RefreshImage();
+}
+
 }  // namespace progression

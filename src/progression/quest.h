@@ -86,9 +86,15 @@ class QuestItem final : public engine::Behaviour<QuestItem> {
   void Awake() override;
   void ClaimQuest();
   void ReSave();
-
- private:
+  // Computes the row from the counters as they are now.
   void ShowRow();
+};
+
+// Shows every quest row and badge of the screen afresh each time its object is shown: on a screen
+// that outlives a level (the career's result panel) they then count what the level did.
+class QuestRowsOnShow final : public engine::Behaviour<QuestRowsOnShow> {
+ public:
+  void OnEnable() override;
 };
 
 }  // namespace progression

@@ -18,10 +18,7 @@ void Rocket::Explode(engine::GameObject* effect, engine::Vec3 at, bool tiltedBac
     world().Instantiate(*effect, at, tiltedBack ? engine::Vec3{-90, 0, 0} : engine::Vec3{});
 }
 
-void Rocket::CountSlain(const char* key) {
-  auto& settings = player_data::Settings();
-  settings.SetInt(key, settings.GetInt(key) + 1);
-}
+void Rocket::CountSlain(const char* key) { player_data::Settings().AddInt(key, 1); }
 
 void Rocket::OnTriggerEnter(engine::GameObject& other) {
   // Destruction waits for the end of the frame, so a target hit by two shots in one step would

@@ -10,13 +10,14 @@
 #include "run/run_services.h"
 #include "run/ship_core.h"
 #include "screen_base/sfx_player.h"
+#include "shop/shockwave_cards.h"
+#include "shop/skin_cards.h"
 
 namespace run {
 
 template <class Self>
 void ShipCore<Self>::UpdateSpaceShipImage() {
-  const std::string selected =
-      player_data::Settings().GetString(player_data::keys::SelectedSpaceship);
+  const std::string selected = shop::SelectedSpaceship();  // only an owned ship flies
   if (auto* sprite = this->gameObject().template GetComponent<engine::SpriteRenderer>())
     for (const auto& picture : SpaceShips)
       if (picture == selected) sprite->picture = picture;
@@ -30,8 +31,7 @@ void ShipCore<Self>::SetProjectileFiringPeriod(const std::string& spaceshipName)
 
 template <class Self>
 void ShipCore<Self>::UpdateMovementSpeed() {
-  Self::GlideSpeed() +=
-      ShockwaveSpeedBonus(player_data::Settings().GetString(player_data::keys::SelectedShockwave));
+  Self::GlideSpeed() += ShockwaveSpeedBonus(shop::SelectedShockwave());
 }
 
 template <class Self>

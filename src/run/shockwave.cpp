@@ -4,6 +4,7 @@
 #include "engine/object.h"
 #include "engine/particles.h"
 #include "player_data/local_settings.h"
+#include "shop/shockwave_cards.h"
 
 namespace run {
 
@@ -34,8 +35,7 @@ constexpr Look kLooks[] = {
 void Shockwave::Start() {
   auto* particles = gameObject().GetComponent<engine::ParticleSystem>();
   if (!particles) return;
-  const std::string selected =
-      player_data::Settings().GetString(player_data::keys::SelectedShockwave);
+  const std::string selected = shop::SelectedShockwave();
   for (const Look& look : kLooks) {
     if (selected != look.name) continue;
     // A template with a short list keeps its own picture but still takes the colour.

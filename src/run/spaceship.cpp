@@ -137,10 +137,7 @@ bool HarmsOnContact(const engine::GameObject& o) {
   return IsOneOf(o.tag(), {"Bird", "SpecialBar"});
 }
 
-void AddToLocalCounter(const char* key, int amount) {
-  auto& settings = Settings();
-  settings.SetInt(key, settings.GetInt(key) + amount);
-}
+void AddToLocalCounter(const char* key, int amount) { Settings().AddInt(key, amount); }
 
 }  // namespace ship_rules
 

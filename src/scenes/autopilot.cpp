@@ -17,6 +17,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "platform/synced_store.h"
 #include "player_data/synced_variables.h"
 #include "progression/claim_script.h"
 #include "progression/crate_award.h"
@@ -65,6 +66,7 @@ constexpr int kRankedOpens = 5;
 
 void StartAutopilot(engine::World& world) {
   Autopilot::walletSeen = player_data::SyncedVariables::CoinWallet;
+  Autopilot::mergedSeen = player_data::Store().currencyFromMerges();
   engine::GameObject& o = world.CreateObject("Autopilot");
   o.AddComponent<Autopilot>();
   world.DontDestroyOnLoad(o);
@@ -211,7 +213,7 @@ void Autopilot::PlayRanked() {
   if (ship && run::ScoreScript::score > runScore_) {
     stats.totalScore += run::ScoreScript::score - runScore_;
     runScore_ = run::ScoreScript::score;
-    stats.bestScore = std::max(stats.bestScore, runScore_);
+    stats.cutOffScore = runScore_;  // until the run ends
   }
   // A soak is to walk the whole game, the career too: past its length a ranked run is left to
   // end at the next hit, where it would otherwise go on for most of an hour.
@@ -272,9 +274,14 @@ void Autopilot::LeaveCareerResult() {
 }
 
 void Autopilot::TallyWallet() {
+  // Coins a cloud merge brought (the other device's, or a second charge given back) were not
+  // banked by this play.
   const std::int64_t wallet = player_data::SyncedVariables::CoinWallet;
-  if (wallet > walletSeen) stats.coinsBanked += wallet - walletSeen;
+  const std::int64_t merged = player_data::Store().currencyFromMerges();
+  const std::int64_t banked = wallet - walletSeen - (merged - mergedSeen);
+  if (banked > 0) stats.coinsBanked += banked;
   walletSeen = wallet;
+  mergedSeen = merged;
 }
 
 void Autopilot::StartNextRun() {
@@ -291,6 +298,11 @@ void Autopilot::Update() {
   const engine::Scene* active = world().ActiveScene();
   const std::string scene = active ? active->name() : "";
   if (scene != scene_) {
+    // A ranked run ends in its result screen, which has saved its score.
+    if (scene_ == "Game" && scene == "GameOver" && lastWasRanked_) {
+      stats.bestScore = std::max(stats.bestScore, runScore_);
+      stats.cutOffScore = 0;
+    }
     scene_ = scene;
     sceneTime_ = 0;
     lane_ = 1;

@@ -15,8 +15,9 @@
 namespace scenes {
 
 struct AutopilotStats {
-  int runs = 0;  // runs started
-  int bestScore = 0;
+  int runs = 0;                 // runs started
+  int bestScore = 0;            // of the runs that ended, as the save keeps it
+  int cutOffScore = 0;          // the run in progress when play stopped: never saved
   std::int64_t totalScore = 0;  // over every run, the one in progress included
   std::int64_t eventsSpawned = 0;
   std::int64_t coinsBanked = 0;  // coins that reached the wallet (claims, crates, quests)
@@ -30,6 +31,7 @@ class Autopilot final : public engine::Behaviour<Autopilot> {
  public:
   static inline AutopilotStats stats;
   static inline std::int64_t walletSeen = 0;
+  static inline std::int64_t mergedSeen = 0;  // coins merges had brought at the last tally
   // Counts what reached the wallet since the last tally into `stats.coinsBanked`.
   static void TallyWallet();
   // The pilot is flying in `world`: what it sees is not a person's first sight of anything.

@@ -23,6 +23,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "progression/quest.h"
 #include "progression/random_skin.h"
 #include "run/candy_spawner.h"
 #include "run/spaceship_near_miss.h"
@@ -431,6 +432,7 @@ void BuildCareerMode(engine::Scene& scene) {
   // The quests, shown with every result: their button at the panel's top-left corner, their
   // list on a canvas of its own above the results.
   parts::BuildQuestPanel(scene, *result.questPanel, Anchor::TopLeft, {40, -40}, 150, *stage.sfx);
+  result.questPanel->AddComponent<progression::QuestRowsOnShow>();
   const Celebration celebration = BuildCelebration(scene, halfView);
 
   const Pause pause = BuildPause(scene, *stage.loader, revive);

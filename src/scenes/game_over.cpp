@@ -199,13 +199,15 @@ void BuildGameOver(engine::Scene& scene) {
   auto& homeButton = IconButton(scene, "HomeButton", canvas, {260, 120}, 170, "icon_home", "Home",
                                 Color::Rgba255(70, 84, 140));
   homeButton.Bind(shareObj, &services::ShareSocialMedia::ReturnHome);
-  MakeShopButton(scene, canvas, Anchor::Bottom, {0, 120}, sfx, loader);
+  engine::Button& shopButton = MakeShopButton(scene, canvas, Anchor::Bottom, {0, 120}, sfx, loader);
 
   // ---- the quests ----
   const parts::QuestPanel quests =
       parts::BuildQuestPanel(scene, canvas, Anchor::TopLeft, {40, -270}, 150, sfx);
 
   const PayoutParts payout = BuildPayout(scene, {&canvas, &popups, &play, &best, &last, &sfx});
+  // The shop is where a player goes to spend the run's coins: they are banked on the way.
+  shopButton.Bind(*payout.coinController, &progression::ClaimScript::BankUnclaimed);
 
   // ---- the back key ----
   // While the quest list is open its own back key closes it. While the claim waits the key starts

@@ -17,8 +17,11 @@ void CrashReportInit::Awake() {
     if (status == platform::DependencyStatus::Available) {
       reporter->DefaultInstance();
     } else {
+      // The status, then what it means for the player: why, and that the game plays on.
+      const std::string why = reporter->Problem();
       engine::Log("Could not resolve all crash reporter dependencies: " +
-                  std::string(platform::StatusName(status)));
+                  std::string(platform::StatusName(status)) +
+                  (why.empty() ? "" : " (" + why + ")") + "; crash reports are off");
     }
   });
 }

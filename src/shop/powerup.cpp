@@ -1,6 +1,7 @@
 #include "shop/powerup.h"
 
 #include <array>
+#include <cstdio>
 
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
@@ -95,6 +96,10 @@ void Powerup::UpgradePowerup() {
     return;
   }
   SyncedVariables::CoinWallet -= price;
+  // Each step is bought once: two devices that buy the same step pay for it once.
+  char step[16];
+  std::snprintf(step, sizeof step, "-%.1f", double(thisPowerup + 0.5f));
+  SyncedVariables::RecordPurchase(powerupName + step, price);
   if (player_data::SyncedFloat* duration = DurationNamed(powerupName))
     *duration = thisPowerup + 0.5f;
   thisPowerup += 0.5f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/log.h"
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
 #include "player_data/synced_variables.h"
@@ -16,15 +17,21 @@ namespace shop {
 using engine::GameObject;
 using player_data::SyncedVariables;
 
-std::string SelectedShockwave() {
-  return player_data::Settings().GetString(player_data::keys::SelectedShockwave);
-}
-
 namespace {
-
 void SetSelectedShockwave(const std::string& name) {
   player_data::Settings().SetString(player_data::keys::SelectedShockwave, name);
 }
+}  // namespace
+
+std::string SelectedShockwave() {
+  std::string name = player_data::Settings().GetString(player_data::keys::SelectedShockwave);
+  if (name.empty() || name == kDefaultShockwave || GetShockwave(name) == 1) return name;
+  engine::Log("settings: the selected shockwave colour is not owned; the default one is equipped");
+  SetSelectedShockwave(kDefaultShockwave);
+  return kDefaultShockwave;
+}
+
+namespace {
 
 void ShowState(const GameObject* card, engine::Color tint, const std::string& state) {
   TintCard(card, tint);
@@ -80,6 +87,8 @@ void BuyShockwave::BuyItem() {
   } else if (Wallet >= price && !owned) {
     Wallet -= price;
     SyncedVariables::CoinWallet -= price;
+    if (const ShockwaveEntry* colour = FindShockwave(n))
+      SyncedVariables::RecordPurchase(colour->key, price);
     if (priceOfObject) priceOfObject->gameObject().SetActive(false);
     if (coin) coin->gameObject().SetActive(false);
     SetShockwave(n);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/log.h"
 #include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
 #include "player_data/save_pattern.h"
@@ -17,7 +18,12 @@ using engine::GameObject;
 using player_data::SyncedVariables;
 
 std::string SelectedSpaceship() {
-  return player_data::Settings().GetString(player_data::keys::SelectedSpaceship);
+  std::string name = player_data::Settings().GetString(player_data::keys::SelectedSpaceship);
+  if (name.empty() || name == kDefaultSkin || GetSpaceShip(name) == 1) return name;
+  // The settings file is the device's own and not synced: it cannot make a ship owned.
+  engine::Log("settings: the selected ship is not owned; the default ship is equipped");
+  SetSelectedSpaceship(kDefaultSkin);
+  return kDefaultSkin;
 }
 
 void SetSelectedSpaceship(const std::string& name) {
@@ -194,6 +200,7 @@ void BuyItemScript::BuyItem() {
   } else if (Wallet >= price && !owned) {
     Wallet -= price;
     SyncedVariables::CoinWallet -= price;
+    if (const SkinEntry* skin = FindSkin(n)) SyncedVariables::RecordPurchase(skin->key, price);
     if (priceOfObject) priceOfObject->gameObject().SetActive(false);
     if (coin) coin->gameObject().SetActive(false);
     SetSpaceShip(n);

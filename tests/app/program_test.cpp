@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <stb/stb_image.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -311,9 +312,9 @@ TEST_F(Program, AutoplayWithOneSeedPlaysTheSameRunsTwice) {
   EXPECT_EQ(a, b);
 }
 
-// The pilot takes the pay-out of every result screen: what its summary says it banked and the
-// level it reached are what the save holds afterwards. The player has the ranked run open (career
-// level 5) and earns coins nowhere else.
+// The pilot takes the pay-out of every result screen: what its summary says it banked, the level
+// it reached and its best score are what the save holds afterwards. The player has the ranked run
+// open (career level 5) and earns coins nowhere else.
 TEST_F(Program, AutoplayBanksTheRunsCoinsAndItsLevelIsSaved) {
   const std::string data = (dir_ / "payout").string();
   fs::create_directories(data);
@@ -342,6 +343,42 @@ TEST_F(Program, AutoplayBanksTheRunsCoinsAndItsLevelIsSaved) {
       << save.output;
   EXPECT_NE(save.output.find("\"level\": " + std::to_string(level) + ","), std::string::npos)
       << save.output;
+  // The best score is that of the runs that ended: the one the time limit cut off is never saved.
+  int best = -1;
+  const auto bestAt = r.output.find("best score ");
+  ASSERT_NE(bestAt, std::string::npos) << r.output;
+  ASSERT_EQ(std::sscanf(r.output.c_str() + bestAt, "best score %d", &best), 1) << r.output;
+  EXPECT_NE(save.output.find("\"highScore\": " + std::to_string(best) + ","), std::string::npos)
+      << "best score " << best << ": " << save.output;
+}
+
+// Coins that come from the account's other device at the start are not the pilot's banking: its
+// summary counts only what its own play put in the wallet.
+TEST_F(Program, ThePilotDoesNotCountTheOtherDevicesCoinsAsBanked) {
+  const std::string db = " --services-db '" + (dir_ / "account.db").string() + "'";
+  const Outcome phone =
+      RunProgram(Env(), "--headless --fast --autoplay --seconds 300 --seed 9" + db +
+                            " --data-dir '" + (dir_ / "phone").string() + "'");
+  ASSERT_EQ(phone.exitCode, 0) << phone.output;
+  ASSERT_EQ(phone.output.find(" 0 coins banked"), std::string::npos) << phone.output;
+  const Outcome tablet =
+      RunProgram(Env(), "--headless --fast --autoplay --seconds 3 --scene Game --seed 9" + db +
+                            " --data-dir '" + (dir_ / "tablet").string() + "'");
+  ASSERT_EQ(tablet.exitCode, 0) << tablet.output;
+  EXPECT_NE(tablet.output.find(" 0 coins banked"), std::string::npos) << tablet.output;
+}
+
+// A run that the time limit cuts off is never saved, so it is not the summary's best either: the
+// summary names it apart.
+TEST_F(Program, ThePilotsBestScoreIsThatOfRunsThatEnded) {
+  const std::string where = " --data-dir '" + (dir_ / "data").string() + "'";
+  const Outcome r =
+      RunProgram(Env(), "--headless --fast --autoplay --seconds 10 --seed 9 --scene Game" + where);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("1 runs, best score 0 ("), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("cut off at"), std::string::npos) << r.output;
+  const Outcome save = RunProgram(Env(), "--print-save" + where);
+  EXPECT_NE(save.output.find("\"highScore\": 0,"), std::string::npos) << save.output;
 }
 
 // From a fresh folder the pilot plays the career from level 1, one level after the other; the
@@ -547,6 +584,47 @@ TEST_F(Program, UnwritableScreenshotFailsWithoutCrashing) {
   EXPECT_EQ(Lines(r.output), 1) << r.output;
   EXPECT_NE(r.output.find("x.png"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(blocker / "x.png"));
+}
+
+// A write replaces only a regular file: a pipe, a device or a link named as the output is left as
+// it is, with one line and status 2, before the run.
+TEST_F(Program, OutputsThatAreNotRegularFilesAreRefused) {
+  const fs::path pipe = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path link = dir_ / "null-link";
+  fs::create_symlink("/dev/null", link);
+  for (const char* flag : {"--record", "--screenshot"})
+    for (const fs::path& target : {pipe, link}) {
+      SCOPED_TRACE(std::string(flag) + " " + target.string());
+      const Outcome r = RunProgram(Env(), "--headless --fast --autoplay --seconds 1 " +
+                                              std::string(flag) + " '" + target.string() + "'");
+      EXPECT_EQ(r.exitCode, 2) << r.output;
+      EXPECT_EQ(Lines(r.output), 1) << r.output;
+      EXPECT_NE(r.output.find("not a regular file"), std::string::npos) << r.output;
+    }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// Under a file-size limit every write fails: the game says so, a line for each file, and plays on
+// to its end instead of being killed by the limit's signal.
+TEST_F(Program, AFileSizeLimitIsToldAndTheGamePlaysOn) {
+  const std::string where = " --data-dir '" + (dir_ / "data").string() + "'";
+  const Outcome r =
+      RunProgram("ulimit -f 0; " + Env(),
+                 "--headless --fast --autoplay --seconds 20 --seed 9 --scene Game" + where);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  // The services database cannot be written at all; a save, when one is due, says so too.
+  EXPECT_NE(r.output.find("services.db (disk I/O error); playing on local data"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("autoplay: "), std::string::npos) << r.output;
+  for (const char* file : {"synced.json", "settings.json", "notifications.json"}) {
+    size_t lines = 0;
+    for (size_t at = r.output.find("could not save"); at != std::string::npos;
+         at = r.output.find("could not save", at + 1))
+      lines += r.output.substr(at, r.output.find('\n', at) - at).find(file) != std::string::npos;
+    EXPECT_LE(lines, 1u) << file << " told once, not at every save: " << r.output;
+  }
 }
 
 TEST_F(Program, AWarningCarriesThePrefixOnce) {

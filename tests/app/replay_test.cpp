@@ -24,10 +24,11 @@ ReplayHeader Header(std::string version = "1.2.3") {
   h.height = 1050;
   h.autopilot = true;
   h.ads = "none";
+  // A copy the game loads, with lines that name the format's own words.
   h.synced =
-      "{\n \"values\": {\"CoinWallet\": 12}\n}\nsynced 3\nend 1 2 3";  // lines that look like the
-                                                                       // format's own
-  h.settings = "";
+      "{\"format\": 1, \"device\": \"d\", \"values\": {}, \"currency\": {},\n\"synced 3\": 0,\n"
+      "\"end 1 2 3\": 0}";
+  h.settings = R"({"format": 1, "values": {}})";
   return h;
 }
 
@@ -88,7 +89,7 @@ TEST(ReplayFile, WhatIsRecordedComesBackExactly) {
   EXPECT_TRUE(replay->header.autopilot);
   EXPECT_EQ(replay->header.ads, "none");
   EXPECT_EQ(replay->header.synced, want.synced);
-  EXPECT_EQ(replay->header.settings, "");
+  EXPECT_EQ(replay->header.settings, want.settings);
   EXPECT_EQ(replay->frames, static_cast<long>(frames.size()));
   EXPECT_LE(replay->runs.size(), 6u) << "unchanged frames share a line";
 
@@ -120,6 +121,26 @@ TEST(ReplayFile, AFileThatCannotBePlayedAsRecordedIsRefusedWithOneLine) {
   const std::string endLine = "\nend " + std::to_string(Frames().size()) + " ";
   moreFrames.replace(moreFrames.find(endLine), endLine.size(),
                      "\nend " + std::to_string(Frames().size() + 1) + " ");
+  ReplayHeader wide = Header();
+  wide.width = 20000;
+  // Well formed, and hours of play beyond what a recording holds: two lines of 800000 frames.
+  const std::string firstLine = good.substr(framesAt, good.find('\n', framesAt) + 1 - framesAt);
+  const std::string longLine = "f 800000" + firstLine.substr(firstLine.find(' ', 2));
+  const std::string endless =
+      good.substr(0, framesAt) + longLine + longLine + "end 1600000 0000000000000001 0\n";
+  ReplayHeader spoiled = Header();
+  spoiled.synced = R"({"format": 1, "device": "d", "values": {"highScore": {"v": -5, "t": 1}},)"
+                   R"( "currency": {}})";
+  std::string farPointer = good;
+  {
+    // The ninth word of the first frame line is the pointer's x.
+    size_t at = framesAt;
+    for (int word = 0; word < 8; ++word) at = farPointer.find(' ', at) + 1;
+    farPointer.replace(at, farPointer.find(' ', at) - at, "0x1p+200");
+  }
+  ReplayHeader badSettings = Header();
+  badSettings.settings =
+      R"({"format": 1, "values": {"SlayedBirds": {"type": "int", "value": -3}}})";
   const struct {
     const char* what;
     std::string text;
@@ -142,6 +163,17 @@ TEST(ReplayFile, AFileThatCannotBePlayedAsRecordedIsRefusedWithOneLine) {
       {"a frame line of nonsense, resealed",
        Resealed(good.substr(0, framesAt) + "f 1 x\n" + good.substr(framesAt)), "1.2.3",
        "frame line 1"},
+      // What a header may claim is bounded: a screen no window can be, days of frames, player
+      // data the game would not load.
+      {"a screen larger than any window", Resealed(Recording(Frames(), wide)), "1.2.3", "screen"},
+      {"hours of frames, resealed", Resealed(endless), "1.2.3",
+       "more frames than a recording holds"},
+      {"damaged player data, resealed", Resealed(Recording(Frames(), spoiled)), "1.2.3",
+       "player data does not load"},
+      {"damaged settings, resealed", Resealed(Recording(Frames(), badSettings)), "1.2.3",
+       "settings do not load"},
+      // Found by fuzzing: a pointer position that no float holds would be played as infinity.
+      {"a pointer beyond a float's range, resealed", Resealed(farPointer), "1.2.3", "frame line 1"},
   };
   for (const auto& c : cases) {
     std::string error;

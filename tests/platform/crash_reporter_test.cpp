@@ -61,6 +61,7 @@ struct CheckCase {
   // Returns the data folder to check, made from a fresh temporary folder.
   std::function<std::string(const std::string& tmp)> dataDir;
   DependencyStatus expected;
+  const char* says;  // what Problem() tells, in part
   bool needsNonRoot = false;
 };
 // Test listings show the case's name, not its bytes.
@@ -93,28 +94,38 @@ TEST_P(DependencyCheck, AnswersOnTheReportersOwnThread) {
     EXPECT_TRUE(fs::is_directory(reporter.CrashFolder()));
     EXPECT_TRUE(fs::is_empty(reporter.CrashFolder()));  // the write probe is cleaned up
   }
+  // The line the game logs names the cause, not only the status.
+  EXPECT_NE(reporter.Problem().find(c.says), std::string::npos) << reporter.Problem();
+  EXPECT_EQ(reporter.Problem().empty(), c.expected == DependencyStatus::Available);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, DependencyCheck,
     ::testing::Values(CheckCase{"Writable", [](const std::string& t) { return t + "/data"; },
-                                DependencyStatus::Available},
+                                DependencyStatus::Available, ""},
                       CheckCase{"BelowARegularFile",
                                 [](const std::string& t) {
                                   std::ofstream(t + "/file") << "x";
                                   return t + "/file/data";
                                 },
-                                DependencyStatus::UnavailableInvalid},
+                                DependencyStatus::UnavailableInvalid, "cannot make"},
                       CheckCase{"CrashFolderIsAFile",
                                 [](const std::string& t) {
                                   fs::create_directories(t + "/data");
                                   std::ofstream(t + "/data/crashes") << "x";
                                   return t + "/data";
                                 },
-                                DependencyStatus::UnavailableInvalid},
+                                DependencyStatus::UnavailableInvalid, "crashes is not a folder"},
+                      CheckCase{"CrashFolderIsALoop",
+                                [](const std::string& t) {
+                                  fs::create_directories(t + "/data");
+                                  fs::create_symlink(t + "/data/crashes", t + "/data/crashes");
+                                  return t + "/data";
+                                },
+                                DependencyStatus::UnavailableInvalid, "crashes"},
                       CheckCase{"NoDataFolderGiven",
                                 [](const std::string&) { return std::string(); },
-                                DependencyStatus::UnavailableInvalid},
+                                DependencyStatus::UnavailableInvalid, "no data folder"},
                       CheckCase{"ReadOnlyCrashFolder",
                                 [](const std::string& t) {
                                   fs::create_directories(t + "/data/crashes");
@@ -122,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                   fs::perms::owner_read | fs::perms::owner_exec);
                                   return t + "/data";
                                 },
-                                DependencyStatus::UnavailablePermission, true}),
+                                DependencyStatus::UnavailablePermission, "cannot write", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesktopCrashReporterTest, EveryQueuedCheckIsAnsweredBeforeTheReporterGoes) {

@@ -2,7 +2,9 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 
 #include "platform/temp_dir.h"
 
@@ -22,11 +24,13 @@ class ShareSheetTest : public testing::TempDirTest {
           clipboard_.push_back(text);
           return clipboardWorks;
         },
-        [this, openerWorks](const std::vector<std::string>& argv) {
+        [this, openerWorks](const std::vector<std::string>& argv, const Finished& done) {
           opened_.push_back(argv);
+          if (openerWorks) done(openerStatus_);
           return openerWorks;
         });
   }
+  int openerStatus_ = 0;
   std::string picture_;
   std::vector<std::string> clipboard_;
   std::vector<std::vector<std::string>> opened_;
@@ -41,6 +45,16 @@ TEST_F(ShareSheetTest, TextToTheClipboardAndThePictureToTheOpenerAsOneArgument) 
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0], (std::vector<std::string>{"xdg-open", picture_}));
   EXPECT_TRUE(Logged(picture_));
+}
+
+// The picture is said to be open only when the opener did open it.
+TEST_F(ShareSheetTest, AnOpenerThatFailsIsToldAsAFailure) {
+  openerStatus_ = 4;
+  Sheet().Share({picture_, "s", "t"});
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_FALSE(Logged("is open"));
+  EXPECT_TRUE(Logged("could not show " + picture_ + " (exit status 4"));
+  EXPECT_EQ(log_.size(), 1u);
 }
 
 TEST_F(ShareSheetTest, ShellCharactersInANameReachTheOpenerUntouched) {
@@ -116,6 +130,22 @@ TEST_F(ShareSheetTest, SpawnRunsNoShell) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(std::filesystem::exists(literal));
   EXPECT_FALSE(std::filesystem::exists(Path("made")));
+}
+
+// What a watched program prints goes to the log file's details, never to the console's lines, and
+// its exit status comes back.
+TEST_F(ShareSheetTest, AWatchedProgramsOutputGoesToTheLogFileAlone) {
+  std::vector<std::string> details;
+  auto previous = engine::SetDetailSink([&](std::string_view l) { details.emplace_back(l); });
+  std::promise<int> finished;
+  auto status = finished.get_future();
+  ASSERT_TRUE(SpawnWatched({"sh", "-c", "echo one; echo two >&2; exit 3"},
+                           [&](int s) { finished.set_value(s); }));
+  ASSERT_EQ(status.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(status.get(), 3);
+  engine::SetDetailSink(previous);
+  EXPECT_EQ(details, (std::vector<std::string>{"sh: one", "sh: two"}));
+  EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
 TEST_F(ShareSheetTest, SpawnOfAMissingProgramFails) {

@@ -132,9 +132,9 @@ TEST(Variables, JsonRoundTripKeepsValuesStampsAndLedgerAndDropsUnknownKeys) {
 
   // Keys outside the schema are dropped on load and counted, so they are never written again.
   std::string text = v.ToJson();
-  text.replace(text.find("\"values\": {"), 11,
+  text.replace(text.find("\"values\":{"), 10,
                "\"values\": {\"fromTheFuture\": {\"v\": 3, \"t\": 9},");
-  text.replace(text.find("\"currency\": {"), 13,
+  text.replace(text.find("\"currency\":{"), 12,
                "\"currency\": {\"gems\": {\"devices\": {}, \"t\": 1},");
   ASSERT_TRUE(read.FromJson(text)) << text;
   EXPECT_EQ(read.droppedUnknown(), 2);

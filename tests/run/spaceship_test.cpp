@@ -22,6 +22,7 @@
 #include "run/spaceship.h"
 #include "screen_base/level_loader_script.h"
 #include "screen_base/sfx_player.h"
+#include "shop/ownership.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -253,6 +254,7 @@ class SkinTable : public ShipTest, public ::testing::WithParamInterface<SkinCase
 TEST_P(SkinTable, TheSelectedSkinSetsThePictureAndTheFiringPeriod) {
   const SkinCase& c = GetParam();
   Settings().SetString(keys::SelectedSpaceship, c.name);
+  shop::SetSpaceShip(c.name);  // only an owned one is flown
   Started();
   EXPECT_NEAR(Spaceship::ProjectileFirePeriod, c.period, 1e-6);
   EXPECT_NEAR(ship_->projectileFiringPeriod, c.period, 1e-6);
@@ -264,15 +266,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SkinCase{"Sad Shark BB", 0.273f, "Sad Shark BB"},
                       SkinCase{"Gold Skin", 0.28f, "Gold Skin"}, SkinCase{"", 0.28f, "built"},
                       SkinCase{"Third Eye BB", 0.279f, "Third Eye BB"},
-                      SkinCase{"Three Sad", 0.276f, "built"},    // the first word in the list wins
-                      SkinCase{"Santa Demon", 0.265f, "built"},  // "Demon" comes before "Santa"
+                      SkinCase{"Three Sad", 0.28f, "built"},     // no skin: the standard ship
                       SkinCase{"sad shark bb", 0.28f, "built"},  // case counts
-                      SkinCase{"Chicken", 0.264f, "built"},
-                      SkinCase{"Ordax Prime", 0.269f, "built"}),
+                      SkinCase{"Chicken", 0.264f, "built"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// The period goes by the words of the name, the first word of the list winning.
+TEST(SkinPeriod, TheFirstWordOfTheListInTheNameWins) {
+  EXPECT_NEAR(run::ship_rules::SkinPeriodAdjustment("Three Sad") + 0.28f, 0.276f, 1e-6);
+  EXPECT_NEAR(run::ship_rules::SkinPeriodAdjustment("Santa Demon") + 0.28f, 0.265f, 1e-6);
+  EXPECT_NEAR(run::ship_rules::SkinPeriodAdjustment("Ordax Prime") + 0.28f, 0.269f, 1e-6);
+}
 
 TEST_F(ShipTest, ShotsLeaveAtOnceAndThenEverySkinPeriod) {
   Settings().SetString(keys::SelectedSpaceship, "Sad Shark BB");
+  shop::SetSpaceShip("Sad Shark BB");  // only an owned one is flown
   Build();
   const double dt = 0.001;
   std::vector<double> times;
@@ -302,7 +310,8 @@ class GlideTable : public ShipTest, public ::testing::WithParamInterface<GlideCa
 TEST_P(GlideTable, TheShockwaveColourAddsToTheGlideSpeed) {
   const GlideCase& c = GetParam();
   Settings().SetString(keys::SelectedShockwave, c.colour);
-  run::Move::speed = 77;  // whatever the last run left
+  shop::SetShockwave(c.colour);  // only an owned one is flown
+  run::Move::speed = 77;         // whatever the last run left
   Started();
   EXPECT_FLOAT_EQ(run::Move::speed, 30 + c.bonus);
 }
@@ -373,6 +382,7 @@ TEST_F(ShipTest, TheRocketPowerUpShortensTheGapOnlyAfterTheCurrentWait) {
 
 TEST_F(ShipTest, TheShockwaveHoldsTheGlideAt200ThenGivesBackTheRunsSpeedUps) {
   Settings().SetString(keys::SelectedShockwave, "Full Pink");
+  shop::SetShockwave("Full Pink");  // only an owned one is flown
   Started();
   run::EventSpawner::increaseSpeedPoints = 2.4f;
   Meet("ShockwavePowerUp");

@@ -11,6 +11,7 @@
 #include "run/play_enemy_flash.h"
 #include "run/power_up_collison_script.h"
 #include "run/shockwave.h"
+#include "shop/ownership.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -83,8 +84,10 @@ class ShockwaveTest : public testsupport::GameTest,
 
 TEST_P(ShockwaveTest, EveryCopyOfAnEffectTakesTheSelectedLook) {
   const LookCase& c = GetParam();
-  if (c.selected)
+  if (c.selected) {
     player_data::Settings().SetString(player_data::keys::SelectedShockwave, c.selected);
+    shop::SetShockwave(c.selected);  // only an owned one is flown
+  }
   Object("Anchor");
   GameObject& effect = world_->ActiveScene()->CreateTemplate("Trail");
   auto& particles = effect.AddComponent<engine::ParticleSystem>();
@@ -117,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShockwaveTest, AShortListKeepsThePictureButTakesTheColour) {
   player_data::Settings().SetString(player_data::keys::SelectedShockwave, "Edgy Pink");
+  shop::SetShockwave("Edgy Pink");  // only an owned one is flown
   GameObject& effect = Object("Trail");
   auto& particles = effect.AddComponent<engine::ParticleSystem>();
   particles.picture = "trail";

@@ -20,6 +20,7 @@
 #include "player_data/coin_wallet.h"
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
+#include "progression/quest.h"
 #include "run/move.h"
 #include "run/spaceship.h"
 #include "run/spaceship_near_miss.h"
@@ -29,6 +30,7 @@
 #include "scenes/scenes.h"
 #include "shell/pause_button.h"
 #include "shop/catalogue.h"
+#include "shop/ownership.h"
 #include "shop/random_roll.h"
 #include "support/game_fixture.h"
 #include "tutorial/tutorial.h"
@@ -267,6 +269,45 @@ TEST_F(CareerScene, EachEventPassedEarnsThreeCoinsAndTheClaimsPayOnceAndTheAdOnl
   Tap("FreeClaim");
   EXPECT_EQ(SyncedVariables::CoinWallet, wallet + 108 + 54);
   EXPECT_FALSE(Button("AdClaim").interactable);
+}
+
+// A video cut short is closed and a new one loaded: the second press shows the new one, and its
+// reward pays. Still one reward per panel, whichever video pays it.
+TEST_F(CareerScene, TheAdClaimPaysForTheSecondVideoWhenTheFirstWasCutShort) {
+  Play(2, 5);
+  CareerSpaceShip::CareerCoins = 54;
+  Finish();
+  const std::int64_t wallet = SyncedVariables::CoinWallet;
+  auto first = std::make_shared<HandAd>();
+  ads::AdMob::rewardedVideo = first;
+  Tap("AdClaim");
+  ASSERT_EQ(first->shows, 1);
+  auto second = std::make_shared<HandAd>();
+  first->OnAdClosed.Raise();  // cut short: no reward; the game asks for the next video
+  ads::AdMob::rewardedVideo = second;
+  Tap("AdClaim");
+  EXPECT_EQ(second->shows, 1);
+  second->OnUserEarnedReward.Raise();
+  Frames(1);
+  EXPECT_EQ(SyncedVariables::CoinWallet, wallet + 108);
+  first->OnUserEarnedReward.Raise();  // a late reward of the first video pays nothing more
+  second->OnUserEarnedReward.Raise();
+  EXPECT_EQ(SyncedVariables::CoinWallet, wallet + 108);
+}
+
+// The quest rows on the result panel count what the level did, as the badge beside them does.
+TEST_F(CareerScene, TheResultsQuestRowsCountWhatTheLevelFinished) {
+  player_data::Settings().SetInt(player_data::keys::SlayedBirds, 0);
+  SyncedVariables::BirdsToSlay = 1;
+  Play(2, 5);
+  player_data::Settings().SetInt(player_data::keys::SlayedBirds, 5);  // birds slain in the level
+  Finish();
+  const progression::QuestItem* bird = nullptr;
+  for (auto* item : world_->FindObjectsOfType<progression::QuestItem>())
+    if (item->gameObject().name == "BirdQuestRow") bird = item;
+  ASSERT_NE(bird, nullptr);
+  EXPECT_EQ(bird->claimButtonText->text, "Claim");
+  EXPECT_EQ(progression::QuestsReady(), 1);
 }
 
 TEST_F(CareerScene, LevelFourAsksForARatingFirstAndAFirstLevelTenShowsTheSkinOfferFirst) {
@@ -514,6 +555,7 @@ TEST_F(CareerScene, ThePauseOverlaysButtonsStayClearOfTheFirstLevelsHint) {
 
 TEST_F(CareerScene, AShockwaveEndsAtTheCareerSpeedWhateverTheRankedRunBuiltUp) {
   player_data::Settings().SetString(player_data::keys::SelectedShockwave, "Lil Pink");
+  shop::SetShockwave("Lil Pink");  // only an owned one is flown
   run::Move::speed = 77;
   Play(1, 0);
   Ship().StopShockwavePowerUp();

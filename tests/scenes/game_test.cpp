@@ -10,6 +10,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "player_data/local_settings.h"
+#include "player_data/synced_variables.h"
 #include "run/event_spawner.h"
 #include "run/move.h"
 #include "run/play_checks.h"
@@ -71,6 +72,27 @@ TEST_F(GameScene, ARunStartsFiresAndSpawnsFromTheFirstFrame) {
       falling = true;
   EXPECT_TRUE(falling);
   EXPECT_EQ(run::ScoreScript::score, 0);
+}
+
+// The equipped ship and colour come from the device's settings file, which owns nothing: one that
+// is not owned falls back to the default, one that is owned flies.
+TEST_F(GameScene, OnlyAnOwnedShipAndColourAreFlown) {
+  for (const bool owned : {false, true}) {
+    SCOPED_TRACE(owned ? "owned" : "not owned");
+    player_data::SyncedVariables::SetFlag("ThirdEyeBB", owned ? 1 : 0);
+    player_data::SyncedVariables::SetFlag("SpicyBlue", owned ? 1 : 0);
+    player_data::Settings().SetString(player_data::keys::SelectedSpaceship, "Third Eye BB");
+    player_data::Settings().SetString(player_data::keys::SelectedShockwave, "Spicy Blue");
+    Load();
+    auto* ship = world_->FindObjectOfType<run::Spaceship>();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->gameObject().GetComponent<engine::SpriteRenderer>()->picture == "Third Eye BB",
+              owned);
+    EXPECT_EQ(player_data::Settings().GetString(player_data::keys::SelectedSpaceship),
+              owned ? "Third Eye BB" : "Default");
+    EXPECT_EQ(player_data::Settings().GetString(player_data::keys::SelectedShockwave),
+              owned ? "Spicy Blue" : "DefaultShockwave");
+  }
 }
 
 TEST_F(GameScene, AnEventPassedScoresItsPointsOnceOnEveryScreenShape) {
@@ -319,9 +341,10 @@ TEST_F(GameScene, ThePilotPlaysTheSameRunsFromTheSameSeed) {
   EXPECT_EQ(a.runs, b.runs);
   EXPECT_EQ(a.totalScore, b.totalScore);
   EXPECT_EQ(a.bestScore, b.bestScore);
+  EXPECT_EQ(a.cutOffScore, b.cutOffScore);
   EXPECT_EQ(a.eventsSpawned, b.eventsSpawned);
-  EXPECT_GT(a.bestScore, 0) << "the pilot passes events; runs " << a.runs << " events "
-                            << a.eventsSpawned;
+  EXPECT_GT(std::max(a.bestScore, a.cutOffScore), 0)
+      << "the pilot passes events; runs " << a.runs << " events " << a.eventsSpawned;
 }
 
 }  // namespace

@@ -407,6 +407,28 @@ TEST_F(Payout, PressingAgainOrTheBackKeyDuringTheClaimPaysNoCoinTwice) {
   EXPECT_EQ(CoinScript::coin_amount, 0);
 }
 
+// Heading for the shop with coins unclaimed, or in the middle of the claim, banks what is left at
+// once: the shop opens with them in the wallet, and none is paid twice.
+TEST_F(Payout, LeavingForTheShopBanksTheUnclaimedCoins) {
+  for (const bool claimStarted : {false, true}) {
+    SCOPED_TRACE(claimStarted ? "during the claim" : "before the claim");
+    SyncedVariables::CoinWallet = 100;
+    Open(0, 37);
+    if (claimStarted) {
+      Tap("ClaimButton");
+      Frames(3);
+    }
+    const long saves = Saves();
+    Tap("ShopButton");
+    EXPECT_EQ(SyncedVariables::CoinWallet, 137);
+    EXPECT_EQ(CoinScript::coin_amount, 0);
+    EXPECT_GT(Saves(), saves);
+    Seconds(2);
+    EXPECT_EQ(Active(), "Shop");
+    EXPECT_EQ(SyncedVariables::CoinWallet, 137);
+  }
+}
+
 TEST_F(Payout, WithNothingToClaimPlayShowsAtOnceUnlessAnOfferIsDue) {
   struct Case {
     const char* what;

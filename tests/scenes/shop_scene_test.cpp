@@ -19,6 +19,7 @@
 #include "scenes/shop_buyer.h"
 #include "screen_base/sfx_player.h"
 #include "shop/catalogue.h"
+#include "shop/ownership.h"
 #include "shop/page_swiper.h"
 #include "shop/powerup.h"
 #include "shop/skin_cards.h"
@@ -650,6 +651,7 @@ TEST_F(ShopScene, BetweenRunsThePilotShopsOnceAndPlaysOn) {
 // The previews put on the picture named as the equipped skin, and keep theirs for any other name.
 TEST_F(ShopScene, ShipPreviewsWearTheEquippedSkin) {
   Settings().SetString(keys::SelectedSpaceship, "Gold Skin");
+  shop::SetSpaceShip("Gold Skin");  // only an owned one is flown
   GameObject* topPtr = nullptr;
   GameObject* belowPtr = nullptr;
   world_->RegisterScene("Previews", [&](engine::Scene& scene) {
@@ -667,7 +669,8 @@ TEST_F(ShopScene, ShipPreviewsWearTheEquippedSkin) {
   GameObject& below = *belowPtr;
   EXPECT_EQ(top.GetComponent<engine::SpriteRenderer>()->picture, "Gold Skin");
   EXPECT_EQ(below.GetComponent<engine::SpriteRenderer>()->picture, "Gold Skin underside");
-  Settings().SetString(keys::SelectedSpaceship, "Quelm Skin");  // not in the lists
+  shop::SetSpaceShip("Quelm Skin");  // owned, and not in the lists
+  Settings().SetString(keys::SelectedSpaceship, "Quelm Skin");
   top.GetComponent<shop::SpaceShipSpriteScript>()->UpdateSpaceShipImage();
   below.GetComponent<shop::BottomSpaceShipScript>()->UpdateBottoms();
   EXPECT_EQ(top.GetComponent<engine::SpriteRenderer>()->picture, "Gold Skin");

@@ -105,8 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InitCase{DependencyStatus::Available, 1, ""},
         InitCase{DependencyStatus::UnavailablePermission, 0,
-                 "Could not resolve all crash reporter dependencies: UnavailablePermission"},
-        InitCase{DependencyStatus::UnavailableUpdateRequired, 0,
-                 "Could not resolve all crash reporter dependencies: UnavailableUpdateRequired"}));
+                 "Could not resolve all crash reporter dependencies: UnavailablePermission; crash "
+                 "reports "
+                 "are off"},
+        InitCase{
+            DependencyStatus::UnavailableUpdateRequired, 0,
+            "Could not resolve all crash reporter dependencies: UnavailableUpdateRequired; crash "
+            "reports are off"}));
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/local_settings.h"
 #include "platform/services.h"
 #include "platform/synced_store.h"
+#include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 #include "run/play_checks.h"
 
@@ -83,7 +84,8 @@ class GameTest : public ::testing::Test {
   void OpenStores() {
     synced_ = std::make_unique<platform::SyncedStore>(player_data::SyncedSchema(),
                                                       (dir_ / "synced.json").string());
-    settings_ = std::make_unique<platform::LocalSettings>((dir_ / "settings.json").string());
+    settings_ = std::make_unique<platform::LocalSettings>((dir_ / "settings.json").string(),
+                                                          player_data::SettingsRanges());
     platform::Current().synced = synced_.get();
     platform::Current().settings = settings_.get();
   }

@@ -1,5 +1,6 @@
 #include "backend/sdl/png_writer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +39,10 @@ bool WritePng(const std::string& path, int w, int h, int channels, const std::ui
   if (!stbi_write_png_to_func(Append, &png, w, h, channels, pixels, stride) || png.empty())
     return fail("PNG encoding failed");
 
+  // As every write of the game: only a regular file is replaced, never a device, pipe or link.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return fail(path + " is not a regular file; it is left as it is");
   const std::filesystem::path target(path);
   std::error_code ec;
   if (target.has_parent_path()) {
