@@ -258,7 +258,9 @@ def main():
         menu = page.shot(os.path.join(out, "1-menu.png")).image()
         # 3. What the pilot earned is still there after the reload.
         saved = json.loads(page.tab.evaluate("FS.readFile('/save/synced.json', {encoding: 'utf8'})"))
-        balance = sum(d["add"] - d["sub"] for d in saved["currency"]["CoinWallet"]["devices"].values())
+        # Each device's ledger: what it added and what it took, as a pair.
+        balance = sum(d[0] - d[1] if isinstance(d, list) else d["add"] - d["sub"]
+                      for d in saved["currency"]["CoinWallet"]["devices"].values())
         check(int(balance) == coins and int(saved["values"]["CareerLevel"]["v"]) == level,
               f"after the reload the saves hold {balance} coins and career level "
               f"{saved['values']['CareerLevel']['v']}; the pilot left {coins} and {level}")
