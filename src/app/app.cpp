@@ -9,6 +9,12 @@
 #include <random>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "backend/web/browser.h"
+#endif
+
 #include "app/cli.h"
 #include "app/environment.h"
 #include "app/frame_stats.h"
@@ -114,11 +120,86 @@ std::string LogHead(const std::vector<std::string>& args) {
   return head;
 }
 
-int Run(const CommandLine& cl, const std::vector<std::string>& args) {
+// One run of the program, from its command line to its last line: Open sets everything up,
+// Frame steps one frame (the native loop and the browser's animation frames both call it), and
+// Finish writes what the run leaves and gives the exit status.
+class Session {
+ public:
+  enum class FrameResult { Stepped, Suspended, Ended };
+
+  // nullptr and *status once the run cannot start (the reason is printed).
+  static std::unique_ptr<Session> Open(const CommandLine& cl, const std::vector<std::string>& args,
+                                       int* status);
+  // One frame. `forceDraw` draws it even when drawing is on demand (the last frame of a batch
+  // of fast frames in the browser).
+  FrameResult Frame(bool forceDraw = false);
+  // The native wait that keeps a window to its rate, after a frame that stepped.
+  void Pace();
+  // While suspended: the run's length counts the real time away. False once it is over.
+  bool Away() {
+    const auto now = Clock::now();
+    length_.Away(std::chrono::duration<double>(now - last_).count());
+    last_ = now;
+    return !length_.Over();
+  }
+  bool WaitWhileSuspended() {
+    platform_->WaitForEvents(100);
+    return Away();
+  }
+  int Finish();
+  bool FastFrames() const { return cl_.fast; }
+  void Notice(const std::string& text) { world_->ShowNotice(text, 6); }
+
+ private:
+  explicit Session(const CommandLine& cl) : cl_(cl) {}
+  int Start(const std::vector<std::string>& args);
+
+  CommandLine cl_;
+  std::optional<Replay> replay_;
+  std::optional<TempFolder> replayData_;
+  bool recording_ = false, deterministic_ = false, autoplay_ = false, soak_ = false;
+  std::string dataDir_;
+  LogFile logFile_;
+  std::unique_ptr<backend::sdl::Platform> platform_;
+  // The sum of the frames' lengths, the ads' clock in deterministic mode. The worker reads it.
+  std::shared_ptr<std::atomic<double>> frameClock_ = std::make_shared<std::atomic<double>>(0.0);
+  std::optional<Environment> environment_;
+  std::optional<engine::World> world_;
+  // The services hand nothing to a world that is gone.
+  struct Detach {
+    Environment* e = nullptr;
+    ~Detach() {
+      if (e) e->DetachWorld();
+    }
+  } detach_;
+  std::optional<SaveNotice> saveNotice_;
+  double peakAtOneMinute_ = 0;
+  std::optional<ReplayRecorder> recorder_;
+  std::optional<ReplayCursor> cursor_;
+  std::string desync_;
+  RunHash hash_;
+  std::optional<SponsorCardScreen> sponsorCard_;
+  std::string shownScene_;
+  FrameStats frameStats_;  // each frame from its events to its present, without the pacing wait
+  std::string draw_;
+  Clock::time_point started_, last_, frameStart_;
+  RunLength length_{cl_.seconds};
+  double dt_ = 0;  // the last frame's length
+  bool drewFrame_ = false;
+};
+
+std::unique_ptr<Session> Session::Open(const CommandLine& cl, const std::vector<std::string>& args,
+                                       int* status) {
+  std::unique_ptr<Session> s(new Session(cl));
+  *status = s->Start(args);
+  if (*status != 0) return nullptr;
+  return s;
+}
+
+int Session::Start(const std::vector<std::string>& args) {
+  const CommandLine& cl = cl_;
   std::string error;
   // A recording that cannot be played as it was recorded is refused before anything opens.
-  std::optional<Replay> replay;
-  std::optional<TempFolder> replayData;
   if (!cl.replay.empty()) {
     std::string text;
     const platform::ReadStatus read = platform::ReadWholeFile(cl.replay, &text, &error);
@@ -128,30 +209,30 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
                 << "\n";
       return 2;
     }
-    replay = ParseReplay(text, ORBELIA_VERSION, cl.replay, &error);
-    if (!replay) {
+    replay_ = ParseReplay(text, ORBELIA_VERSION, cl.replay, &error);
+    if (!replay_) {
       std::cerr << error << "\n";
       return 2;
     }
-    replayData.emplace();
-    if (!PrepareReplayData(*replayData, replay->header, &error)) {
+    replayData_.emplace();
+    if (!PrepareReplayData(*replayData_, replay_->header, &error)) {
       std::cerr << error << "\n";
       return 1;
     }
   }
-  const bool recording = !cl.record.empty();
+  const auto& replay = replay_;
+  recording_ = !cl.record.empty();
   // Play runs on the frame clock alone: the services' answers and the ads' waits land on frames
   // that the clock fixes, whatever the machine's speed or load.
-  const bool deterministic = cl.fast || recording || replay;
-  const bool autoplay = replay ? replay->header.autopilot : cl.autoplay;
+  deterministic_ = cl.fast || recording_ || replay;
+  autoplay_ = replay ? replay->header.autopilot : cl.autoplay;
 
-  const std::string dataDir = replay ? replayData->path() : DataFolder(cl.dataDir);
-  if (!EnsureFolder(dataDir, &error)) {
+  dataDir_ = replay ? replayData_->path() : DataFolder(cl.dataDir);
+  if (!EnsureFolder(dataDir_, &error)) {
     std::cerr << "orbelia: " << error << "\n";
     return 1;
   }
-  LogFile logFile;
-  if (std::string why; !logFile.Open(dataDir, LogHead(args), &why)) engine::Log(why);
+  if (std::string why; !logFile_.Open(dataDir_, LogHead(args), &why)) engine::Log(why);
   const std::string cacheDir = CacheFolder(cl.dataDir);
   std::string cacheError;
   const bool haveCache = EnsureFolder(cacheDir, &cacheError);
@@ -164,57 +245,52 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
   options.headless = cl.headless;
   options.windowClass = ORBELIA_APP_ID;
   if (haveCache) options.shaderCacheDir = cacheDir + "/mesa";
-  auto platform = backend::sdl::Platform::Open(options, &error);
-  if (!platform) {
+  platform_ = backend::sdl::Platform::Open(options, &error);
+  if (!platform_) {
     std::cerr << "orbelia: " << error << "\n";
     return 1;
   }
 
-  // The sum of the frames' lengths, the ads' clock in deterministic mode. The worker reads it.
-  auto frameClock = std::make_shared<std::atomic<double>>(0.0);
   platform::DesktopAds::Clock adsClock;
-  if (deterministic) adsClock = [frameClock] { return frameClock->load(); };
-  Environment environment({dataDir, haveCache ? cacheDir : "", replay ? "" : cl.servicesDb},
-                          platform::ParseAdsMode(replay ? replay->header.ads : cl.ads)
-                              .value_or(platform::AdsMode::Sponsor),
-                          adsClock);
+  if (deterministic_) adsClock = [frameClock = frameClock_] { return frameClock->load(); };
+  environment_.emplace(
+      EnvironmentPaths{dataDir_, haveCache ? cacheDir : "", replay ? "" : cl.servicesDb},
+      platform::ParseAdsMode(replay ? replay->header.ads : cl.ads)
+          .value_or(platform::AdsMode::Sponsor),
+      adsClock);
+  Environment& environment = *environment_;
   const std::uint64_t seed = replay    ? replay->header.seed
                              : cl.seed ? *cl.seed
                                        : std::random_device{}();
-  engine::World world(seed);
+  world_.emplace(seed);
+  engine::World& world = *world_;
   environment.AttachWorld(&world);
+  detach_.e = &environment;
   {
     const player_data::Options options = player_data::Options::Load();
     options.Apply(world);
-    logFile.FinishHead("options: " + options.Describe());
+    logFile_.FinishHead("options: " + options.Describe());
   }
-  // The services hand nothing to a world that is gone.
-  struct Detach {
-    Environment& e;
-    ~Detach() { e.DetachWorld(); }
-  } detach{environment};
   // The notice that progress cannot be saved is drawn over whatever the World draws.
-  SaveNotice saveNotice(platform.get());
-  world.SetRenderPort(&saveNotice);
-  world.Audio().SetPort(platform.get());
+  saveNotice_.emplace(platform_.get());
+  world.SetRenderPort(&*saveNotice_);
+  world.Audio().SetPort(platform_.get());
   scenes::RegisterAll(world);
-  const std::string first = recording || replay ? "Game"
-                            : cl.scene.empty()  ? scenes::kFirstScene
-                                                : cl.scene;
+  const std::string first = recording_ || replay ? "Game"
+                            : cl.scene.empty()   ? scenes::kFirstScene
+                                                 : cl.scene;
   if (!world.HasScene(first)) {
     std::cerr << "orbelia: --scene: there is no scene named '" << first << "'\n";
     return 2;
   }
   if (first == "CareerMode") StartCareerLevel(cl.level);
   world.LoadScene(first, engine::LoadType::AtOnceReplace);
-  const bool soak = autoplay && cl.headless && cl.fast && !recording && !replay;
-  if (autoplay) scenes::StartAutopilot(world);
-  double peakAtOneMinute = 0;
+  soak_ = autoplay_ && cl.headless && cl.fast && !recording_ && !replay;
+  if (autoplay_) scenes::StartAutopilot(world);
   // The loading screen starts the services itself, once its scene mover listens; a development
   // start elsewhere does it here.
   if (first != scenes::kFirstScene) environment.StartServices();
-  std::optional<ReplayRecorder> recorder;
-  if (recording || replay) {
+  if (recording_ || replay) {
     // A recorded run starts once the services have answered and merged the cloud copy, so that
     // the data it starts from is what the recording keeps.
     for (int i = 0; i < 2; ++i) {
@@ -222,17 +298,17 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
       world.RunPosted();
     }
   }
-  if (recording) {
+  if (recording_) {
     ReplayHeader header;
     header.version = ORBELIA_VERSION;
     header.seed = seed;
-    header.width = platform->PixelWidth();
-    header.height = platform->PixelHeight();
-    header.autopilot = autoplay;
+    header.width = platform_->PixelWidth();
+    header.height = platform_->PixelHeight();
+    header.autopilot = autoplay_;
     header.ads = cl.ads;
     header.synced = platform::Current().synced->values().ToJson();
     header.settings = platform::Current().settings->ToJson();
-    recorder.emplace(header);
+    recorder_.emplace(header);
     // A file that cannot be written is found out now rather than after the run.
     std::string why;
     if (!platform::WriteFileAtomically(cl.record, "", &why)) {
@@ -240,162 +316,177 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
       return 1;
     }
   }
-  std::optional<ReplayCursor> cursor;
-  if (replay) cursor.emplace(*replay);
-  std::string desync;
-  RunHash hash;
-  SponsorCardScreen sponsorCard(*platform, environment.Ads(), world);
-  std::string shownScene;
-  FrameStats frameStats;  // each frame from its events to its present, without the pacing wait
+  if (replay) cursor_.emplace(*replay);
+  sponsorCard_.emplace(*platform_, environment.Ads(), world);
 
-  const double fixedFrame = 1.0 / 60.0;
   // Nobody sees a headless window: it draws only the frames that are read (the last one, for a
   // screenshot), or besides them one in sixty or all of them when asked. Drawing never changes
   // play, and a soak run measures the game rather than the software renderer.
-  const std::string draw = !cl.draw.empty() ? cl.draw : cl.headless ? "none" : "all";
-  world.SetDrawOnDemand(draw != "all");
-  run::PlayChecks::Enable(cl.check || soak);
-  const auto started = Clock::now();
-  RunLength length(cl.seconds);
-  bool drewFrame = false;
-  auto last = Clock::now();
+  draw_ = !cl.draw.empty() ? cl.draw : cl.headless ? "none" : "all";
+#ifdef __EMSCRIPTEN__
+  // The page runs fast frames in batches, one animation frame each, and draws the last of each.
+  if (cl.fast) draw_ = "none";
+#endif
+  world.SetDrawOnDemand(draw_ != "all");
+  run::PlayChecks::Enable(cl.check || soak_);
+  started_ = last_ = Clock::now();
   CatchHangUp();
-  while (platform->PollEvents(world.Input())) {
-    if (HangUpReceived()) break;
-    const bool exposed = platform->TakeExposed();
-    if (platform->Suspended()) {
-      // As a phone app in the background: no frames, no sound, and no catch-up on return. A
-      // window shown again meanwhile (mapped, uncovered) gets its last frame drawn again. The
-      // run's length still counts the time away.
-      if (exposed && !cl.headless) {
-        if (!sponsorCard.Redraw()) saveNotice.Render(world.BuildDrawList());
-        platform->Present();
-      }
-      platform->WaitForEvents(100);
-      const auto now = Clock::now();
-      length.Away(std::chrono::duration<double>(now - last).count());
-      last = now;
-      if (length.Over()) break;
-      continue;
-    }
-    auto& input = world.Input();
-    if (input.GetKeyDown(engine::Key::F11)) platform->ToggleFullscreen();
-    if (input.GetKeyDown(engine::Key::F12)) {
-      const std::string path = dataDir + "/screenshots/" + TimestampName();
-      world.CaptureScreenshot(path, [path, &world](bool ok) {
-        engine::Log(ok ? "screenshot saved to " + path : "could not save " + path);
-        world.ShowNotice(ok ? "Screenshot saved" : "The screenshot could not be saved");
-      });
-    }
+  return 0;
+}
 
-    const auto now = Clock::now();
-    double dt = cl.fast ? fixedFrame : std::chrono::duration<double>(now - last).count();
-    last = now;
-    world.Screen().width = platform->PixelWidth();
-    world.Screen().height = platform->PixelHeight();
-    if (cursor) {
-      const ReplayFrame* frame = cursor->Next();
-      if (!frame) break;
-      dt = frame->dt;
-      world.Screen().width = frame->width;
-      world.Screen().height = frame->height;
-      input.Restore(frame->input);
+Session::FrameResult Session::Frame(bool forceDraw) {
+  const CommandLine& cl = cl_;
+  engine::World& world = *world_;
+  Environment& environment = *environment_;
+  backend::sdl::Platform& platform = *platform_;
+  if (!platform.PollEvents(world.Input())) return FrameResult::Ended;
+  if (HangUpReceived()) return FrameResult::Ended;
+  const bool exposed = platform.TakeExposed();
+  if (platform.Suspended()) {
+    // As a phone app in the background: no frames, no sound, and no catch-up on return. A
+    // window shown again meanwhile (mapped, uncovered) gets its last frame drawn again. The
+    // run's length still counts the time away.
+    if (exposed && !cl.headless) {
+      if (!sponsorCard_->Redraw()) saveNotice_->Render(world.BuildDrawList());
+      platform.Present();
     }
-    if (recorder) recorder->Frame({dt, world.Screen().width, world.Screen().height, input.Save()});
-    if (deterministic) {
-      frameClock->store(frameClock->load() + dt);
-      environment.Ads().Settle();
-      environment.FlushServices();
-    }
-    bool lastFrame = false;
-    if (draw != "all") {
-      // Without a screenshot nobody reads it, and drawing it would make its pictures for
-      // nobody (the star field alone takes tens of MB while it is made).
-      lastFrame = !cl.screenshot.empty() &&
-                  (length.EndsWith(dt) || (cursor && cursor->frame() == replay->frames));
-      if (lastFrame || (draw == "sparse" && world.Time().frameCount % 60 == 0)) world.RequestDraw();
-    }
-    // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn
-    // instead of the World, which is not stepped and so gets no catch-up afterwards.
-    saveNotice.Frame(dt, platform->PixelWidth(), platform->PixelHeight());
-    if (!sponsorCard.Frame(draw == "all" || lastFrame)) {
-      world.Step(dt);
-      if (const engine::Scene* active = world.ActiveScene();
-          active && active->name() != shownScene) {
-        if (!shownScene.empty()) environment.WriteSettings();
-        shownScene = active->name();
-      }
-    }
-    drewFrame = true;
-    if (autoplay || recorder || cursor) hash.Fold(world);
-    if (recorder) recorder->Stepped(hash.value());
-    if (cursor) {
-      if (auto recorded = cursor->CheckpointAt(cursor->frame());
-          recorded && *recorded != hash.value()) {
-        desync = "state hash " + Hex64(hash.value()) + ", recorded " + Hex64(*recorded);
-        break;
-      }
-    }
-    if (cl.autoplay && peakAtOneMinute == 0 && world.Time().time >= 60)
-      peakAtOneMinute = PeakMemoryMb();
-    length.Frame(dt);
-
-    if (cursor && cursor->frame() == replay->frames) break;
-    if (world.QuitRequested()) {
-      if (cursor) desync = "the game quit before the recording's end";
-      break;
-    }
-    if (length.Over()) break;
-    // A recording holds one ranked run: it ends with the first frame after it.
-    if (recorder && (!world.ActiveScene() || world.ActiveScene()->name() != "Game")) break;
-    // After the checks above, so that the frame a loop ends on stays readable for --screenshot.
-    if (!cl.headless) platform->Present();
-    frameStats.Add(std::chrono::duration<double>(Clock::now() - now).count());
-    if (cursor) {
-      // A replay in a window takes each frame as long as it took when recorded.
-      if (!cl.headless) {
-        const auto frameEnd =
-            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
-        if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
-      }
-    } else if (!cl.fast) {
-      // Vsync paces a window; the software renderer does not wait, so keep to the target rate.
-      const int fps = world.Time().targetFrameRate > 0 ? world.Time().targetFrameRate : 60;
-      const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(1.0 / fps));
-      if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
-    }
+    return FrameResult::Suspended;
+  }
+  auto& input = world.Input();
+  if (input.GetKeyDown(engine::Key::F11)) platform.ToggleFullscreen();
+  if (input.GetKeyDown(engine::Key::F12)) {
+    const std::string path = dataDir_ + "/screenshots/" + TimestampName();
+    world.CaptureScreenshot(path, [path, &world](bool ok) {
+      engine::Log(ok ? "screenshot saved to " + path : "could not save " + path);
+      world.ShowNotice(ok ? "Screenshot saved" : "The screenshot could not be saved");
+    });
   }
 
-  environment.WriteSettings();
+  const double fixedFrame = 1.0 / 60.0;
+  const auto now = Clock::now();
+  frameStart_ = now;
+  double dt = cl.fast ? fixedFrame : std::chrono::duration<double>(now - last_).count();
+  last_ = now;
+  world.Screen().width = platform.PixelWidth();
+  world.Screen().height = platform.PixelHeight();
+  if (cursor_) {
+    const ReplayFrame* frame = cursor_->Next();
+    if (!frame) return FrameResult::Ended;
+    dt = frame->dt;
+    world.Screen().width = frame->width;
+    world.Screen().height = frame->height;
+    input.Restore(frame->input);
+  }
+  dt_ = dt;
+  if (recorder_) recorder_->Frame({dt, world.Screen().width, world.Screen().height, input.Save()});
+  if (deterministic_) {
+    frameClock_->store(frameClock_->load() + dt);
+    environment.Ads().Settle();
+    environment.FlushServices();
+  }
+  bool lastFrame = false;
+  if (draw_ != "all") {
+    // Without a screenshot nobody reads it, and drawing it would make its pictures for
+    // nobody (the star field alone takes tens of MB while it is made).
+    lastFrame = !cl.screenshot.empty() &&
+                (length_.EndsWith(dt) || (cursor_ && cursor_->frame() == replay_->frames));
+    if (lastFrame || forceDraw || (draw_ == "sparse" && world.Time().frameCount % 60 == 0))
+      world.RequestDraw();
+  }
+  // A rewarded video's card suspends the game, as a full-screen ad does on a phone: it is drawn
+  // instead of the World, which is not stepped and so gets no catch-up afterwards.
+  saveNotice_->Frame(dt, platform.PixelWidth(), platform.PixelHeight());
+  if (!sponsorCard_->Frame(draw_ == "all" || lastFrame || forceDraw)) {
+    world.Step(dt);
+    if (const engine::Scene* active = world.ActiveScene();
+        active && active->name() != shownScene_) {
+      if (!shownScene_.empty()) environment.WriteSettings();
+      shownScene_ = active->name();
+#ifdef __EMSCRIPTEN__
+      backend::web::ShowScene(shownScene_);
+#endif
+    }
+  }
+  drewFrame_ = true;
+  if (autoplay_ || recorder_ || cursor_) hash_.Fold(world);
+  if (recorder_) recorder_->Stepped(hash_.value());
+  if (cursor_) {
+    if (auto recorded = cursor_->CheckpointAt(cursor_->frame());
+        recorded && *recorded != hash_.value()) {
+      desync_ = "state hash " + Hex64(hash_.value()) + ", recorded " + Hex64(*recorded);
+      return FrameResult::Ended;
+    }
+  }
+  if (cl.autoplay && peakAtOneMinute_ == 0 && world.Time().time >= 60)
+    peakAtOneMinute_ = PeakMemoryMb();
+  length_.Frame(dt);
+
+  if (cursor_ && cursor_->frame() == replay_->frames) return FrameResult::Ended;
+  if (world.QuitRequested()) {
+    if (cursor_) desync_ = "the game quit before the recording's end";
+    return FrameResult::Ended;
+  }
+  if (length_.Over()) return FrameResult::Ended;
+  // A recording holds one ranked run: it ends with the first frame after it.
+  if (recorder_ && (!world.ActiveScene() || world.ActiveScene()->name() != "Game"))
+    return FrameResult::Ended;
+  // After the checks above, so that the frame a loop ends on stays readable for --screenshot.
+  if (!cl.headless) platform.Present();
+  frameStats_.Add(std::chrono::duration<double>(Clock::now() - now).count());
+  return FrameResult::Stepped;
+}
+
+void Session::Pace() {
+  const auto now = frameStart_;
+  if (cursor_) {
+    // A replay in a window takes each frame as long as it took when recorded.
+    if (!cl_.headless) {
+      const auto frameEnd =
+          now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt_));
+      if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+    }
+  } else if (!cl_.fast) {
+    // Vsync paces a window; the software renderer does not wait, so keep to the target rate.
+    const int fps = world_->Time().targetFrameRate > 0 ? world_->Time().targetFrameRate : 60;
+    const auto frameEnd =
+        now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+  }
+}
+
+int Session::Finish() {
+  const CommandLine& cl = cl_;
+  engine::World& world = *world_;
+  environment_->WriteSettings();
   int status = 0;
-  if (recorder) {
+  if (recorder_) {
     std::string why;
-    if (!platform::WriteFileAtomically(cl.record, recorder->Finish(hash.value()), &why)) {
+    if (!platform::WriteFileAtomically(cl.record, recorder_->Finish(hash_.value()), &why)) {
       std::cerr << "orbelia: could not write the recording '" << cl.record << "': " << why << "\n";
       return 1;
     }
-    std::printf("record: %ld frames, hash %s, written to %s\n", recorder->frames(),
-                Hex64(hash.value()).c_str(), cl.record.c_str());
-  } else if (cursor) {
-    const long frame = cursor->frame();
-    if (desync.empty() && frame < replay->frames) {
+    std::printf("record: %ld frames, hash %s, written to %s\n", recorder_->frames(),
+                Hex64(hash_.value()).c_str(), cl.record.c_str());
+  } else if (cursor_) {
+    const long frame = cursor_->frame();
+    if (desync_.empty() && frame < replay_->frames) {
       std::printf("replay: stopped at frame %ld of %ld: the window was closed\n", frame,
-                  replay->frames);
+                  replay_->frames);
       status = 1;
-    } else if (desync.empty() && hash.value() != replay->hash) {
-      desync = "state hash " + Hex64(hash.value()) + " at the end, recorded " + Hex64(replay->hash);
+    } else if (desync_.empty() && hash_.value() != replay_->hash) {
+      desync_ =
+          "state hash " + Hex64(hash_.value()) + " at the end, recorded " + Hex64(replay_->hash);
     }
-    if (!desync.empty()) {
-      std::printf("replay: desync at frame %ld: %s\n", frame, desync.c_str());
+    if (!desync_.empty()) {
+      std::printf("replay: desync at frame %ld: %s\n", frame, desync_.c_str());
       status = 3;
     } else if (status == 0) {
-      std::printf("replay: %ld frames, hash %s, matches\n", frame, Hex64(hash.value()).c_str());
+      std::printf("replay: %ld frames, hash %s, matches\n", frame, Hex64(hash_.value()).c_str());
     }
   }
   std::fflush(stdout);
-  if (cl.autoplay && !recorder) {
-    const double real = std::chrono::duration<double>(Clock::now() - started).count();
+  if (cl.autoplay && !recorder_) {
+    const double real = std::chrono::duration<double>(Clock::now() - started_).count();
     scenes::Autopilot::TallyWallet();  // coins that arrived after the pilot's last look
     const auto& st = scenes::Autopilot::stats;
     char cutOff[80] = "";
@@ -403,9 +494,9 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
       std::snprintf(cutOff, sizeof cutOff, " (the last run, cut off at %d, is not saved)",
                     st.cutOffScore);
     char atOneMinute[64] = "";
-    if (peakAtOneMinute > 0)
+    if (peakAtOneMinute_ > 0)
       std::snprintf(atOneMinute, sizeof atOneMinute, " (%.1f MB after the first minute)",
-                    peakAtOneMinute);
+                    peakAtOneMinute_);
     std::printf(
         "autoplay: %d runs, best score %d%s, total score %lld, %lld events, %lld coins banked, "
         "experience level %d, %lld coins spent on %d buys, state %s, %.1f game "
@@ -414,14 +505,14 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
         st.runs, st.bestScore, cutOff, static_cast<long long>(st.totalScore),
         static_cast<long long>(st.eventsSpawned), static_cast<long long>(st.coinsBanked),
         int(player_data::SyncedVariables::level), static_cast<long long>(st.coinsSpent), st.buys,
-        Hex64(hash.value()).c_str(), real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(),
+        Hex64(hash_.value()).c_str(), real > 0 ? world.Time().time / real : 0.0, PeakMemoryMb(),
         atOneMinute, st.levelsCompleted, st.careerLevel);
     std::fflush(stdout);
   }
   // After the screenshot when there is one: its frame is drawn whole, and the line counts the
   // pictures made for it.
   const auto stats = [&] {
-    if (cl.stats) PrintStats(frameStats, *platform);
+    if (cl.stats) PrintStats(frameStats_, *platform_);
   };
   if (run::PlayChecks::Breaches() > 0) {
     stats();
@@ -430,21 +521,78 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
     return 4;
   }
   if (!cl.screenshot.empty()) {
-    if (!drewFrame) {
+    if (!drewFrame_) {
       stats();
       std::cerr << "orbelia: no frame was drawn, so there is no screenshot\n";
       return 1;
     }
     // A loop that ended early (the game quit) may not have drawn its last frame: draw it now.
-    if (cl.headless && !platform->FrameReadable()) saveNotice.Render(world.BuildDrawList());
+    if (cl.headless && !platform_->FrameReadable()) saveNotice_->Render(world.BuildDrawList());
     // The backend has said why, in one line.
-    const bool saved = platform->CapturePng(cl.screenshot);
+    const bool saved = platform_->CapturePng(cl.screenshot);
     stats();
     if (!saved) return 1;
   } else {
     stats();
   }
   return status;
+}
+
+#ifdef __EMSCRIPTEN__
+extern "C" void orbelia_js_ended(int status);  // web/library.js
+
+// The browser's animation frames drive the session; main returns at once and the page keeps the
+// runtime. Fast frames run back to back for most of each animation frame, the last one drawn.
+void BrowserFrame(void* arg) {
+  auto* session = static_cast<Session*>(arg);
+  // The session is kept, not destroyed: its workers may need the main thread to start the
+  // threads they wait on, so joining them here could hang the page. The page closes it all.
+  const auto ended = [](int status) {
+    emscripten_cancel_main_loop();
+    std::fflush(stdout);
+    orbelia_js_ended(status);
+  };
+  try {
+    if (const std::string notice = backend::web::TakeStorageNotice(); !notice.empty())
+      session->Notice(notice);
+    const auto begin = Clock::now();
+    for (;;) {
+      const bool last =
+          !session->FastFrames() || Clock::now() - begin > std::chrono::milliseconds(10);
+      const Session::FrameResult r = session->Frame(last);
+      if (r == Session::FrameResult::Ended) return ended(session->Finish());
+      if (r == Session::FrameResult::Suspended) {
+        if (!session->Away()) ended(session->Finish());
+        return;
+      }
+      if (last) return;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "orbelia: fatal error: " << e.what() << "\n";
+    ended(1);
+  }
+}
+#endif
+
+int Run(const CommandLine& cl, const std::vector<std::string>& args) {
+  int status = 0;
+  std::unique_ptr<Session> session = Session::Open(cl, args, &status);
+  if (!session) return status;
+#ifdef __EMSCRIPTEN__
+  emscripten_set_main_loop_arg(BrowserFrame, session.release(), 0, 0);
+  return 0;
+#else
+  for (;;) {
+    const Session::FrameResult r = session->Frame();
+    if (r == Session::FrameResult::Ended) break;
+    if (r == Session::FrameResult::Suspended) {
+      if (!session->WaitWhileSuspended()) break;
+    } else {
+      session->Pace();
+    }
+  }
+  return session->Finish();
+#endif
 }
 
 }  // namespace

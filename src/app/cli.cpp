@@ -164,7 +164,9 @@ const Flag* FindFlag(std::string_view name) {
 Refusal Clash(const CommandLine& cl, const std::set<std::string_view>& given) {
   if (cl.exportRate && cl.exportSounds.empty())
     return "--export-rate works only with --export-sounds";
+#ifndef __EMSCRIPTEN__  // the page runs fast frames in its own canvas
   if (cl.fast && !cl.headless) return "--fast works only with --headless";
+#endif
   if (cl.level != 0 && cl.scene != "CareerMode")
     return "--level works only with --scene CareerMode";
   if (!cl.draw.empty() && !cl.headless) return "--draw works only with --headless";

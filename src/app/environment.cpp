@@ -18,6 +18,10 @@
 #include "player_data/local_settings.h"
 #include "player_data/synced_variables.h"
 
+#ifdef __EMSCRIPTEN__
+#include "backend/web/browser.h"
+#endif
+
 namespace app {
 
 Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads,
@@ -53,13 +57,19 @@ Environment::Environment(const EnvironmentPaths& paths, platform::AdsMode ads,
         if (*world) (*world)->Post(std::move(call));
       });
 
+#ifdef __EMSCRIPTEN__
+  shareSheet_ = std::make_unique<backend::web::BrowserShareSheet>();
+  links_ = std::make_unique<backend::web::BrowserLinks>();
+  reachability_ = std::make_unique<backend::web::BrowserReachability>();
+#else
   // SDL's clipboard needs its video part, which the program opens before the environment.
   shareSheet_ = std::make_unique<platform::DesktopShareSheet>(
       [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
-
-  reachability_ = std::make_unique<platform::DesktopReachability>();
-  appQuit_ = std::make_unique<platform::DesktopAppQuit>();
   links_ = std::make_unique<platform::DesktopLinks>();
+  reachability_ = std::make_unique<platform::DesktopReachability>();
+#endif
+
+  appQuit_ = std::make_unique<platform::DesktopAppQuit>();
   installedApps_ = std::make_unique<platform::DesktopInstalledApps>();
 
   platform::Services& s = platform::Current();

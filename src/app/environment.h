@@ -16,10 +16,10 @@ class LocalSettings;
 class EmbeddedGameServices;
 class DesktopNotifications;
 class DesktopCrashReporter;
-class DesktopShareSheet;
-class DesktopReachability;
+class ShareSheet;
+class Reachability;
 class DesktopAppQuit;
-class DesktopLinks;
+class Links;
 class DesktopInstalledApps;
 }  // namespace platform
 
@@ -73,10 +73,10 @@ class Environment {
   std::unique_ptr<platform::DesktopCrashReporter> crashReporter_;
   std::unique_ptr<platform::EmbeddedGameServices> services_;
   std::unique_ptr<platform::DesktopAds> ads_;
-  std::unique_ptr<platform::DesktopShareSheet> shareSheet_;
-  std::unique_ptr<platform::DesktopReachability> reachability_;
+  std::unique_ptr<platform::ShareSheet> shareSheet_;
+  std::unique_ptr<platform::Reachability> reachability_;
   std::unique_ptr<platform::DesktopAppQuit> appQuit_;
-  std::unique_ptr<platform::DesktopLinks> links_;
+  std::unique_ptr<platform::Links> links_;
   std::unique_ptr<platform::DesktopInstalledApps> installedApps_;
   std::shared_ptr<std::mutex> worldMutex_ = std::make_shared<std::mutex>();
   std::shared_ptr<engine::World*> world_ = std::make_shared<engine::World*>(nullptr);

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +18,20 @@
 
 namespace app {
 namespace {
+
+// The largest touch id a recording holds; where long has 32 bits (the browser), its largest
+// value.
+constexpr long kMostTouchId =
+    static_cast<long>(std::min<long long>(1LL << 62, std::numeric_limits<long>::max()));
+
+// The bits of a float or double (the browser's C++ library has no std::bit_cast).
+template <class To, class From>
+To BitsOf(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 constexpr const char* kMagic = "orbelia-replay";
 constexpr int kMaxTouches = 32;
@@ -107,7 +121,7 @@ bool ParseFrame(const std::vector<std::string>& w, long* count, ReplayFrame* f) 
     const size_t at = 13 + 4 * static_cast<size_t>(i);
     long id = 0, phase = 0;
     double x = 0, y = 0;
-    if (!ParseLong(w[at], 0, 1L << 62, &id) || !ParseFloat(w[at + 1], &x) ||
+    if (!ParseLong(w[at], 0, kMostTouchId, &id) || !ParseFloat(w[at + 1], &x) ||
         !ParseFloat(w[at + 2], &y) ||
         !ParseLong(w[at + 3], 0, static_cast<long>(engine::TouchPhase::Canceled), &phase))
       return false;
@@ -181,12 +195,11 @@ void RunHash::Mix(std::uint64_t v) {
 bool SameFrame(const ReplayFrame& a, const ReplayFrame& b) {
   const auto& x = a.input;
   const auto& y = b.input;
-  if (std::bit_cast<std::uint64_t>(a.dt) != std::bit_cast<std::uint64_t>(b.dt) ||
-      a.width != b.width || a.height != b.height || x.keysHeld != y.keysHeld ||
-      x.keysDown != y.keysDown || x.keysUp != y.keysUp || !(x.pointer == y.pointer) ||
-      x.pointerDown != y.pointerDown || x.pointerUp != y.pointerUp ||
-      x.pointerHeld != y.pointerHeld || x.backPendingForPhysics != y.backPendingForPhysics ||
-      x.touches.size() != y.touches.size())
+  if (BitsOf<std::uint64_t>(a.dt) != BitsOf<std::uint64_t>(b.dt) || a.width != b.width ||
+      a.height != b.height || x.keysHeld != y.keysHeld || x.keysDown != y.keysDown ||
+      x.keysUp != y.keysUp || !(x.pointer == y.pointer) || x.pointerDown != y.pointerDown ||
+      x.pointerUp != y.pointerUp || x.pointerHeld != y.pointerHeld ||
+      x.backPendingForPhysics != y.backPendingForPhysics || x.touches.size() != y.touches.size())
     return false;
   for (size_t i = 0; i < x.touches.size(); ++i)
     if (x.touches[i].id != y.touches[i].id || !(x.touches[i].position == y.touches[i].position) ||

@@ -1,6 +1,8 @@
 #include "platform/crash_reporter.h"
 
+#ifndef __EMSCRIPTEN__  // a browser page has no signals to catch, nor a way to walk its stack
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -44,8 +46,10 @@ char g_folders[2][PATH_MAX];
 std::atomic<int> g_folder{-1};
 std::mutex g_installMutex;
 bool g_installed = false;
+#ifndef __EMSCRIPTEN__
 // Own stack for the handler, so a stack overflow can still be reported (installing thread only).
 alignas(16) char g_altStack[64 * 1024];
+#endif
 
 // Text built on the stack with no library call that could allocate.
 struct Line {
@@ -153,9 +157,11 @@ void OnCrash(int sig) {
       head.AddNumber(static_cast<unsigned long>(::getpid()));
       head.Add("\nbacktrace:\n");
       WriteAll(fd, head.buf, head.len);
+#ifndef __EMSCRIPTEN__
       void* frames[64];
       const int count = ::backtrace(frames, 64);
       ::backtrace_symbols_fd(frames, count, fd);
+#endif
       ::fsync(fd);
       ::close(fd);
     }
@@ -177,10 +183,13 @@ bool InstallHandlers(const std::string& folder) {
   g_folder.store(next);
   if (g_installed) return true;
 
+#ifndef __EMSCRIPTEN__
   // backtrace() loads its unwinder on first use, which allocates: do that now, not in the handler.
   void* warm[4];
   ::backtrace(warm, 4);
+#endif
 
+#ifndef __EMSCRIPTEN__
   stack_t current{};
   if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
     stack_t ours{};
@@ -188,6 +197,7 @@ bool InstallHandlers(const std::string& folder) {
     ours.ss_size = sizeof g_altStack;
     ::sigaltstack(&ours, nullptr);
   }
+#endif
   struct sigaction action {};
   action.sa_handler = OnCrash;
   sigemptyset(&action.sa_mask);

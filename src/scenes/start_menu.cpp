@@ -70,7 +70,6 @@ using engine::Vec2;
 
 constexpr Color kPanelTint = Color::Rgba255(46, 58, 118, 250);
 constexpr Color kDim = Color(0, 0, 0.04f, 0.62f);
-constexpr Color kGrey = Color::Rgba255(110, 118, 150);
 constexpr Color kChoiceIdle = Color::Rgba255(60, 72, 130);
 constexpr Color kChoiceLit = Color::Rgba255(86, 110, 255);
 constexpr float kSlide = 1400;  // off-screen to the right of any 9:16..9:21 canvas

@@ -11,6 +11,7 @@
 #include "art/music.h"
 #include "art/sound_levels.h"
 #include "backend/sdl/audio_device.h"
+#include "backend/sdl/browser_sound.h"
 #include "backend/sdl/stderr_capture.h"
 #include "engine/log.h"
 
@@ -75,7 +76,13 @@ Mixer::Mixer() : oneShots_(kSourceChannels, kOneShotChannels, kCopiesOfAClip, kM
     return;
   }
   subsystem_ = true;
+#ifdef __EMSCRIPTEN__
+  // A browser lets a page make sound only after the player's first tap or key, and warns of an
+  // audio context made before: the page allows it then (kBrowserSoundAllowed, and a device
+  // added), and what was asked to play meanwhile starts.
+#else
   OpenDevice();
+#endif
 }
 
 Mixer::~Mixer() {
@@ -151,6 +158,10 @@ std::string Mixer::DefaultDeviceName() {
 }
 
 void Mixer::DeviceAdded() {
+#ifdef __EMSCRIPTEN__
+  // SDL tells of the browser's output at once; the page allows sound at the first gesture.
+  if (!SDL_GetHintBoolean(kBrowserSoundAllowed, SDL_FALSE)) return;
+#endif
   // A device that is not the new default changes nothing.
   if (!subsystem_ || (open_ && DefaultDeviceName() == deviceName_)) return;
   MoveToDefaultDevice();

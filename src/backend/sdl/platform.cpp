@@ -167,9 +167,11 @@ void SetHints(const Options& o) {
          {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION,
           SDL_HINT_AUDIODRIVER, SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS})
       SDL_ResetHint(h);
+#ifndef __EMSCRIPTEN__
     // Without a Wayland session SDL's Wayland probe only prints its library's complaint before
     // our own line; an SDL_VIDEODRIVER in the environment still wins over this hint.
     if (!std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+#endif
     // SDL reads these from the environment when its video starts.
     if (!o.windowClass.empty()) {
       setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
@@ -210,6 +212,10 @@ void HoldGraphicsDriversForLeakReports() {
 // 1080 x 1920 took it 29 ms a frame (33 frames a second) where Mesa's threads keep 60.
 constexpr int kMostSoftwarePixels = 1024 * 1024;
 SDL_Renderer* SoftwareRendererWithoutGraphicsDevice(SDL_Window* window) {
+#ifdef __EMSCRIPTEN__
+  (void)window;
+  return nullptr;  // a browser draws with WebGL, on the GPU or its own software fallback
+#endif
   if (std::getenv("SDL_RENDER_DRIVER") || HasGraphicsDevice()) return nullptr;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);

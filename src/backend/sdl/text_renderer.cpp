@@ -1,6 +1,8 @@
 #include "backend/sdl/text_renderer.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -215,6 +217,7 @@ TextBlock TextMeasure::Measure(const engine::DrawCommand& c) {
   return LayOutText(font, c.text, TextWrapWidth(c));
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 // The folder of the file fontconfig picks for this pattern, if it is DejaVu Sans itself and not
 // a stand-in (fontconfig always answers with some font).
@@ -243,9 +246,14 @@ std::string FontconfigFolder(FcConfig* config, const char* pattern) {
 }
 }  // namespace
 
+#endif
+
 std::vector<std::string> FontSearchDirs() {
   std::vector<std::string> dirs;
   if (const char* env = std::getenv("ORBELIA_FONT_DIR"); env && *env) dirs.emplace_back(env);
+#ifdef __EMSCRIPTEN__
+  dirs.emplace_back("/fonts");  // packed with the page
+#else
   // A configuration of our own, let go once the folders are known: fontconfig keeps nothing
   // for the rest of the run.
   FcConfig* config = FcInitLoadConfigAndFonts();
@@ -255,6 +263,7 @@ std::vector<std::string> FontSearchDirs() {
       dirs.push_back(std::move(d));
   if (config) FcConfigDestroy(config);
   FcFini();
+#endif
   return dirs;
 }
 

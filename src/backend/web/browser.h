@@ -1,0 +1,51 @@
+#pragma once
+// The browser's side of the outside services, for the page build: links in a new tab, the
+// browser's share sheet (or the clipboard), and what the page tells the game (its back gesture
+// or button, the tab going to the background, storage the browser refuses).
+#include <string>
+
+#include "platform/links.h"
+#include "platform/reachability.h"
+#include "platform/share_sheet.h"
+
+namespace backend::web {
+
+// Opens web and store links in a new tab; other schemes are refused as on the desktop.
+class BrowserLinks final : public platform::Links {
+ public:
+  bool OpenURL(const std::string& url) override;
+};
+
+// The browser's share sheet with the text and, where the browser takes files, the picture; the
+// text also goes to the clipboard, so that it is at hand whatever the player picks, and where
+// there is no share sheet that is all.
+class BrowserShareSheet final : public platform::ShareSheet {
+ public:
+  platform::ShareResult Share(const platform::ShareRequest& request) override;
+};
+
+// What the browser says of its network (navigator.onLine).
+class BrowserReachability final : public platform::Reachability {
+ public:
+  bool InternetReachable() const override;
+};
+
+// The screen shown, on the page's body (data-scene), for assistive tools and the page's tests.
+void ShowScene(const std::string& name);
+
+// The text a player reads when the browser keeps no saves; empty while it keeps them.
+std::string TakeStorageNotice();
+
+}  // namespace backend::web
+
+// Called by the page.
+extern "C" {
+// The back gesture or the browser's back button: the game's back key, pressed and released.
+void orbelia_web_back();
+// 1 when the tab is hidden (or the phone locked), 0 when it shows again.
+void orbelia_web_background(int hidden);
+// The player's first tap or key: the browser allows sound from now on.
+void orbelia_web_audio();
+// 0 when the browser refused to keep the saves (private mode, no room), 1 when it keeps them.
+void orbelia_web_storage(int kept);
+}

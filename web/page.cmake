@@ -1,0 +1,28 @@
+# The page: orbelia.js with its WebAssembly module, thread worker and the packed font, beside the
+# page's own files. Included by the top CMakeLists for the browser build only.
+set(web_font_dir /usr/share/fonts/truetype/dejavu)
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  if(NOT EXISTS ${web_font_dir}/${font})
+    message(FATAL_ERROR "${web_font_dir}/${font} is missing: install fonts-dejavu-core")
+  endif()
+endforeach()
+# CMake would mangle the $ of these names: they go in a response file.
+set(web_rsp ${CMAKE_BINARY_DIR}/web-link.rsp)
+file(WRITE ${web_rsp} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
+# The workers the main thread starts (services, ads, crash reporter, pictures, sounds) must be
+# there before it waits on any of them; those the workers start come on demand.
+set(web_threads 8)
+target_link_options(orbelia PRIVATE
+  "@${web_rsp}"
+  -sPTHREAD_POOL_SIZE=${web_threads} -sPTHREAD_POOL_SIZE_STRICT=0
+  -sINITIAL_MEMORY=335544320
+  -sENVIRONMENT=web,worker
+  -sEXPORTED_RUNTIME_METHODS=[FS,ENV,ccall]
+  -sEXPORTED_FUNCTIONS=[_main,_orbelia_web_back,_orbelia_web_background,_orbelia_web_storage,_orbelia_web_audio,_htons,_ntohs]
+  -sMINIFY_HTML=0
+  -lidbfs.js
+  --js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/library.js
+  "SHELL:--preload-file ${web_font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${web_font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+set_target_properties(orbelia PROPERTIES SUFFIX ".js"
+  LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/library.js")
