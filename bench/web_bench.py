@@ -148,7 +148,7 @@ def main():
         for _ in range(2):
             tab.call("Page.navigate", {"url": base + "?scene=StartMenu"})
             deadline = time.monotonic() + 60
-            while tab.evaluate("document.body.dataset.scene || ''") != "StartMenu":
+            while tab.evaluate("document.body?.dataset.scene || ''") != "StartMenu":
                 if time.monotonic() > deadline:
                     raise cdp.BrowserError("the start menu never showed")
                 tab.pump(0.02)

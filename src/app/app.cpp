@@ -153,6 +153,9 @@ class Session {
  private:
   explicit Session(const CommandLine& cl) : cl_(cl) {}
   int Start(const std::vector<std::string>& args);
+  // Each gives 0, or the exit status once the run cannot start (the reason is printed).
+  int LoadReplay();
+  int StartRecording(std::uint64_t seed);
 
   CommandLine cl_;
   std::optional<Replay> replay_;
@@ -196,30 +199,53 @@ std::unique_ptr<Session> Session::Open(const CommandLine& cl, const std::vector<
   return s;
 }
 
+int Session::LoadReplay() {
+  if (cl_.replay.empty()) return 0;
+  std::string text, error;
+  const platform::ReadStatus read = platform::ReadWholeFile(cl_.replay, &text, &error);
+  if (read != platform::ReadStatus::Ok) {
+    std::cerr << "replay: cannot read " << cl_.replay << ": "
+              << (read == platform::ReadStatus::Missing ? "there is no such file" : error) << "\n";
+    return 2;
+  }
+  replay_ = ParseReplay(text, ORBELIA_VERSION, cl_.replay, &error);
+  if (!replay_) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  replayData_.emplace();
+  if (!PrepareReplayData(*replayData_, replay_->header, &error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Session::StartRecording(std::uint64_t seed) {
+  ReplayHeader header;
+  header.version = ORBELIA_VERSION;
+  header.seed = seed;
+  header.width = platform_->PixelWidth();
+  header.height = platform_->PixelHeight();
+  header.autopilot = autoplay_;
+  header.ads = cl_.ads;
+  header.synced = platform::Current().synced->values().ToJson();
+  header.settings = platform::Current().settings->ToJson();
+  recorder_.emplace(header);
+  // A file that cannot be written is found out now rather than after the run.
+  std::string why;
+  if (!platform::WriteFileAtomically(cl_.record, "", &why)) {
+    std::cerr << "orbelia: cannot write the recording '" << cl_.record << "': " << why << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int Session::Start(const std::vector<std::string>& args) {
   const CommandLine& cl = cl_;
   std::string error;
   // A recording that cannot be played as it was recorded is refused before anything opens.
-  if (!cl.replay.empty()) {
-    std::string text;
-    const platform::ReadStatus read = platform::ReadWholeFile(cl.replay, &text, &error);
-    if (read != platform::ReadStatus::Ok) {
-      std::cerr << "replay: cannot read " << cl.replay << ": "
-                << (read == platform::ReadStatus::Missing ? "there is no such file" : error)
-                << "\n";
-      return 2;
-    }
-    replay_ = ParseReplay(text, ORBELIA_VERSION, cl.replay, &error);
-    if (!replay_) {
-      std::cerr << error << "\n";
-      return 2;
-    }
-    replayData_.emplace();
-    if (!PrepareReplayData(*replayData_, replay_->header, &error)) {
-      std::cerr << error << "\n";
-      return 1;
-    }
-  }
+  if (const int status = LoadReplay(); status != 0) return status;
   const auto& replay = replay_;
   recording_ = !cl.record.empty();
   // Play runs on the frame clock alone: the services' answers and the ads' waits land on frames
@@ -299,22 +325,7 @@ int Session::Start(const std::vector<std::string>& args) {
     }
   }
   if (recording_) {
-    ReplayHeader header;
-    header.version = ORBELIA_VERSION;
-    header.seed = seed;
-    header.width = platform_->PixelWidth();
-    header.height = platform_->PixelHeight();
-    header.autopilot = autoplay_;
-    header.ads = cl.ads;
-    header.synced = platform::Current().synced->values().ToJson();
-    header.settings = platform::Current().settings->ToJson();
-    recorder_.emplace(header);
-    // A file that cannot be written is found out now rather than after the run.
-    std::string why;
-    if (!platform::WriteFileAtomically(cl.record, "", &why)) {
-      std::cerr << "orbelia: cannot write the recording '" << cl.record << "': " << why << "\n";
-      return 1;
-    }
+    if (const int status = StartRecording(seed); status != 0) return status;
   }
   if (replay) cursor_.emplace(*replay);
   sponsorCard_.emplace(*platform_, environment.Ads(), world);

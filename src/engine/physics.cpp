@@ -263,6 +263,37 @@ void PhysicsWorld::SyncBodies() {
   }
 }
 
+// What the shape of a collider on `rb` is made from, when the collider sits on the body's object or
+// one of its children: the body's turn and scale, the child's own pose, the collider's settings.
+// (Where the body is cancels out.) Bit for bit: a number that did not change at all (a NaN
+// included) needs no new look. False when the shape hangs further down and is not cached.
+bool PhysicsWorld::MadeFrom(const Collider& c, const Rigidbody& rb,
+                            std::uint32_t (&made)[Collider::kMadeFrom]) {
+  const GameObject& o = c.gameObject();
+  const GameObject& bo = rb.gameObject();
+  const Transform* t = o.parent() == &bo ? &o.transform : nullptr;
+  if (&o != &bo && !t) return false;
+  const Affine& p = rb.planar_;
+  const Vec2 shape = c.ShapeKey();
+  const float from[Collider::kMadeFrom] = {p.a,
+                                           p.b,
+                                           p.c,
+                                           p.d,
+                                           t ? t->localPosition.x : 0.f,
+                                           t ? t->localPosition.y : 0.f,
+                                           t ? t->localEulerAngles.z : 0.f,
+                                           t ? t->localScale.x : 1.f,
+                                           t ? t->localScale.y : 1.f,
+                                           c.offset.x,
+                                           c.offset.y,
+                                           shape.x,
+                                           shape.y,
+                                           c.isTrigger ? 1.f : 0.f};
+  std::transform(from, from + Collider::kMadeFrom, made,
+                 [](float v) { return std::bit_cast<std::uint32_t>(v); });
+  return true;
+}
+
 void PhysicsWorld::SyncColliders() {
   for (Collider* c : impl_->colliders) {
     const GameObject& o = c->gameObject();
@@ -273,41 +304,13 @@ void PhysicsWorld::SyncColliders() {
       continue;
     }
 
-    // What the shape on a body is made from, when the collider sits on the body's object or one
-    // of its children: the body's turn and scale, the child's own pose, the collider's settings.
-    // (Where the body is cancels out.) When none of it changed since the last step, the shape
-    // did not either: no pose to recompute.
-    // Bit for bit: a number that did not change at all (a NaN included) needs no new look.
+    // When nothing the shape is made from changed since the last step, the shape did not
+    // either: no pose to recompute.
     std::uint32_t made[Collider::kMadeFrom];
-    bool cacheable = false;
-    if (rb) {
-      const GameObject& bo = rb->gameObject();
-      const Transform* t = o.parent() == &bo ? &o.transform : nullptr;
-      cacheable = &o == &bo || t;
-      if (cacheable) {
-        const Affine& p = rb->planar_;
-        const Vec2 shape = c->ShapeKey();
-        const float from[Collider::kMadeFrom] = {p.a,
-                                                 p.b,
-                                                 p.c,
-                                                 p.d,
-                                                 t ? t->localPosition.x : 0.f,
-                                                 t ? t->localPosition.y : 0.f,
-                                                 t ? t->localEulerAngles.z : 0.f,
-                                                 t ? t->localScale.x : 1.f,
-                                                 t ? t->localScale.y : 1.f,
-                                                 c->offset.x,
-                                                 c->offset.y,
-                                                 shape.x,
-                                                 shape.y,
-                                                 c->isTrigger ? 1.f : 0.f};
-        std::transform(from, from + Collider::kMadeFrom, made,
-                       [](float v) { return std::bit_cast<std::uint32_t>(v); });
-        if (c->madeValid_ && c->fixture_ && c->attachedTo_ == rb &&
-            std::equal(made, made + Collider::kMadeFrom, c->madeFrom_))
-          continue;
-      }
-    }
+    const bool cacheable = rb && MadeFrom(*c, *rb, made);
+    if (cacheable && c->madeValid_ && c->fixture_ && c->attachedTo_ == rb &&
+        std::equal(made, made + Collider::kMadeFrom, c->madeFrom_))
+      continue;
     c->madeValid_ = false;
 
     // The shape in the frame of the body it hangs on; the body's pose is this step's, from

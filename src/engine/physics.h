@@ -133,6 +133,8 @@ class PhysicsWorld {
   void Unregister(Collider& c);
   void SyncBodies();
   void SyncColliders();
+  static bool MadeFrom(const Collider& c, const Rigidbody& rb,
+                       std::uint32_t (&made)[Collider::kMadeFrom]);
   void DestroyFixture(Collider& c);
   std::unique_ptr<Impl> impl_;
 };

@@ -141,10 +141,10 @@ class Page:
         self.wait_for("document.readyState === 'complete'", 30, "the page loads")
 
     def scene(self):
-        return self.tab.evaluate("document.body.dataset.scene || ''")
+        return self.tab.evaluate("document.body?.dataset.scene || ''")
 
     def wait_scene(self, name, timeout=30):
-        self.wait_for(f"document.body.dataset.scene === {json.dumps(name)}", timeout,
+        self.wait_for(f"document.body?.dataset.scene === {json.dumps(name)}", timeout,
                       f"the screen {name} shows")
 
     def shot(self, path=None, scale=0.5):
