@@ -443,7 +443,8 @@ Session::FrameResult Session::Frame(bool forceDraw) {
     return FrameResult::Ended;
   // After the checks above, so that the frame a loop ends on stays readable for --screenshot.
   if (!cl.headless) platform.Present();
-  frameStats_.Add(std::chrono::duration<double>(Clock::now() - now).count());
+  // Kept only when they are printed: the list grows by a frame's figure every frame.
+  if (cl.stats) frameStats_.Add(std::chrono::duration<double>(Clock::now() - now).count());
   return FrameResult::Stepped;
 }
 
