@@ -71,6 +71,40 @@ inline float TableSine(float phase) {  // phase in [0, 1)
   return t[i] + (t[i + 1] - t[i]) * f;
 }
 
+// One sample of the voice's wave at phase p (in [0, 1)), band-limited for a phase step of dt.
+inline float WaveSample(const Voice& v, float p, float dt, Rng& rng) {
+  switch (v.wave) {
+    case Wave::Sine:
+      return TableSine(p);
+    case Wave::Saw:
+      return 2 * p - 1 - PolyBlep(p, dt);
+    case Wave::Square: {
+      float q = p + (1 - v.duty);
+      q -= std::floor(q);
+      // Less its mean (2 duty - 1), so that a narrow pulse does not push the speaker.
+      return (p < v.duty ? 1.f : -1.f) + PolyBlep(p, dt) - PolyBlep(q, dt) + 1 - 2 * v.duty;
+    }
+    case Wave::Triangle: {
+      float q = p + 0.25f;  // starts at zero, rising, like the sine
+      if (q >= 1) q -= 1;
+      return 1 - 4 * std::fabs(q - 0.5f);
+    }
+    case Wave::Noise:
+      return rng.Uniform() * 2 - 1;
+  }
+  return 0;
+}
+
+// The voice's pitch t seconds in: the sweep from f0 to f1 over `sweep` seconds (ratio is
+// log(f1 / f0)), then the vibrato.
+inline float PitchAt(const Voice& v, float f0, float f1, float ratio, float sweep, float t) {
+  float f = f0;
+  if (f1 != f0) f = f0 * std::exp(ratio * std::min(1.f, t / sweep));
+  if (v.vibratoDepth != 0)
+    f *= std::exp2(v.vibratoDepth / 12 * std::sin(float(kTwoPi) * v.vibratoHz * t));
+  return f;
+}
+
 }  // namespace
 
 void Render(std::vector<float>& out, const Voice& v, double start, int rate, bool wrap) {
@@ -94,13 +128,6 @@ void Render(std::vector<float>& out, const Voice& v, double start, int rate, boo
   // Pitch and envelope move at a control rate (every 32 samples, under a millisecond); the
   // envelope is interpolated in between so it never steps.
   constexpr int kBlock = 32;
-  auto freqAt = [&](float t) {
-    float f = f0;
-    if (f1 != f0) f = f0 * std::exp(ratio * std::min(1.f, t / sweep));
-    if (v.vibratoDepth != 0)
-      f *= std::exp2(v.vibratoDepth / 12 * std::sin(float(kTwoPi) * v.vibratoHz * t));
-    return f;
-  };
   std::int64_t at = first;
   if (wrap) {
     at %= n;
@@ -110,37 +137,12 @@ void Render(std::vector<float>& out, const Voice& v, double start, int rate, boo
   for (std::int64_t b = 0; b < count; b += kBlock) {
     const int len = int(std::min<std::int64_t>(kBlock, count - b));
     const float t0 = float(b) * inv;
-    const float dt = std::min(0.5f, freqAt(t0) * inv);
+    const float dt = std::min(0.5f, PitchAt(v, f0, f1, ratio, sweep, t0) * inv);
     const float envB = v.env.Level(float(b + len) * inv, v.hold);
     const float envStep = (envB - envA) / float(len);
     float e = envA;
     for (int k = 0; k < len; ++k, e += envStep) {
-      const float p = phase;
-      float s = 0;
-      switch (v.wave) {
-        case Wave::Sine:
-          s = TableSine(p);
-          break;
-        case Wave::Saw:
-          s = 2 * p - 1 - PolyBlep(p, dt);
-          break;
-        case Wave::Square: {
-          float q = p + (1 - v.duty);
-          q -= std::floor(q);
-          // Less its mean (2 duty - 1), so that a narrow pulse does not push the speaker.
-          s = (p < v.duty ? 1.f : -1.f) + PolyBlep(p, dt) - PolyBlep(q, dt) + 1 - 2 * v.duty;
-          break;
-        }
-        case Wave::Triangle: {
-          float q = p + 0.25f;  // starts at zero, rising, like the sine
-          if (q >= 1) q -= 1;
-          s = 1 - 4 * std::fabs(q - 0.5f);
-          break;
-        }
-        case Wave::Noise:
-          s = rng.Uniform() * 2 - 1;
-          break;
-      }
+      const float s = WaveSample(v, phase, dt, rng);
       phase += dt;
       if (phase >= 1) phase -= 1;
       if (wrap) {
@@ -170,47 +172,18 @@ VoicePlayer::VoicePlayer(const Voice& v, int rate)
 bool VoicePlayer::Add(float* out, std::size_t n) {
   // The same control blocks of 32 samples as Render, whatever the caller's block.
   constexpr int kBlock = 32;
-  Rng& rng = rng_;
   for (std::size_t i = 0; i < n && done_ < count_; ++i) {
     if (done_ == blockEnd_) {
       const int len = int(std::min<std::int64_t>(kBlock, count_ - done_));
       const float t0 = float(done_) * inv_;
-      float f = f0_;
-      if (f1_ != f0_) f = f0_ * std::exp(ratio_ * std::min(1.f, t0 / sweep_));
-      if (v_.vibratoDepth != 0)
-        f *= std::exp2(v_.vibratoDepth / 12 * std::sin(float(kTwoPi) * v_.vibratoHz * t0));
-      dt_ = std::min(0.5f, f * inv_);
+      dt_ = std::min(0.5f, PitchAt(v_, f0_, f1_, ratio_, sweep_, t0) * inv_);
       if (done_ > 0) envA_ = v_.env.Level(float(done_) * inv_, v_.hold);
       const float envB = v_.env.Level(float(done_ + len) * inv_, v_.hold);
       envStep_ = (envB - envA_) / float(len);
       e_ = envA_;
       blockEnd_ = done_ + len;
     }
-    const float p = phase_;
-    float s = 0;
-    switch (v_.wave) {
-      case Wave::Sine:
-        s = TableSine(p);
-        break;
-      case Wave::Saw:
-        s = 2 * p - 1 - PolyBlep(p, dt_);
-        break;
-      case Wave::Square: {
-        float q = p + (1 - v_.duty);
-        q -= std::floor(q);
-        s = (p < v_.duty ? 1.f : -1.f) + PolyBlep(p, dt_) - PolyBlep(q, dt_) + 1 - 2 * v_.duty;
-        break;
-      }
-      case Wave::Triangle: {
-        float q = p + 0.25f;
-        if (q >= 1) q -= 1;
-        s = 1 - 4 * std::fabs(q - 0.5f);
-        break;
-      }
-      case Wave::Noise:
-        s = rng.Uniform() * 2 - 1;
-        break;
-    }
+    const float s = WaveSample(v_, phase_, dt_, rng_);
     phase_ += dt_;
     if (phase_ >= 1) phase_ -= 1;
     out[i] += s * e_ * v_.gain;
