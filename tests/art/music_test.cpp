@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "art/builtin.h"
+#include "support/filters.h"
 
 namespace {
 
@@ -135,27 +136,11 @@ TEST(ArtMusic, EveryTuneHasAMelodyAMovingBassAndPlaysTwoMinutesBeforeRepeating) 
 }
 
 // Fourth-order Butterworth high-pass: what lies above `hz`.
-std::vector<float> Above(std::vector<float> s, int rate, double hz) {
-  constexpr double kPi = 3.141592653589793;
-  for (double q : {0.5411961, 1.3065630}) {
-    const double w = 2 * kPi * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
-    const double b0 = (1 + c) / 2 / (1 + alpha), b1 = -(1 + c) / (1 + alpha);
-    const double a1 = -2 * c / (1 + alpha), a2 = (1 - alpha) / (1 + alpha);
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (float& x : s) {
-      const double y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
-      x2 = x1, x1 = x, y2 = y1, y1 = y;
-      x = float(y);
-    }
-  }
-  return s;
+std::vector<float> Above(const std::vector<float>& s, int rate, double hz) {
+  return test_support::Butterworth4(s, rate, hz, true);
 }
 
-double Energy(const std::vector<float>& s) {
-  double e = 0;
-  for (float x : s) e += double(x) * x;
-  return e;
-}
+using test_support::Energy;
 
 // Presence for a phone's speaker: a fair share of each tune's energy lies above 2 kHz.
 TEST(ArtMusic, EveryTuneCarriesAboveTwoKilohertz) {

@@ -10,24 +10,13 @@
 
 #include "art/library.h"
 #include "art/loudness.h"
+#include "support/filters.h"
 
 namespace {
 
 // A small speaker plays little below 500 Hz: fourth-order Butterworth high-pass.
-std::vector<float> ThroughPhoneSpeaker(std::vector<float> s, int rate) {
-  constexpr double kPi = 3.141592653589793;
-  for (double q : {0.5411961, 1.3065630}) {
-    const double w = 2 * kPi * 500 / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
-    const double b0 = (1 + c) / 2 / (1 + alpha), b1 = -(1 + c) / (1 + alpha);
-    const double a1 = -2 * c / (1 + alpha), a2 = (1 - alpha) / (1 + alpha);
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (float& x : s) {
-      const double y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
-      x2 = x1, x1 = x, y2 = y1, y1 = y;
-      x = float(y);
-    }
-  }
-  return s;
+std::vector<float> ThroughPhoneSpeaker(const std::vector<float>& s, int rate) {
+  return test_support::Butterworth4(s, rate, 500, true);
 }
 
 double Played(const art::SoundLevel& level, const std::vector<float>& s, int rate) {
