@@ -80,6 +80,13 @@ double PeakMemoryMb() {
 
 double Mib(std::size_t bytes) { return double(bytes) / (1 << 20); }
 
+// The calling thread's processor time in seconds, or 0 where it cannot be read.
+double ThreadCpuSeconds() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // The line of --stats, in the form of the autoplay summary.
 void PrintStats(const FrameStats& frames, const backend::sdl::Platform& platform) {
   const art::AssetCounts pictures = platform.PictureCounts(), sounds = platform.SoundCounts();
@@ -89,6 +96,7 @@ void PrintStats(const FrameStats& frames, const backend::sdl::Platform& platform
       frames.Line().c_str(), PeakMemoryMb(), pictures.held, Mib(pictures.bytes),
       Mib(pictures.peakBytes), Mib(pictures.budget), pictures.made, pictures.released,
       pictures.dropped, pictures.waiting, sounds.held, Mib(sounds.bytes));
+  for (const std::string& line : frames.ScreenLines()) std::printf("stats %s\n", line.c_str());
   std::fflush(stdout);
 }
 
@@ -350,6 +358,8 @@ Session::FrameResult Session::Frame(bool forceDraw) {
   engine::World& world = *world_;
   Environment& environment = *environment_;
   backend::sdl::Platform& platform = *platform_;
+  const auto begin = Clock::now();
+  const double cpuBegin = cl.stats ? ThreadCpuSeconds() : 0;
   if (!platform.PollEvents(world.Input())) return FrameResult::Ended;
   if (HangUpReceived()) return FrameResult::Ended;
   const bool exposed = platform.TakeExposed();
@@ -408,7 +418,13 @@ Session::FrameResult Session::Frame(bool forceDraw) {
   // instead of the World, which is not stepped and so gets no catch-up afterwards.
   saveNotice_->Frame(dt, platform.PixelWidth(), platform.PixelHeight());
   if (!sponsorCard_->Frame(draw_ == "all" || lastFrame || forceDraw)) {
+    const engine::Scene* before = world.ActiveScene();
+    const bool loading = world.LoadPending();
     world.Step(dt);
+    if (cl.stats && world.ActiveScene() &&
+        (world.ActiveScene() != before || (loading && !world.LoadPending())))
+      frameStats_.NewScreen(world.ActiveScene()->name(),
+                            std::chrono::duration<double>(Clock::now() - started_).count());
     if (const engine::Scene* active = world.ActiveScene();
         active && active->name() != shownScene_) {
       if (!shownScene_.empty()) environment.WriteSettings();
@@ -444,7 +460,14 @@ Session::FrameResult Session::Frame(bool forceDraw) {
   // After the checks above, so that the frame a loop ends on stays readable for --screenshot.
   if (!cl.headless) platform.Present();
   // Kept only when they are printed: the list grows by a frame's figure every frame.
-  if (cl.stats) frameStats_.Add(std::chrono::duration<double>(Clock::now() - now).count());
+  if (cl.stats) {
+    const auto end = Clock::now();
+    const auto ms = [](double s) { return static_cast<float>(s * 1000); };
+    frameStats_.Add({ms(std::chrono::duration<double>(end - begin).count()),
+                     ms(ThreadCpuSeconds() - cpuBegin), ms(platform.LastRenderSeconds()),
+                     ms(platform.LastPresentSeconds())},
+                    std::chrono::duration<double>(end - started_).count());
+  }
   return FrameResult::Stepped;
 }
 

@@ -26,4 +26,38 @@ TEST(FrameStats, OneSlowFrameShowsOnlyAtTheTop) {
   EXPECT_NEAR(s.Percentile(100), 500, 1e-3);
 }
 
+// A screen's figures leave out each showing's first second (its art being made) but keep the
+// rest of every showing of it; the whole run's figures keep every frame.
+TEST(FrameStats, EachScreenCountsTheFramesAfterTheFirstSecondOfEachShowing) {
+  app::FrameStats s;
+  double t = 0;
+  const auto frames = [&](int n, float ms, float cpu) {
+    for (int i = 0; i < n; ++i) {
+      t += ms / 1000.0;
+      s.Add({ms, cpu, 0.5f, ms - cpu}, t);
+    }
+  };
+  s.NewScreen("Game", t);
+  frames(10, 100, 90);  // the first second: slow, and left out
+  frames(100, 2, 1);
+  s.NewScreen("Shop", t);
+  frames(60, 5, 4);  // all within its first second
+  s.NewScreen("Game", t);
+  frames(5, 300, 10);  // 1.5 s: the last two are settled
+  frames(50, 3, 2);
+  EXPECT_EQ(s.frames(), 225);
+  EXPECT_NEAR(s.Percentile(100), 300, 1e-3);
+  EXPECT_NEAR(s.ScreenPercentile("Game", 100), 300, 1e-3);
+  EXPECT_NEAR(s.ScreenPercentile("Game", 50), 2, 1e-3) << "100 of 2 ms, 50 of 3, two of 300";
+  EXPECT_EQ(s.ScreenPercentile("Shop", 100), 0) << "no settled frame";
+  EXPECT_EQ(s.ScreenPercentile("Elsewhere", 50), 0);
+  const std::vector<std::string> lines = s.ScreenLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "screen Game, shown 2, 152 frames settled: frame ms p50 2.00 p99 300.00 max 300.00 "
+            "(cpu 10.00 draw 0.50 present 290.00, 1.2 s in), main thread cpu ms p50 1.00 max "
+            "10.00");
+  EXPECT_EQ(lines[1].rfind("screen Shop, shown 1, 0 frames settled", 0), 0u) << lines[1];
+}
+
 }  // namespace

@@ -345,6 +345,7 @@ engine::Vec2 Platform::WindowPointToView(float x, float y) const {
 // ---- events ----
 
 bool Platform::PollEvents(engine::InputState& input) {
+  renderSeconds_ = presentSeconds_ = 0;
   input.BeginFrame();
   if (mixer_) mixer_->TakeMadeClips();
   SDL_Event e;
@@ -752,7 +753,14 @@ SDL_Texture* Platform::ScaledBackdrop(const std::string& picture, SDL_Texture* t
   return t;
 }
 
+namespace {
+double SecondsSince(Uint64 start) {
+  return double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
 void Platform::Render(const engine::DrawList& list) {
+  const Uint64 start = SDL_GetPerformanceCounter();
   UploadMadePictures();
   frameComplete_ = true;
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -794,6 +802,7 @@ void Platform::Render(const engine::DrawList& list) {
     ReleaseOverBudget();
     DropUnwantedPictures();
   }
+  renderSeconds_ = SecondsSince(start);
 }
 
 bool Platform::CapturePng(const std::string& path) {
@@ -826,8 +835,11 @@ bool Platform::CapturePng(const std::string& path) {
 }
 
 void Platform::Present() {
+  presentSeconds_ = 0;
   if (!frameDrawn_) return;  // nothing new: the window keeps what it shows
+  const Uint64 start = SDL_GetPerformanceCounter();
   SDL_RenderPresent(renderer_);
+  presentSeconds_ = SecondsSince(start);
   // A shown back buffer holds nothing defined any more.
   frameDrawn_ = false;
 }

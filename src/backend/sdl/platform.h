@@ -92,6 +92,9 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // frame it does nothing. A headless program need never call it: nobody sees the window.
   void Present();
   bool FrameReadable() const { return frameDrawn_; }  // CapturePng has a frame to read
+  // Seconds the last Render (its uploads included) and the last Present took, for --stats.
+  double LastRenderSeconds() const { return renderSeconds_; }
+  double LastPresentSeconds() const { return presentSeconds_; }
 
   void ToggleFullscreen();  // full screen at the desktop's resolution and back; no-op headless
   bool Fullscreen() const;
@@ -156,6 +159,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool frameDrawn_ = false;  // a frame is in the back buffer and not presented yet
   int drawnW_ = 0, drawnH_ = 0;
   long renderedFrames_ = 0;
+  double renderSeconds_ = 0, presentSeconds_ = 0;
   bool frameComplete_ = true;    // every picture of the last frame was there
   engine::DrawList incomplete_;  // the last frame, when it was not
   bool headless_ = false;
