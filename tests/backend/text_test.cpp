@@ -157,5 +157,81 @@ TEST(TextRenderer, CacheKeepsRecentLabelsAndStaysBounded) {
   SDL_Quit();
 }
 
+// A label out of view (a shop's other page) is laid out, not drawn: it gets its textures once it
+// comes into view, whole or in part, turned or not.
+TEST(TextRenderer, LabelsOutOfViewGetNoTextureUntilTheyComeIntoIt) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 64, 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_TRUE(renderer) << SDL_GetError();
+  {
+    std::string error;
+    auto text = TextRenderer::Create(renderer, &error);
+    ASSERT_TRUE(text) << error;
+    text->SetVisibleArea(540, 960);
+    engine::DrawCommand c;
+    c.kind = engine::DrawCommand::Kind::Text;
+    c.text = "Third Eye BB";
+    c.style.size = 30;
+    c.style.wrap = false;
+    c.boxW = 200;
+    c.boxH = 40;
+    struct Case {
+      const char* what;
+      float x, y, w, rotation;
+      engine::TextAlign align;
+      bool shadow;
+      bool drawn;
+    };
+    using A = engine::TextAlign;
+    const Case cases[] = {
+        {"a page to the right", 560, 100, 200, 0, A::Center, false, false},
+        {"a page to the left", -560, 100, 200, 0, A::Center, false, false},
+        {"below the view", 100, 1000, 200, 0, A::Center, false, false},
+        {"inside", 100, 100, 200, 0, A::Center, false, true},
+        {"right-aligned in a box left of the view", -205, 100, 200, 0, A::Right, false, false},
+        {"right-aligned, in by a pixel", -199, 100, 200, 0, A::Right, false, true},
+        {"wider than its box, which is out, spilling in", -30, 100, 20, 0, A::Center, false, true},
+        {"turned into view", 100, -60, 200, 90, A::Center, false, true},
+        {"its shadow reaching in", 100, -41, 200, 0, A::Bottom, true, true},
+    };
+    for (const Case& k : cases) {
+      text->DropTextures();
+      c.boxX = k.x;
+      c.boxY = k.y;
+      c.boxW = k.w;
+      c.rotation = k.rotation;
+      c.style.align = k.align;
+      c.style.shadow = k.shadow;
+      text->BeginFrame();
+      text->Draw(c);
+      EXPECT_EQ(text->CachedTexts(), 1u) << k.what;
+      EXPECT_EQ(text->TextTextures(), k.drawn ? 1u : 0u) << k.what;
+    }
+    // Out of view, then into it: the same entry gets its textures.
+    text->DropTextures();
+    c = {};
+    c.kind = engine::DrawCommand::Kind::Text;
+    c.text = "Etanon";
+    c.style.size = 30;
+    c.boxW = 200;
+    c.boxH = 40;
+    c.boxX = 600;
+    text->BeginFrame();
+    text->Draw(c);
+    EXPECT_EQ(text->TextTextures(), 0u);
+    c.boxX = 300;
+    text->BeginFrame();
+    text->Draw(c);
+    EXPECT_EQ(text->CachedTexts(), 1u);
+    EXPECT_EQ(text->TextTextures(), 1u);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+
 }  // namespace
 }  // namespace backend::sdl

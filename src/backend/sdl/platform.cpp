@@ -625,13 +625,16 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   }
   if (count == 0) return;
   SDL_Texture* tex = c.picture.empty() ? nullptr : PictureTexture(c.picture);
+  const engine::Vertex* v = list.vertices.data() + first;
+  // Out of view or wholly transparent, it changes no pixel: the renderer is spared the call (a
+  // shop's other pages are most of its list). Its picture is still asked for and kept.
+  if (!ChangesPixels(v, count, viewW_, viewH_)) return;
   if (!tex && !c.picture.empty() &&
       (pictures_->maker.Pending(c.picture) || pictures_->Ready(c.picture)))
     return;
   const bool flat = !tex;
   if (flat) tex = WhiteTexture();
   if (!tex) return;
-  const engine::Vertex* v = list.vertices.data() + first;
   if (!flat && CopyBackdrop(c, v, count, tex)) return;
   auto& out = pictures_->sdl;
   out.clear();
@@ -783,6 +786,7 @@ void Platform::Render(const engine::DrawList& list) {
     SDL_RenderClear(renderer_);
   }
   text_->BeginFrame();
+  text_->SetVisibleArea(view.w, view.h);
   for (const auto& c : list.commands) {
     if (c.kind == engine::DrawCommand::Kind::Text)
       text_->Draw(c);

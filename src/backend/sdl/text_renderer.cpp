@@ -18,7 +18,8 @@ namespace backend::sdl {
 namespace {
 
 constexpr int kMaxFonts = 48;
-constexpr std::size_t kMaxTexts = 256;
+constexpr std::size_t kMaxTexts = 256;     // with textures
+constexpr std::size_t kMaxEntries = 1024;  // laid out, with or without
 constexpr std::size_t kMaxTextBytes = 48u << 20;
 constexpr int kMaxPixelSize = 1000;
 
@@ -316,13 +317,19 @@ TextRenderer::~TextRenderer() {
   if (renderer_) TTF_Quit();
 }
 
+void TextRenderer::Free(TextEntry& e) {
+  if (e.fill) SDL_DestroyTexture(e.fill);
+  if (e.outline) SDL_DestroyTexture(e.outline);
+  if (e.built) --built_;
+  textBytes_ -= e.bytes;
+  e = {};
+}
+
 void TextRenderer::DropTextures() {
-  for (auto& [key, e] : texts_) {
-    if (e.fill) SDL_DestroyTexture(e.fill);
-    if (e.outline) SDL_DestroyTexture(e.outline);
-  }
+  for (auto& [key, e] : texts_) Free(e);
   texts_.clear();
   textBytes_ = 0;
+  built_ = 0;
 }
 
 void TextRenderer::LogOnce(const std::string& what) {
@@ -369,9 +376,7 @@ void TextRenderer::BeginFrame() {
 void TextRenderer::DropStaleTexts() {
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.lastUsed + kStaleFrames < frame_) {
-      if (it->second.fill) SDL_DestroyTexture(it->second.fill);
-      if (it->second.outline) SDL_DestroyTexture(it->second.outline);
-      textBytes_ -= it->second.bytes;
+      Free(it->second);
       it = texts_.erase(it);
     } else {
       ++it;
@@ -380,46 +385,58 @@ void TextRenderer::DropStaleTexts() {
 }
 
 void TextRenderer::EvictTexts() {
-  if (texts_.size() < kMaxTexts && textBytes_ < kMaxTextBytes) return;
-  // Down to three quarters of the limits so that eviction is not paid on every new label.
+  const auto over = [this](std::size_t num, std::size_t den) {
+    return built_ * den >= kMaxTexts * num || texts_.size() * den >= kMaxEntries * num ||
+           textBytes_ * den >= kMaxTextBytes * num;
+  };
+  if (!over(1, 1)) return;
+  // Down to three quarters of the limits so that eviction is not paid on every new label. What
+  // this frame drew stays: it is on screen now, and its entry may be in use.
   std::vector<std::pair<std::uint64_t, const std::string*>> byAge;
-  for (auto& [key, e] : texts_) byAge.emplace_back(e.lastUsed, &key);
+  for (auto& [key, e] : texts_)
+    if (e.lastUsed != frame_) byAge.emplace_back(e.lastUsed, &key);
   std::sort(byAge.begin(), byAge.end());
-  std::size_t count = texts_.size();
   for (auto& [age, key] : byAge) {
-    if (count <= kMaxTexts * 3 / 4 && textBytes_ <= kMaxTextBytes * 3 / 4) break;
+    if (!over(3, 4)) break;
     auto it = texts_.find(*key);
-    if (it->second.fill) SDL_DestroyTexture(it->second.fill);
-    if (it->second.outline) SDL_DestroyTexture(it->second.outline);
-    textBytes_ -= it->second.bytes;
+    Free(it->second);
     texts_.erase(it);
-    --count;
   }
 }
 
-bool TextRenderer::Build(TextEntry& e, const std::string& text, int pixelSize, bool bold,
-                         int wrapWidth, int outline, int hAlign) {
+bool TextRenderer::LayOut(TextEntry& e, const std::string& text, int pixelSize, bool bold,
+                          int wrapWidth, int outline) {
   TTF_Font* font = Font(pixelSize, bold, 0);
-  TTF_Font* outlineFont = outline > 0 ? Font(pixelSize, bold, outline) : nullptr;
-  if (!font || (outline > 0 && !outlineFont)) return false;
-
-  const TextBlock block = LayOutText(font, text, wrapWidth);
-  const std::vector<std::string>& lines = block.lines;
-  const std::vector<int>& widths = block.widths;
-  const int lineSkip = TTF_FontLineSkip(font);
+  if (!font) return false;
+  TextBlock block = LayOutText(font, text, wrapWidth);
   e.blockW = block.width;
   e.blockH = block.height;
   e.pad = outline;
   e.texW = e.blockW + 2 * e.pad;
   e.texH = e.blockH + 2 * e.pad;
-  if (e.blockW <= 0) return true;  // nothing visible, e.g. only spaces
-  if ((maxTextureW_ > 0 && e.texW > maxTextureW_) || (maxTextureH_ > 0 && e.texH > maxTextureH_)) {
+  if (e.blockW > 0 && ((maxTextureW_ > 0 && e.texW > maxTextureW_) ||
+                       (maxTextureH_ > 0 && e.texH > maxTextureH_))) {
     LogOnce("a text of " + std::to_string(e.texW) + "x" + std::to_string(e.texH) +
             " pixels is larger than the renderer allows; not drawn");
     e.blockW = 0;
+  }
+  if (e.blockW <= 0) {
+    e.built = true;  // nothing visible, e.g. only spaces: no texture to make
+    ++built_;
     return true;
   }
+  e.lines = std::move(block.lines);
+  e.widths = std::move(block.widths);
+  return true;
+}
 
+bool TextRenderer::Build(TextEntry& e, int pixelSize, bool bold, int outline, int hAlign) {
+  TTF_Font* font = Font(pixelSize, bold, 0);
+  TTF_Font* outlineFont = outline > 0 ? Font(pixelSize, bold, outline) : nullptr;
+  if (!font || (outline > 0 && !outlineFont)) return false;
+  const std::vector<std::string>& lines = e.lines;
+  const std::vector<int>& widths = e.widths;
+  const int lineSkip = TTF_FontLineSkip(font);
   const SDL_Color white{255, 255, 255, 255};
   std::vector<std::uint8_t> fillMask(static_cast<std::size_t>(e.texW) * e.texH, 0);
   std::vector<std::uint8_t> outlineMask;
@@ -446,9 +463,19 @@ bool TextRenderer::Build(TextEntry& e, const std::string& text, int pixelSize, b
   if (outlineFont) e.outline = MaskTexture(renderer_, outlineMask, e.texW, e.texH);
   if (!e.fill || (outlineFont && !e.outline)) {
     LogOnce(std::string("cannot make a text texture (SDL: ") + SDL_GetError() + ")");
+    if (e.fill) SDL_DestroyTexture(e.fill);
+    if (e.outline) SDL_DestroyTexture(e.outline);
+    e.fill = e.outline = nullptr;
     return false;
   }
   e.bytes = fillMask.size() * 4 * (outlineFont ? 2 : 1);
+  textBytes_ += e.bytes;
+  e.built = true;
+  ++built_;
+  e.lines.clear();
+  e.lines.shrink_to_fit();
+  e.widths.clear();
+  e.widths.shrink_to_fit();
   return true;
 }
 
@@ -465,13 +492,8 @@ TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelS
   EvictTexts();  // before the insertion, so that the new entry is never the one evicted
   TextEntry e;
   e.lastUsed = frame_;
-  if (!Build(e, text, pixelSize, bold, wrapWidth, outline, hAlign)) {
-    if (e.fill) SDL_DestroyTexture(e.fill);
-    if (e.outline) SDL_DestroyTexture(e.outline);
-    return nullptr;
-  }
-  textBytes_ += e.bytes;
-  return &texts_.emplace(std::move(key), e).first->second;
+  if (!LayOut(e, text, pixelSize, bold, wrapWidth, outline)) return nullptr;
+  return &texts_.emplace(std::move(key), std::move(e)).first->second;
 }
 
 void TextRenderer::Draw(const engine::DrawCommand& c) {
@@ -498,6 +520,26 @@ void TextRenderer::Draw(const engine::DrawCommand& c) {
     dst.y = std::round(dst.y);
   }
   const SDL_FPoint centre{c.boxX + c.boxW * 0.5f - dst.x, c.boxY + c.boxH * 0.5f - dst.y};
+  const float shadowOffset = st.shadow ? std::max(1.f, std::round(pixelSize * 0.05f)) : 0.f;
+  if (visibleW_ > 0 && visibleH_ > 0) {
+    // The drawn rectangle, its shadow's offset included; turned, the circle it turns in.
+    float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w + shadowOffset,
+          y1 = dst.y + dst.h + shadowOffset;
+    if (rotated) {
+      const float cx = dst.x + centre.x, cy = dst.y + centre.y;
+      const float r = std::hypot(std::max(cx - x0, x1 - cx), std::max(cy - y0, y1 - cy));
+      x0 = cx - r;
+      x1 = cx + r;
+      y0 = cy - r;
+      y1 = cy + r;
+    }
+    if (x1 <= 0 || y1 <= 0 || x0 >= float(visibleW_) || y0 >= float(visibleH_)) return;
+  }
+  if (!e->built) {
+    EvictTexts();  // keeps this frame's texts, this one among them
+    if (!Build(*e, pixelSize, st.bold, outline, hAlign)) return;
+  }
+  if (!e->fill) return;
   // Positive rotation turns counter-clockwise on screen, as the world's rotation about z does;
   // SDL turns clockwise in its y-down frame.
   const double angle = -static_cast<double>(c.rotation);
@@ -517,10 +559,9 @@ void TextRenderer::Draw(const engine::DrawCommand& c) {
   };
   // The outline and shadow fade with the text.
   const float alpha = engine::Clamp01(st.color.a);
-  if (st.shadow) {
-    const float d = std::max(1.f, std::round(pixelSize * 0.05f));
-    put(e->outline ? e->outline : e->fill, engine::Color(0, 0, 0, 0.5f * alpha), d, d);
-  }
+  if (st.shadow)
+    put(e->outline ? e->outline : e->fill, engine::Color(0, 0, 0, 0.5f * alpha), shadowOffset,
+        shadowOffset);
   if (e->outline)
     put(e->outline, st.outlineColor.WithAlpha(engine::Clamp01(st.outlineColor.a) * alpha), 0, 0);
   put(e->fill, st.color, 0, 0);
