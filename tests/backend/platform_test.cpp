@@ -104,6 +104,52 @@ TEST(PlatformDrawing, TransparentPixelsDoNotDarkenFilteredEdges) {
                             << dark.maxX;
 }
 
+// The software renderer's stretched, tinted copies: the first frame stretches them itself, the
+// later ones copy the stretch kept from before; both give the same pixels, and a part drawn at a
+// new size is stretched anew. Untextured quads are fills of the same colour.
+TEST(PlatformDrawing, KeptStretchesDrawWhatTheRendererDrewItself) {
+  RegisterFixtures();
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  const auto frame = [&](float width) {
+    engine::DrawList list;
+    list.clearColor = Color(1, 0, 0, 1);
+    const Color tint(1, 1, 1, 0.5f);
+    // Two parts of one picture in one command, as a panel's slices are.
+    std::vector<engine::Vertex> both;
+    for (int half = 0; half < 2; ++half) {
+      engine::DrawList one;
+      Quad(one, "backend_test.halves", engine::BlendMode::Alpha, 10 + half * width, 10, width, 80,
+           tint, half * 0.5f, 0, half * 0.5f + 0.5f, 1);
+      both.insert(both.end(), one.vertices.begin(), one.vertices.end());
+    }
+    list.AddTriangles("backend_test.halves", engine::BlendMode::Alpha, both);
+    Quad(list, "", engine::BlendMode::Alpha, 10, 200, 100, 50, Color(0, 0, 1, 0.25f));
+    p->Render(list);
+    return Capture(*p, "frame" + std::to_string(width) + ".png");
+  };
+  frame(100);
+  p->FinishPictures();
+  const Frame first = frame(100);
+  frame(100);
+  const Frame kept = frame(100);
+  ASSERT_EQ(first.w, kept.w);
+  int differ = 0;
+  for (int y = 0; y < 260; ++y)
+    for (int x = 0; x < 220; ++x)
+      if (!Near(first.At(x, y), kept.At(x, y), 2)) ++differ;
+  EXPECT_EQ(differ, 0) << "pixels the kept stretch drew otherwise";
+  EXPECT_TRUE(Near(kept.At(60, 50), {128, 128, 0})) << Str(kept.At(60, 50));    // green over red
+  EXPECT_TRUE(Near(kept.At(160, 50), {128, 0, 128})) << Str(kept.At(160, 50));  // blue
+  EXPECT_TRUE(Near(kept.At(60, 225), {191, 0, 64})) << Str(kept.At(60, 225));
+  EXPECT_TRUE(Near(kept.At(60, 260), {255, 0, 0})) << "the fill ends where its quad does";
+  // Wider: the halves meet further right.
+  frame(150);
+  const Frame wider = frame(150);
+  EXPECT_TRUE(Near(wider.At(150, 50), {128, 128, 0})) << Str(wider.At(150, 50));
+  EXPECT_TRUE(Near(wider.At(250, 50), {128, 0, 128})) << Str(wider.At(250, 50));
+}
+
 TEST(PlatformDrawing, CaptureNeedsAFrameAndAWritablePlace) {
   LogCapture log;
   auto p = OpenHeadless();

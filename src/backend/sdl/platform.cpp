@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +60,16 @@ struct Platform::PictureCache {
   std::vector<engine::Vertex> wrapped;  // scratch, kept to avoid a fresh allocation per command
   std::vector<SDL_Vertex> sdl;
   std::vector<PlainQuad> quads;
+  // Software renderer: parts of pictures stretched once to the size they are drawn at, frame
+  // after frame (the slices of a panel), by picture, part and size (see CopyStretched).
+  struct Stretched {
+    SDL_Texture* texture = nullptr;
+    std::size_t bytes = 0;
+    long lastUsed = 0;
+  };
+  std::map<std::tuple<std::string, int, int, int, int, int, int>, Stretched> stretched;
+  std::size_t stretchedBytes = 0;
+  std::vector<std::pair<SDL_Rect, SDL_Rect>> copies;  // scratch: source and destination
   // One backdrop picture stretched to its size on screen (see CopyBackdrop).
   struct Scaled {
     std::string picture;
@@ -286,6 +298,8 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
     }
   }
   if (!p->renderer_) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
+  if (SDL_RendererInfo info; SDL_GetRendererInfo(p->renderer_, &info) == 0)
+    p->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   HoldGraphicsDriversForLeakReports();
 
   p->UpdateViewport();
@@ -317,6 +331,10 @@ void Platform::DropTextures() {
     pictures_->textures.clear();
     if (pictures_->white) SDL_DestroyTexture(pictures_->white);
     if (pictures_->scaled.texture) SDL_DestroyTexture(pictures_->scaled.texture);
+    for (auto& [key, st] : pictures_->stretched)
+      if (st.texture) SDL_DestroyTexture(st.texture);
+    pictures_->stretched.clear();
+    pictures_->stretchedBytes = 0;
     pictures_->scaled = {};
     pictures_->white = nullptr;
   }
@@ -633,9 +651,11 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
       (pictures_->maker.Pending(c.picture) || pictures_->Ready(c.picture)))
     return;
   const bool flat = !tex;
+  if (flat && FillPlainQuads(c, v, count)) return;
   if (flat) tex = WhiteTexture();
   if (!tex) return;
   if (!flat && CopyBackdrop(c, v, count, tex)) return;
+  if (!flat && software_ && CopyStretched(c, v, count, tex)) return;
   auto& out = pictures_->sdl;
   out.clear();
   bool inside = true;
@@ -668,6 +688,129 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   if (out.empty()) return;
   SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
   SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+// The software renderer stretches a picture with linear filtering through a temporary surface
+// that it allocates, fills and frees at every copy: a panel's nine slices, sixteen cards on a
+// shop page, cost milliseconds a frame. Each part is stretched once to its size on screen (as
+// the renderer would: the same whole-pixel rectangles) and copied one for one after that.
+bool Platform::CopyStretched(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
+                             SDL_Texture* tex) {
+  constexpr long long kMaxQuads = 16;
+  if (count % 6 != 0 || count > 6 * kMaxQuads) return false;
+  int texW = 0, texH = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) return false;
+  auto& copies = pictures_->copies;
+  copies.clear();
+  for (long long i = 0; i < count; i += 6) {
+    const std::optional<PlainQuad> q = AsPlainQuad(v + i);
+    if (!q || q->u0 < 0.f || q->v0 < 0.f || q->u1 > 1.f || q->v1 > 1.f) return false;
+    if (!(q->color == v[0].color)) return false;  // one colour for the command's copies
+    SDL_Rect src{static_cast<int>(q->u0 * float(texW)), static_cast<int>(q->v0 * float(texH)), 0,
+                 0};
+    src.w = static_cast<int>(q->u1 * float(texW) - float(src.x));
+    src.h = static_cast<int>(q->v1 * float(texH) - float(src.y));
+    const SDL_Rect dst{static_cast<int>(q->x0), static_cast<int>(q->y0),
+                       static_cast<int>(q->x1 - q->x0), static_cast<int>(q->y1 - q->y0)};
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
+    copies.emplace_back(src, dst);
+  }
+  const engine::Color& k = v[0].color;
+  for (const auto& [src, dst] : copies) {
+    SDL_Texture* from = tex;
+    const SDL_Rect* part = &src;
+    if (src.w != dst.w || src.h != dst.h) {
+      from = Stretch(c.picture, tex, src, dst.w, dst.h);
+      if (!from) {
+        from = tex;  // over its budget: stretched by the renderer, as it comes
+      } else {
+        part = nullptr;
+      }
+    }
+    SDL_SetTextureBlendMode(from, ToSdl(c.blend));
+    SDL_SetTextureColorMod(from, k.R8(), k.G8(), k.B8());
+    SDL_SetTextureAlphaMod(from, k.A8());
+    SDL_RenderCopy(renderer_, from, part, &dst);
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  return true;
+}
+
+SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, const SDL_Rect& src,
+                               int w, int h) {
+  const auto key = std::make_tuple(picture, src.x, src.y, src.w, src.h, w, h);
+  auto& all = pictures_->stretched;
+  auto it = all.find(key);
+  if (it == all.end()) {
+    // Seen once: a size that changes every frame (a picture growing) is never worth a copy,
+    // so the copy is made when the same size comes again in a later frame.
+    if (all.size() < kMostStretches)
+      all.emplace(key, PictureCache::Stretched{nullptr, 0, renderedFrames_});
+    return nullptr;
+  }
+  PictureCache::Stretched& st = it->second;
+  if (st.texture || st.lastUsed == renderedFrames_) {
+    st.lastUsed = renderedFrames_;
+    return st.texture;
+  }
+  st.lastUsed = renderedFrames_;
+  const std::size_t bytes = std::size_t(w) * h * 4;
+  if (pictures_->stretchedBytes + bytes > kStretchedBytes) return nullptr;
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return nullptr;
+  // Drawing into it leaves the frame's viewport and clip: both are set again after.
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  SDL_SetRenderTarget(renderer_, t);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderCopy(renderer_, tex, &src, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetViewport(renderer_, &view);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
+  st.texture = t;
+  st.bytes = bytes;
+  pictures_->stretchedBytes += bytes;
+  return t;
+}
+
+void Platform::DropStaleStretches() {
+  auto& all = pictures_->stretched;
+  for (auto it = all.begin(); it != all.end();) {
+    if (renderedFrames_ - it->second.lastUsed <= kKeepDrawnFrames) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    pictures_->stretchedBytes -= it->second.bytes;
+    it = all.erase(it);
+  }
+}
+
+// Untextured plain quads blended normally are rectangle fills: the software renderer fills a
+// rectangle several times faster than it stretches the white texture over it (a result panel's
+// dimmed screen behind it).
+bool Platform::FillPlainQuads(const engine::DrawCommand& c, const engine::Vertex* v,
+                              long long count) {
+  if (c.blend != engine::BlendMode::Alpha || count % 6 != 0) return false;
+  std::vector<PlainQuad>& quads = pictures_->quads;
+  quads.clear();
+  for (long long i = 0; i < count; i += 6) {
+    const std::optional<PlainQuad> q = AsPlainQuad(v + i);
+    if (!q) return false;
+    quads.push_back(*q);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const PlainQuad& q : quads) {
+    const engine::Color& k = q.color;
+    SDL_SetRenderDrawColor(renderer_, k.R8(), k.G8(), k.B8(), k.A8());
+    const SDL_FRect r{q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0};
+    SDL_RenderFillRectF(renderer_, &r);
+  }
+  return true;
 }
 
 // The frame is drawn straight into the window's back buffer, inside a viewport for the
@@ -805,6 +948,7 @@ void Platform::Render(const engine::DrawList& list) {
   if (++renderedFrames_ % 60 == 0) {
     ReleaseOverBudget();
     DropUnwantedPictures();
+    DropStaleStretches();
   }
   renderSeconds_ = SecondsSince(start);
 }

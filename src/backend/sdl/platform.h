@@ -30,6 +30,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace backend::sdl {
@@ -146,6 +147,16 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   static constexpr long kKeepDrawnFrames = 120;
   SDL_Texture* WhiteTexture();
   void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command);
+  bool FillPlainQuads(const engine::DrawCommand& c, const engine::Vertex* v, long long count);
+  bool CopyStretched(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
+                     SDL_Texture* tex);
+  // The part `src` of the picture stretched to w x h, made the second frame it is drawn at that
+  // size and kept while frames draw it; nullptr before, and once kStretchedBytes are held.
+  SDL_Texture* Stretch(const std::string& picture, SDL_Texture* tex, const SDL_Rect& src, int w,
+                       int h);
+  void DropStaleStretches();
+  static constexpr std::size_t kStretchedBytes = std::size_t(16) << 20;
+  static constexpr std::size_t kMostStretches = 512;  // sizes seen, with a copy or not yet
   SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h);
   bool CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
                     SDL_Texture* tex);
@@ -163,6 +174,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool frameComplete_ = true;    // every picture of the last frame was there
   engine::DrawList incomplete_;  // the last frame, when it was not
   bool headless_ = false;
+  bool software_ = false;  // SDL's software renderer (headless, or a window of a megapixel or less)
   bool sdlInitialised_ = false;
 
   int outW_ = 0, outH_ = 0;  // renderer output in pixels
