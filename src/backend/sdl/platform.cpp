@@ -623,6 +623,10 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
     return;
   }
   if (count == 0) return;
+  const engine::Vertex* v = list.vertices.data() + first;
+  // Wholly outside the view (a page beside the one shown, a row scrolled away) it shows nothing,
+  // and its picture is not wanted: neither made nor kept on screen.
+  if (OutsideView(v, count)) return;
   SDL_Texture* tex = c.picture.empty() ? nullptr : PictureTexture(c.picture);
   if (!tex && !c.picture.empty() &&
       (pictures_->maker.Pending(c.picture) || pictures_->Ready(c.picture)))
@@ -630,7 +634,6 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   const bool flat = !tex;
   if (flat) tex = WhiteTexture();
   if (!tex) return;
-  const engine::Vertex* v = list.vertices.data() + first;
   if (!flat && CopyBackdrop(c, v, count, tex)) return;
   auto& out = pictures_->sdl;
   out.clear();
@@ -664,6 +667,17 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   if (out.empty()) return;
   SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
   SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+bool Platform::OutsideView(const engine::Vertex* v, long long count) const {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (long long i = 1; i < count; ++i) {
+    x0 = std::min(x0, v[i].position.x);
+    x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y);
+    y1 = std::max(y1, v[i].position.y);
+  }
+  return x1 <= 0 || y1 <= 0 || x0 >= float(viewW_) || y0 >= float(viewH_);
 }
 
 // The frame is drawn straight into the window's back buffer, inside a viewport for the

@@ -143,6 +143,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   static constexpr long kKeepDrawnFrames = 120;
   SDL_Texture* WhiteTexture();
   void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command);
+  bool OutsideView(const engine::Vertex* v, long long count) const;
   SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h);
   bool CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
                     SDL_Texture* tex);
