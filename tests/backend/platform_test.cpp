@@ -222,8 +222,7 @@ TEST(PlatformDrawing, PicturesDrawnWhollyOutsideTheViewAreNotMade) {
     const long before = p->PictureCounts().made;
     engine::DrawList list;
     list.clearColor = Color(0, 0, 1);
-    Quad(list, "backend_test.halves", engine::BlendMode::Alpha, c.x, c.y, 100, 100,
-         Color::White());
+    Quad(list, "backend_test.halves", engine::BlendMode::Alpha, c.x, c.y, 100, 100, Color::White());
     p->Render(list);
     const Frame f = Capture(*p);  // a frame that is read waits for what it draws
     EXPECT_EQ(p->PictureCounts().made - before, c.made ? 1 : 0) << c.why;

@@ -788,7 +788,7 @@ void Platform::Render(const engine::DrawList& list) {
   } else {
     SDL_RenderClear(renderer_);
   }
-  text_->BeginFrame();
+  text_->BeginFrame(view.w, view.h);
   for (const auto& c : list.commands) {
     if (c.kind == engine::DrawCommand::Kind::Text)
       text_->Draw(c);
