@@ -202,6 +202,38 @@ TEST(PlatformDrawing, PicturesAreMadeWhenFirstDrawnAndReleasedPastTheBudget) {
   EXPECT_TRUE(right.b > 200 && right.g < 60) << right.r << "," << right.g << "," << right.b;
 }
 
+// A new screen's pictures take the place of those the screen before drew: what is held stays within
+// the budget as they go up, not only at the next check.
+TEST(PlatformDrawing, ANewPictureTakesThePlaceOfOneNotDrawnForHalfASecond) {
+  RegisterFixtures();
+  backend::sdl::Options o;
+  o.headless = true;
+  o.pictureBudgetBytes = 70;  // "halves" (64 bytes) or "edge" (8 bytes), not both
+  std::string error;
+  auto p = backend::sdl::Platform::Open(o, &error);
+  ASSERT_TRUE(p) << error;
+  const auto frame = [&](const std::string& picture) {
+    engine::DrawList list;
+    if (!picture.empty())
+      Quad(list, picture, engine::BlendMode::Alpha, 0, 0, 10, 10, Color::White());
+    p->Render(list);
+    p->FinishPictures();
+  };
+  frame("backend_test.halves");
+  for (int i = 0; i < 40; ++i) frame("");  // a screen drawn without it
+  frame("backend_test.edge");
+  art::AssetCounts n = p->PictureCounts();
+  EXPECT_EQ(n.released, 1);
+  EXPECT_EQ(n.bytes, 8u);
+  EXPECT_EQ(n.peakBytes, 64u) << "never both at once";
+  // Drawn in the frames just before, a picture stays, even past the budget.
+  frame("backend_test.halves");
+  frame("backend_test.edge");
+  n = p->PictureCounts();
+  EXPECT_EQ(n.released, 1);
+  EXPECT_EQ(n.bytes, 72u);
+}
+
 // What lies wholly outside the view (a shop page to the side, cards scrolled away) shows nothing:
 // its picture is neither made nor held, and the frame is whole without it.
 TEST(PlatformDrawing, PicturesDrawnWhollyOutsideTheViewAreNotMade) {

@@ -570,6 +570,7 @@ void Platform::UploadPicture(const std::string& name, std::optional<art::Image> 
     return;
   }
   const std::size_t bytes = std::size_t(img->width) * img->height * 4;
+  MakeRoom(bytes);
   bool opaque = true;
   for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = img->rgba[i] == 255;
   pictures_->textures.emplace(name, PictureCache::Held{t, bytes, renderedFrames_, opaque});
@@ -579,14 +580,23 @@ void Platform::UploadPicture(const std::string& name, std::optional<art::Image> 
   n.peakBytes = std::max(n.peakBytes, n.bytes);
 }
 
-void Platform::ReleaseOverBudget() {
+void Platform::ReleaseOverBudget() { Release(pictures_->counts.budget, kKeepDrawnFrames); }
+
+// Before a picture goes up, so that what is held never passes the budget on its way to a second's
+// check: a new screen's pictures take the place of those the screen before drew.
+void Platform::MakeRoom(std::size_t bytes) {
+  const std::size_t budget = pictures_->counts.budget;
+  Release(budget > bytes ? budget - bytes : 0, kKeepFramesForRoom);
+}
+
+void Platform::Release(std::size_t budget, long keepFrames) {
   art::AssetCounts& n = pictures_->counts;
-  if (n.bytes <= n.budget) return;
+  if (n.bytes <= budget) return;
   std::vector<art::HeldAsset> held;
   held.reserve(pictures_->textures.size());
   for (const auto& [name, h] : pictures_->textures) held.push_back({name, h.bytes, h.lastUsed});
   for (const std::string& name :
-       art::OverBudget(std::move(held), n.budget, renderedFrames_, kKeepDrawnFrames)) {
+       art::OverBudget(std::move(held), budget, renderedFrames_, keepFrames)) {
     auto it = pictures_->textures.find(name);
     SDL_DestroyTexture(it->second.texture);
     n.bytes -= it->second.bytes;
