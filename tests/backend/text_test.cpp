@@ -151,6 +151,16 @@ TEST(TextRenderer, CacheKeepsRecentLabelsAndStaysBounded) {
     c.text = "kept";
     text->Draw(c);
     EXPECT_EQ(text->CachedTexts(), settled) << "the label drawn every frame was still cached";
+
+    // The fonts of labels no longer drawn are closed with them; the one still making labels stays.
+    c.style.size = 30;
+    for (std::uint64_t i = 0; i <= TextRenderer::kStaleFrames + 30; ++i) {
+      text->BeginFrame();
+      c.text = "size 30: " + std::to_string(i);
+      text->Draw(c);
+    }
+    EXPECT_EQ(text->OpenFonts(), 1u);
+    EXPECT_LE(text->CachedTexts(), TextRenderer::kStaleFrames + 32);
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

@@ -369,6 +369,16 @@ void TextRenderer::BeginFrame(int viewW, int viewH) {
 }
 
 void TextRenderer::DropStaleTexts() {
+  // A font (its face, shaping tables and glyph cache: about 300 KB) is needed to make a text, not
+  // to draw one made: those of a screen left go with its texts.
+  for (auto it = fonts_.begin(); it != fonts_.end();) {
+    if (it->second.lastUsed + kStaleFrames < frame_) {
+      TTF_CloseFont(it->second.font);
+      it = fonts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.lastUsed + kStaleFrames < frame_) {
       if (it->second.fill) SDL_DestroyTexture(it->second.fill);

@@ -74,6 +74,7 @@ class TextRenderer {
   void Draw(const engine::DrawCommand& command);
   void DropTextures();  // the renderer lost its textures; they are made again on use
   std::size_t CachedTexts() const { return texts_.size(); }
+  std::size_t OpenFonts() const { return fonts_.size(); }
 
  private:
   struct FontEntry {
