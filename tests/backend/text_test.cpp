@@ -151,15 +151,25 @@ TEST(TextRenderer, CacheKeepsRecentLabelsAndStaysBounded) {
     c.text = "kept";
     text->Draw(c);
     EXPECT_EQ(text->CachedTexts(), settled) << "the label drawn every frame was still cached";
+
+    // The fonts of labels no longer drawn are closed with them; the one still making labels stays.
+    c.style.size = 30;
+    for (std::uint64_t i = 0; i <= TextRenderer::kStaleFrames + 30; ++i) {
+      text->BeginFrame();
+      c.text = "size 30: " + std::to_string(i);
+      text->Draw(c);
+    }
+    EXPECT_EQ(text->OpenFonts(), 1u);
+    EXPECT_LE(text->CachedTexts(), TextRenderer::kStaleFrames + 32);
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
 }
 
-// A label out of view (a shop's other page) is laid out, not drawn: it gets its textures once it
-// comes into view, whole or in part, turned or not.
-TEST(TextRenderer, LabelsOutOfViewGetNoTextureUntilTheyComeIntoIt) {
+// A label wholly outside the view (a page beside the one shown) makes no texture, and one that
+// reaches into it however little (a long line, a right-aligned one, a turned one) does.
+TEST(TextRenderer, LabelsWhollyOutsideTheViewMakeNoTexture) {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -170,63 +180,44 @@ TEST(TextRenderer, LabelsOutOfViewGetNoTextureUntilTheyComeIntoIt) {
     std::string error;
     auto text = TextRenderer::Create(renderer, &error);
     ASSERT_TRUE(text) << error;
-    text->SetVisibleArea(540, 960);
-    engine::DrawCommand c;
-    c.kind = engine::DrawCommand::Kind::Text;
-    c.text = "Third Eye BB";
-    c.style.size = 30;
-    c.style.wrap = false;
-    c.boxW = 200;
-    c.boxH = 40;
+    using A = engine::TextAlign;
     struct Case {
-      const char* what;
-      float x, y, w, rotation;
-      engine::TextAlign align;
-      bool shadow;
+      const char* why;
+      std::string text;
+      float x, y, w, h, rotation;
+      A align;
       bool drawn;
     };
-    using A = engine::TextAlign;
     const Case cases[] = {
-        {"a page to the right", 560, 100, 200, 0, A::Center, false, false},
-        {"a page to the left", -560, 100, 200, 0, A::Center, false, false},
-        {"below the view", 100, 1000, 200, 0, A::Center, false, false},
-        {"inside", 100, 100, 200, 0, A::Center, false, true},
-        {"right-aligned in a box left of the view", -205, 100, 200, 0, A::Right, false, false},
-        {"right-aligned, in by a pixel", -199, 100, 200, 0, A::Right, false, true},
-        {"wider than its box, which is out, spilling in", -30, 100, 20, 0, A::Center, false, true},
-        {"turned into view", 100, -60, 200, 90, A::Center, false, true},
-        {"its shadow reaching in", 100, -41, 200, 0, A::Bottom, true, true},
+        {"inside", "in", 10, 10, 40, 20, 0, A::Center, true},
+        {"a page to the right", "beside", 70, 10, 40, 20, 0, A::Center, false},
+        {"scrolled above", "above", 10, -40, 40, 20, 0, A::Center, false},
+        {"below", "below", 10, 70, 40, 20, 0, A::Center, false},
+        {"a long line spilling out of a box to the right", "a line much wider than its box", 70, 10,
+         20, 20, 0, A::Center, true},
+        {"right-aligned in a box to the right", "reaching back", 70, 10, 10, 20, 0, A::Right, true},
+        {"a box reaching into the view, turned out of it", "turned upright out of view", -100, 20,
+         160, 20, 90, A::Center, false},
+        {"a box left of the view, turned into it", "a long label turned", -60, 20, 140, 20, 90,
+         A::Center, true},
     };
     for (const Case& k : cases) {
       text->DropTextures();
+      engine::DrawCommand c;
+      c.kind = engine::DrawCommand::Kind::Text;
+      c.text = k.text;
+      c.style.size = 12;
+      c.style.align = k.align;
+      c.style.wrap = false;  // a line as long as it is, past its box
       c.boxX = k.x;
       c.boxY = k.y;
       c.boxW = k.w;
+      c.boxH = k.h;
       c.rotation = k.rotation;
-      c.style.align = k.align;
-      c.style.shadow = k.shadow;
-      text->BeginFrame();
+      text->BeginFrame(64, 64);
       text->Draw(c);
-      EXPECT_EQ(text->CachedTexts(), 1u) << k.what;
-      EXPECT_EQ(text->TextTextures(), k.drawn ? 1u : 0u) << k.what;
+      EXPECT_EQ(text->CachedTexts(), k.drawn ? 1u : 0u) << k.why;
     }
-    // Out of view, then into it: the same entry gets its textures.
-    text->DropTextures();
-    c = {};
-    c.kind = engine::DrawCommand::Kind::Text;
-    c.text = "Etanon";
-    c.style.size = 30;
-    c.boxW = 200;
-    c.boxH = 40;
-    c.boxX = 600;
-    text->BeginFrame();
-    text->Draw(c);
-    EXPECT_EQ(text->TextTextures(), 0u);
-    c.boxX = 300;
-    text->BeginFrame();
-    text->Draw(c);
-    EXPECT_EQ(text->CachedTexts(), 1u);
-    EXPECT_EQ(text->TextTextures(), 1u);
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

@@ -56,40 +56,6 @@ TEST(WindowPointToView, ScalesToPixelsAndFlipsY) {
   }
 }
 
-// ---- what can change a pixel ----
-
-TEST(ChangesPixels, OnlyTrianglesThatReachIntoTheViewWithSomeAlpha) {
-  struct Case {
-    const char* what;
-    float x0, y0, x1, y1;  // a quad's corners
-    float alpha0, alpha1;  // its first three vertices', its last three's
-    bool want;
-  };
-  const Case cases[] = {
-      {"inside", 10, 10, 50, 50, 1, 1, true},
-      {"across the left edge", -30, 10, 5, 50, 1, 1, true},
-      {"across the bottom-right corner", 500, 900, 600, 1000, 1, 1, true},
-      {"bigger than the view", -100, -100, 700, 1100, 1, 1, true},
-      {"left of it", -60, 10, -1, 50, 1, 1, false},
-      {"right of it, a page over", 560, 10, 1000, 50, 1, 1, false},
-      {"above it", 10, -80, 50, -20, 1, 1, false},
-      {"below it", 10, 961, 50, 1200, 1, 1, false},
-      {"ending on its left edge", -40, 10, 0, 50, 1, 1, false},
-      {"starting on its bottom edge", 10, 960, 50, 990, 1, 1, false},
-      {"transparent", 10, 10, 50, 50, 0, 0, false},
-      {"half of it with some alpha", 10, 10, 50, 50, 0, 0.01f, true},
-  };
-  for (const Case& c : cases) {
-    engine::DrawList list;
-    const engine::Vec2 corners[4] = {{c.x0, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}};
-    list.AddQuad("p", engine::BlendMode::Alpha, corners, engine::Color(1, 1, 1, 1));
-    ASSERT_EQ(list.vertices.size(), 6u);
-    for (int i = 0; i < 6; ++i) list.vertices[i].color.a = i < 3 ? c.alpha0 : c.alpha1;
-    EXPECT_EQ(ChangesPixels(list.vertices.data(), 6, 540, 960), c.want) << c.what;
-  }
-  EXPECT_FALSE(ChangesPixels(nullptr, 0, 540, 960)) << "no vertices";
-}
-
 // ---- uv wrapping ----
 
 engine::Vertex V(float x, float y, float u, float v) {

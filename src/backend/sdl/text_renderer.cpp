@@ -18,8 +18,7 @@ namespace backend::sdl {
 namespace {
 
 constexpr int kMaxFonts = 48;
-constexpr std::size_t kMaxTexts = 256;     // with textures
-constexpr std::size_t kMaxEntries = 1024;  // laid out, with or without
+constexpr std::size_t kMaxTexts = 256;
 constexpr std::size_t kMaxTextBytes = 48u << 20;
 constexpr int kMaxPixelSize = 1000;
 
@@ -317,19 +316,13 @@ TextRenderer::~TextRenderer() {
   if (renderer_) TTF_Quit();
 }
 
-void TextRenderer::Free(TextEntry& e) {
-  if (e.fill) SDL_DestroyTexture(e.fill);
-  if (e.outline) SDL_DestroyTexture(e.outline);
-  if (e.built) --built_;
-  textBytes_ -= e.bytes;
-  e = {};
-}
-
 void TextRenderer::DropTextures() {
-  for (auto& [key, e] : texts_) Free(e);
+  for (auto& [key, e] : texts_) {
+    if (e.fill) SDL_DestroyTexture(e.fill);
+    if (e.outline) SDL_DestroyTexture(e.outline);
+  }
   texts_.clear();
   textBytes_ = 0;
-  built_ = 0;
 }
 
 void TextRenderer::LogOnce(const std::string& what) {
@@ -368,15 +361,29 @@ void TextRenderer::EvictFonts() {
   }
 }
 
-void TextRenderer::BeginFrame() {
+void TextRenderer::BeginFrame(int viewW, int viewH) {
+  viewW_ = viewW;
+  viewH_ = viewH;
   ++frame_;
   if (frame_ % 30 == 0) DropStaleTexts();
 }
 
 void TextRenderer::DropStaleTexts() {
+  // A font (its face, shaping tables and glyph cache: about 300 KB) is needed to make a text, not
+  // to draw one made: those of a screen left go with its texts.
+  for (auto it = fonts_.begin(); it != fonts_.end();) {
+    if (it->second.lastUsed + kStaleFrames < frame_) {
+      TTF_CloseFont(it->second.font);
+      it = fonts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.lastUsed + kStaleFrames < frame_) {
-      Free(it->second);
+      if (it->second.fill) SDL_DestroyTexture(it->second.fill);
+      if (it->second.outline) SDL_DestroyTexture(it->second.outline);
+      textBytes_ -= it->second.bytes;
       it = texts_.erase(it);
     } else {
       ++it;
@@ -385,58 +392,46 @@ void TextRenderer::DropStaleTexts() {
 }
 
 void TextRenderer::EvictTexts() {
-  const auto over = [this](std::size_t num, std::size_t den) {
-    return built_ * den >= kMaxTexts * num || texts_.size() * den >= kMaxEntries * num ||
-           textBytes_ * den >= kMaxTextBytes * num;
-  };
-  if (!over(1, 1)) return;
-  // Down to three quarters of the limits so that eviction is not paid on every new label. What
-  // this frame drew stays: it is on screen now, and its entry may be in use.
+  if (texts_.size() < kMaxTexts && textBytes_ < kMaxTextBytes) return;
+  // Down to three quarters of the limits so that eviction is not paid on every new label.
   std::vector<std::pair<std::uint64_t, const std::string*>> byAge;
-  for (auto& [key, e] : texts_)
-    if (e.lastUsed != frame_) byAge.emplace_back(e.lastUsed, &key);
+  for (auto& [key, e] : texts_) byAge.emplace_back(e.lastUsed, &key);
   std::sort(byAge.begin(), byAge.end());
+  std::size_t count = texts_.size();
   for (auto& [age, key] : byAge) {
-    if (!over(3, 4)) break;
+    if (count <= kMaxTexts * 3 / 4 && textBytes_ <= kMaxTextBytes * 3 / 4) break;
     auto it = texts_.find(*key);
-    Free(it->second);
+    if (it->second.fill) SDL_DestroyTexture(it->second.fill);
+    if (it->second.outline) SDL_DestroyTexture(it->second.outline);
+    textBytes_ -= it->second.bytes;
     texts_.erase(it);
+    --count;
   }
 }
 
-bool TextRenderer::LayOut(TextEntry& e, const std::string& text, int pixelSize, bool bold,
-                          int wrapWidth, int outline) {
+bool TextRenderer::Build(TextEntry& e, const std::string& text, int pixelSize, bool bold,
+                         int wrapWidth, int outline, int hAlign) {
   TTF_Font* font = Font(pixelSize, bold, 0);
-  if (!font) return false;
-  TextBlock block = LayOutText(font, text, wrapWidth);
+  TTF_Font* outlineFont = outline > 0 ? Font(pixelSize, bold, outline) : nullptr;
+  if (!font || (outline > 0 && !outlineFont)) return false;
+
+  const TextBlock block = LayOutText(font, text, wrapWidth);
+  const std::vector<std::string>& lines = block.lines;
+  const std::vector<int>& widths = block.widths;
+  const int lineSkip = TTF_FontLineSkip(font);
   e.blockW = block.width;
   e.blockH = block.height;
   e.pad = outline;
   e.texW = e.blockW + 2 * e.pad;
   e.texH = e.blockH + 2 * e.pad;
-  if (e.blockW > 0 && ((maxTextureW_ > 0 && e.texW > maxTextureW_) ||
-                       (maxTextureH_ > 0 && e.texH > maxTextureH_))) {
+  if (e.blockW <= 0) return true;  // nothing visible, e.g. only spaces
+  if ((maxTextureW_ > 0 && e.texW > maxTextureW_) || (maxTextureH_ > 0 && e.texH > maxTextureH_)) {
     LogOnce("a text of " + std::to_string(e.texW) + "x" + std::to_string(e.texH) +
             " pixels is larger than the renderer allows; not drawn");
     e.blockW = 0;
-  }
-  if (e.blockW <= 0) {
-    e.built = true;  // nothing visible, e.g. only spaces: no texture to make
-    ++built_;
     return true;
   }
-  e.lines = std::move(block.lines);
-  e.widths = std::move(block.widths);
-  return true;
-}
 
-bool TextRenderer::Build(TextEntry& e, int pixelSize, bool bold, int outline, int hAlign) {
-  TTF_Font* font = Font(pixelSize, bold, 0);
-  TTF_Font* outlineFont = outline > 0 ? Font(pixelSize, bold, outline) : nullptr;
-  if (!font || (outline > 0 && !outlineFont)) return false;
-  const std::vector<std::string>& lines = e.lines;
-  const std::vector<int>& widths = e.widths;
-  const int lineSkip = TTF_FontLineSkip(font);
   const SDL_Color white{255, 255, 255, 255};
   std::vector<std::uint8_t> fillMask(static_cast<std::size_t>(e.texW) * e.texH, 0);
   std::vector<std::uint8_t> outlineMask;
@@ -463,28 +458,74 @@ bool TextRenderer::Build(TextEntry& e, int pixelSize, bool bold, int outline, in
   if (outlineFont) e.outline = MaskTexture(renderer_, outlineMask, e.texW, e.texH);
   if (!e.fill || (outlineFont && !e.outline)) {
     LogOnce(std::string("cannot make a text texture (SDL: ") + SDL_GetError() + ")");
-    if (e.fill) SDL_DestroyTexture(e.fill);
-    if (e.outline) SDL_DestroyTexture(e.outline);
-    e.fill = e.outline = nullptr;
     return false;
   }
   e.bytes = fillMask.size() * 4 * (outlineFont ? 2 : 1);
-  textBytes_ += e.bytes;
-  e.built = true;
-  ++built_;
-  e.lines.clear();
-  e.lines.shrink_to_fit();
-  e.widths.clear();
-  e.widths.shrink_to_fit();
   return true;
 }
 
-TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelSize, bool bold,
-                                             int wrapWidth, int outline, int hAlign) {
+namespace {
+// Where a block of w x h pixels (and its outline of `pad`) lands in the command's box.
+SDL_FRect Placed(const engine::DrawCommand& c, int w, int h, int pad, int hAlign, int vAlign) {
+  const float bx = c.boxX + (hAlign == 0   ? 0.f
+                             : hAlign == 1 ? (c.boxW - float(w)) * 0.5f
+                                           : c.boxW - float(w));
+  const float by = c.boxY + (vAlign == 0   ? 0.f
+                             : vAlign == 1 ? (c.boxH - float(h)) * 0.5f
+                                           : c.boxH - float(h));
+  SDL_FRect r{bx - float(pad), by - float(pad), float(w + 2 * pad), float(h + 2 * pad)};
+  if (c.rotation == 0.f) {  // whole pixels keep unrotated glyphs sharp
+    r.x = std::round(r.x);
+    r.y = std::round(r.y);
+  }
+  return r;
+}
+}  // namespace
+
+// A text not made yet is laid out (cheap) before it is drawn into a texture (not): a page of
+// labels beside the one shown costs no pixels. A cached one is drawn; the renderer clips it.
+bool TextRenderer::OutsideView(const engine::DrawCommand& c, int pixelSize, int wrapWidth,
+                               int outline, int hAlign, int vAlign) {
+  if (viewW_ <= 0 || viewH_ <= 0) return false;
+  if (texts_.contains(TextKey(c.text, pixelSize, c.style.bold, wrapWidth, outline, hAlign)))
+    return false;
+  TTF_Font* font = Font(pixelSize, c.style.bold, 0);
+  if (!font) return false;
+  const TextBlock block = LayOutText(font, c.text, wrapWidth);
+  const SDL_FRect r = Placed(c, block.width, block.height, outline, hAlign, vAlign);
+  const float shadow = c.style.shadow ? std::max(1.f, std::round(pixelSize * 0.05f)) : 0.f;
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.w + shadow, y1 = r.y + r.h + shadow;
+  if (c.rotation != 0.f) {  // turned about the box's centre: the corners' bounds
+    const float cx = c.boxX + c.boxW * 0.5f, cy = c.boxY + c.boxH * 0.5f;
+    const double a = -double(c.rotation) * 3.14159265358979 / 180.0;
+    const float cs = float(std::cos(a)), sn = float(std::sin(a));
+    const float xs[2] = {x0 - cx, x1 - cx}, ys[2] = {y0 - cy, y1 - cy};
+    x0 = y0 = 1e30f;
+    x1 = y1 = -1e30f;
+    for (float dx : xs)
+      for (float dy : ys) {
+        const float x = cx + dx * cs - dy * sn, y = cy + dx * sn + dy * cs;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  }
+  return x1 <= 0 || y1 <= 0 || x0 >= float(viewW_) || y0 >= float(viewH_);
+}
+
+std::string TextRenderer::TextKey(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                  int outline, int hAlign) {
   std::string key = text;
   key.push_back('\0');
   for (int v : {pixelSize, bold ? 1 : 0, wrapWidth, outline, hAlign})
     key += std::to_string(v) + ",";
+  return key;
+}
+
+TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelSize, bool bold,
+                                             int wrapWidth, int outline, int hAlign) {
+  std::string key = TextKey(text, pixelSize, bold, wrapWidth, outline, hAlign);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
@@ -492,8 +533,13 @@ TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelS
   EvictTexts();  // before the insertion, so that the new entry is never the one evicted
   TextEntry e;
   e.lastUsed = frame_;
-  if (!LayOut(e, text, pixelSize, bold, wrapWidth, outline)) return nullptr;
-  return &texts_.emplace(std::move(key), std::move(e)).first->second;
+  if (!Build(e, text, pixelSize, bold, wrapWidth, outline, hAlign)) {
+    if (e.fill) SDL_DestroyTexture(e.fill);
+    if (e.outline) SDL_DestroyTexture(e.outline);
+    return nullptr;
+  }
+  textBytes_ += e.bytes;
+  return &texts_.emplace(std::move(key), e).first->second;
 }
 
 void TextRenderer::Draw(const engine::DrawCommand& c) {
@@ -504,42 +550,13 @@ void TextRenderer::Draw(const engine::DrawCommand& c) {
   const int outline = st.outline > 0 ? std::max(1, static_cast<int>(std::lround(st.outline))) : 0;
   const int wrapWidth = TextWrapWidth(c);
   const int hAlign = HAlign(st.align), vAlign = VAlign(st.align);
+  if (OutsideView(c, pixelSize, wrapWidth, outline, hAlign, vAlign)) return;
   TextEntry* e = Entry(c.text, pixelSize, st.bold, wrapWidth, outline, hAlign);
   if (!e || e->blockW <= 0) return;
 
-  const float bx = c.boxX + (hAlign == 0   ? 0.f
-                             : hAlign == 1 ? (c.boxW - e->blockW) * 0.5f
-                                           : c.boxW - e->blockW);
-  const float by = c.boxY + (vAlign == 0   ? 0.f
-                             : vAlign == 1 ? (c.boxH - e->blockH) * 0.5f
-                                           : c.boxH - e->blockH);
-  SDL_FRect dst{bx - e->pad, by - e->pad, static_cast<float>(e->texW), static_cast<float>(e->texH)};
+  const SDL_FRect dst = Placed(c, e->blockW, e->blockH, e->pad, hAlign, vAlign);
   const bool rotated = c.rotation != 0.f;
-  if (!rotated) {  // whole pixels keep unrotated glyphs sharp
-    dst.x = std::round(dst.x);
-    dst.y = std::round(dst.y);
-  }
   const SDL_FPoint centre{c.boxX + c.boxW * 0.5f - dst.x, c.boxY + c.boxH * 0.5f - dst.y};
-  const float shadowOffset = st.shadow ? std::max(1.f, std::round(pixelSize * 0.05f)) : 0.f;
-  if (visibleW_ > 0 && visibleH_ > 0) {
-    // The drawn rectangle, its shadow's offset included; turned, the circle it turns in.
-    float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w + shadowOffset,
-          y1 = dst.y + dst.h + shadowOffset;
-    if (rotated) {
-      const float cx = dst.x + centre.x, cy = dst.y + centre.y;
-      const float r = std::hypot(std::max(cx - x0, x1 - cx), std::max(cy - y0, y1 - cy));
-      x0 = cx - r;
-      x1 = cx + r;
-      y0 = cy - r;
-      y1 = cy + r;
-    }
-    if (x1 <= 0 || y1 <= 0 || x0 >= float(visibleW_) || y0 >= float(visibleH_)) return;
-  }
-  if (!e->built) {
-    EvictTexts();  // keeps this frame's texts, this one among them
-    if (!Build(*e, pixelSize, st.bold, outline, hAlign)) return;
-  }
-  if (!e->fill) return;
   // Positive rotation turns counter-clockwise on screen, as the world's rotation about z does;
   // SDL turns clockwise in its y-down frame.
   const double angle = -static_cast<double>(c.rotation);
@@ -559,9 +576,10 @@ void TextRenderer::Draw(const engine::DrawCommand& c) {
   };
   // The outline and shadow fade with the text.
   const float alpha = engine::Clamp01(st.color.a);
-  if (st.shadow)
-    put(e->outline ? e->outline : e->fill, engine::Color(0, 0, 0, 0.5f * alpha), shadowOffset,
-        shadowOffset);
+  if (st.shadow) {
+    const float d = std::max(1.f, std::round(pixelSize * 0.05f));
+    put(e->outline ? e->outline : e->fill, engine::Color(0, 0, 0, 0.5f * alpha), d, d);
+  }
   if (e->outline)
     put(e->outline, st.outlineColor.WithAlpha(engine::Clamp01(st.outlineColor.a) * alpha), 0, 0);
   put(e->fill, st.color, 0, 0);

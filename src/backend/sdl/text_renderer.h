@@ -68,30 +68,21 @@ class TextRenderer {
 
   // Counts drawn frames; now and then drops the texts no frame has drawn for a while, so a label
   // that keeps changing (a score) holds only its recent looks and memory stays flat.
-  void BeginFrame();
+  // The view's size in pixels: a text wholly outside it makes no texture (0: not known).
+  void BeginFrame(int viewW = 0, int viewH = 0);
   static constexpr std::uint64_t kStaleFrames = 120;
-  // Texts that land wholly outside 0..w x 0..h pixels are laid out but not drawn, and get no
-  // texture until they come into view (a shop's other pages). 0 x 0: no such bounds.
-  void SetVisibleArea(int w, int h) {
-    visibleW_ = w;
-    visibleH_ = h;
-  }
   void Draw(const engine::DrawCommand& command);
   void DropTextures();  // the renderer lost its textures; they are made again on use
   std::size_t CachedTexts() const { return texts_.size(); }
-  std::size_t TextTextures() const { return built_; }  // cached texts drawn at least once
+  std::size_t OpenFonts() const { return fonts_.size(); }
 
  private:
   struct FontEntry {
     TTF_Font* font = nullptr;
     std::uint64_t lastUsed = 0;
   };
-  // One laid-out block of text: white glyphs with coverage in alpha, coloured when drawn. Its
-  // textures are made the first time it is drawn in view; until then it keeps its lines.
+  // One laid-out block of text: white glyphs with coverage in alpha, coloured when drawn.
   struct TextEntry {
-    bool built = false;
-    std::vector<std::string> lines;
-    std::vector<int> widths;
     SDL_Texture* fill = nullptr;
     SDL_Texture* outline = nullptr;  // the outline ring united with the fill; null without outline
     int texW = 0, texH = 0;          // both textures; the text block plus pad on every side
@@ -103,13 +94,14 @@ class TextRenderer {
 
   TextRenderer() = default;
   TTF_Font* Font(int pixelSize, bool bold, int outline);
-  // The cached entry, laid out (a new one has no textures yet); nullptr when no font opens.
   TextEntry* Entry(const std::string& text, int pixelSize, bool bold, int wrapWidth, int outline,
                    int hAlign);
-  bool LayOut(TextEntry& entry, const std::string& text, int pixelSize, bool bold, int wrapWidth,
-              int outline);
-  bool Build(TextEntry& entry, int pixelSize, bool bold, int outline, int hAlign);
-  void Free(TextEntry& entry);
+  bool Build(TextEntry& entry, const std::string& text, int pixelSize, bool bold, int wrapWidth,
+             int outline, int hAlign);
+  static std::string TextKey(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                             int outline, int hAlign);
+  bool OutsideView(const engine::DrawCommand& c, int pixelSize, int wrapWidth, int outline,
+                   int hAlign, int vAlign);
   void EvictTexts();
   void EvictFonts();
   void DropStaleTexts();
@@ -120,9 +112,8 @@ class TextRenderer {
   std::unordered_map<std::uint64_t, FontEntry> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::size_t textBytes_ = 0;
-  std::size_t built_ = 0;  // entries with textures
-  int visibleW_ = 0, visibleH_ = 0;
   std::uint64_t frame_ = 0;
+  int viewW_ = 0, viewH_ = 0;
   int maxTextureW_ = 0, maxTextureH_ = 0;  // 0 = no limit
   std::vector<std::string> logged_;
 };

@@ -21,22 +21,6 @@ engine::Vec2 WindowPointToView(float x, float y, int winW, int winH, int outW, i
   return {px, view.h - py};
 }
 
-bool ChangesPixels(const engine::Vertex* v, long long count, int w, int h) {
-  if (count <= 0) return false;
-  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-  bool seen = false;
-  for (long long i = 0; i < count; ++i) {
-    x0 = std::min(x0, v[i].position.x);
-    x1 = std::max(x1, v[i].position.x);
-    y0 = std::min(y0, v[i].position.y);
-    y1 = std::max(y1, v[i].position.y);
-    seen = seen || v[i].color.A8() > 0;
-  }
-  // Written so that a NaN position keeps the triangles: the renderer decides about those.
-  const bool outside = x1 <= 0 || y1 <= 0 || x0 >= float(w) || y0 >= float(h);
-  return seen && !outside;
-}
-
 namespace {
 
 constexpr float kEdge = 1e-4f;  // uv this close to a whole number counts as on it

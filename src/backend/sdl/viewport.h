@@ -22,11 +22,6 @@ ViewRect FitPortrait(int w, int h);
 engine::Vec2 WindowPointToView(float x, float y, int winW, int winH, int outW, int outH,
                                const ViewRect& view);
 
-// False when `count` vertices of triangles cannot change a pixel of a w x h view: they lie wholly
-// outside it, or every one is fully transparent (blending, plain or additive, scales what a
-// triangle adds by its alpha, which they make 0 everywhere).
-bool ChangesPixels(const engine::Vertex* v, long long count, int w, int h);
-
 // The renderer cannot repeat a picture, so a textured triangle whose uvs leave 0..1 is cut along
 // the whole-number uv lines and every piece is shifted back into 0..1. Triangles already inside
 // are appended as they are.
