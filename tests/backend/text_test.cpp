@@ -218,6 +218,31 @@ TEST(TextRenderer, LabelsWhollyOutsideTheViewMakeNoTexture) {
       text->Draw(c);
       EXPECT_EQ(text->CachedTexts(), k.drawn ? 1u : 0u) << k.why;
     }
+
+    // Out of view frame after frame, a label's size is kept, not its texture; in view it is
+    // made; not drawn for a while, its size goes too.
+    text->DropTextures();
+    engine::DrawCommand c;
+    c.kind = engine::DrawCommand::Kind::Text;
+    c.text = "another page";
+    c.style.size = 12;
+    c.boxW = 40;
+    c.boxH = 20;
+    c.boxX = 100;
+    const std::size_t before = text->LaidOutTexts();
+    for (int i = 0; i < 10; ++i) {
+      text->BeginFrame(64, 64);
+      text->Draw(c);
+    }
+    EXPECT_EQ(text->LaidOutTexts(), before + 1);
+    EXPECT_EQ(text->CachedTexts(), 0u);
+    c.boxX = 10;
+    text->BeginFrame(64, 64);
+    text->Draw(c);
+    EXPECT_EQ(text->CachedTexts(), 1u) << "in view, it is made";
+    for (std::uint64_t i = 0; i <= TextRenderer::kStaleFrames + 30; ++i) text->BeginFrame(64, 64);
+    EXPECT_EQ(text->LaidOutTexts(), 0u);
+    EXPECT_EQ(text->CachedTexts(), 0u);
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

@@ -162,7 +162,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   SDL_Texture* Stretch(const std::string& picture, SDL_Texture* tex, const SDL_Rect& src, int w,
                        int h);
   void DropStaleStretches();
-  static constexpr std::size_t kStretchedBytes = std::size_t(16) << 20;
+  static constexpr std::size_t kStretchedBytes = std::size_t(8) << 20;
   static constexpr std::size_t kMostStretches = 512;  // sizes seen, with a copy or not yet
   SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h);
   bool CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,

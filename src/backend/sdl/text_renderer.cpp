@@ -379,6 +379,8 @@ void TextRenderer::DropStaleTexts() {
       ++it;
     }
   }
+  std::erase_if(laidOut_,
+                [this](const auto& l) { return l.second.lastUsed + kStaleFrames < frame_; });
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.lastUsed + kStaleFrames < frame_) {
       if (it->second.fill) SDL_DestroyTexture(it->second.fill);
@@ -487,12 +489,19 @@ SDL_FRect Placed(const engine::DrawCommand& c, int w, int h, int pad, int hAlign
 bool TextRenderer::OutsideView(const engine::DrawCommand& c, int pixelSize, int wrapWidth,
                                int outline, int hAlign, int vAlign) {
   if (viewW_ <= 0 || viewH_ <= 0) return false;
-  if (texts_.contains(TextKey(c.text, pixelSize, c.style.bold, wrapWidth, outline, hAlign)))
-    return false;
-  TTF_Font* font = Font(pixelSize, c.style.bold, 0);
-  if (!font) return false;
-  const TextBlock block = LayOutText(font, c.text, wrapWidth);
-  const SDL_FRect r = Placed(c, block.width, block.height, outline, hAlign, vAlign);
+  std::string key = TextKey(c.text, pixelSize, c.style.bold, wrapWidth, outline, hAlign);
+  if (texts_.contains(key)) return false;
+  // Laid out once, not every frame it stays out of view: a shop's other pages are a hundred
+  // and more labels, each a string shaped several times to wrap it.
+  auto laid = laidOut_.find(key);
+  if (laid == laidOut_.end()) {
+    TTF_Font* font = Font(pixelSize, c.style.bold, 0);
+    if (!font) return false;
+    const TextBlock block = LayOutText(font, c.text, wrapWidth);
+    laid = laidOut_.emplace(std::move(key), LaidOut{block.width, block.height, 0}).first;
+  }
+  laid->second.lastUsed = frame_;
+  const SDL_FRect r = Placed(c, laid->second.w, laid->second.h, outline, hAlign, vAlign);
   const float shadow = c.style.shadow ? std::max(1.f, std::round(pixelSize * 0.05f)) : 0.f;
   float x0 = r.x, y0 = r.y, x1 = r.x + r.w + shadow, y1 = r.y + r.h + shadow;
   if (c.rotation != 0.f) {  // turned about the box's centre: the corners' bounds

@@ -74,6 +74,7 @@ class TextRenderer {
   void Draw(const engine::DrawCommand& command);
   void DropTextures();  // the renderer lost its textures; they are made again on use
   std::size_t CachedTexts() const { return texts_.size(); }
+  std::size_t LaidOutTexts() const { return laidOut_.size(); }  // out of view, sizes only
   std::size_t OpenFonts() const { return fonts_.size(); }
 
  private:
@@ -111,6 +112,12 @@ class TextRenderer {
   std::vector<std::uint8_t> regularData_, boldData_;
   std::unordered_map<std::uint64_t, FontEntry> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
+  // The sizes of texts out of view and not made, by the same key.
+  struct LaidOut {
+    int w = 0, h = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  std::unordered_map<std::string, LaidOut> laidOut_;
   std::size_t textBytes_ = 0;
   std::uint64_t frame_ = 0;
   int viewW_ = 0, viewH_ = 0;

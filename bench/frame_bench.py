@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""The window's frame budgets, from the program's own --stats lines, in a real window on a private
+Xvfb display (Mesa's renderer where there is no graphics device):
+  run     the pilot flying ranked runs and career levels by turns, from a player's data a
+          quarter of an hour of play in (ranked open)
+  shop    the shop standing open
+Budgets: no frame over 16.7 ms after the first second of each showing of a screen; the shop's
+median frame at most 1.5 x the run's. Each screen's line says what its largest frame was made of
+(the main thread's processor time, the drawing, the present).
+
+    frame_bench.py ORBELIA [SECONDS [WxH ...]]
+SECONDS of each run (30 unless given), at each size (540x960 and 1080x1920 unless given). The
+figures are read, not asserted: a load on the machine moves them. Without Xvfb it says so and
+stops."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+from web_bench import Xvfb  # noqa: E402
+
+BUDGET_MS = 16.7
+SHOP_RATIO = 1.5
+LINE = re.compile(r"^stats screen (\w+), shown (\d+), (\d+) frames settled: frame ms p50 ([\d.]+) "
+                  r"p99 ([\d.]+) max ([\d.]+) \((.*)\), main thread cpu ms p50 ([\d.]+)")
+
+
+def screens(native, x, data, args, seconds, size):
+    """{screen: (frames, p50, max, what the largest was, main thread cpu p50)} of one run."""
+    with tempfile.TemporaryDirectory() as d:
+        shutil.copytree(data, d, dirs_exist_ok=True)
+        run = subprocess.run([native, *args, "--stats", "--seed", "5", "--window", size,
+                              "--seconds", str(seconds), "--data-dir", d], capture_output=True,
+                             text=True, env=x.env(), timeout=seconds + 120)
+    if run.returncode != 0:
+        raise RuntimeError(f"{' '.join(args)} at {size} exited with {run.returncode}: "
+                           f"{run.stderr.strip()[-400:]}")
+    out = {}
+    for line in run.stdout.splitlines():
+        m = LINE.match(line)
+        if m and int(m.group(3)) > 0:
+            out[m.group(1)] = (int(m.group(3)), float(m.group(4)), float(m.group(6)), m.group(7),
+                               float(m.group(8)))
+    return out
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    native = sys.argv[1]
+    seconds = float(sys.argv[2]) if len(sys.argv) >= 3 else 30.0
+    sizes = sys.argv[3:] or ["540x960", "1080x1920"]
+    with Xvfb() as x, tempfile.TemporaryDirectory() as data:
+        if not x.display:
+            print("frame_bench: no Xvfb, so no window to measure")
+            return 0
+        # A quarter of an hour of the pilot's play, fast and headless: the ranked run is open.
+        subprocess.run([native, "--autoplay", "--headless", "--fast", "--seed", "5", "--seconds",
+                        "900", "--data-dir", data], capture_output=True, check=True, timeout=300)
+        over = 0
+        for size in sizes:
+            run = screens(native, x, data, ["--autoplay"], seconds, size)
+            shop = screens(native, x, data, ["--scene", "Shop"], seconds, size)
+            for name, (n, p50, top, worst, cpu) in sorted(run.items()) + sorted(
+                    ("Shop (standing)", v) for k, v in shop.items() if k == "Shop"):
+                late = top > BUDGET_MS
+                over += late
+                print(f"{size} {name}: {n} frames after each first second, p50 {p50:.2f} ms, "
+                      f"max {top:.2f} ms ({worst}), main thread cpu p50 {cpu:.2f} ms"
+                      f"{'  OVER 16.7 ms' if late else ''}")
+            flying = [run[k][1] for k in ("Game", "CareerMode") if k in run]
+            if "Shop" in shop and flying:
+                ratio = shop["Shop"][1] / max(min(flying), 1e-3)
+                print(f"{size} shop median {shop['Shop'][1]:.2f} ms, run median {min(flying):.2f}"
+                      f" ms: ratio {ratio:.2f} (budget {SHOP_RATIO}){'  OVER' if ratio > SHOP_RATIO else ''}")
+        print(f"frame budget (16.7 ms after a screen's first second): {over} screens over")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except (RuntimeError, subprocess.SubprocessError) as e:
+        print(f"frame_bench: {e}", file=sys.stderr)
+        sys.exit(1)
