@@ -862,6 +862,7 @@ bool Platform::CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* 
     if (TileCopies(q, texW, texH).empty()) return false;  // repeated too often: the triangles
   const auto held = pictures_->textures.find(c.picture);
   const bool opaque = held != pictures_->textures.end() && held->second.opaque;
+  bool oneForOne = false;  // texels copied to pixels one for one
   if (opaque) {
     // Stretched once, at the size one repeat of it takes on screen; each frame then copies
     // texels to pixels one for one.
@@ -872,6 +873,7 @@ bool Platform::CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* 
       tex = scaled;
       texW = repW;
       texH = repH;
+      oneForOne = true;
     }
   }
   for (const PlainQuad& q : quads) {
@@ -887,6 +889,15 @@ bool Platform::CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* 
     SDL_RenderSetClipRect(renderer_, &clip);
     for (const TileCopy& t : TileCopies(q, texW, texH)) {
       const SDL_Rect src{t.sx, t.sy, t.sw, t.sh};
+      if (oneForOne) {
+        // Whole pixels, as many as texels: a rectangle a fraction short would be stretched by
+        // the software renderer, through a temporary surface of its size where it passes the
+        // window's edge (a backdrop drifting past the edges, as the shop's does).
+        const SDL_Rect dst{static_cast<int>(std::lround(t.dx)), static_cast<int>(std::lround(t.dy)),
+                           t.sw, t.sh};
+        SDL_RenderCopy(renderer_, tex, &src, &dst);
+        continue;
+      }
       const SDL_FRect dst{t.dx, t.dy, t.dw, t.dh};
       SDL_RenderCopyF(renderer_, tex, &src, &dst);
     }
