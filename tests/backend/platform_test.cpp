@@ -341,6 +341,30 @@ TEST(PlatformDrawing, AFullScreenBackdropScrolledByHalfShowsItsTwoHalvesSwapped)
   }
 }
 
+// A backdrop larger than the view by fractions of a pixel (the shop's drifts past the edges) is
+// copied whole: no row or column at an edge is left unpainted.
+TEST(PlatformDrawing, ABackdropPastTheEdgesByFractionsCoversTheView) {
+  RegisterFixtures();
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  for (const float off : {0.f, 0.3f, 0.5f, 0.7f}) {
+    engine::DrawList list;
+    list.clearColor = Color(1, 0, 0);
+    Quad(list, "backend_test.halves", engine::BlendMode::Alpha, -30 - off, -30 + off, 600.4f,
+         1020.6f, Color::White(), 0, 0, 1, 1);
+    p->Render(list);
+    const Frame f = Capture(*p);
+    ASSERT_EQ(f.w, 540);
+    const Box red = Find(f, 0, 0, 540, 960, [](Pixel px) { return px.r > 64; });
+    EXPECT_TRUE(red.Empty()) << "offset " << off << ": " << red.count << " pixels unpainted, x "
+                             << red.minX << " to " << red.maxX << ", y " << red.minY << " to "
+                             << red.maxY;
+    // Green on the left of the picture, blue on the right (filtered between them mid-way).
+    EXPECT_TRUE(Near(f.At(100, 480), {0, 255, 0}, 8)) << off;
+    EXPECT_TRUE(Near(f.At(440, 480), {0, 0, 255}, 8)) << off;
+  }
+}
+
 TEST(PlatformDrawing, PicturesAreMadeOffTheFrameAndAFrameThatIsReadIsWhole) {
   std::atomic<std::thread::id> madeOn{};
   art::RegisterPicture("backend_test.worker_made", [&madeOn] {
