@@ -5,7 +5,7 @@ Xvfb display (Mesa's renderer where there is no graphics device):
           quarter of an hour of play in (ranked open)
   shop    the shop standing open
 Budgets: no frame over 16.7 ms after the first second of each showing of a screen; the shop's
-median frame at most 1.5 x the run's. Each screen's line says what its largest frame was made of
+median frame at most 1.5 x the run's; the program's peak memory at most 120 MB (up to 1080x2340). Each screen's line says what its largest frame was made of
 (the main thread's processor time, the drawing, the present).
 
     frame_bench.py ORBELIA [SECONDS [WxH ...]]
@@ -27,10 +27,13 @@ BUDGET_MS = 16.7
 SHOP_RATIO = 1.5
 LINE = re.compile(r"^stats screen (\w+), shown (\d+), (\d+) frames settled: frame ms p50 ([\d.]+) "
                   r"p99 ([\d.]+) max ([\d.]+) \((.*)\), main thread cpu ms p50 ([\d.]+)")
+PEAK = re.compile(r"^stats: .*peak memory ([\d.]+) MB")
+MOST_MB = 120
 
 
 def screens(native, x, data, args, seconds, size):
-    """{screen: (frames, p50, max, what the largest was, main thread cpu p50)} of one run."""
+    """{screen: (frames, p50, max, what the largest was, main thread cpu p50)} of one run, and
+    the run's peak memory in MB."""
     with tempfile.TemporaryDirectory() as d:
         shutil.copytree(data, d, dirs_exist_ok=True)
         run = subprocess.run([native, *args, "--stats", "--seed", "5", "--window", size,
@@ -39,13 +42,17 @@ def screens(native, x, data, args, seconds, size):
     if run.returncode != 0:
         raise RuntimeError(f"{' '.join(args)} at {size} exited with {run.returncode}: "
                            f"{run.stderr.strip()[-400:]}")
-    out = {}
+    out, peak = {}, None
     for line in run.stdout.splitlines():
+        if p := PEAK.match(line):
+            peak = float(p.group(1))
         m = LINE.match(line)
         if m and int(m.group(3)) > 0:
             out[m.group(1)] = (int(m.group(3)), float(m.group(4)), float(m.group(6)), m.group(7),
                                float(m.group(8)))
-    return out
+    if peak is None:
+        raise RuntimeError(f"{' '.join(args)} at {size} printed no peak memory")
+    return out, peak
 
 
 def main():
@@ -64,8 +71,12 @@ def main():
                         "900", "--data-dir", data], capture_output=True, check=True, timeout=300)
         over = 0
         for size in sizes:
-            run = screens(native, x, data, ["--autoplay"], seconds, size)
-            shop = screens(native, x, data, ["--scene", "Shop"], seconds, size)
+            run, run_peak = screens(native, x, data, ["--autoplay"], seconds, size)
+            shop, shop_peak = screens(native, x, data, ["--scene", "Shop"], seconds, size)
+            for what, peak in (("run", run_peak), ("shop", shop_peak)):
+                big = peak > MOST_MB
+                over += big
+                print(f"{size} {what}: peak memory {peak:.1f} MB{'  OVER 120 MB' if big else ''}")
             for name, (n, p50, top, worst, cpu) in sorted(run.items()) + sorted(
                     ("Shop (standing)", v) for k, v in shop.items() if k == "Shop"):
                 late = top > BUDGET_MS
@@ -78,7 +89,8 @@ def main():
                 ratio = shop["Shop"][1] / max(min(flying), 1e-3)
                 print(f"{size} shop median {shop['Shop'][1]:.2f} ms, run median {min(flying):.2f}"
                       f" ms: ratio {ratio:.2f} (budget {SHOP_RATIO}){'  OVER' if ratio > SHOP_RATIO else ''}")
-        print(f"frame budget (16.7 ms after a screen's first second): {over} screens over")
+        print(f"frame and memory budgets (16.7 ms after a screen's first second, {MOST_MB} MB): "
+              f"{over} over")
     return 0
 
 

@@ -217,12 +217,12 @@ void HoldGraphicsDriversForLeakReports() {
 
 // Without a graphics device, GL in a window is Mesa's rasteriser on the CPU with a shader
 // compiler loaded beside it. SDL's software renderer draws the same frames (those a headless run
-// draws) into the window's own pixels, which X shares with the game, for about a third of the CPU
-// time and 90 MB less memory. SDL_RENDER_DRIVER in the environment still decides. nullptr: use
-// the accelerated renderer.
-// Only up to about a megapixel: SDL's software renderer draws on one thread, and a start menu of
-// 1080 x 1920 took it 29 ms a frame (33 frames a second) where Mesa's threads keep 60.
-constexpr int kMostSoftwarePixels = 1024 * 1024;
+// draws) into the window's own pixels, which X shares with the game: at 1080 x 1920 in half the
+// time a frame and under half the memory, llvmpipe's threads notwithstanding. SDL_RENDER_DRIVER
+// in the environment still decides. nullptr: use the accelerated renderer.
+// Up to a tall phone's 1080 x 2400: the software renderer draws on one thread, so its frame grows
+// with the window, and larger windows were not measured to keep 60 frames a second.
+constexpr int kMostSoftwarePixels = 1080 * 2400;
 SDL_Renderer* SoftwareRendererWithoutGraphicsDevice(SDL_Window* window) {
 #ifdef __EMSCRIPTEN__
   (void)window;
