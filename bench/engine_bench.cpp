@@ -97,7 +97,14 @@ void EngineFrame(benchmark::State& state) {
   state.counters["fixtures"] = world.Physics().fixtureCount();
   state.counters["bodies"] = world.Physics().bodyCount();
 }
-BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond);
+// ENGINE_FRAME_TIMES=N fixes the step count of both sides (for counting instructions: two runs
+// of different N differ by that many steady steps); by default the library picks it.
+void Steps(benchmark::internal::Benchmark* b) {
+  const char* env = std::getenv("ENGINE_FRAME_TIMES");
+  if (const int n = env ? std::atoi(env) : 0; n > 0) b->Iterations(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(EngineFrame)->Apply(Steps);
 
 class CountContacts final : public b2ContactListener {
  public:
@@ -152,7 +159,7 @@ void RawBox2dStep(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(listener.begun);
 }
-BENCHMARK(RawBox2dStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawBox2dStep)->Apply(Steps);
 
 // Tag look-ups in a world of N objects: the world's index against a scan of every object in
 // creation order comparing tags, which is how the look-ups worked before the index. An eighth of
