@@ -31,19 +31,29 @@ Affine Frame(const Affine& m) {
   return f;
 }
 
-// o.PlanarToWorld() for an object at or below the body's object, from the pose the body's sync
-// found: the same products in the same order, without walking up to the root again.
-Affine PlanarBelow(const GameObject& bodyObject, const Affine& bodyPlanar, const GameObject& o) {
-  constexpr int kDepth = 16;
-  const GameObject* chain[kDepth];
-  int n = 0;
-  for (const GameObject* at = &o; at != &bodyObject; at = at->parent()) {
-    if (!at || n == kDepth) return o.PlanarToWorld();
-    chain[n++] = at;
-  }
-  Affine m = bodyPlanar;
-  while (n > 0) m = m.Then(Affine::FromTransform(chain[--n]->transform, /*fold=*/false));
-  return m;
+// What a pose hands on to the shapes of a body that sits where it sits, turned by `angle`: the
+// pose with that turn taken out and no translation (an unturned pose keeps its numbers). The
+// body's own position never enters a shape, so a shape's centre is exactly its offset from the
+// body and the same in every step, wherever the body is.
+Affine Unturned(const Affine& m, float angle) {
+  Affine u = m;
+  u.tx = u.ty = u.tz = 0;
+  if (angle == 0) return u;
+  const float cs = std::cos(angle);
+  const float sn = std::sin(angle);
+  u.a = cs * m.a + sn * m.b;
+  u.b = cs * m.b - sn * m.a;
+  u.c = cs * m.c + sn * m.d;
+  u.d = cs * m.d - sn * m.c;
+  return u;
+}
+
+// The pose of `o`, at or below the body's object, in the body's frame: the body's unturned pose
+// followed by the local poses down to `o`.
+Affine InBody(const GameObject& bodyObject, const Affine& bodyUnturned, const GameObject& o) {
+  if (&o == &bodyObject || !o.parent()) return bodyUnturned;
+  return InBody(bodyObject, bodyUnturned, *o.parent())
+      .Then(Affine::FromTransform(o.transform, /*fold=*/false));
 }
 
 }  // namespace
@@ -242,8 +252,7 @@ void PhysicsWorld::SyncBodies() {
     rb->planar_ = o.PlanarToWorld();
     const Affine f = Frame(rb->planar_);
     const float angle = AngleOf(f);
-    rb->frame_ = f;
-    rb->frameInverse_ = f.Inverse();
+    rb->unturned_ = Unturned(rb->planar_, angle);
     if (!body) {
       b2BodyDef def;
       def.type = b2_dynamicBody;
@@ -314,10 +323,11 @@ void PhysicsWorld::SyncColliders() {
     c->madeValid_ = false;
 
     // The shape in the frame of the body it hangs on; the body's pose is this step's, from
-    // SyncBodies (a body exists only for a rigid body synced in this step).
-    const Affine world = rb ? PlanarBelow(rb->gameObject(), rb->planar_, o) : o.PlanarToWorld();
-    const Affine frame = rb ? rb->frame_ : Frame(world);
-    const Affine rel = (rb ? rb->frameInverse_ : frame.Inverse()).Then(world);
+    // SyncBodies (a body exists only for a rigid body synced in this step). A collider without
+    // a rigid body has a body of its own where its object is.
+    const Affine world = rb ? Affine{} : o.PlanarToWorld();
+    const float turn = AngleOf(Frame(world));
+    const Affine rel = rb ? InBody(rb->gameObject(), rb->unturned_, o) : Unturned(world, turn);
     const float sx = std::sqrt(rel.a * rel.a + rel.b * rel.b);
     const float sy = std::sqrt(rel.c * rel.c + rel.d * rel.d);
     const Vec2 centre = rel.Apply(c->offset);
@@ -327,9 +337,9 @@ void PhysicsWorld::SyncColliders() {
                           sy,       shape.x,  shape.y, c->isTrigger ? 1.f : 0.f};
 
     b2Body* body = rb ? static_cast<b2Body*>(rb->body_) : static_cast<b2Body*>(c->ownBody_);
-    // The relative pose is recomputed from world poses each step, so it wobbles in the last bits
-    // as the body moves; only a real change rebuilds the fixture. (A rebuild costs a new contact
-    // search, but ends no overlap that still holds: the calls come from what touches.)
+    // Taking a turning body's turn out of its pose leaves rounding in the last bits, which
+    // changes as it turns; only a real change rebuilds the fixture. (A rebuild costs a new
+    // contact search, but ends no overlap that still holds: the calls come from what touches.)
     const auto close = [](float a, float b) {
       return std::abs(a - b) <= 1e-4f * std::max(1.f, std::max(std::abs(a), std::abs(b)));
     };
@@ -344,9 +354,9 @@ void PhysicsWorld::SyncColliders() {
     };
     if (!rb && c->ownBody_ && c->fixture_ && same) {
       // A fixed collider: follow its object if code moved it.
-      if (body->GetPosition().x != frame.tx || body->GetPosition().y != frame.ty ||
-          body->GetAngle() != AngleOf(frame))
-        body->SetTransform(b2Vec2(frame.tx, frame.ty), AngleOf(frame));
+      if (body->GetPosition().x != world.tx || body->GetPosition().y != world.ty ||
+          body->GetAngle() != turn)
+        body->SetTransform(b2Vec2(world.tx, world.ty), turn);
       continue;
     }
     if (same) {
@@ -358,8 +368,8 @@ void PhysicsWorld::SyncColliders() {
     if (!rb) {
       b2BodyDef def;
       def.type = b2_staticBody;
-      def.position.Set(frame.tx, frame.ty);
-      def.angle = AngleOf(frame);
+      def.position.Set(world.tx, world.ty);
+      def.angle = turn;
       body = impl_->b2.CreateBody(&def);
       c->ownBody_ = body;
     }

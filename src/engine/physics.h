@@ -35,9 +35,8 @@ class Rigidbody final : public Component {
   float writtenAngle_ = 0;
   bool registered_ = false;
   // The object's pose as this step's sync found it, for the colliders hanging on the body.
-  Affine planar_;        // PlanarToWorld
-  Affine frame_;         // without the scale: where the body sits
-  Affine frameInverse_;  // frame_.Inverse()
+  Affine planar_;    // PlanarToWorld
+  Affine unturned_;  // planar_ without its translation and turn: what its shapes carry over
 };
 
 class Collider : public Component {
