@@ -220,7 +220,9 @@ class ObjectMap {
 
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
-  return static_cast<T&>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  c->hooks_ = Component::HooksOf<T>();
+  return static_cast<T&>(AttachComponent(std::move(c)));
 }
 
 template <class T>

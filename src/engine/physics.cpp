@@ -457,14 +457,21 @@ void PhysicsWorld::DispatchEvents() {
   auto send = [](Collider* self, GameObject& other, Kind kind) {
     GameObject& own = self->gameObject();
     GameObject* bodyObject = self->attachedTo_ ? &self->attachedTo_->gameObject() : nullptr;
+    const std::uint8_t hook = kind == Kind::TriggerEnter  ? Component::kTriggerEnter
+                              : kind == Kind::TriggerExit ? Component::kTriggerExit
+                                                          : Component::kCollisionEnter;
     auto deliver = [&](GameObject& target) {
       // A hidden object hears no more; the end of an overlap it left by hiding goes to the other.
       if (kind == Kind::TriggerExit && !target.activeInHierarchy()) return;
+      // Most objects that meet have no code for it (a pattern's parts, its body).
+      const auto& all = target.components();
+      if (std::none_of(all.begin(), all.end(), [&](const auto& c) { return c->hooks_ & hook; }))
+        return;
       auto watch = target.Watch();
       for (size_t i = 0; i < target.components().size(); ++i) {
         if (watch.expired()) return;
         Component* comp = target.components()[i].get();
-        if (comp->IsDestroyed()) continue;
+        if (comp->IsDestroyed() || !(comp->hooks_ & hook)) continue;
         switch (kind) {
           case Kind::TriggerEnter:
             comp->OnTriggerEnter(other);
