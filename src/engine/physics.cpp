@@ -447,6 +447,31 @@ void PhysicsWorld::SendChangedPairs() {
   changed.clear();
 }
 
+GameObject* PhysicsWorld::BodyAbove(const Collider& c) {
+  GameObject& own = c.gameObject();
+  GameObject* bodyObject = c.attachedTo_ ? &c.attachedTo_->gameObject() : nullptr;
+  return bodyObject && bodyObject != &own && own.IsChildOf(*bodyObject) ? bodyObject : nullptr;
+}
+
+std::uint8_t PhysicsWorld::HooksOn(const GameObject& o) {
+  std::uint8_t hooks = 0;
+  for (const auto& c : o.components()) hooks |= c->hooks_;
+  return hooks;
+}
+
+// What a collider's objects have code for holds while the hierarchy stands still (no component
+// added, no object destroyed or moved to another parent) and the collider hangs on the same body.
+std::uint8_t PhysicsWorld::Hears(const Collider& c) const {
+  const std::uint64_t version = impl_->world->hierarchyVersion();
+  if (c.hearsVersion_ != version || c.hearsFor_ != c.attachedTo_) {
+    const GameObject* bodyObject = BodyAbove(c);
+    c.hears_ = HooksOn(c.gameObject()) | (bodyObject ? HooksOn(*bodyObject) : 0);
+    c.hearsVersion_ = version;
+    c.hearsFor_ = c.attachedTo_;
+  }
+  return c.hears_;
+}
+
 void PhysicsWorld::DispatchEvents() {
   // Swapped, not moved: both lists keep their capacity from step to step.
   std::vector<Impl::Event>& events = impl_->dispatching;
@@ -454,19 +479,18 @@ void PhysicsWorld::DispatchEvents() {
   std::swap(events, impl_->events);
   using Kind = Impl::Event::Kind;
   // The collider's own object hears it, and so does the body's object above it.
-  auto send = [](Collider* self, GameObject& other, Kind kind) {
-    GameObject& own = self->gameObject();
-    GameObject* bodyObject = self->attachedTo_ ? &self->attachedTo_->gameObject() : nullptr;
+  auto send = [this](Collider* self, GameObject& other, Kind kind) {
     const std::uint8_t hook = kind == Kind::TriggerEnter  ? Component::kTriggerEnter
                               : kind == Kind::TriggerExit ? Component::kTriggerExit
                                                           : Component::kCollisionEnter;
+    // Most colliders that meet have no code on either object for it (a pattern's parts).
+    if (!(Hears(*self) & hook)) return;
+    GameObject& own = self->gameObject();
+    GameObject* bodyObject = BodyAbove(*self);
     auto deliver = [&](GameObject& target) {
       // A hidden object hears no more; the end of an overlap it left by hiding goes to the other.
       if (kind == Kind::TriggerExit && !target.activeInHierarchy()) return;
-      // Most objects that meet have no code for it (a pattern's parts, its body).
-      const auto& all = target.components();
-      if (std::none_of(all.begin(), all.end(), [&](const auto& c) { return c->hooks_ & hook; }))
-        return;
+      if (!(HooksOn(target) & hook)) return;
       auto watch = target.Watch();
       for (size_t i = 0; i < target.components().size(); ++i) {
         if (watch.expired()) return;
@@ -486,7 +510,7 @@ void PhysicsWorld::DispatchEvents() {
       }
     };
     deliver(own);
-    if (bodyObject && bodyObject != &own && own.IsChildOf(*bodyObject)) deliver(*bodyObject);
+    if (bodyObject) deliver(*bodyObject);
   };
   for (size_t i = 0; i < events.size(); ++i) {  // by index: a call may blank later entries
     if (!events[i].pair.a) continue;

@@ -77,6 +77,11 @@ class Collider : public Component {
   // The nearest rigid body up the hierarchy, enabled or not, as of a hierarchy version.
   mutable Rigidbody* nearestBody_ = nullptr;
   mutable std::uint64_t nearestVersion_ = ~std::uint64_t{0};
+  // The overlap hooks its object and its body's object above it have code for, as of a hierarchy
+  // version and the body it hung on then.
+  mutable std::uint8_t hears_ = 0;
+  mutable std::uint64_t hearsVersion_ = ~std::uint64_t{0};
+  mutable const Rigidbody* hearsFor_ = nullptr;
   // The shape's own two numbers: a box's size, or a circle's radius and -1.
   virtual Vec2 ShapeKey() const { return {}; }
 };
@@ -135,6 +140,9 @@ class PhysicsWorld {
   static bool MadeFrom(const Collider& c, const Rigidbody& rb,
                        std::uint32_t (&made)[Collider::kMadeFrom]);
   void DestroyFixture(Collider& c);
+  static GameObject* BodyAbove(const Collider& c);
+  static std::uint8_t HooksOn(const GameObject& o);
+  std::uint8_t Hears(const Collider& c) const;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -384,6 +384,43 @@ TEST_F(PhysicsTest, AColliderFollowsItsNearestEnabledBodyAsTheHierarchyChanges) 
   EXPECT_EQ(world.Physics().bodyCount(), 3);  // A, B and the probe's fixed body
 }
 
+// Who hears a collider's calls follows the objects as they change, after overlaps no one heard:
+// a listener added to the collider's body's object, and a body above that hears once the
+// collider's own body is disabled.
+TEST_F(PhysicsTest, AListenerAddedAfterASilentOverlapHearsTheNext) {
+  Fixed("Zone", {0, 0}, true);
+  GameObject& ship = Tagged("Ship", {0, 0});
+  ship.AddComponent<Rigidbody>();
+  GameObject& part = Tagged("Part", {0, 0}, &ship);
+  part.AddComponent<CircleCollider>().isTrigger = true;
+  StepFrames(2);
+  Record(ship);
+  part.transform.localPosition = {5, 0, 0};
+  StepFrames(1);
+  EXPECT_EQ(Hits("Ship"), Log({"Ship.TriggerExit:Zone"}));
+}
+
+TEST_F(PhysicsTest, TheBodyAboveHearsOnceTheNearerBodyIsDisabled) {
+  Fixed("Zone", {0, 0}, true);
+  GameObject& outer = Tagged("Outer", {0, 0});
+  outer.AddComponent<Rigidbody>();
+  Record(outer);
+  GameObject& inner = Tagged("Inner", {0, 0}, &outer);
+  auto& innerBody = inner.AddComponent<Rigidbody>();
+  GameObject& part = Tagged("Part", {0, 0}, &inner);
+  part.AddComponent<CircleCollider>().isTrigger = true;
+  StepFrames(2);
+  part.transform.localPosition = {5, 0, 0};
+  StepFrames(1);
+  EXPECT_EQ(Hits("Outer"), Log{});  // the part hung on the inner body, whose object is silent
+
+  innerBody.enabled = false;
+  StepFrames(1);
+  part.transform.localPosition = {0, 0, 0};
+  StepFrames(1);
+  EXPECT_EQ(Hits("Outer"), Log({"Outer.TriggerEnter:Zone"}));
+}
+
 TEST_F(PhysicsTest, PairsMeetOnlyWhenEachCategoryIsInTheOthersMask) {
   GameObject& a = Fixed("Wall", {0, 0}, true);
   a.GetComponent<BoxCollider>()->categoryBits = 2;
