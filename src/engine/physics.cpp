@@ -276,30 +276,29 @@ void PhysicsWorld::SyncBodies() {
 // one of its children: the body's turn and scale, the child's own pose, the collider's settings.
 // (Where the body is cancels out.) Bit for bit: a number that did not change at all (a NaN
 // included) needs no new look. False when the shape hangs further down and is not cached.
-bool PhysicsWorld::MadeFrom(const Collider& c, const Rigidbody& rb,
-                            std::uint32_t (&made)[Collider::kMadeFrom]) {
+bool PhysicsWorld::MadeFrom(const Collider& c, const Rigidbody& rb, Collider::Made& made) {
   const GameObject& o = c.gameObject();
   const GameObject& bo = rb.gameObject();
-  const Transform* t = o.parent() == &bo ? &o.transform : nullptr;
-  if (&o != &bo && !t) return false;
+  if (&o != &bo && o.parent() != &bo) return false;
+  static const Transform kUnmoved;
+  const Transform& t = &o == &bo ? kUnmoved : o.transform;
   const Affine& p = rb.planar_;
   const Vec2 shape = c.ShapeKey();
-  const float from[Collider::kMadeFrom] = {p.a,
-                                           p.b,
-                                           p.c,
-                                           p.d,
-                                           t ? t->localPosition.x : 0.f,
-                                           t ? t->localPosition.y : 0.f,
-                                           t ? t->localEulerAngles.z : 0.f,
-                                           t ? t->localScale.x : 1.f,
-                                           t ? t->localScale.y : 1.f,
-                                           c.offset.x,
-                                           c.offset.y,
-                                           shape.x,
-                                           shape.y,
-                                           c.isTrigger ? 1.f : 0.f};
-  std::transform(from, from + Collider::kMadeFrom, made,
-                 [](float v) { return std::bit_cast<std::uint32_t>(v); });
+  const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  made = {bits(p.a),
+          bits(p.b),
+          bits(p.c),
+          bits(p.d),
+          bits(t.localPosition.x),
+          bits(t.localPosition.y),
+          bits(t.localEulerAngles.z),
+          bits(t.localScale.x),
+          bits(t.localScale.y),
+          bits(c.offset.x),
+          bits(c.offset.y),
+          bits(shape.x),
+          bits(shape.y),
+          c.isTrigger ? 1u : 0u};
   return true;
 }
 
@@ -315,10 +314,9 @@ void PhysicsWorld::SyncColliders() {
 
     // When nothing the shape is made from changed since the last step, the shape did not
     // either: no pose to recompute.
-    std::uint32_t made[Collider::kMadeFrom];
+    Collider::Made made;
     const bool cacheable = rb && MadeFrom(*c, *rb, made);
-    if (cacheable && c->madeValid_ && c->fixture_ && c->attachedTo_ == rb &&
-        std::equal(made, made + Collider::kMadeFrom, c->madeFrom_))
+    if (cacheable && c->madeValid_ && c->fixture_ && c->attachedTo_ == rb && made == c->madeFrom_)
       continue;
     c->madeValid_ = false;
 
@@ -349,7 +347,7 @@ void PhysicsWorld::SyncColliders() {
     const auto remember = [&] {
       if (!cacheable || !std::all_of(key, key + 8, [](float v) { return std::isfinite(v); }))
         return;
-      std::copy(made, made + Collider::kMadeFrom, c->madeFrom_);
+      c->madeFrom_ = made;
       c->madeValid_ = true;
     };
     if (!rb && c->ownBody_ && c->fixture_ && same) {

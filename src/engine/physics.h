@@ -4,6 +4,7 @@
 // its physical response switched off: solid colliders report contact begin, triggers report
 // overlap begin and end, and nothing is ever pushed. A collider with no rigid body above it gets
 // a fixed body of its own.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,8 +72,8 @@ class Collider : public Component {
   int pairs_ = 0;           // touching pairs it is in
   bool registered_ = false;
   // What the fixture's shape was last found from (see SyncColliders), when that is known.
-  static constexpr int kMadeFrom = 14;
-  std::uint32_t madeFrom_[kMadeFrom] = {};  // the numbers' bits
+  using Made = std::array<std::uint32_t, 14>;  // the numbers' bits
+  Made madeFrom_ = {};
   bool madeValid_ = false;
   // The nearest rigid body up the hierarchy, enabled or not, as of a hierarchy version.
   mutable Rigidbody* nearestBody_ = nullptr;
@@ -137,8 +138,7 @@ class PhysicsWorld {
   void Unregister(Collider& c);
   void SyncBodies();
   void SyncColliders();
-  static bool MadeFrom(const Collider& c, const Rigidbody& rb,
-                       std::uint32_t (&made)[Collider::kMadeFrom]);
+  static bool MadeFrom(const Collider& c, const Rigidbody& rb, Collider::Made& made);
   void DestroyFixture(Collider& c);
   static GameObject* BodyAbove(const Collider& c);
   static std::uint8_t HooksOn(const GameObject& o);
