@@ -90,8 +90,11 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   static std::uint64_t Key(const Collider& a, const Collider& b) {
     return std::uint64_t{a.id_} << 32 | b.id_;
   }
-  std::unordered_map<std::uint64_t, Touch> touches;
+  using Touches = std::unordered_map<std::uint64_t, Touch>;
+  Touches touches;
   std::vector<std::uint64_t> changed;  // keys whose contacts began or ended since the last step
+  // The nodes of ended touches, for the next ones to begin in: no allocation per overlap.
+  std::vector<Touches::node_type> spare;
 
   struct Event {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
@@ -114,7 +117,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     auto it = touches.find(key);
     if (it == touches.end()) {
       if (!begins) return;
-      it = touches.emplace(key, Touch{{a, b, false}}).first;
+      it = Add(key, Touch{{a, b, false}});
       ++a->pairs_;
       ++b->pairs_;
     }
@@ -131,10 +134,18 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   // Nothing in the game is pushed by physics: contacts are reported, never resolved.
   void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
 
-  void Forget(std::unordered_map<std::uint64_t, Touch>::iterator it) {
+  Touches::iterator Add(std::uint64_t key, const Touch& t) {
+    if (spare.empty()) return touches.emplace(key, t).first;
+    Touches::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    node.mapped() = t;
+    return touches.insert(std::move(node)).position;
+  }
+  void Forget(Touches::iterator it) {
     --it->second.pair.a->pairs_;
     --it->second.pair.b->pairs_;
-    touches.erase(it);
+    spare.push_back(touches.extract(it));
   }
 };
 
@@ -191,7 +202,7 @@ void PhysicsWorld::Register(Collider& c) {
     std::uint32_t id = 1;
     for (Collider* live : impl_->colliders) live->id_ = id++;
     impl_->nextColliderId = id;
-    std::unordered_map<std::uint64_t, Impl::Touch> renumbered;
+    Impl::Touches renumbered;
     impl_->changed.clear();
     for (auto& [key, t] : impl_->touches) {
       const std::uint64_t now = Impl::Key(*t.pair.a, *t.pair.b);
