@@ -31,6 +31,10 @@ Affine Frame(const Affine& m) {
   return f;
 }
 
+// The turn of the body that follows a pose: AngleOf(Frame(m)), which an unturned pose (the usual
+// one) has as b, with no trigonometry.
+float TurnOf(const Affine& m) { return m.b == 0 && m.a > 0 ? m.b : AngleOf(Frame(m)); }
+
 // What a pose hands on to the shapes of a body that sits where it sits, turned by `angle`: the
 // pose with that turn taken out and no translation (an unturned pose keeps its numbers). The
 // body's own position never enters a shape, so a shape's centre is exactly its offset from the
@@ -261,9 +265,9 @@ void PhysicsWorld::SyncBodies() {
       continue;
     }
     rb->planar_ = o.PlanarToWorld();
-    const Affine f = Frame(rb->planar_);
-    const float angle = AngleOf(f);
-    rb->unturned_ = Unturned(rb->planar_, angle);
+    const Affine& f = rb->planar_;  // where the body sits: the pose's translation
+    const float angle = TurnOf(f);
+    rb->unturned_ = Unturned(f, angle);
     if (!body) {
       b2BodyDef def;
       def.type = b2_dynamicBody;
@@ -335,7 +339,7 @@ void PhysicsWorld::SyncColliders() {
     // SyncBodies (a body exists only for a rigid body synced in this step). A collider without
     // a rigid body has a body of its own where its object is.
     const Affine world = rb ? Affine{} : o.PlanarToWorld();
-    const float turn = AngleOf(Frame(world));
+    const float turn = TurnOf(world);
     const Affine rel = rb ? InBody(rb->gameObject(), rb->unturned_, o) : Unturned(world, turn);
     const float sx = std::sqrt(rel.a * rel.a + rel.b * rel.b);
     const float sy = std::sqrt(rel.c * rel.c + rel.d * rel.d);
