@@ -189,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
 // (29.5..30.5, -5..-3).
 struct PlacementCase {
   const char* name;
-  bool onBody;     // else the turned object holds the collider itself, with no body
-  Vec2 probe;      // a point-sized probe here
+  bool onBody;  // else the turned object holds the collider itself, with no body
+  Vec2 probe;   // a point-sized probe here
   bool overlaps;
 };
 
