@@ -767,23 +767,29 @@ SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, con
   st.lastUsed = renderedFrames_;
   const std::size_t bytes = std::size_t(w) * h * 4;
   if (pictures_->stretchedBytes + bytes > kStretchedBytes) return nullptr;
+  SDL_Texture* t = StretchedCopy(tex, &src, w, h);
+  if (!t) return nullptr;
+  st.texture = t;
+  st.bytes = bytes;
+  pictures_->stretchedBytes += bytes;
+  return t;
+}
+
+SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h) {
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
-  // Drawing into it leaves the frame's viewport and clip: both are set again after.
+  // Drawing into it leaves the frame's viewport: it is set again after.
   SDL_Rect view;
   SDL_RenderGetViewport(renderer_, &view);
   SDL_SetRenderTarget(renderer_, t);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
-  SDL_RenderCopy(renderer_, tex, &src, nullptr);
+  SDL_RenderCopy(renderer_, tex, src, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, &view);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
-  st.texture = t;
-  st.bytes = bytes;
-  pictures_->stretchedBytes += bytes;
   return t;
 }
 
@@ -915,18 +921,8 @@ SDL_Texture* Platform::ScaledBackdrop(const std::string& picture, SDL_Texture* t
     return nullptr;
   if (sc.texture) SDL_DestroyTexture(sc.texture);
   sc = {};
-  SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* t = StretchedCopy(tex, nullptr, w, h);
   if (!t) return nullptr;
-  // Drawing into it leaves the frame's viewport: it is set again after.
-  SDL_Rect view;
-  SDL_RenderGetViewport(renderer_, &view);
-  SDL_SetRenderTarget(renderer_, t);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetViewport(renderer_, &view);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
   sc = {picture, w, h, t};
   return t;
 }
