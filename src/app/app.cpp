@@ -148,6 +148,8 @@ class Session {
   }
   int Finish();
   bool FastFrames() const { return cl_.fast; }
+  // Its frames wait on the services' and the ads' workers: the fixed clock settles them each frame.
+  bool FramesWaitOnWorkers() const { return deterministic_; }
   void Notice(const std::string& text) { world_->ShowNotice(text, 6); }
 
  private:
@@ -551,7 +553,10 @@ int Session::Finish() {
 }
 
 #ifdef __EMSCRIPTEN__
-extern "C" void orbelia_js_ended(int status);  // web/library.js
+extern "C" {  // web/library.js
+void orbelia_js_ended(int status);
+int orbelia_js_threads_ready();
+}
 
 // The browser's animation frames drive the session; main returns at once and the page keeps the
 // runtime. Fast frames run back to back for most of each animation frame, the last one drawn.
@@ -564,6 +569,9 @@ void BrowserFrame(void* arg) {
     std::fflush(stdout);
     orbelia_js_ended(status);
   };
+  // A worker loads in the browser's own time: a frame that would wait on a thread not yet
+  // running waits for the next animation frame instead, never for the thread.
+  if (session->FramesWaitOnWorkers() && !orbelia_js_threads_ready()) return;
   try {
     if (const std::string notice = backend::web::TakeStorageNotice(); !notice.empty())
       session->Notice(notice);
