@@ -66,8 +66,12 @@ std::string TimestampName() {
   return buf;
 }
 
-// The process's peak resident memory (VmHWM), or 0 where it cannot be read.
+// The process's peak resident memory (VmHWM), or 0 where it cannot be read; in the browser the
+// peak the heap took from the module's fixed memory.
 double PeakMemoryMb() {
+#ifdef __EMSCRIPTEN__
+  return backend::web::HeapBytes(backend::web::HeapFigure::Peak) / 1048576.0;
+#else
   std::FILE* f = std::fopen("/proc/self/status", "r");
   if (!f) return 0;
   char line[256];
@@ -76,6 +80,7 @@ double PeakMemoryMb() {
     if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
   std::fclose(f);
   return kb / 1024.0;
+#endif
 }
 
 double Mib(std::size_t bytes) { return double(bytes) / (1 << 20); }
