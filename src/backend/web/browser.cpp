@@ -68,9 +68,12 @@ std::string TakeStorageNotice() {
 double HeapBytes(HeapFigure figure) {
   const struct mallinfo m = mallinfo();
   switch (figure) {
-    case HeapFigure::InUse: return double(m.uordblks);
-    case HeapFigure::Held: return double(m.arena);
-    case HeapFigure::Peak: return double(m.usmblks);
+    case HeapFigure::InUse:
+      return double(m.uordblks);
+    case HeapFigure::Held:
+      return double(m.arena);
+    case HeapFigure::Peak:
+      return double(m.usmblks);
   }
   return 0;
 }
