@@ -15,10 +15,10 @@ file(WRITE ${web_rsp} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioConte
 # and the frames that wait on a thread wait for that first (BrowserFrame).
 set(web_threads 8)
 # A fixed memory: growing one that threads share makes the runtime check for a moved buffer at
-# each of its accesses to it (a page that could grow to 1 GiB ran the pilot 3 % slower). In an
-# hour of the pilot (career, ranked, shop, sound on) the heap held 99 MiB at most, and a growing
-# memory grew to 111 MiB: twice that. bench/web_bench.py checks that the heap stays flat and
-# within half of it.
+# each of its accesses to it (a page that could grow to 1 GiB ran the pilot 3 to 9 % slower). In
+# an hour of the pilot (career, ranked, shop, sound on) the heap held at most 99 MiB when the
+# pictures' budget was 48 MiB, 66 MiB with 16, and a growing memory grew to 111 MiB: about twice
+# the most measured. bench/web_bench.py checks that the heap stays flat and within half of it.
 math(EXPR web_memory "224 * 1024 * 1024")
 target_link_options(orbelia PRIVATE
   "@${web_rsp}"
