@@ -271,7 +271,9 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   p->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 o.width > 0 ? o.width : 540, o.height > 0 ? o.height : 960, flags);
   if (!p->window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
-  // The icon a task bar shows where no desktop entry names the window.
+#ifndef __EMSCRIPTEN__
+  // The icon a task bar shows where no desktop entry names the window. A page has its own (and
+  // painting one here would wait on threads whose workers are still loading).
   if (!o.headless) {
     art::Image icon = art::MakeAppIcon(64);
     if (SDL_Surface* s =
@@ -281,6 +283,7 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
       SDL_FreeSurface(s);
     }
   }
+#endif
 
   if (o.headless) {
     p->renderer_ =
