@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
@@ -34,11 +35,18 @@ MOST_MB = 120
 def screens(native, x, data, args, seconds, size):
     """{screen: (frames, p50, max, what the largest was, main thread cpu p50)} of one run, and
     the run's peak memory in MB."""
-    with tempfile.TemporaryDirectory() as d:
-        shutil.copytree(data, d, dirs_exist_ok=True)
-        run = subprocess.run([native, *args, "--stats", "--seed", "5", "--window", size,
-                              "--seconds", str(seconds), "--data-dir", d], capture_output=True,
-                             text=True, env=x.env(), timeout=seconds + 120)
+    for attempt in range(2):
+        with tempfile.TemporaryDirectory() as d:
+            shutil.copytree(data, d, dirs_exist_ok=True)
+            run = subprocess.run([native, *args, "--stats", "--seed", "5", "--window", size,
+                                  "--seconds", str(seconds), "--data-dir", d],
+                                 capture_output=True, text=True, env=x.env(),
+                                 timeout=seconds + 120)
+        # A window that did not open on the private display (seen once, under load) is tried
+        # once more.
+        if run.returncode == 0 or "no display" not in run.stderr or attempt == 1:
+            break
+        time.sleep(1)
     if run.returncode != 0:
         raise RuntimeError(f"{' '.join(args)} at {size} exited with {run.returncode}: "
                            f"{run.stderr.strip()[-400:]}")

@@ -15,6 +15,11 @@ mergeInto(LibraryManager.library, {
     // When each screen first showed, in ms from the page's start: the start-up budget's clock.
     (window.orbeliaShown = window.orbeliaShown || []).push([shown, performance.now()]);
   },
+  // 1 once every thread started so far runs: its worker has loaded the module. Until then a
+  // wait on a thread from the main thread would never end, as the worker's start needs it.
+  orbelia_js_threads_ready: function () {
+    return PThread.runningWorkers.every(function (w) { return w.loaded; }) ? 1 : 0;
+  },
   orbelia_js_online: function () {
     return navigator.onLine ? 1 : 0;
   },

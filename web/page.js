@@ -71,6 +71,13 @@
     });
   }
 
+  // The game's heap in bytes, in use and held from the module's memory of `size` bytes (for the
+  // page's benchmarks and devtools); null before the game runs.
+  window.orbeliaHeap = () => Module.calledRun ? {
+    used: Module._orbelia_web_heap(0), held: Module._orbelia_web_heap(1),
+    peak: Module._orbelia_web_heap(2), size: Module.HEAP8.length,
+  } : null;
+
   // True once everything written so far is in IndexedDB (for the page's tests and devtools).
   window.orbeliaSavesKept = () => {
     try { return storageKept && !syncing && savedStamps() === stamps; } catch (e) { return false; }

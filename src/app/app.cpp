@@ -66,8 +66,12 @@ std::string TimestampName() {
   return buf;
 }
 
-// The process's peak resident memory (VmHWM), or 0 where it cannot be read.
+// The process's peak resident memory (VmHWM), or 0 where it cannot be read; in the browser the
+// peak the heap took from the module's fixed memory.
 double PeakMemoryMb() {
+#ifdef __EMSCRIPTEN__
+  return backend::web::HeapBytes(backend::web::HeapFigure::Peak) / 1048576.0;
+#else
   std::FILE* f = std::fopen("/proc/self/status", "r");
   if (!f) return 0;
   char line[256];
@@ -76,6 +80,7 @@ double PeakMemoryMb() {
     if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
   std::fclose(f);
   return kb / 1024.0;
+#endif
 }
 
 double Mib(std::size_t bytes) { return double(bytes) / (1 << 20); }
@@ -156,6 +161,8 @@ class Session {
   }
   int Finish();
   bool FastFrames() const { return cl_.fast; }
+  // Its frames wait on the services' and the ads' workers: the fixed clock settles them each frame.
+  bool FramesWaitOnWorkers() const { return deterministic_; }
   void Notice(const std::string& text) { world_->ShowNotice(text, 6); }
 
  private:
@@ -574,7 +581,10 @@ int Session::Finish() {
 }
 
 #ifdef __EMSCRIPTEN__
-extern "C" void orbelia_js_ended(int status);  // web/library.js
+extern "C" {  // web/library.js
+void orbelia_js_ended(int status);
+int orbelia_js_threads_ready();
+}
 
 // The browser's animation frames drive the session; main returns at once and the page keeps the
 // runtime. Fast frames run back to back for most of each animation frame, the last one drawn.
@@ -587,6 +597,9 @@ void BrowserFrame(void* arg) {
     std::fflush(stdout);
     orbelia_js_ended(status);
   };
+  // A worker loads in the browser's own time: a frame that would wait on a thread not yet
+  // running waits for the next animation frame instead, never for the thread.
+  if (session->FramesWaitOnWorkers() && !orbelia_js_threads_ready()) return;
   try {
     if (const std::string notice = backend::web::TakeStorageNotice(); !notice.empty())
       session->Notice(notice);

@@ -271,7 +271,9 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   p->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 o.width > 0 ? o.width : 540, o.height > 0 ? o.height : 960, flags);
   if (!p->window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
-  // The icon a task bar shows where no desktop entry names the window.
+#ifndef __EMSCRIPTEN__
+  // The icon a task bar shows where no desktop entry names the window. A page has its own (and
+  // painting one here would wait on threads whose workers are still loading).
   if (!o.headless) {
     art::Image icon = art::MakeAppIcon(64);
     if (SDL_Surface* s =
@@ -281,6 +283,7 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
       SDL_FreeSurface(s);
     }
   }
+#endif
 
   if (o.headless) {
     p->renderer_ =
@@ -767,23 +770,29 @@ SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, con
   st.lastUsed = renderedFrames_;
   const std::size_t bytes = std::size_t(w) * h * 4;
   if (pictures_->stretchedBytes + bytes > kStretchedBytes) return nullptr;
+  SDL_Texture* t = StretchedCopy(tex, &src, w, h);
+  if (!t) return nullptr;
+  st.texture = t;
+  st.bytes = bytes;
+  pictures_->stretchedBytes += bytes;
+  return t;
+}
+
+SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h) {
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
-  // Drawing into it leaves the frame's viewport and clip: both are set again after.
+  // Drawing into it leaves the frame's viewport: it is set again after.
   SDL_Rect view;
   SDL_RenderGetViewport(renderer_, &view);
   SDL_SetRenderTarget(renderer_, t);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
-  SDL_RenderCopy(renderer_, tex, &src, nullptr);
+  SDL_RenderCopy(renderer_, tex, src, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, &view);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
-  st.texture = t;
-  st.bytes = bytes;
-  pictures_->stretchedBytes += bytes;
   return t;
 }
 
@@ -915,18 +924,8 @@ SDL_Texture* Platform::ScaledBackdrop(const std::string& picture, SDL_Texture* t
     return nullptr;
   if (sc.texture) SDL_DestroyTexture(sc.texture);
   sc = {};
-  SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* t = StretchedCopy(tex, nullptr, w, h);
   if (!t) return nullptr;
-  // Drawing into it leaves the frame's viewport: it is set again after.
-  SDL_Rect view;
-  SDL_RenderGetViewport(renderer_, &view);
-  SDL_SetRenderTarget(renderer_, t);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetViewport(renderer_, &view);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
   sc = {picture, w, h, t};
   return t;
 }

@@ -162,6 +162,9 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   SDL_Texture* Stretch(const std::string& picture, SDL_Texture* tex, const SDL_Rect& src, int w,
                        int h);
   void DropStaleStretches();
+  // A new texture of w x h holding `src` of tex (all of it: nullptr) stretched, for copying one
+  // for one; nullptr when it cannot be made.
+  SDL_Texture* StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h);
   static constexpr std::size_t kStretchedBytes = std::size_t(8) << 20;
   static constexpr std::size_t kMostStretches = 512;  // sizes seen, with a copy or not yet
   SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <malloc.h>
+
 #include <atomic>
 
 #include "backend/sdl/browser_sound.h"
@@ -63,6 +65,19 @@ std::string TakeStorageNotice() {
          "closes";
 }
 
+double HeapBytes(HeapFigure figure) {
+  const struct mallinfo m = mallinfo();
+  switch (figure) {
+    case HeapFigure::InUse:
+      return double(m.uordblks);
+    case HeapFigure::Held:
+      return double(m.arena);
+    case HeapFigure::Peak:
+      return double(m.usmblks);
+  }
+  return 0;
+}
+
 }  // namespace backend::web
 
 extern "C" {
@@ -88,5 +103,9 @@ EMSCRIPTEN_KEEPALIVE void orbelia_web_audio() {
 EMSCRIPTEN_KEEPALIVE void orbelia_web_storage(int kept) {
   if (!kept && !backend::web::g_storageRefused.exchange(1))
     engine::Log("the browser refused to keep the saves");
+}
+
+EMSCRIPTEN_KEEPALIVE double orbelia_web_heap(int figure) {
+  return backend::web::HeapBytes(static_cast<backend::web::HeapFigure>(figure));
 }
 }

@@ -36,6 +36,11 @@ void ShowScene(const std::string& name);
 // The text a player reads when the browser keeps no saves; empty while it keeps them.
 std::string TakeStorageNotice();
 
+// The heap in the module's fixed memory, in bytes: what is allocated now, what the allocator
+// holds from that memory now, and the most it ever held.
+enum class HeapFigure { InUse = 0, Held = 1, Peak = 2 };
+double HeapBytes(HeapFigure figure);
+
 }  // namespace backend::web
 
 // Called by the page.
@@ -48,4 +53,6 @@ void orbelia_web_background(int hidden);
 void orbelia_web_audio();
 // 0 when the browser refused to keep the saves (private mode, no room), 1 when it keeps them.
 void orbelia_web_storage(int kept);
+// A HeapFigure, for the page's benchmarks (window.orbeliaHeap).
+double orbelia_web_heap(int figure);
 }
