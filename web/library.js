@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
     document.body.dataset.scene = shown;
     // When each screen first showed, in ms from the page's start: the start-up budget's clock.
     (window.orbeliaShown = window.orbeliaShown || []).push([shown, performance.now()]);
+    if (Module.onScene) Module.onScene(shown);
   },
   orbelia_js_online: function () {
     return navigator.onLine ? 1 : 0;
