@@ -43,8 +43,8 @@ PANEL = (0.36, 0.28, 0.94, 0.52)
 CAREER_BUTTON = (0.2, 0.755, 0.8, 0.81)
 PHONE = (390, 844, 3)  # CSS pixels and pixel ratio of a common phone
 # The pilot's second stint, which takes the career on to the ranked run (career level 5); and the
-# seed of the ranked run played by touch, whose ship left alone scores a few close passes.
-PILOT_ON, RANKED_OPENS, RANKED_SEED = 400, 5, 8
+# seed of the ranked run played by touch, whose ship left alone passes the first event close by.
+PILOT_ON, RANKED_OPENS, RANKED_SEED = 400, 5, 4
 # The saved wallet, read in the page (as wallet_of does).
 WALLET_JS = """const l = JSON.parse(FS.readFile('/save/synced.json', {encoding: 'utf8'}))
   .currency.CoinWallet.devices;
@@ -494,8 +494,8 @@ def whole_game(page, out):
         check(time.monotonic() < deadline, "the ranked run's pause button never showed")
         page.collect(0.1)
     shot("11-ranked-run.png")
-    # Left alone in its lane the ship passes close by the first events (a coin each) and then
-    # meets one.
+    # Left alone in its lane the ship passes close by the first event (coins for the close
+    # passes) and meets the next.
     page.wait_scene("GameOver", 90)
 
     # The pay-out: a free crate when one is offered, then the run's coins claimed.
