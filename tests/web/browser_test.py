@@ -13,7 +13,8 @@ DevTools protocol.
 3. A reload keeps the coins and the career level that the pilot earned in the page.
    The whole game by touch at a phone's size (the pilot first takes the career on to the ranked
    run): a ranked run played to its end, its coins claimed into the wallet, a ship bought with
-   them in the shop, fewer flashes turned on in the options; after a reload the ship is owned
+   them in the shop, whose page a finger scrolls and turns, fewer flashes turned on in the
+   options; after a reload the ship is owned
    and the option on; the page's button makes it full screen. Served for the network, over
    HTTPS, the page is still cross-origin isolated.
 4. Offline, the page opens from its kept copy.
@@ -557,6 +558,16 @@ def whole_game(page, out):
                   " && /Equipped/.test(b.text))", 10, f"the ship {ship} shows equipped")
     shot("15-bought.png")
     print(f"shop: {ship} bought for {price} ({sorted(new)[0]})")
+    # A finger drags the page up and turns it sideways; neither drag, begun on a card, buys it.
+    top = page.button(ship + "/BuyButton")["y"]
+    page.swipe(w * 0.5, h * 0.75, w * 0.5, h * 0.4)
+    page.wait_for(f"!orbeliaButtons().some(b => b.path.endsWith({json.dumps(ship)} + '/BuyButton')"
+                  f" && b.y > {top - h * 0.2})", 5, "an upward drag scrolls the shop's page")
+    page.swipe(w * 0.8, h * 0.5, w * 0.2, h * 0.5)
+    page.wait_for("orbeliaButtons().some(b => b.path.includes('/PrizeShips/'))", 5,
+                  "a sideways drag turns the shop's page")
+    check(page.wallet() == wallet - price, "a drag in the shop bought something")
+    shot("15-shop-turned.png")
 
     # The options page, from the menu's settings: fewer flashes turned on.
     page.press("Header/BackButton")
