@@ -202,6 +202,72 @@ TEST(PlatformDrawing, PicturesAreMadeWhenFirstDrawnAndReleasedPastTheBudget) {
   EXPECT_TRUE(right.b > 200 && right.g < 60) << right.r << "," << right.g << "," << right.b;
 }
 
+// A new screen's pictures take the place of those the screen before drew: what is held stays within
+// the budget as they go up, not only at the next check.
+TEST(PlatformDrawing, ANewPictureTakesThePlaceOfOneNotDrawnForHalfASecond) {
+  RegisterFixtures();
+  backend::sdl::Options o;
+  o.headless = true;
+  o.pictureBudgetBytes = 70;  // "halves" (64 bytes) or "edge" (8 bytes), not both
+  std::string error;
+  auto p = backend::sdl::Platform::Open(o, &error);
+  ASSERT_TRUE(p) << error;
+  const auto frame = [&](const std::string& picture) {
+    engine::DrawList list;
+    if (!picture.empty())
+      Quad(list, picture, engine::BlendMode::Alpha, 0, 0, 10, 10, Color::White());
+    p->Render(list);
+    p->FinishPictures();
+  };
+  frame("backend_test.halves");
+  for (int i = 0; i < 40; ++i) frame("");  // a screen drawn without it
+  frame("backend_test.edge");
+  art::AssetCounts n = p->PictureCounts();
+  EXPECT_EQ(n.released, 1);
+  EXPECT_EQ(n.bytes, 8u);
+  EXPECT_EQ(n.peakBytes, 64u) << "never both at once";
+  // Drawn in the frames just before, a picture stays, even past the budget.
+  frame("backend_test.halves");
+  frame("backend_test.edge");
+  n = p->PictureCounts();
+  EXPECT_EQ(n.released, 1);
+  EXPECT_EQ(n.bytes, 72u);
+}
+
+// What lies wholly outside the view (a shop page to the side, cards scrolled away) shows nothing:
+// its picture is neither made nor held, and the frame is whole without it.
+TEST(PlatformDrawing, PicturesDrawnWhollyOutsideTheViewAreNotMade) {
+  RegisterFixtures();
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  struct Case {
+    const char* why;
+    float x, y;
+    bool made;
+  };
+  const Case cases[] = {{"a page to the right", 560, 100, false},
+                        {"scrolled above", 100, -120, false},
+                        {"below", 100, 970, false},
+                        {"to the left, touching the edge", -100, 100, false},
+                        {"a pixel inside the right edge", 539, 100, true}};
+  for (const Case& c : cases) {
+    const long before = p->PictureCounts().made;
+    engine::DrawList list;
+    list.clearColor = Color(0, 0, 1);
+    Quad(list, "backend_test.halves", engine::BlendMode::Alpha, c.x, c.y, 100, 100, Color::White());
+    p->Render(list);
+    const Frame f = Capture(*p);  // a frame that is read waits for what it draws
+    EXPECT_EQ(p->PictureCounts().made - before, c.made ? 1 : 0) << c.why;
+    EXPECT_TRUE(Near(f.At(270, 480), {0, 0, 255})) << c.why;
+    if (c.made) {
+      EXPECT_TRUE(Near(f.At(539, 150), {0, 255, 0})) << c.why;
+    }
+    p.reset();  // one platform at a time; nothing held from the case before
+    p = OpenHeadless();
+    ASSERT_TRUE(p);
+  }
+}
+
 TEST(PlatformDrawing, AFullScreenBackdropScrolledByHalfShowsItsTwoHalvesSwapped) {
   RegisterFixtures();
   auto p = OpenHeadless();

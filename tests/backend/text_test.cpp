@@ -151,6 +151,73 @@ TEST(TextRenderer, CacheKeepsRecentLabelsAndStaysBounded) {
     c.text = "kept";
     text->Draw(c);
     EXPECT_EQ(text->CachedTexts(), settled) << "the label drawn every frame was still cached";
+
+    // The fonts of labels no longer drawn are closed with them; the one still making labels stays.
+    c.style.size = 30;
+    for (std::uint64_t i = 0; i <= TextRenderer::kStaleFrames + 30; ++i) {
+      text->BeginFrame();
+      c.text = "size 30: " + std::to_string(i);
+      text->Draw(c);
+    }
+    EXPECT_EQ(text->OpenFonts(), 1u);
+    EXPECT_LE(text->CachedTexts(), TextRenderer::kStaleFrames + 32);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+
+// A label wholly outside the view (a page beside the one shown) makes no texture, and one that
+// reaches into it however little (a long line, a right-aligned one, a turned one) does.
+TEST(TextRenderer, LabelsWhollyOutsideTheViewMakeNoTexture) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 64, 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_TRUE(renderer) << SDL_GetError();
+  {
+    std::string error;
+    auto text = TextRenderer::Create(renderer, &error);
+    ASSERT_TRUE(text) << error;
+    using A = engine::TextAlign;
+    struct Case {
+      const char* why;
+      std::string text;
+      float x, y, w, h, rotation;
+      A align;
+      bool drawn;
+    };
+    const Case cases[] = {
+        {"inside", "in", 10, 10, 40, 20, 0, A::Center, true},
+        {"a page to the right", "beside", 70, 10, 40, 20, 0, A::Center, false},
+        {"scrolled above", "above", 10, -40, 40, 20, 0, A::Center, false},
+        {"below", "below", 10, 70, 40, 20, 0, A::Center, false},
+        {"a long line spilling out of a box to the right", "a line much wider than its box", 70, 10,
+         20, 20, 0, A::Center, true},
+        {"right-aligned in a box to the right", "reaching back", 70, 10, 10, 20, 0, A::Right, true},
+        {"a box reaching into the view, turned out of it", "turned upright out of view", -100, 20,
+         160, 20, 90, A::Center, false},
+        {"a box left of the view, turned into it", "a long label turned", -60, 20, 140, 20, 90,
+         A::Center, true},
+    };
+    for (const Case& k : cases) {
+      text->DropTextures();
+      engine::DrawCommand c;
+      c.kind = engine::DrawCommand::Kind::Text;
+      c.text = k.text;
+      c.style.size = 12;
+      c.style.align = k.align;
+      c.style.wrap = false;  // a line as long as it is, past its box
+      c.boxX = k.x;
+      c.boxY = k.y;
+      c.boxW = k.w;
+      c.boxH = k.h;
+      c.rotation = k.rotation;
+      text->BeginFrame(64, 64);
+      text->Draw(c);
+      EXPECT_EQ(text->CachedTexts(), k.drawn ? 1u : 0u) << k.why;
+    }
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

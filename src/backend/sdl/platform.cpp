@@ -570,6 +570,7 @@ void Platform::UploadPicture(const std::string& name, std::optional<art::Image> 
     return;
   }
   const std::size_t bytes = std::size_t(img->width) * img->height * 4;
+  MakeRoom(bytes);
   bool opaque = true;
   for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = img->rgba[i] == 255;
   pictures_->textures.emplace(name, PictureCache::Held{t, bytes, renderedFrames_, opaque});
@@ -579,14 +580,23 @@ void Platform::UploadPicture(const std::string& name, std::optional<art::Image> 
   n.peakBytes = std::max(n.peakBytes, n.bytes);
 }
 
-void Platform::ReleaseOverBudget() {
+void Platform::ReleaseOverBudget() { Release(pictures_->counts.budget, kKeepDrawnFrames); }
+
+// Before a picture goes up, so that what is held never passes the budget on its way to a second's
+// check: a new screen's pictures take the place of those the screen before drew.
+void Platform::MakeRoom(std::size_t bytes) {
+  const std::size_t budget = pictures_->counts.budget;
+  Release(budget > bytes ? budget - bytes : 0, kKeepFramesForRoom);
+}
+
+void Platform::Release(std::size_t budget, long keepFrames) {
   art::AssetCounts& n = pictures_->counts;
-  if (n.bytes <= n.budget) return;
+  if (n.bytes <= budget) return;
   std::vector<art::HeldAsset> held;
   held.reserve(pictures_->textures.size());
   for (const auto& [name, h] : pictures_->textures) held.push_back({name, h.bytes, h.lastUsed});
   for (const std::string& name :
-       art::OverBudget(std::move(held), n.budget, renderedFrames_, kKeepDrawnFrames)) {
+       art::OverBudget(std::move(held), budget, renderedFrames_, keepFrames)) {
     auto it = pictures_->textures.find(name);
     SDL_DestroyTexture(it->second.texture);
     n.bytes -= it->second.bytes;
@@ -623,6 +633,10 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
     return;
   }
   if (count == 0) return;
+  const engine::Vertex* v = list.vertices.data() + first;
+  // Wholly outside the view (a page beside the one shown, a row scrolled away) it shows nothing,
+  // and its picture is not wanted: neither made nor kept on screen.
+  if (OutsideView(v, count)) return;
   SDL_Texture* tex = c.picture.empty() ? nullptr : PictureTexture(c.picture);
   if (!tex && !c.picture.empty() &&
       (pictures_->maker.Pending(c.picture) || pictures_->Ready(c.picture)))
@@ -630,7 +644,6 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   const bool flat = !tex;
   if (flat) tex = WhiteTexture();
   if (!tex) return;
-  const engine::Vertex* v = list.vertices.data() + first;
   if (!flat && CopyBackdrop(c, v, count, tex)) return;
   auto& out = pictures_->sdl;
   out.clear();
@@ -664,6 +677,17 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   if (out.empty()) return;
   SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
   SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+bool Platform::OutsideView(const engine::Vertex* v, long long count) const {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (long long i = 1; i < count; ++i) {
+    x0 = std::min(x0, v[i].position.x);
+    x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y);
+    y1 = std::max(y1, v[i].position.y);
+  }
+  return x1 <= 0 || y1 <= 0 || x0 >= float(viewW_) || y0 >= float(viewH_);
 }
 
 // The frame is drawn straight into the window's back buffer, inside a viewport for the
@@ -774,7 +798,7 @@ void Platform::Render(const engine::DrawList& list) {
   } else {
     SDL_RenderClear(renderer_);
   }
-  text_->BeginFrame();
+  text_->BeginFrame(view.w, view.h);
   for (const auto& c : list.commands) {
     if (c.kind == engine::DrawCommand::Kind::Text)
       text_->Draw(c);

@@ -53,7 +53,7 @@ struct Options {
   std::string shaderCacheDir;  // becomes MESA_SHADER_CACHE_DIR when not empty
   // Bytes of picture textures kept once no shown scene draws them (the pictures on screen are
   // kept whatever their size).
-  std::size_t pictureBudgetBytes = std::size_t(48) << 20;
+  std::size_t pictureBudgetBytes = std::size_t(16) << 20;
 };
 
 class Platform final : public engine::RenderPort, public engine::AudioPort {
@@ -136,13 +136,20 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   static constexpr std::size_t kUploadBytesPerFrame = std::size_t(4) << 20;
   void UploadPicture(const std::string& name, std::optional<art::Image> img);
   void ReleaseOverBudget();
+  void MakeRoom(std::size_t bytes);
+  // Releases the least recently drawn pictures not drawn in the last keepFrames until what is
+  // held fits `budget`.
+  void Release(std::size_t budget, long keepFrames);
   // Gives up the pictures on their way that no frame has drawn for kKeepDrawnFrames (a scene
   // left before they were ready).
   void DropUnwantedPictures();
   // A picture drawn in the last two seconds of frames is on screen: never released.
   static constexpr long kKeepDrawnFrames = 120;
+  // Room for a new picture is made of those not drawn for half a second: the screen left.
+  static constexpr long kKeepFramesForRoom = 30;
   SDL_Texture* WhiteTexture();
   void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command);
+  bool OutsideView(const engine::Vertex* v, long long count) const;
   SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h);
   bool CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
                     SDL_Texture* tex);

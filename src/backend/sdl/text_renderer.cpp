@@ -361,12 +361,24 @@ void TextRenderer::EvictFonts() {
   }
 }
 
-void TextRenderer::BeginFrame() {
+void TextRenderer::BeginFrame(int viewW, int viewH) {
+  viewW_ = viewW;
+  viewH_ = viewH;
   ++frame_;
   if (frame_ % 30 == 0) DropStaleTexts();
 }
 
 void TextRenderer::DropStaleTexts() {
+  // A font (its face, shaping tables and glyph cache: about 300 KB) is needed to make a text, not
+  // to draw one made: those of a screen left go with its texts.
+  for (auto it = fonts_.begin(); it != fonts_.end();) {
+    if (it->second.lastUsed + kStaleFrames < frame_) {
+      TTF_CloseFont(it->second.font);
+      it = fonts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.lastUsed + kStaleFrames < frame_) {
       if (it->second.fill) SDL_DestroyTexture(it->second.fill);
@@ -452,12 +464,68 @@ bool TextRenderer::Build(TextEntry& e, const std::string& text, int pixelSize, b
   return true;
 }
 
-TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelSize, bool bold,
-                                             int wrapWidth, int outline, int hAlign) {
+namespace {
+// Where a block of w x h pixels (and its outline of `pad`) lands in the command's box.
+SDL_FRect Placed(const engine::DrawCommand& c, int w, int h, int pad, int hAlign, int vAlign) {
+  const float bx = c.boxX + (hAlign == 0   ? 0.f
+                             : hAlign == 1 ? (c.boxW - float(w)) * 0.5f
+                                           : c.boxW - float(w));
+  const float by = c.boxY + (vAlign == 0   ? 0.f
+                             : vAlign == 1 ? (c.boxH - float(h)) * 0.5f
+                                           : c.boxH - float(h));
+  SDL_FRect r{bx - float(pad), by - float(pad), float(w + 2 * pad), float(h + 2 * pad)};
+  if (c.rotation == 0.f) {  // whole pixels keep unrotated glyphs sharp
+    r.x = std::round(r.x);
+    r.y = std::round(r.y);
+  }
+  return r;
+}
+}  // namespace
+
+// A text not made yet is laid out (cheap) before it is drawn into a texture (not): a page of
+// labels beside the one shown costs no pixels. A cached one is drawn; the renderer clips it.
+bool TextRenderer::OutsideView(const engine::DrawCommand& c, int pixelSize, int wrapWidth,
+                               int outline, int hAlign, int vAlign) {
+  if (viewW_ <= 0 || viewH_ <= 0) return false;
+  if (texts_.contains(TextKey(c.text, pixelSize, c.style.bold, wrapWidth, outline, hAlign)))
+    return false;
+  TTF_Font* font = Font(pixelSize, c.style.bold, 0);
+  if (!font) return false;
+  const TextBlock block = LayOutText(font, c.text, wrapWidth);
+  const SDL_FRect r = Placed(c, block.width, block.height, outline, hAlign, vAlign);
+  const float shadow = c.style.shadow ? std::max(1.f, std::round(pixelSize * 0.05f)) : 0.f;
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.w + shadow, y1 = r.y + r.h + shadow;
+  if (c.rotation != 0.f) {  // turned about the box's centre: the corners' bounds
+    const float cx = c.boxX + c.boxW * 0.5f, cy = c.boxY + c.boxH * 0.5f;
+    const double a = -double(c.rotation) * 3.14159265358979 / 180.0;
+    const float cs = float(std::cos(a)), sn = float(std::sin(a));
+    const float xs[2] = {x0 - cx, x1 - cx}, ys[2] = {y0 - cy, y1 - cy};
+    x0 = y0 = 1e30f;
+    x1 = y1 = -1e30f;
+    for (float dx : xs)
+      for (float dy : ys) {
+        const float x = cx + dx * cs - dy * sn, y = cy + dx * sn + dy * cs;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  }
+  return x1 <= 0 || y1 <= 0 || x0 >= float(viewW_) || y0 >= float(viewH_);
+}
+
+std::string TextRenderer::TextKey(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                  int outline, int hAlign) {
   std::string key = text;
   key.push_back('\0');
   for (int v : {pixelSize, bold ? 1 : 0, wrapWidth, outline, hAlign})
     key += std::to_string(v) + ",";
+  return key;
+}
+
+TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelSize, bool bold,
+                                             int wrapWidth, int outline, int hAlign) {
+  std::string key = TextKey(text, pixelSize, bold, wrapWidth, outline, hAlign);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
@@ -482,21 +550,12 @@ void TextRenderer::Draw(const engine::DrawCommand& c) {
   const int outline = st.outline > 0 ? std::max(1, static_cast<int>(std::lround(st.outline))) : 0;
   const int wrapWidth = TextWrapWidth(c);
   const int hAlign = HAlign(st.align), vAlign = VAlign(st.align);
+  if (OutsideView(c, pixelSize, wrapWidth, outline, hAlign, vAlign)) return;
   TextEntry* e = Entry(c.text, pixelSize, st.bold, wrapWidth, outline, hAlign);
   if (!e || e->blockW <= 0) return;
 
-  const float bx = c.boxX + (hAlign == 0   ? 0.f
-                             : hAlign == 1 ? (c.boxW - e->blockW) * 0.5f
-                                           : c.boxW - e->blockW);
-  const float by = c.boxY + (vAlign == 0   ? 0.f
-                             : vAlign == 1 ? (c.boxH - e->blockH) * 0.5f
-                                           : c.boxH - e->blockH);
-  SDL_FRect dst{bx - e->pad, by - e->pad, static_cast<float>(e->texW), static_cast<float>(e->texH)};
+  const SDL_FRect dst = Placed(c, e->blockW, e->blockH, e->pad, hAlign, vAlign);
   const bool rotated = c.rotation != 0.f;
-  if (!rotated) {  // whole pixels keep unrotated glyphs sharp
-    dst.x = std::round(dst.x);
-    dst.y = std::round(dst.y);
-  }
   const SDL_FPoint centre{c.boxX + c.boxW * 0.5f - dst.x, c.boxY + c.boxH * 0.5f - dst.y};
   // Positive rotation turns counter-clockwise on screen, as the world's rotation about z does;
   // SDL turns clockwise in its y-down frame.

@@ -68,11 +68,13 @@ class TextRenderer {
 
   // Counts drawn frames; now and then drops the texts no frame has drawn for a while, so a label
   // that keeps changing (a score) holds only its recent looks and memory stays flat.
-  void BeginFrame();
+  // The view's size in pixels: a text wholly outside it makes no texture (0: not known).
+  void BeginFrame(int viewW = 0, int viewH = 0);
   static constexpr std::uint64_t kStaleFrames = 120;
   void Draw(const engine::DrawCommand& command);
   void DropTextures();  // the renderer lost its textures; they are made again on use
   std::size_t CachedTexts() const { return texts_.size(); }
+  std::size_t OpenFonts() const { return fonts_.size(); }
 
  private:
   struct FontEntry {
@@ -96,6 +98,10 @@ class TextRenderer {
                    int hAlign);
   bool Build(TextEntry& entry, const std::string& text, int pixelSize, bool bold, int wrapWidth,
              int outline, int hAlign);
+  static std::string TextKey(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                             int outline, int hAlign);
+  bool OutsideView(const engine::DrawCommand& c, int pixelSize, int wrapWidth, int outline,
+                   int hAlign, int vAlign);
   void EvictTexts();
   void EvictFonts();
   void DropStaleTexts();
@@ -107,6 +113,7 @@ class TextRenderer {
   std::unordered_map<std::string, TextEntry> texts_;
   std::size_t textBytes_ = 0;
   std::uint64_t frame_ = 0;
+  int viewW_ = 0, viewH_ = 0;
   int maxTextureW_ = 0, maxTextureH_ = 0;  // 0 = no limit
   std::vector<std::string> logged_;
 };
