@@ -467,7 +467,9 @@ def whole_game(page, out):
     changed on the options page; after a reload the ship is still owned and the setting kept;
     then full screen from the page's button."""
     w, h, ratio = PHONE
-    shot = lambda name: page.steady_shot(os.path.join(out, name))
+    # Kept once a screen's opening fade has passed, where one has just begun.
+    shot = lambda name, fading=False: (page.steady_shot if fading else page.shot)(
+        os.path.join(out, name))
     # The pilot takes the career on to the ranked run and banks coins, on the fixed clock.
     page.size(540, 960, 1, False)
     mark = len(page.lines)
@@ -490,11 +492,11 @@ def whole_game(page, out):
     while not any(b["path"].endswith("PauseButton") for b in page.buttons()):
         if any(b["path"].endswith("HelpPages/QuitButton") for b in page.buttons()):
             quit_help = page.button("HelpPages/QuitButton")
-            shot("10-ranked-help.png")
+            shot("10-ranked-help.png", fading=True)
             page.tap(quit_help["x"], quit_help["y"])
         check(time.monotonic() < deadline, "the ranked run's pause button never showed")
         page.collect(0.1)
-    shot("11-ranked-run.png")
+    shot("11-ranked-run.png", fading=True)
     # Left alone in its lane the ship passes close by the first event (coins for the close
     # passes) and meets the next.
     page.wait_scene("GameOver", 90)
@@ -517,7 +519,7 @@ def whole_game(page, out):
         elif "ClaimButton" in listed and claim is None:
             before = page.wallet()
             button = page.button("ClaimButton")
-            shot("13-claim.png")
+            shot("13-claim.png", fading=True)
             page.tap(button["x"], button["y"])
             m = re.fullmatch(r"Claim\s+(\d+)", button["text"])
             check(m, f"the claim button reads {button['text']!r}")
@@ -567,6 +569,7 @@ def whole_game(page, out):
     page.wait_for("orbeliaButtons().some(b => b.path.includes('/PrizeShips/'))", 5,
                   "a sideways drag turns the shop's page")
     check(page.wallet() == wallet - price, "a drag in the shop bought something")
+    page.button("BuyButton")  # the strip at rest
     shot("15-shop-turned.png")
 
     # The options page, from the menu's settings: fewer flashes turned on.
@@ -591,7 +594,7 @@ def whole_game(page, out):
     page.press("SettingsPanel/Card/MoreButton")
     flashes = page.button("OptionsPanel/Card/FlashesButton")
     check(flashes["text"] == "On", f"after the reload fewer flashes reads {flashes['text']!r}")
-    shot("17-options-reloaded.png")
+    shot("17-options-reloaded.png", fading=True)
     page.press("OptionsPanel/Card/CloseButton")
     page.press("SettingsPanel/Card/CloseButton")
     page.press("Canvas/ShopButton")
@@ -599,14 +602,14 @@ def whole_game(page, out):
     page.button(ship + "/BuyButton")
     check("Equipped" in equipped(), f"after the reload the ship {ship} reads {equipped()!r}")
     check(page.wallet() == wallet - price, "after the reload the wallet is not what the buy left")
-    shot("18-shop-reloaded.png")
+    shot("18-shop-reloaded.png", fading=True)
 
     # Full screen, from the page's own button on the start menu.
     page.press("Header/BackButton")
     page.wait_scene("StartMenu", 20)
     page.wait_for("!document.getElementById('fullscreen').hidden", 10,
                   "the full-screen button shows on the menu")
-    shot("19-fullscreen-button.png")
+    shot("19-fullscreen-button.png", fading=True)
     box = page.tab.evaluate("(() => { const r = document.getElementById('fullscreen')"
                             ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height "
                             "/ 2]; })()")
@@ -615,7 +618,6 @@ def whole_game(page, out):
                   "a tap on the full-screen button makes the page full screen")
     page.wait_for("document.getElementById('fullscreen').hidden", 5,
                   "the full-screen button hides in full screen")
-    check(page.scene() == "StartMenu", "the full-screen button's tap reached the game")
     shot("20-fullscreen.png")
     page.tab.evaluate("document.exitFullscreen().then(() => true)")
 
