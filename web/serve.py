@@ -6,6 +6,7 @@ python3 -m http.server cannot add), the WebAssembly type, and no stale copies wh
                                        its network, with a certificate of its own kept in the
                                        folder CERTS (made by openssl when missing, and again when
                                        the machine's addresses change)"""
+import errno
 import functools
 import http.server
 import os
@@ -36,9 +37,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 class TlsServer(http.server.ThreadingHTTPServer):
-    """HTTPS on every IPv6 and IPv4 address of the machine on one socket (IPv4 alone where there
-    is no IPv6)."""
-    address_family = socket.AF_INET6 if socket.has_ipv6 else socket.AF_INET
+    """HTTPS on every IPv6 and IPv4 address of the machine on one socket."""
+    address_family = socket.AF_INET6
     context = None
 
     def server_bind(self):
@@ -109,7 +109,7 @@ def main():
         return usage()
     folder, port = args[0], int(args[1])
     lan = len(args) == 4 and args[2] == "--lan"
-    if len(args) == 4 and not lan:
+    if len(args) == 4 and not lan or len(args) == 3 and args[2].startswith("-"):
         return usage()
     handler = functools.partial(Handler, directory=folder)
     if lan:
@@ -117,14 +117,21 @@ def main():
         made = certificate(args[3], names)
         if not made:
             return 1
-        address = "::" if TlsServer.address_family == socket.AF_INET6 else "0.0.0.0"
+        address = "::"
     else:
         address = args[2] if len(args) == 3 else "127.0.0.1"
     try:
         if lan:
             TlsServer.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
             TlsServer.context.load_cert_chain(*made)
-            server = TlsServer((address, port), handler)
+            try:
+                server = TlsServer((address, port), handler)
+            except OSError as e:
+                if e.errno not in (errno.EAFNOSUPPORT, errno.EADDRNOTAVAIL):
+                    raise
+                # A machine without IPv6: its IPv4 addresses alone.
+                TlsServer.address_family, address = socket.AF_INET, "0.0.0.0"
+                server = TlsServer((address, port), handler)
         else:
             server = http.server.ThreadingHTTPServer((address, port), handler)
     except (OSError, ssl.SSLError) as e:
