@@ -1,6 +1,7 @@
-# A headless soak that draws every frame, through the shop: the pictures held never pass their
-# budget (those on screen aside, which this path never needs). The --stats line, with the peak
-# memory at one minute and at the end, goes to the log for the figures.
+# A headless soak that draws every frame, through the shop: the pictures held stay within their
+# budget. Those drawn in the last half second stay past it while a new screen's go up (how many
+# depends on when the worker has them ready), hence an eighth over it at most. The --stats line,
+# with the peak memory at one minute and at the end, goes to the log for the figures.
 file(REMOVE_RECURSE "${DIR}")
 execute_process(
   COMMAND "${ORBELIA}" --headless --fast --autoplay --draw all --seconds ${SECONDS} --seed 5
@@ -14,8 +15,8 @@ if(NOT out MATCHES "pictures held [0-9]+ \\([0-9.]+ MiB, peak ([0-9]+)\\.([0-9])
   message(FATAL_ERROR "no pictures in the --stats line")
 endif()
 math(EXPR peak "${CMAKE_MATCH_1} * 10 + ${CMAKE_MATCH_2}")
-math(EXPR budget "${CMAKE_MATCH_3} * 10")
-if(peak GREATER budget)
-  message(FATAL_ERROR "pictures held peaked at ${CMAKE_MATCH_1}.${CMAKE_MATCH_2} MiB, past the "
-                      "budget of ${CMAKE_MATCH_3} MiB")
+math(EXPR most "${CMAKE_MATCH_3} * 10 * 9 / 8")
+if(peak GREATER most)
+  message(FATAL_ERROR "pictures held peaked at ${CMAKE_MATCH_1}.${CMAKE_MATCH_2} MiB, an eighth "
+                      "past the budget of ${CMAKE_MATCH_3} MiB")
 endif()

@@ -1,10 +1,12 @@
 // One engine frame of a busy run (300 moving bodies, mostly sensors with 1 to 4 fixtures each, and
-// 40 projectiles) against the raw Box2D step of the same bodies. The ratio is the engine's
-// overhead: syncing transforms, queuing and dispatching overlaps, and the frame's component calls.
+// 40 projectiles) against the raw Box2D step of the same bodies; EngineOverRaw times both in turns
+// and prints their ratio, the engine's overhead: syncing transforms, queuing and dispatching
+// overlaps, and the frame's component calls.
 // Also tag look-ups through the world's index against the scan they replaced.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -58,10 +60,19 @@ class Hits final : public engine::Behaviour<Hits> {
   void OnTriggerEnter(engine::GameObject&) override { ++count; }
 };
 
-void EngineFrame(benchmark::State& state) {
-  engine::World world(1);
-  world.Time().fixedDeltaTime = kFrame;  // one physics step per frame, as the baseline takes
-  world.RegisterScene("Bench", [](engine::Scene& scene) {
+// The engine's side: the bodies as a scene, stepped a frame at a time.
+struct EngineSide {
+  engine::World world{1};
+
+  EngineSide() {
+    world.Time().fixedDeltaTime = kFrame;  // one physics step per frame, as the baseline takes
+    world.RegisterScene("Bench", Build);
+    world.LoadScene("Bench");
+    world.Step(kFrame);
+  }
+  void Step() { world.Step(kFrame); }
+
+  static void Build(engine::Scene& scene) {
     for (const Layout& l : MakeLayout()) {
       auto& o = scene.Create("Obstacle");
       o.SetTag("Enemy");
@@ -90,14 +101,8 @@ void EngineFrame(benchmark::State& state) {
       w.down = false;
       p.AddComponent<Hits>();
     }
-  });
-  world.LoadScene("Bench");
-  world.Step(kFrame);
-  for (auto _ : state) world.Step(kFrame);
-  state.counters["fixtures"] = world.Physics().fixtureCount();
-  state.counters["bodies"] = world.Physics().bodyCount();
-}
-BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond);
+  }
+};
 
 class CountContacts final : public b2ContactListener {
  public:
@@ -105,54 +110,108 @@ class CountContacts final : public b2ContactListener {
   void BeginContact(b2Contact*) override { ++begun; }
 };
 
-void RawBox2dStep(benchmark::State& state) {
-  b2World world({0, 0});
+// The baseline: the same bodies in Box2D alone, wrapped round by hand.
+struct RawSide {
+  b2World world{{0, 0}};
   CountContacts listener;
-  world.SetContactListener(&listener);
   std::vector<b2Body*> obstacles, bullets;
-  for (const Layout& l : MakeLayout()) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(l.x, l.y);
-    def.linearVelocity.Set(0, l.vy);
-    def.gravityScale = 0;
-    b2Body* body = world.CreateBody(&def);
-    for (int f = 0; f < l.fixtures; ++f) {
-      b2PolygonShape box;
-      box.SetAsBox(0.35f, 0.35f, {0.8f * float(f) - 1.2f, 0}, 0);
-      b2FixtureDef fd;
-      fd.shape = &box;
-      fd.isSensor = !(l.solid && f == 0);
-      fd.density = 1;
-      body->CreateFixture(&fd);
+
+  RawSide() {
+    world.SetContactListener(&listener);
+    for (const Layout& l : MakeLayout()) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position.Set(l.x, l.y);
+      def.linearVelocity.Set(0, l.vy);
+      def.gravityScale = 0;
+      b2Body* body = world.CreateBody(&def);
+      for (int f = 0; f < l.fixtures; ++f) {
+        b2PolygonShape box;
+        box.SetAsBox(0.35f, 0.35f, {0.8f * float(f) - 1.2f, 0}, 0);
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.isSensor = !(l.solid && f == 0);
+        fd.density = 1;
+        body->CreateFixture(&fd);
+      }
+      obstacles.push_back(body);
     }
-    obstacles.push_back(body);
+    for (int i = 0; i < kProjectiles; ++i) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position.Set(-6.f + 6.f * (i % 3), kBottom + float(i));
+      def.linearVelocity.Set(0, 40);
+      def.bullet = true;
+      b2Body* body = world.CreateBody(&def);
+      b2CircleShape c;
+      c.m_radius = 0.12f;
+      b2FixtureDef fd;
+      fd.shape = &c;
+      fd.isSensor = true;
+      body->CreateFixture(&fd);
+      bullets.push_back(body);
+    }
   }
-  for (int i = 0; i < kProjectiles; ++i) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(-6.f + 6.f * (i % 3), kBottom + float(i));
-    def.linearVelocity.Set(0, 40);
-    def.bullet = true;
-    b2Body* body = world.CreateBody(&def);
-    b2CircleShape c;
-    c.m_radius = 0.12f;
-    b2FixtureDef fd;
-    fd.shape = &c;
-    fd.isSensor = true;
-    body->CreateFixture(&fd);
-    bullets.push_back(body);
-  }
-  for (auto _ : state) {
+  void Step() {
     world.Step(float(kFrame), 8, 3);
     for (b2Body* b : obstacles)
       if (b->GetPosition().y < kBottom) b->SetTransform({b->GetPosition().x, kTop}, 0);
     for (b2Body* b : bullets)
       if (b->GetPosition().y > kTop) b->SetTransform({b->GetPosition().x, kBottom}, 0);
+    benchmark::DoNotOptimize(listener.begun);
   }
-  benchmark::DoNotOptimize(listener.begun);
+};
+
+// ENGINE_FRAME_TIMES=N fixes the step count (for counting instructions: two runs of different N
+// differ by that many steady steps); by default the library picks it.
+void Steps(benchmark::internal::Benchmark* b) {
+  const char* env = std::getenv("ENGINE_FRAME_TIMES");
+  if (const int n = env ? std::atoi(env) : 0; n > 0) b->Iterations(n);
+  b->Unit(benchmark::kMicrosecond);
 }
-BENCHMARK(RawBox2dStep)->Unit(benchmark::kMicrosecond);
+
+void EngineFrame(benchmark::State& state) {
+  EngineSide side;
+  for (auto _ : state) side.Step();
+  state.counters["fixtures"] = side.world.Physics().fixtureCount();
+  state.counters["bodies"] = side.world.Physics().bodyCount();
+}
+BENCHMARK(EngineFrame)->Apply(Steps);
+
+void RawBox2dStep(benchmark::State& state) {
+  RawSide side;
+  for (auto _ : state) side.Step();
+}
+BENCHMARK(RawBox2dStep)->Apply(Steps);
+
+// Both sides in one run, a few steps of one then of the other, the first of each pair taking
+// turns, so that a shared machine's load falls on both alike: "ratio" is the engine's time over
+// the baseline's.
+void EngineOverRaw(benchmark::State& state) {
+  constexpr int kRun = 4;
+  EngineSide engineSide;
+  RawSide rawSide;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration engine{}, raw{};
+  const auto timed = [](auto& side) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kRun; ++i) side.Step();
+    return Clock::now() - start;
+  };
+  bool engineFirst = true;
+  for (auto _ : state) {
+    if (engineFirst) engine += timed(engineSide);
+    raw += timed(rawSide);
+    if (!engineFirst) engine += timed(engineSide);
+    engineFirst = !engineFirst;
+  }
+  const double steps = double(state.iterations()) * kRun;
+  using Us = std::chrono::duration<double, std::micro>;
+  state.counters["engine_us"] = Us(engine).count() / steps;
+  state.counters["raw_us"] = Us(raw).count() / steps;
+  state.counters["ratio"] = Us(engine).count() / Us(raw).count();
+}
+BENCHMARK(EngineOverRaw)->Unit(benchmark::kMillisecond);
 
 // Tag look-ups in a world of N objects: the world's index against a scan of every object in
 // creation order comparing tags, which is how the look-ups worked before the index. An eighth of

@@ -1,15 +1,18 @@
 #pragma once
 // The base of every component. The engine calls the virtual hooks below; see DESIGN.md's engine
 // contract for exactly when.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/routine.h"
 
 namespace engine {
 
 class GameObject;
+class PhysicsWorld;
 class World;
 class Random;
 class ObjectMap;
@@ -24,7 +27,7 @@ class Component {
  public:
   Component() = default;
   // A copy is a fresh component with the same settings: not attached, not created, not started.
-  Component(const Component& o) : enabled(o.enabled) {}
+  Component(const Component& o) : enabled(o.enabled), hooks_(o.hooks_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component();
 
@@ -71,8 +74,24 @@ class Component {
 
  private:
   friend class GameObject;
+  friend class PhysicsWorld;
   friend class World;
   void ScheduleInvoke(std::function<void()> call, double seconds);
+
+  // The hooks called every step or on overlaps that a component's class has code of its own for:
+  // the world calls only those, and skips the empty ones of the rest. Set from the class when the
+  // component is added (a copy keeps its original's).
+  enum Hook : std::uint8_t {
+    kFixedUpdate = 1 << 0,
+    kUpdate = 1 << 1,
+    kLateUpdate = 1 << 2,
+    kTriggerEnter = 1 << 3,
+    kTriggerExit = 1 << 4,
+    kCollisionEnter = 1 << 5,
+    kEveryHook = (1 << 6) - 1,
+  };
+  template <class T>
+  static constexpr std::uint8_t HooksOf();
 
   GameObject* object_ = nullptr;
   AliveToken alive_ = std::make_shared<bool>(true);
@@ -80,7 +99,23 @@ class Component {
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable sent and not yet matched by OnDisable
   bool destroyed_ = false;
+  std::uint8_t hooks_ = kEveryHook;
 };
+
+// A hook that T and its bases leave as Component's has the type of a pointer to Component's.
+template <class T>
+constexpr std::uint8_t Component::HooksOf() {
+  using Step = void (Component::*)();
+  using Meet = void (Component::*)(GameObject&);
+  const auto own = [](bool inherited, Hook hook) { return inherited ? 0 : int{hook}; };
+  return static_cast<std::uint8_t>(
+      own(std::is_same_v<decltype(&T::FixedUpdate), Step>, kFixedUpdate) |
+      own(std::is_same_v<decltype(&T::Update), Step>, kUpdate) |
+      own(std::is_same_v<decltype(&T::LateUpdate), Step>, kLateUpdate) |
+      own(std::is_same_v<decltype(&T::OnTriggerEnter), Meet>, kTriggerEnter) |
+      own(std::is_same_v<decltype(&T::OnTriggerExit), Meet>, kTriggerExit) |
+      own(std::is_same_v<decltype(&T::OnCollisionEnter), Meet>, kCollisionEnter));
+}
 
 // Base for game components: supplies the copy used by Instantiate.
 template <class T>

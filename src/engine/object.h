@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -220,13 +222,22 @@ class ObjectMap {
 
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
-  return static_cast<T&>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  c->hooks_ = Component::HooksOf<T>();
+  return static_cast<T&>(AttachComponent(std::move(c)));
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
-  for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+  for (auto& c : components_) {
+    if (c->IsDestroyed()) continue;
+    // Nothing derives from a final class: only its own type is one, and that needs no cast.
+    if constexpr (std::is_final_v<T>) {
+      if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    } else if (auto* t = dynamic_cast<T*>(c.get())) {
+      return t;
+    }
+  }
   return nullptr;
 }
 

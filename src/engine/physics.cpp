@@ -31,19 +31,33 @@ Affine Frame(const Affine& m) {
   return f;
 }
 
-// o.PlanarToWorld() for an object at or below the body's object, from the pose the body's sync
-// found: the same products in the same order, without walking up to the root again.
-Affine PlanarBelow(const GameObject& bodyObject, const Affine& bodyPlanar, const GameObject& o) {
-  constexpr int kDepth = 16;
-  const GameObject* chain[kDepth];
-  int n = 0;
-  for (const GameObject* at = &o; at != &bodyObject; at = at->parent()) {
-    if (!at || n == kDepth) return o.PlanarToWorld();
-    chain[n++] = at;
-  }
-  Affine m = bodyPlanar;
-  while (n > 0) m = m.Then(Affine::FromTransform(chain[--n]->transform, /*fold=*/false));
-  return m;
+// The turn of the body that follows a pose: AngleOf(Frame(m)), which an unturned pose (the usual
+// one) has as b, with no trigonometry.
+float TurnOf(const Affine& m) { return m.b == 0 && m.a > 0 ? m.b : AngleOf(Frame(m)); }
+
+// What a pose hands on to the shapes of a body that sits where it sits, turned by `angle`: the
+// pose with that turn taken out and no translation (an unturned pose keeps its numbers). The
+// body's own position never enters a shape, so a shape's centre is exactly its offset from the
+// body and the same in every step, wherever the body is.
+Affine Unturned(const Affine& m, float angle) {
+  Affine u = m;
+  u.tx = u.ty = u.tz = 0;
+  if (angle == 0) return u;
+  const float cs = std::cos(angle);
+  const float sn = std::sin(angle);
+  u.a = cs * m.a + sn * m.b;
+  u.b = cs * m.b - sn * m.a;
+  u.c = cs * m.c + sn * m.d;
+  u.d = cs * m.d - sn * m.c;
+  return u;
+}
+
+// The pose of `o`, at or below the body's object, in the body's frame: the body's unturned pose
+// followed by the local poses down to `o`.
+Affine InBody(const GameObject& bodyObject, const Affine& bodyUnturned, const GameObject& o) {
+  if (&o == &bodyObject || !o.parent()) return bodyUnturned;
+  return InBody(bodyObject, bodyUnturned, *o.parent())
+      .Then(Affine::FromTransform(o.transform, /*fold=*/false));
 }
 
 }  // namespace
@@ -80,8 +94,11 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   static std::uint64_t Key(const Collider& a, const Collider& b) {
     return std::uint64_t{a.id_} << 32 | b.id_;
   }
-  std::unordered_map<std::uint64_t, Touch> touches;
+  using Touches = std::unordered_map<std::uint64_t, Touch>;
+  Touches touches;
   std::vector<std::uint64_t> changed;  // keys whose contacts began or ended since the last step
+  // The nodes of ended touches, for the next ones to begin in: no allocation per overlap.
+  std::vector<Touches::node_type> spare;
 
   struct Event {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
@@ -104,7 +121,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     auto it = touches.find(key);
     if (it == touches.end()) {
       if (!begins) return;
-      it = touches.emplace(key, Touch{{a, b, false}}).first;
+      it = Add(key, Touch{{a, b, false}});
       ++a->pairs_;
       ++b->pairs_;
     }
@@ -121,10 +138,18 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   // Nothing in the game is pushed by physics: contacts are reported, never resolved.
   void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
 
-  void Forget(std::unordered_map<std::uint64_t, Touch>::iterator it) {
+  Touches::iterator Add(std::uint64_t key, const Touch& t) {
+    if (spare.empty()) return touches.emplace(key, t).first;
+    Touches::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    node.mapped() = t;
+    return touches.insert(std::move(node)).position;
+  }
+  void Forget(Touches::iterator it) {
     --it->second.pair.a->pairs_;
     --it->second.pair.b->pairs_;
-    touches.erase(it);
+    spare.push_back(touches.extract(it));
   }
 };
 
@@ -181,7 +206,7 @@ void PhysicsWorld::Register(Collider& c) {
     std::uint32_t id = 1;
     for (Collider* live : impl_->colliders) live->id_ = id++;
     impl_->nextColliderId = id;
-    std::unordered_map<std::uint64_t, Impl::Touch> renumbered;
+    Impl::Touches renumbered;
     impl_->changed.clear();
     for (auto& [key, t] : impl_->touches) {
       const std::uint64_t now = Impl::Key(*t.pair.a, *t.pair.b);
@@ -240,10 +265,9 @@ void PhysicsWorld::SyncBodies() {
       continue;
     }
     rb->planar_ = o.PlanarToWorld();
-    const Affine f = Frame(rb->planar_);
-    const float angle = AngleOf(f);
-    rb->frame_ = f;
-    rb->frameInverse_ = f.Inverse();
+    const Affine& f = rb->planar_;  // where the body sits: the pose's translation
+    const float angle = TurnOf(f);
+    rb->unturned_ = Unturned(f, angle);
     if (!body) {
       b2BodyDef def;
       def.type = b2_dynamicBody;
@@ -267,30 +291,29 @@ void PhysicsWorld::SyncBodies() {
 // one of its children: the body's turn and scale, the child's own pose, the collider's settings.
 // (Where the body is cancels out.) Bit for bit: a number that did not change at all (a NaN
 // included) needs no new look. False when the shape hangs further down and is not cached.
-bool PhysicsWorld::MadeFrom(const Collider& c, const Rigidbody& rb,
-                            std::uint32_t (&made)[Collider::kMadeFrom]) {
+bool PhysicsWorld::MadeFrom(const Collider& c, const Rigidbody& rb, Collider::Made& made) {
   const GameObject& o = c.gameObject();
   const GameObject& bo = rb.gameObject();
-  const Transform* t = o.parent() == &bo ? &o.transform : nullptr;
-  if (&o != &bo && !t) return false;
+  if (&o != &bo && o.parent() != &bo) return false;
+  static const Transform kUnmoved;
+  const Transform& t = &o == &bo ? kUnmoved : o.transform;
   const Affine& p = rb.planar_;
   const Vec2 shape = c.ShapeKey();
-  const float from[Collider::kMadeFrom] = {p.a,
-                                           p.b,
-                                           p.c,
-                                           p.d,
-                                           t ? t->localPosition.x : 0.f,
-                                           t ? t->localPosition.y : 0.f,
-                                           t ? t->localEulerAngles.z : 0.f,
-                                           t ? t->localScale.x : 1.f,
-                                           t ? t->localScale.y : 1.f,
-                                           c.offset.x,
-                                           c.offset.y,
-                                           shape.x,
-                                           shape.y,
-                                           c.isTrigger ? 1.f : 0.f};
-  std::transform(from, from + Collider::kMadeFrom, made,
-                 [](float v) { return std::bit_cast<std::uint32_t>(v); });
+  const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  made = {bits(p.a),
+          bits(p.b),
+          bits(p.c),
+          bits(p.d),
+          bits(t.localPosition.x),
+          bits(t.localPosition.y),
+          bits(t.localEulerAngles.z),
+          bits(t.localScale.x),
+          bits(t.localScale.y),
+          bits(c.offset.x),
+          bits(c.offset.y),
+          bits(shape.x),
+          bits(shape.y),
+          c.isTrigger ? 1u : 0u};
   return true;
 }
 
@@ -306,18 +329,18 @@ void PhysicsWorld::SyncColliders() {
 
     // When nothing the shape is made from changed since the last step, the shape did not
     // either: no pose to recompute.
-    std::uint32_t made[Collider::kMadeFrom];
+    Collider::Made made;
     const bool cacheable = rb && MadeFrom(*c, *rb, made);
-    if (cacheable && c->madeValid_ && c->fixture_ && c->attachedTo_ == rb &&
-        std::equal(made, made + Collider::kMadeFrom, c->madeFrom_))
+    if (cacheable && c->madeValid_ && c->fixture_ && c->attachedTo_ == rb && made == c->madeFrom_)
       continue;
     c->madeValid_ = false;
 
     // The shape in the frame of the body it hangs on; the body's pose is this step's, from
-    // SyncBodies (a body exists only for a rigid body synced in this step).
-    const Affine world = rb ? PlanarBelow(rb->gameObject(), rb->planar_, o) : o.PlanarToWorld();
-    const Affine frame = rb ? rb->frame_ : Frame(world);
-    const Affine rel = (rb ? rb->frameInverse_ : frame.Inverse()).Then(world);
+    // SyncBodies (a body exists only for a rigid body synced in this step). A collider without
+    // a rigid body has a body of its own where its object is.
+    const Affine world = rb ? Affine{} : o.PlanarToWorld();
+    const float turn = TurnOf(world);
+    const Affine rel = rb ? InBody(rb->gameObject(), rb->unturned_, o) : Unturned(world, turn);
     const float sx = std::sqrt(rel.a * rel.a + rel.b * rel.b);
     const float sy = std::sqrt(rel.c * rel.c + rel.d * rel.d);
     const Vec2 centre = rel.Apply(c->offset);
@@ -327,9 +350,9 @@ void PhysicsWorld::SyncColliders() {
                           sy,       shape.x,  shape.y, c->isTrigger ? 1.f : 0.f};
 
     b2Body* body = rb ? static_cast<b2Body*>(rb->body_) : static_cast<b2Body*>(c->ownBody_);
-    // The relative pose is recomputed from world poses each step, so it wobbles in the last bits
-    // as the body moves; only a real change rebuilds the fixture. (A rebuild costs a new contact
-    // search, but ends no overlap that still holds: the calls come from what touches.)
+    // Taking a turning body's turn out of its pose leaves rounding in the last bits, which
+    // changes as it turns; only a real change rebuilds the fixture. (A rebuild costs a new
+    // contact search, but ends no overlap that still holds: the calls come from what touches.)
     const auto close = [](float a, float b) {
       return std::abs(a - b) <= 1e-4f * std::max(1.f, std::max(std::abs(a), std::abs(b)));
     };
@@ -339,14 +362,14 @@ void PhysicsWorld::SyncColliders() {
     const auto remember = [&] {
       if (!cacheable || !std::all_of(key, key + 8, [](float v) { return std::isfinite(v); }))
         return;
-      std::copy(made, made + Collider::kMadeFrom, c->madeFrom_);
+      c->madeFrom_ = made;
       c->madeValid_ = true;
     };
     if (!rb && c->ownBody_ && c->fixture_ && same) {
       // A fixed collider: follow its object if code moved it.
-      if (body->GetPosition().x != frame.tx || body->GetPosition().y != frame.ty ||
-          body->GetAngle() != AngleOf(frame))
-        body->SetTransform(b2Vec2(frame.tx, frame.ty), AngleOf(frame));
+      if (body->GetPosition().x != world.tx || body->GetPosition().y != world.ty ||
+          body->GetAngle() != turn)
+        body->SetTransform(b2Vec2(world.tx, world.ty), turn);
       continue;
     }
     if (same) {
@@ -358,8 +381,8 @@ void PhysicsWorld::SyncColliders() {
     if (!rb) {
       b2BodyDef def;
       def.type = b2_staticBody;
-      def.position.Set(frame.tx, frame.ty);
-      def.angle = AngleOf(frame);
+      def.position.Set(world.tx, world.ty);
+      def.angle = turn;
       body = impl_->b2.CreateBody(&def);
       c->ownBody_ = body;
     }
@@ -437,6 +460,31 @@ void PhysicsWorld::SendChangedPairs() {
   changed.clear();
 }
 
+GameObject* PhysicsWorld::BodyAbove(const Collider& c) {
+  GameObject& own = c.gameObject();
+  GameObject* bodyObject = c.attachedTo_ ? &c.attachedTo_->gameObject() : nullptr;
+  return bodyObject && bodyObject != &own && own.IsChildOf(*bodyObject) ? bodyObject : nullptr;
+}
+
+std::uint8_t PhysicsWorld::HooksOn(const GameObject& o) {
+  std::uint8_t hooks = 0;
+  for (const auto& c : o.components()) hooks |= c->hooks_;
+  return hooks;
+}
+
+// What a collider's objects have code for holds while the hierarchy stands still (no component
+// added, no object destroyed or moved to another parent) and the collider hangs on the same body.
+std::uint8_t PhysicsWorld::Hears(const Collider& c) const {
+  const std::uint64_t version = impl_->world->hierarchyVersion();
+  if (c.hearsVersion_ != version || c.hearsFor_ != c.attachedTo_) {
+    const GameObject* bodyObject = BodyAbove(c);
+    c.hears_ = HooksOn(c.gameObject()) | (bodyObject ? HooksOn(*bodyObject) : 0);
+    c.hearsVersion_ = version;
+    c.hearsFor_ = c.attachedTo_;
+  }
+  return c.hears_;
+}
+
 void PhysicsWorld::DispatchEvents() {
   // Swapped, not moved: both lists keep their capacity from step to step.
   std::vector<Impl::Event>& events = impl_->dispatching;
@@ -444,17 +492,23 @@ void PhysicsWorld::DispatchEvents() {
   std::swap(events, impl_->events);
   using Kind = Impl::Event::Kind;
   // The collider's own object hears it, and so does the body's object above it.
-  auto send = [](Collider* self, GameObject& other, Kind kind) {
+  auto send = [this](Collider* self, GameObject& other, Kind kind) {
+    const std::uint8_t hook = kind == Kind::TriggerEnter  ? Component::kTriggerEnter
+                              : kind == Kind::TriggerExit ? Component::kTriggerExit
+                                                          : Component::kCollisionEnter;
+    // Most colliders that meet have no code on either object for it (a pattern's parts).
+    if (!(Hears(*self) & hook)) return;
     GameObject& own = self->gameObject();
-    GameObject* bodyObject = self->attachedTo_ ? &self->attachedTo_->gameObject() : nullptr;
+    GameObject* bodyObject = BodyAbove(*self);
     auto deliver = [&](GameObject& target) {
       // A hidden object hears no more; the end of an overlap it left by hiding goes to the other.
       if (kind == Kind::TriggerExit && !target.activeInHierarchy()) return;
+      if (!(HooksOn(target) & hook)) return;
       auto watch = target.Watch();
       for (size_t i = 0; i < target.components().size(); ++i) {
         if (watch.expired()) return;
         Component* comp = target.components()[i].get();
-        if (comp->IsDestroyed()) continue;
+        if (comp->IsDestroyed() || !(comp->hooks_ & hook)) continue;
         switch (kind) {
           case Kind::TriggerEnter:
             comp->OnTriggerEnter(other);
@@ -469,7 +523,7 @@ void PhysicsWorld::DispatchEvents() {
       }
     };
     deliver(own);
-    if (bodyObject && bodyObject != &own && own.IsChildOf(*bodyObject)) deliver(*bodyObject);
+    if (bodyObject) deliver(*bodyObject);
   };
   for (size_t i = 0; i < events.size(); ++i) {  // by index: a call may blank later entries
     if (!events[i].pair.a) continue;

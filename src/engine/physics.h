@@ -4,6 +4,7 @@
 // its physical response switched off: solid colliders report contact begin, triggers report
 // overlap begin and end, and nothing is ever pushed. A collider with no rigid body above it gets
 // a fixed body of its own.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,9 +36,8 @@ class Rigidbody final : public Component {
   float writtenAngle_ = 0;
   bool registered_ = false;
   // The object's pose as this step's sync found it, for the colliders hanging on the body.
-  Affine planar_;        // PlanarToWorld
-  Affine frame_;         // without the scale: where the body sits
-  Affine frameInverse_;  // frame_.Inverse()
+  Affine planar_;    // PlanarToWorld
+  Affine unturned_;  // planar_ without its translation and turn: what its shapes carry over
 };
 
 class Collider : public Component {
@@ -72,12 +72,17 @@ class Collider : public Component {
   int pairs_ = 0;           // touching pairs it is in
   bool registered_ = false;
   // What the fixture's shape was last found from (see SyncColliders), when that is known.
-  static constexpr int kMadeFrom = 14;
-  std::uint32_t madeFrom_[kMadeFrom] = {};  // the numbers' bits
+  using Made = std::array<std::uint32_t, 14>;  // the numbers' bits
+  Made madeFrom_ = {};
   bool madeValid_ = false;
   // The nearest rigid body up the hierarchy, enabled or not, as of a hierarchy version.
   mutable Rigidbody* nearestBody_ = nullptr;
   mutable std::uint64_t nearestVersion_ = ~std::uint64_t{0};
+  // The overlap hooks its object and its body's object above it have code for, as of a hierarchy
+  // version and the body it hung on then.
+  mutable std::uint8_t hears_ = 0;
+  mutable std::uint64_t hearsVersion_ = ~std::uint64_t{0};
+  mutable const Rigidbody* hearsFor_ = nullptr;
   // The shape's own two numbers: a box's size, or a circle's radius and -1.
   virtual Vec2 ShapeKey() const { return {}; }
 };
@@ -133,9 +138,11 @@ class PhysicsWorld {
   void Unregister(Collider& c);
   void SyncBodies();
   void SyncColliders();
-  static bool MadeFrom(const Collider& c, const Rigidbody& rb,
-                       std::uint32_t (&made)[Collider::kMadeFrom]);
+  static bool MadeFrom(const Collider& c, const Rigidbody& rb, Collider::Made& made);
   void DestroyFixture(Collider& c);
+  static GameObject* BodyAbove(const Collider& c);
+  static std::uint8_t HooksOn(const GameObject& o);
+  std::uint8_t Hears(const Collider& c) const;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -83,6 +83,9 @@ World::~World() {
   routines_.clear();
   objects_.clear();
   components_.clear();
+  fixedUpdates_.clear();
+  updates_.clear();
+  lateUpdates_.clear();
   byType_.clear();
   byTag_.clear();
 }
@@ -259,6 +262,9 @@ GameObject* World::Find(std::string_view name) const {
 
 void World::OnComponentAttached(Component& c) {
   components_.push_back(&c);
+  if (c.hooks_ & Component::kFixedUpdate) fixedUpdates_.push_back(&c);
+  if (c.hooks_ & Component::kUpdate) updates_.push_back(&c);
+  if (c.hooks_ & Component::kLateUpdate) lateUpdates_.push_back(&c);
   for (auto& [type, index] : byType_)
     if (index.is(&c)) index.items.push_back(&c);
   if (awakeHold_ > 0) {
@@ -365,16 +371,10 @@ void World::Step(double realSeconds) {
   RunStarts();          // (2)
   RunPhysicsSteps();    // (3)
   ui_->ProcessInput();  // (4) buttons first, then every frame
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->Update();
-  }
+  CallEvery(updates_, &Component::Update);
   RunInvokes();  // (5)
   RunRoutines(false);
-  for (size_t i = 0; i < components_.size(); ++i) {  // (6)
-    Component* c = components_[i];
-    if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->LateUpdate();
-  }
+  CallEvery(lateUpdates_, &Component::LateUpdate);  // (6)
   drewLastFrame_ = render_ && (!drawOnDemand_ || drawRequested_ || !captures_.empty());
   drawRequested_ = false;
   if (drewLastFrame_) {  // (7)
@@ -392,6 +392,13 @@ void World::Step(double realSeconds) {
   FlushDestroyed();   // (9)
 }
 
+void World::CallEvery(const std::vector<Component*>& list, void (Component::*hook)()) {
+  for (size_t i = 0; i < list.size(); ++i) {  // by index: a call may add components
+    Component* c = list[i];
+    if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) (c->*hook)();
+  }
+}
+
 void World::RunPhysicsSteps() {
   physicsAccumulator_ += time_.deltaTime;
   const double step = time_.fixedDeltaTime;
@@ -405,10 +412,7 @@ void World::RunPhysicsSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = step;
     input_.SetInPhysicsStep(true);
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->FixedUpdate();
-    }
+    CallEvery(fixedUpdates_, &Component::FixedUpdate);
     physics_->Step(static_cast<float>(step));
     physics_->DispatchEvents();
     input_.SetInPhysicsStep(false);
@@ -571,7 +575,9 @@ void World::FlushDestroyed() {
   }
   if (!anyFreed_) return;
   anyFreed_ = false;
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  const auto destroyed = [](Component* c) { return c->destroyed_; };
+  for (auto* list : {&components_, &fixedUpdates_, &updates_, &lateUpdates_})
+    std::erase_if(*list, destroyed);
   for (auto& [type, index] : byType_)
     std::erase_if(index.items, [](Component* c) { return c->destroyed_; });
   std::erase_if(pendingStart_, [](Component* c) { return c && c->destroyed_; });

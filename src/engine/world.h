@@ -234,6 +234,9 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // Those of components_ whose class has code for the hook, in the same order.
+  std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
+  void CallEvery(const std::vector<Component*>& list, void (Component::*hook)());
   std::vector<Component*> pendingStart_;
   std::vector<Component*> heldAwake_;
   int awakeHold_ = 0;

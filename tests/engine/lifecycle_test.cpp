@@ -1,4 +1,5 @@
 // When components are called: creation, start, the stages of a frame, hiding and destruction.
+#include "engine/physics.h"
 #include "fixture.h"
 
 namespace enginetest {
@@ -261,6 +262,61 @@ TEST_F(WorldTest, DisabledComponentGetsNoTicksButTheObjectStaysShown) {
   r.enabled = true;
   StepFrames(1);
   EXPECT_EQ(Only(log, {"Start", "Update"}), Log({"a.Start", "a.Update"}));
+}
+
+// Every-step and overlap code that a class has from a base above it, as the game's shared ship and
+// panel classes give theirs: a template base over Behaviour, and a plain base over Component.
+template <class Self>
+class TickingBase : public engine::Behaviour<Self> {
+ public:
+  explicit TickingBase(Log& log) : log_(&log) {}
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnTriggerEnter(GameObject&) override { Note("TriggerEnter"); }
+
+ private:
+  void Note(const char* call) { log_->push_back(this->gameObject().name + ".Ticking." + call); }
+  Log* log_;
+};
+class Ticking final : public TickingBase<Ticking> {
+ public:
+  using TickingBase::TickingBase;
+};
+
+class PanelBase : public engine::Component {
+ public:
+  explicit PanelBase(Log& log) : log_(&log) {}
+  void Update() override { log_->push_back(gameObject().name + ".Panel.Update"); }
+
+ private:
+  Log* log_;
+};
+class Panel final : public PanelBase {
+ public:
+  using PanelBase::PanelBase;
+  std::unique_ptr<engine::Component> Clone() const override {
+    return std::make_unique<Panel>(*this);
+  }
+};
+
+TEST_F(WorldTest, CallsThatAClassHasFromItsBaseReachItAndItsCopiesInCreationOrder) {
+  world.Time().fixedDeltaTime = 1.0 / 64;
+  GameObject& zone = Make("Zone");
+  zone.AddComponent<engine::BoxCollider>().isTrigger = true;
+  GameObject& original = world.ActiveScene()->CreateTemplate("Copy");
+  original.AddComponent<engine::Rigidbody>();
+  original.AddComponent<engine::CircleCollider>().isTrigger = true;
+  original.AddComponent<Panel>(log);
+  original.AddComponent<Ticking>(log);
+  GameObject& first = Make("First");
+  first.AddComponent<Ticking>(log);
+  first.AddComponent<Panel>(log);
+  world.Instantiate(original, {0, 0, 0});
+  StepFrames(1);
+  EXPECT_EQ(log, Log({"First.Ticking.FixedUpdate", "Copy.Ticking.FixedUpdate",
+                      "Copy.Ticking.TriggerEnter",  // the copy's body met the zone
+                      "First.Panel.Update", "Copy.Panel.Update", "First.Ticking.LateUpdate",
+                      "Copy.Ticking.LateUpdate"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/physics.h"
 #include "fixture.h"
 
 namespace enginetest {
@@ -240,6 +241,27 @@ TEST_F(LookupTest, ComponentOfATypeInTheObjectOrBelow) {
   EXPECT_EQ(root.Find("a/a1")->GetComponentInParent<Value>()->value, 11);
   EXPECT_EQ(root.Find("a/a1")->GetComponent<Recorder>(), nullptr);
   EXPECT_EQ(values(world.FindObjectsOfType<Value>()), std::vector<int>({1, 11, 3}));
+}
+
+// A class nothing derives from (as most engine components) is looked up by its own type.
+TEST_F(WorldTest, AComponentOfAFinalClassIsFoundPastOthersAndNotOnceDestroyed) {
+  GameObject& o = Make("o");
+  o.AddComponent<Value>(1);
+  auto& body = o.AddComponent<engine::Rigidbody>();
+  EXPECT_EQ(o.GetComponent<engine::Rigidbody>(), &body);
+  EXPECT_EQ(o.GetComponent<engine::BoxCollider>(), nullptr);
+  EXPECT_EQ(o.GetComponent<engine::Collider>(), nullptr);
+  auto& box = o.AddComponent<engine::BoxCollider>();
+  EXPECT_EQ(o.GetComponent<engine::Collider>(), &box);  // a base class, found through its kinds
+  // Components go in order: the body is destroyed by the time the last one hears of it.
+  engine::Rigidbody* atDestroy = &body;
+  Record(o, [&](Recorder& r, std::string_view call, GameObject*) {
+    if (call == "OnDestroy") atDestroy = r.gameObject().GetComponent<engine::Rigidbody>();
+  });
+  world.Destroy(o);
+  StepFrames(1);
+  EXPECT_EQ(Count(log, "o.OnDestroy"), 1);
+  EXPECT_EQ(atDestroy, nullptr);
 }
 
 TEST_F(LookupTest, ObjectsOfATypeFollowComponentsAsTheyComeAndGo) {

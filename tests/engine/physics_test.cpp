@@ -183,6 +183,53 @@ INSTANTIATE_TEST_SUITE_P(
                         2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A shape on a turned, stretched object sits where the object is drawn, whether it hangs on a
+// body (placed in the body's frame) or has a fixed body of its own: a box of 1 x 1, stretched to
+// 2 x 1 and turned a quarter about z, at (1.5, 0) from an object at (30, -7), covers
+// (29.5..30.5, -5..-3).
+struct PlacementCase {
+  const char* name;
+  bool onBody;  // else the turned object holds the collider itself, with no body
+  Vec2 probe;   // a point-sized probe here
+  bool overlaps;
+};
+
+class PlacementTest : public PhysicsTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, AShapeOnATurnedStretchedObjectSitsWhereTheObjectIsDrawn) {
+  const PlacementCase& c = GetParam();
+  GameObject& root = Tagged("Root", {30, -7});
+  root.transform.localEulerAngles.z = 90;
+  root.transform.localScale = {2, 1, 1};
+  GameObject& part = Tagged("Part", {1.5f, 0}, &root);
+  GameObject& holder = c.onBody ? part : root;
+  if (c.onBody) root.AddComponent<Rigidbody>();
+  auto& box = holder.AddComponent<BoxCollider>();
+  box.isTrigger = true;
+  if (!c.onBody) box.offset = {1.5f, 0};  // the same place, as the holder's own offset
+  GameObject& probe = Tagged("Probe", c.probe);
+  probe.AddComponent<Rigidbody>();  // two fixed bodies never meet
+  probe.AddComponent<CircleCollider>().radius = 0.01f;
+  probe.GetComponent<CircleCollider>()->isTrigger = true;
+  Record(probe);
+  StepFrames(2);
+  EXPECT_EQ(Count(log, "Probe.TriggerEnter:" + holder.tag()), c.overlaps ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, PlacementTest,
+    ::testing::Values(PlacementCase{"Centre", true, {30, -4}, true},
+                      PlacementCase{"NearTopEdge", true, {30, -3.1f}, true},
+                      PlacementCase{"AboveTopEdge", true, {30, -2.8f}, false},
+                      PlacementCase{"NearSideEdge", true, {30.4f, -4}, true},
+                      PlacementCase{"BesideSideEdge", true, {30.6f, -4}, false},
+                      PlacementCase{"MirroredPlace", true, {30, -10}, false},
+                      PlacementCase{"FixedCentre", false, {30, -4}, true},
+                      PlacementCase{"FixedNearTopEdge", false, {30, -3.1f}, true},
+                      PlacementCase{"FixedAboveTopEdge", false, {30, -2.8f}, false},
+                      PlacementCase{"FixedBesideSideEdge", false, {30.6f, -4}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, VelocityMovesABodyWithoutGravityOrLoss) {
   GameObject& fast = Mover("Fast", {0, 0}, true);
   GameObject& still = Mover("Still", {20, 20}, true);
@@ -335,6 +382,43 @@ TEST_F(PhysicsTest, AColliderFollowsItsNearestEnabledBodyAsTheHierarchyChanges) 
   world.Destroy(own.gameObject());
   StepFrames(1);
   EXPECT_EQ(world.Physics().bodyCount(), 3);  // A, B and the probe's fixed body
+}
+
+// Who hears a collider's calls follows the objects as they change, after overlaps no one heard:
+// a listener added to the collider's body's object, and a body above that hears once the
+// collider's own body is disabled.
+TEST_F(PhysicsTest, AListenerAddedAfterASilentOverlapHearsTheNext) {
+  Fixed("Zone", {0, 0}, true);
+  GameObject& ship = Tagged("Ship", {0, 0});
+  ship.AddComponent<Rigidbody>();
+  GameObject& part = Tagged("Part", {0, 0}, &ship);
+  part.AddComponent<CircleCollider>().isTrigger = true;
+  StepFrames(2);
+  Record(ship);
+  part.transform.localPosition = {5, 0, 0};
+  StepFrames(1);
+  EXPECT_EQ(Hits("Ship"), Log({"Ship.TriggerExit:Zone"}));
+}
+
+TEST_F(PhysicsTest, TheBodyAboveHearsOnceTheNearerBodyIsDisabled) {
+  Fixed("Zone", {0, 0}, true);
+  GameObject& outer = Tagged("Outer", {0, 0});
+  outer.AddComponent<Rigidbody>();
+  Record(outer);
+  GameObject& inner = Tagged("Inner", {0, 0}, &outer);
+  auto& innerBody = inner.AddComponent<Rigidbody>();
+  GameObject& part = Tagged("Part", {0, 0}, &inner);
+  part.AddComponent<CircleCollider>().isTrigger = true;
+  StepFrames(2);
+  part.transform.localPosition = {5, 0, 0};
+  StepFrames(1);
+  EXPECT_EQ(Hits("Outer"), Log{});  // the part hung on the inner body, whose object is silent
+
+  innerBody.enabled = false;
+  StepFrames(1);
+  part.transform.localPosition = {0, 0, 0};
+  StepFrames(1);
+  EXPECT_EQ(Hits("Outer"), Log({"Outer.TriggerEnter:Zone"}));
 }
 
 TEST_F(PhysicsTest, PairsMeetOnlyWhenEachCategoryIsInTheOthersMask) {
