@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
     document.body.dataset.scene = shown;
     // When each screen first showed, in ms from the page's start: the start-up budget's clock.
     (window.orbeliaShown = window.orbeliaShown || []).push([shown, performance.now()]);
+    if (Module.onScene) Module.onScene(shown);
   },
   // 1 once every thread started so far runs: its worker has loaded the module. Until then a
   // wait on a thread from the main thread would never end, as the worker's start needs it.

@@ -1,12 +1,13 @@
 // The page around the game: its options from the address, the canvas, the loading bar, saves
-// kept in IndexedDB, the back gesture, the tab going away, and the audio the browser unlocks on
-// the first gesture.
+// kept in IndexedDB, the back gesture, the tab going away, the audio the browser unlocks on the
+// first gesture, and full screen on request.
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const statusLine = document.getElementById('status');
   const fill = document.getElementById('fill');
+  const fullscreen = document.getElementById('fullscreen');
   const SAVES = '/save';
 
   // index.html?autoplay&fast&seed=5&seconds=120 is `orbelia --autoplay --fast --seed 5
@@ -83,6 +84,36 @@
     try { return storageKept && !syncing && savedStamps() === stamps; } catch (e) { return false; }
   };
 
+  // The buttons a finger could press now, centres and sizes in the page's CSS pixels (for the
+  // page's tests and devtools): [{path, text, x, y, w, h}].
+  window.orbeliaButtons = () => {
+    if (!Module.calledRun) return [];
+    const box = canvas.getBoundingClientRect();
+    const sx = box.width / canvas.width, sy = box.height / canvas.height;
+    return JSON.parse(Module.ccall('orbelia_web_buttons', 'string')).map((b) => ({
+      path: b.path, text: b.text, x: box.left + (b.x + b.w / 2) * sx,
+      y: box.top + (b.y + b.h / 2) * sy, w: b.w * sx, h: b.h * sy,
+    }));
+  };
+
+  // Full screen is the player's to ask for (browsers allow it only from a gesture), from a
+  // button shown on the start menu while the page is not full screen and the browser can make
+  // it so; a phone then keeps to portrait where it can. A refusal changes nothing.
+  let scene = '';
+  function showFullscreenButton() {
+    fullscreen.hidden = !(document.fullscreenEnabled && !document.fullscreenElement &&
+      scene === 'StartMenu');
+  }
+  fullscreen.addEventListener('click', () => {
+    const root = document.documentElement;
+    if (!root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: 'hide' })
+      .then(() => screen.orientation && screen.orientation.lock ? screen.orientation.lock('portrait') : null)
+      .catch(() => {})
+      .finally(() => canvas.focus());
+  });
+  document.addEventListener('fullscreenchange', showFullscreenButton);
+
   function setProgress(text, part) {
     statusLine.textContent = text;
     if (part !== undefined) fill.style.width = Math.round(100 * Math.min(1, part)) + '%';
@@ -131,6 +162,7 @@
       if (!storageKept) Module._orbelia_web_storage(0);
       setInterval(store, 500);
     }],
+    onScene: (name) => { scene = name; showFullscreenButton(); },
     onGameEnded: (status) => { store(); console.log('orbelia: the game ended with status ' + status); },
     onAbort: (what) => {
       loading.style.display = '';

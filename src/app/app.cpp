@@ -437,7 +437,7 @@ Session::FrameResult Session::Frame(bool forceDraw) {
       if (!shownScene_.empty()) environment.WriteSettings();
       shownScene_ = active->name();
 #ifdef __EMSCRIPTEN__
-      backend::web::ShowScene(shownScene_);
+      backend::web::ShowScene(shownScene_, world);
 #endif
     }
   }

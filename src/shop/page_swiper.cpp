@@ -118,19 +118,33 @@ void PageSwiper::SetInteractable(bool on) {
 
 void PageSwiper::Update() {
   const engine::InputState& input = world().Input();
-  const Vec2 at = input.mousePosition();
   // The wheel scrolls the page in view, half a row of cards a notch; it turns no page.
   if (input.mouseWheel() != 0 && currentPage >= 1 &&
       currentPage <= static_cast<int>(pageScrollers.size()))
     if (PageScroller* scroller = pageScrollers[currentPage - 1])
       scroller->Scroll(-input.mouseWheel() * kWheelNotchUnits);
-  if (input.GetMouseButtonDown(0)) {
+  // The pointer drags, or on a phone the first finger down while nothing drags.
+  const auto start = [&](Vec2 at) {
     pressed_ = true;
     dragging_ = false;
     press_ = at;
     lastPointer_ = at;
+  };
+  if (input.GetMouseButtonDown(0)) {
+    byFinger_ = false;
+    start(input.mousePosition());
+  } else if (!pressed_ && input.touchCount() > 0 &&
+             input.touches()[0].phase == engine::TouchPhase::Began) {
+    byFinger_ = true;
+    finger_ = input.touches()[0].id;
+    start(input.touches()[0].position);
   }
   if (!pressed_) return;
+  const engine::Touch* finger = nullptr;
+  if (byFinger_)
+    for (const engine::Touch& t : input.touches())
+      if (t.id == finger_) finger = &t;
+  const Vec2 at = !byFinger_ ? input.mousePosition() : finger ? finger->position : lastPointer_;
   const Vec2 moved = at - press_;
   if (!dragging_ && std::max(std::abs(moved.x), std::abs(moved.y)) > kDragSlopPixels) {
     dragging_ = true;
@@ -146,7 +160,10 @@ void PageSwiper::Update() {
     }
   }
   lastPointer_ = at;
-  if (input.GetMouseButtonUp(0) || !input.GetMouseButton(0)) {
+  const bool released = byFinger_ ? !finger || finger->phase == engine::TouchPhase::Ended ||
+                                        finger->phase == engine::TouchPhase::Canceled
+                                  : input.GetMouseButtonUp(0) || !input.GetMouseButton(0);
+  if (released) {
     if (dragging_ && !vertical_) OnEndDrag(press_, at);
     pressed_ = false;
     dragging_ = false;

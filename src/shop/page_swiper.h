@@ -67,8 +67,11 @@ class PageSwiper final : public engine::Behaviour<PageSwiper> {
   void MoveTo(engine::Vec3 target);
   void SetInteractable(bool on);
 
-  // The pointer as a drag: where it went down, and whether it has moved far enough sideways.
+  // The pointer (or the finger) as a drag: where it went down, and whether it has moved far
+  // enough sideways.
   bool pressed_ = false;
+  bool byFinger_ = false;
+  long finger_ = 0;  // the touch's id, while a finger drags
   bool dragging_ = false;
   bool vertical_ = false;
   engine::Vec2 press_;

@@ -84,20 +84,35 @@ class ShopScene : public testsupport::GameTest {
     return shop::ChildShown(&Card(name), position);
   }
   shop::PageSwiper& Swiper() { return *world_->FindObjectOfType<shop::PageSwiper>(); }
-  // A drag of the primary pointer from one pixel point to another (y up), over a few frames.
-  void Drag(Vec2 from, Vec2 to, int steps = 8) {
-    world_->Input().BeginFrame();
-    world_->Input().PointerPressed(from);
+  // What drags: the primary pointer (a mouse), or a finger, which a phone has instead.
+  enum class By { Pointer, Finger };
+  // A drag from one pixel point to another (y up), over a few frames.
+  void Drag(Vec2 from, Vec2 to, int steps = 8, By by = By::Pointer) {
+    engine::InputState& in = world_->Input();
+    const auto at = [&](Vec2 p, engine::TouchPhase phase) {
+      if (by == By::Finger) {
+        in.TouchEvent(7, p, phase);
+      } else if (phase == engine::TouchPhase::Began) {
+        in.PointerPressed(p);
+      } else if (phase == engine::TouchPhase::Ended) {
+        in.PointerReleased(p);
+      } else {
+        in.SetPointer(p);
+      }
+    };
+    in.BeginFrame();
+    at(from, engine::TouchPhase::Began);
     world_->Step(kFrame);
     for (int i = 1; i <= steps; ++i) {
-      world_->Input().BeginFrame();
-      world_->Input().SetPointer(from + (to - from) * (float(i) / float(steps)));
+      in.BeginFrame();
+      at(from + (to - from) * (float(i) / float(steps)), engine::TouchPhase::Moved);
       world_->Step(kFrame);
     }
-    world_->Input().BeginFrame();
-    world_->Input().PointerReleased(to);
+    in.BeginFrame();
+    at(to, engine::TouchPhase::Ended);
     world_->Step(kFrame);
   }
+  static std::string Named(By by) { return by == By::Finger ? "by a finger" : "by the pointer"; }
   int ButtonSounds() {
     auto* sfx = world_->FindObjectOfType<screen_base::SFXPlayer>();
     return sfx ? Shots(sfx->buttonSFX) : 0;
@@ -466,30 +481,58 @@ TEST_F(ShopScene, AnUpgradedPowerUpLastsLongerInTheNextRun) {
 // ---- the pages ----
 
 // A drag over 15 % of the screen's width springs back and one over 20 % turns the page, at any
-// screen size; the strip settles one screen width further on.
+// screen size, by the pointer as by a finger; the strip settles one screen width further on.
 TEST_F(ShopScene, ADragTurnsThePageOnlyPastTheThreshold) {
-  for (const auto& screen : {engine::ScreenInfo{1080, 1920}, engine::ScreenInfo{540, 960},
-                             engine::ScreenInfo{1080, 2340}}) {
-    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-    world_->Screen() = screen;
+  for (const By by : {By::Pointer, By::Finger})
+    for (const auto& screen : {engine::ScreenInfo{1080, 1920}, engine::ScreenInfo{540, 960},
+                               engine::ScreenInfo{1080, 2340}}) {
+      SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " +
+                   Named(by));
+      world_->Screen() = screen;
+      Open();
+      const float w = float(screen.width), y = float(screen.height) / 2;
+      GameObject& strip = Swiper().gameObject();
+      Drag({w * 0.8f, y}, {w * 0.65f, y}, 8, by);
+      Frames(40);
+      EXPECT_EQ(Swiper().currentPage, 1);
+      EXPECT_NEAR(strip.transform.localPosition.x, 0, 0.5f);
+      Drag({w * 0.8f, y}, {w * 0.58f, y}, 8, by);
+      Frames(40);
+      EXPECT_EQ(Swiper().currentPage, 2);
+      EXPECT_NEAR(strip.transform.localPosition.x, -1080, 0.5f) << "one canvas width";
+      EXPECT_TRUE(Shown("LeftArrow"));
+      // Back again: a drag the other way.
+      Drag({w * 0.2f, y}, {w * 0.5f, y}, 8, by);
+      Frames(40);
+      EXPECT_EQ(Swiper().currentPage, 1);
+      EXPECT_NEAR(strip.transform.localPosition.x, 0, 0.5f);
+      EXPECT_FALSE(Shown("LeftArrow"));
+    }
+}
+
+// A drag more up and down than sideways scrolls the page in view, by the pointer as by a finger,
+// within the page's bounds.
+TEST_F(ShopScene, AnUpAndDownDragScrollsThePageInView) {
+  for (const By by : {By::Pointer, By::Finger}) {
+    SCOPED_TRACE(Named(by));
     Open();
-    const float w = float(screen.width), y = float(screen.height) / 2;
-    GameObject& strip = Swiper().gameObject();
-    Drag({w * 0.8f, y}, {w * 0.65f, y});
-    Frames(40);
-    EXPECT_EQ(Swiper().currentPage, 1);
-    EXPECT_NEAR(strip.transform.localPosition.x, 0, 0.5f);
-    Drag({w * 0.8f, y}, {w * 0.58f, y});
-    Frames(40);
-    EXPECT_EQ(Swiper().currentPage, 2);
-    EXPECT_NEAR(strip.transform.localPosition.x, -1080, 0.5f) << "one canvas width";
-    EXPECT_TRUE(Shown("LeftArrow"));
-    // Back again: a drag the other way.
-    Drag({w * 0.2f, y}, {w * 0.5f, y});
-    Frames(40);
-    EXPECT_EQ(Swiper().currentPage, 1);
-    EXPECT_NEAR(strip.transform.localPosition.x, 0, 0.5f);
-    EXPECT_FALSE(Shown("LeftArrow"));
+    auto top = [&](const std::string& card) {
+      engine::Vec2 c[4];
+      EXPECT_TRUE(world_->Ui().ScreenCorners(Card(card), c));
+      return c[2].y;  // pixels, y down
+    };
+    const float before = top("Cometer BP");
+    Drag({540, 500}, {540, 1100}, 8, by);  // y up: the finger goes up the screen
+    Frames(2);
+    EXPECT_NEAR(top("Cometer BP"), before - 600, 1) << "the cards follow the finger up";
+    EXPECT_EQ(Swiper().currentPage, 1) << "and no page turns";
+    for (int i = 0; i < 6; ++i) Drag({540, 200}, {540, 1400}, 8, by);
+    Frames(2);
+    EXPECT_GT(top("Bombu BB"), 0) << "the last row stays in view";
+    EXPECT_LT(top("Bombu BB"), 1920 - 210);
+    for (int i = 0; i < 8; ++i) Drag({540, 1400}, {540, 200}, 8, by);
+    Frames(2);
+    EXPECT_NEAR(top("Cometer BP"), before, 0.5f) << "back to the top, and no further";
   }
 }
 
@@ -573,16 +616,19 @@ TEST_F(ShopScene, TheMouseWheelScrollsThePageInViewWithinItsBounds) {
 }
 
 TEST_F(ShopScene, ADragThatEndsOnTheCardItBeganOnBuysNothing) {
-  SyncedVariables::CoinWallet = 500;
-  Open();
-  engine::Vec2 c[4];
-  ASSERT_TRUE(world_->Ui().ScreenCorners(Card("Third Eye BO"), c));
-  const Vec2 centre{(c[0].x + c[2].x) / 2, 1920 - (c[0].y + c[2].y) / 2};
-  Drag(centre, centre + Vec2{60, 0}, 4);
-  Drag(centre + Vec2{60, 0}, centre, 4);
-  Frames(40);
-  EXPECT_EQ(SyncedVariables::GetFlag("ThirdEyeBO"), 0);
-  EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 500);
+  for (const By by : {By::Pointer, By::Finger}) {
+    SCOPED_TRACE(Named(by));
+    SyncedVariables::CoinWallet = 500;
+    Open();
+    engine::Vec2 c[4];
+    ASSERT_TRUE(world_->Ui().ScreenCorners(Card("Third Eye BO"), c));
+    const Vec2 centre{(c[0].x + c[2].x) / 2, 1920 - (c[0].y + c[2].y) / 2};
+    Drag(centre, centre + Vec2{60, 0}, 4, by);
+    Drag(centre + Vec2{60, 0}, centre, 4, by);
+    Frames(40);
+    EXPECT_EQ(SyncedVariables::GetFlag("ThirdEyeBO"), 0);
+    EXPECT_EQ(std::int64_t(SyncedVariables::CoinWallet), 500);
+  }
 }
 
 // ---- in and out ----

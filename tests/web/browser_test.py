@@ -11,6 +11,12 @@ DevTools protocol.
    back gesture closes it, a tap on a level starts it, a hidden tab pauses it, and swipes move
    the ship.
 3. A reload keeps the coins and the career level that the pilot earned in the page.
+   The whole game by touch at a phone's size (the pilot first takes the career on to the ranked
+   run): a ranked run played to its end, its coins claimed into the wallet, a ship bought with
+   them in the shop, whose page a finger scrolls and turns, fewer flashes turned on in the
+   options; after a reload the ship is owned
+   and the option on; the page's button makes it full screen. Served for the network, over
+   HTTPS, the page is still cross-origin isolated.
 4. Offline, the page opens from its kept copy.
 5. A browser that refuses storage is told to the player, and the game plays on.
 6. Nothing on the console is an error or a warning.
@@ -37,6 +43,13 @@ LEVEL_SEED = 1  # the level's events, so that the swipes meet the same field eve
 PANEL = (0.36, 0.28, 0.94, 0.52)
 CAREER_BUTTON = (0.2, 0.755, 0.8, 0.81)
 PHONE = (390, 844, 3)  # CSS pixels and pixel ratio of a common phone
+# The pilot's second stint, which takes the career on to the ranked run (career level 5); and the
+# seed of the ranked run played by touch, whose ship left alone passes the first event close by.
+PILOT_ON, RANKED_OPENS, RANKED_SEED = 400, 5, 4
+# The saved wallet, read in the page (as wallet_of does).
+WALLET_JS = """const l = JSON.parse(FS.readFile('/save/synced.json', {encoding: 'utf8'}))
+  .currency.CoinWallet.devices;
+const wallet = Object.values(l).reduce((n, d) => n + (Array.isArray(d) ? d[0] + d[1] : d.add + d.sub), 0);"""
 # Chromium's own notice about the audio node that SDL's browser audio uses; it is the browser
 # talking about a library's API, not the page going wrong.
 ALLOWED = [re.compile(r"^The ScriptProcessorNode is deprecated")]
@@ -111,11 +124,12 @@ class Page:
                     "description", d.get("text", "")))
         self.seen = len(self.tab.events)
 
-    def wait_line(self, pattern, timeout):
+    def wait_line(self, pattern, timeout, since=0):
+        """The first console line like `pattern` among those from the `since`th on."""
         deadline = time.monotonic() + timeout
         rx = re.compile(pattern)
         while True:
-            for line in self.lines:
+            for line in self.lines[since:]:
                 if rx.search(line):
                     return line
             if time.monotonic() > deadline:
@@ -137,7 +151,10 @@ class Page:
         self.tab.call("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
 
     def open(self, query=""):
-        self.tab.call("Page.navigate", {"url": self.base + "index.html" + query})
+        self.open_at(self.base, query)
+
+    def open_at(self, base, query=""):
+        self.tab.call("Page.navigate", {"url": base + "index.html" + query})
         self.wait_for("document.readyState === 'complete'", 30, "the page loads")
 
     def scene(self):
@@ -158,6 +175,19 @@ class Page:
                 f.write(data)
         return Shot(data)
 
+    def steady_shot(self, path, timeout=3):
+        """A screenshot kept at `path` once the screen's brightness holds between two small looks,
+        so that a screen fading in is kept as it then stands (its stars may still move)."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while time.monotonic() < deadline:
+            now = png.brightness(self.shot(scale=0.1).image(), (0.0, 0.0, 1.0, 1.0))
+            if last is not None and abs(now - last) < 0.5:
+                break
+            last = now
+            self.collect(0.1)
+        return self.shot(path)
+
     def touch(self, kind, x, y):
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.tab.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
@@ -167,6 +197,37 @@ class Page:
         self.collect(0.1)
         self.touch("touchEnd", x, y)
         self.collect(0.1)
+
+    def buttons(self):
+        """What a finger could press now: {path, text, x, y, w, h}, centres in CSS pixels."""
+        return self.tab.evaluate("window.orbeliaButtons ? orbeliaButtons() : []") or []
+
+    def button(self, name, timeout=20):
+        """The button whose path ends with `name`, once it stays put between two looks (a panel
+        sliding in has come to rest)."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while time.monotonic() < deadline:
+            found = next((b for b in self.buttons() if b["path"].endswith(name)), None)
+            if found and last and abs(found["x"] - last["x"]) < 0.5 and abs(
+                    found["y"] - last["y"]) < 0.5:
+                return found
+            last = found
+            self.collect(0.1)
+        raise Failure(f"no button {name} to press on {self.scene()} within {timeout} s; there are "
+                      + ", ".join(b["path"] for b in self.buttons()))
+
+    def press(self, name, timeout=20):
+        """Taps the button whose path ends with `name`; returns it as it was listed."""
+        b = self.button(name, timeout)
+        self.tap(b["x"], b["y"])
+        return b
+
+    def saved(self, name="synced.json"):
+        return json.loads(self.tab.evaluate(f"FS.readFile('/save/{name}', {{encoding: 'utf8'}})"))
+
+    def wallet(self):
+        return wallet_of(self.saved())
 
     def swipe(self, x0, y0, x1, y1, steps=6):
         self.touch("touchStart", x0, y0)
@@ -192,6 +253,13 @@ def ship_x(image, band=(0.62, 0.92)):
         if n > best:
             best, at = n, x
     return (at + width / 2) / image.width if best >= 10 else None
+
+
+def wallet_of(saved):
+    """The coins in a saved synced.json: each device's ledger is what it added and what it took
+    (kept as a negative amount), as a pair or by name."""
+    return int(sum(d[0] + d[1] if isinstance(d, list) else d["add"] + d["sub"]
+                   for d in saved["currency"]["CoinWallet"]["devices"].values()))
 
 
 def check(condition, message):
@@ -228,7 +296,7 @@ def main():
     browser = None
     try:
         check(server.stdout.readline().startswith("serve:"), "the page's server did not start")
-        browser = cdp.Browser(["--use-angle=swiftshader"])
+        browser = cdp.Browser(["--use-angle=swiftshader", "--ignore-certificate-errors"])
         page = Page(browser, f"http://127.0.0.1:{port}/")
 
         # 1. The same game as the native program, bit for bit.
@@ -257,11 +325,9 @@ def main():
         page.collect(2.0)  # the menu's pictures are made on their worker
         menu = page.shot(os.path.join(out, "1-menu.png")).image()
         # 3. What the pilot earned is still there after the reload.
-        saved = json.loads(page.tab.evaluate("FS.readFile('/save/synced.json', {encoding: 'utf8'})"))
-        # Each device's ledger: what it added and what it took, as a pair.
-        balance = sum(d[0] - d[1] if isinstance(d, list) else d["add"] - d["sub"]
-                      for d in saved["currency"]["CoinWallet"]["devices"].values())
-        check(int(balance) == coins and int(saved["values"]["CareerLevel"]["v"]) == level,
+        saved = page.saved()
+        balance = wallet_of(saved)
+        check(balance == coins and int(saved["values"]["CareerLevel"]["v"]) == level,
               f"after the reload the saves hold {balance} coins and career level "
               f"{saved['values']['CareerLevel']['v']}; the pilot left {coins} and {level}")
 
@@ -335,6 +401,26 @@ def main():
         check(still < 0.5 and moved > 2, f"hiding the tab did not pause the level (hidden "
               f"{still:.1f}, shown again {moved:.1f})")
 
+        whole_game(page, out)
+
+        # Served for the phones on the network: HTTPS with the machine's own certificate (which
+        # a phone accepts once, and this browser is told to), still cross-origin isolated.
+        with tempfile.TemporaryDirectory() as certs:
+            lan_port = free_port()
+            lan = subprocess.Popen([sys.executable, serve, page_dir, str(lan_port), "--lan", certs],
+                                   stdout=subprocess.PIPE, text=True)
+            try:
+                said = lan.stdout.readline()
+                check(said.startswith("serve: https://"), f"the network server said {said!r}")
+                page.open_at(f"https://127.0.0.1:{lan_port}/")
+                page.wait_scene("StartMenu", 60)
+                check(page.tab.evaluate("isSecureContext && crossOriginIsolated"),
+                      "over HTTPS the page is not a cross-origin isolated secure context")
+                page.steady_shot(os.path.join(out, "21-https.png"))
+            finally:
+                lan.terminate()
+                lan.wait(10)
+
         # 4. Offline after the first visit: with the server gone, the kept copy opens and plays.
         check(page.tab.evaluate("navigator.serviceWorker.ready.then(() => true)", 30),
               "no offline worker")
@@ -373,6 +459,167 @@ def main():
     print("\n".join(budgets))
     print("browser test: passed")
     return 0
+
+
+def whole_game(page, out):
+    """The game's loop by touch alone, at a phone's size: a ranked run played to its end, its
+    pay-out claimed into the wallet, a ship bought in the shop with those coins, a setting
+    changed on the options page; after a reload the ship is still owned and the setting kept;
+    then full screen from the page's button."""
+    w, h, ratio = PHONE
+    # Kept once a screen's opening fade has passed, where one has just begun.
+    shot = lambda name, fading=False: (page.steady_shot if fading else page.shot)(
+        os.path.join(out, name))
+    # The pilot takes the career on to the ranked run and banks coins, on the fixed clock.
+    page.size(540, 960, 1, False)
+    mark = len(page.lines)
+    page.open(f"?autoplay&fast&seed={SEED}&seconds={PILOT_ON}")
+    page.wait_line(r"^autoplay:", 120, mark)
+    page.wait_line(r"the game ended with status 0", 10, mark)
+    page.wait_for("window.orbeliaSavesKept && window.orbeliaSavesKept()", 20,
+                  "the pilot's saves reach IndexedDB")
+    career = int(page.saved()["values"]["CareerLevel"]["v"])
+    check(career >= RANKED_OPENS, f"the pilot left the career at level {career}, before the "
+          "ranked run opens")
+
+    page.size(w, h, ratio, True)
+    page.open(f"?seed={RANKED_SEED}")
+    page.wait_scene("StartMenu", 60)
+    page.press("Canvas/RankedButton")
+    page.wait_scene("Game", 20)
+    # The help pages open a device's first run and hold it until closed.
+    deadline = time.monotonic() + 20
+    while not any(b["path"].endswith("PauseButton") for b in page.buttons()):
+        if any(b["path"].endswith("HelpPages/QuitButton") for b in page.buttons()):
+            quit_help = page.button("HelpPages/QuitButton")
+            shot("10-ranked-help.png", fading=True)
+            page.tap(quit_help["x"], quit_help["y"])
+        check(time.monotonic() < deadline, "the ranked run's pause button never showed")
+        page.collect(0.1)
+    shot("11-ranked-run.png", fading=True)
+    # Left alone in its lane the ship passes close by the first event (coins for the close
+    # passes) and meets the next.
+    page.wait_scene("GameOver", 90)
+
+    # The pay-out: a free crate when one is offered, then the run's coins claimed.
+    claim = None
+    deadline = time.monotonic() + 60
+    while True:
+        listed = {b["path"].rsplit("/", 1)[-1] for b in page.buttons()}
+        if "Crate1" in listed:
+            page.press("Crate1")
+            page.button("ContinueButton")
+            shot("12-crate.png")
+        elif "ContinueButton" in listed:
+            page.press("ContinueButton")
+        elif "NoThanks" in listed:
+            page.press("NoThanks")
+        elif "LaterWon" in listed:
+            page.press("LaterWon")
+        elif "ClaimButton" in listed and claim is None:
+            before = page.wallet()
+            button = page.button("ClaimButton")
+            shot("13-claim.png", fading=True)
+            page.tap(button["x"], button["y"])
+            m = re.fullmatch(r"Claim\s+(\d+)", button["text"])
+            check(m, f"the claim button reads {button['text']!r}")
+            claim = (before, int(m.group(1)))
+        elif claim and "PlayButton" in listed:
+            break
+        check(time.monotonic() < deadline, "the result screen's pay-out did not end; it shows "
+              + ", ".join(sorted(listed)))
+        page.collect(0.1)
+    before, coins = claim
+    check(coins > 0, "the ranked run paid no coins to claim")
+    page.wait_for(f"(() => {{ {WALLET_JS} return wallet === {before + coins}; }})()", 20,
+                  f"the {coins} coins claimed reach the saved wallet ({before} before)")
+    shot("14-claimed.png")
+    print(f"ranked run: {coins} coins claimed, the wallet {before} -> {before + coins}")
+
+    # The shop: the first ship on sale that the wallet pays for, bought by a tap on its card.
+    page.press("Canvas/ShopButton")
+    page.wait_scene("Shop", 20)
+    page.button("BuyButton")
+    wallet = page.wallet()
+    on_sale = [(b, int(m.group(1))) for b in page.buttons() if b["path"].endswith("BuyButton")
+               for m in [re.search(r"(\d+)$", b["text"])] if m]
+    check(on_sale, "the shop's first page has no ship on sale")
+    card, price = next(((b, p) for b, p in on_sale if p <= wallet), (None, min(
+        p for _, p in on_sale)))
+    check(card, f"{wallet} coins buy none of the shop's ships (the cheapest is {price})")
+    bought = set(page.saved()["currency"]["CoinWallet"].get("bought", {}))
+    page.tap(card["x"], card["y"])
+    page.wait_for(f"(() => {{ {WALLET_JS} return wallet === {wallet - price}; }})()", 10,
+                  f"buying the ship for {price} takes it from the saved wallet ({wallet})")
+    new = set(page.saved()["currency"]["CoinWallet"].get("bought", {})) - bought
+    check(len(new) == 1, f"the purchase records {sorted(new)} for one ship bought")
+    ship = card["path"].rsplit("/", 2)[-2]
+    equipped = lambda: next((b["text"] for b in page.buttons()
+                             if b["path"].endswith(ship + "/BuyButton")), "")
+    page.wait_for(f"orbeliaButtons().some(b => b.path.endsWith({json.dumps(ship)} + '/BuyButton')"
+                  " && /Equipped/.test(b.text))", 10, f"the ship {ship} shows equipped")
+    shot("15-bought.png")
+    print(f"shop: {ship} bought for {price} ({sorted(new)[0]})")
+    # A finger drags the page up and turns it sideways; neither drag, begun on a card, buys it.
+    top = page.button(ship + "/BuyButton")["y"]
+    page.swipe(w * 0.5, h * 0.75, w * 0.5, h * 0.4)
+    page.wait_for(f"!orbeliaButtons().some(b => b.path.endsWith({json.dumps(ship)} + '/BuyButton')"
+                  f" && b.y > {top - h * 0.2})", 5, "an upward drag scrolls the shop's page")
+    page.swipe(w * 0.8, h * 0.5, w * 0.2, h * 0.5)
+    page.wait_for("orbeliaButtons().some(b => b.path.includes('/PrizeShips/'))", 5,
+                  "a sideways drag turns the shop's page")
+    check(page.wallet() == wallet - price, "a drag in the shop bought something")
+    page.button("BuyButton")  # the strip at rest
+    shot("15-shop-turned.png")
+
+    # The options page, from the menu's settings: fewer flashes turned on.
+    page.press("Header/BackButton")
+    page.wait_scene("StartMenu", 20)
+    page.press("Canvas/SettingsButton")
+    page.press("SettingsPanel/Card/MoreButton")
+    flashes = page.button("OptionsPanel/Card/FlashesButton")
+    check(flashes["text"] == "Off", f"fewer flashes reads {flashes['text']!r} on a new device")
+    page.tap(flashes["x"], flashes["y"])
+    page.wait_for("orbeliaButtons().some(b => b.path.endsWith('FlashesButton') && b.text === "
+                  "'On')", 10, "fewer flashes turns on")
+    shot("16-options.png")
+
+    # A reload: the ship is still owned and equipped, the setting still on.
+    page.wait_for("window.orbeliaSavesKept()", 20, "the saves reach IndexedDB")
+    page.open(f"?seed={RANKED_SEED}")
+    page.wait_scene("StartMenu", 60)
+    check(page.saved("settings.json")["values"].get("FewerFlashes", {}).get("value") == 1,
+          "after the reload the settings do not hold fewer flashes")
+    page.press("Canvas/SettingsButton")
+    page.press("SettingsPanel/Card/MoreButton")
+    flashes = page.button("OptionsPanel/Card/FlashesButton")
+    check(flashes["text"] == "On", f"after the reload fewer flashes reads {flashes['text']!r}")
+    shot("17-options-reloaded.png", fading=True)
+    page.press("OptionsPanel/Card/CloseButton")
+    page.press("SettingsPanel/Card/CloseButton")
+    page.press("Canvas/ShopButton")
+    page.wait_scene("Shop", 20)
+    page.button(ship + "/BuyButton")
+    check("Equipped" in equipped(), f"after the reload the ship {ship} reads {equipped()!r}")
+    check(page.wallet() == wallet - price, "after the reload the wallet is not what the buy left")
+    shot("18-shop-reloaded.png", fading=True)
+
+    # Full screen, from the page's own button on the start menu.
+    page.press("Header/BackButton")
+    page.wait_scene("StartMenu", 20)
+    page.wait_for("!document.getElementById('fullscreen').hidden", 10,
+                  "the full-screen button shows on the menu")
+    shot("19-fullscreen-button.png", fading=True)
+    box = page.tab.evaluate("(() => { const r = document.getElementById('fullscreen')"
+                            ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height "
+                            "/ 2]; })()")
+    page.tap(*box)
+    page.wait_for("document.fullscreenElement === document.documentElement", 10,
+                  "a tap on the full-screen button makes the page full screen")
+    page.wait_for("document.getElementById('fullscreen').hidden", 5,
+                  "the full-screen button hides in full screen")
+    shot("20-fullscreen.png")
+    page.tab.evaluate("document.exitFullscreen().then(() => true)")
 
 
 def level_button(page, w, h):

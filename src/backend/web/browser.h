@@ -8,6 +8,10 @@
 #include "platform/reachability.h"
 #include "platform/share_sheet.h"
 
+namespace engine {
+class World;
+}
+
 namespace backend::web {
 
 // Opens web and store links in a new tab; other schemes are refused as on the desktop.
@@ -30,8 +34,15 @@ class BrowserReachability final : public platform::Reachability {
   bool InternetReachable() const override;
 };
 
-// The screen shown, on the page's body (data-scene), for assistive tools and the page's tests.
-void ShowScene(const std::string& name);
+// The screen shown, on the page's body (data-scene), for assistive tools and the page's tests;
+// `world` is the one whose buttons orbelia_web_buttons lists.
+void ShowScene(const std::string& name, const engine::World& world);
+
+// The buttons a finger could press now, as the focus keys order them: a JSON list of
+// {"path", "text", "x", "y", "w", "h"} (the button's object path from its canvas, the texts on it
+// or, for a bare button stretched over a card, on the card, and its rectangle in canvas pixels
+// from the top-left).
+std::string ButtonsJson(const engine::World& world);
 
 // The text a player reads when the browser keeps no saves; empty while it keeps them.
 std::string TakeStorageNotice();
@@ -55,4 +66,7 @@ void orbelia_web_audio();
 void orbelia_web_storage(int kept);
 // A HeapFigure, for the page's benchmarks (window.orbeliaHeap).
 double orbelia_web_heap(int figure);
+// ButtonsJson of the shown screen, for the page's tests and devtools ("[]" before the first).
+// The text stays valid until the next call.
+const char* orbelia_web_buttons();
 }
