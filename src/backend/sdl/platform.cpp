@@ -310,14 +310,16 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   if (!p->text_) return nullptr;
   // Headless with no audio driver asked for, nothing would be heard: no device is opened and
   // no sound is made (a tune at the device's rate is megabytes).
-  if (!o.headless || std::getenv("SDL_AUDIODRIVER")) p->mixer_ = std::make_unique<Mixer>();
+  // The controllers first: their set-up writes SDL's shared hints, which the audio thread reads
+  // as soon as it runs.
   p->pads_ = std::make_unique<Gamepads>();
+  if (!o.headless || std::getenv("SDL_AUDIODRIVER")) p->mixer_ = std::make_unique<Mixer>();
   return p;
 }
 
 Platform::~Platform() {
+  mixer_.reset();  // its thread stopped before the controllers' hints go
   pads_.reset();
-  mixer_.reset();
   text_.reset();  // its textures belong to the renderer
   DropTextures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
