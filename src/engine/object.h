@@ -233,7 +233,8 @@ T* GameObject::GetComponent() const {
     if (c->IsDestroyed()) continue;
     // Nothing derives from a final class: only its own type is one, and that needs no cast.
     if constexpr (std::is_final_v<T>) {
-      if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+      const Component& own = *c;
+      if (typeid(own) == typeid(T)) return static_cast<T*>(c.get());
     } else if (auto* t = dynamic_cast<T*>(c.get())) {
       return t;
     }
