@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +115,18 @@ void BleedEdges(art::Image& img) {
       if (n > 0)
         for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(sum[k] / n);
     }
+}
+
+// The smallest upright rectangle around a command's vertices: x0, y0, x1, y1.
+std::array<float, 4> Bounds(const engine::Vertex* v, long long count) {
+  std::array<float, 4> b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+  for (long long i = 1; i < count; ++i) {
+    b[0] = std::min(b[0], v[i].position.x);
+    b[1] = std::min(b[1], v[i].position.y);
+    b[2] = std::max(b[2], v[i].position.x);
+    b[3] = std::max(b[3], v[i].position.y);
+  }
+  return b;
 }
 
 bool UvInside(const engine::Vertex& v) {
@@ -679,13 +692,7 @@ void Platform::DrawTriangles(const engine::DrawList& list, const engine::DrawCom
   if (flat) {
     // Any uv samples white, but SDL refuses uvs outside 0..1 and treats a quad of one uv as an
     // untextured fill again; so spread them over the command's bounds.
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (long long i = 1; i < count; ++i) {
-      x0 = std::min(x0, v[i].position.x);
-      x1 = std::max(x1, v[i].position.x);
-      y0 = std::min(y0, v[i].position.y);
-      y1 = std::max(y1, v[i].position.y);
-    }
+    const auto [x0, y0, x1, y1] = Bounds(v, count);
     const float sx = x1 > x0 ? 1.f / (x1 - x0) : 0.f, sy = y1 > y0 ? 1.f / (y1 - y0) : 0.f;
     for (long long i = 0; i < count; ++i) {
       out.push_back(ToSdl(v[i]));
@@ -835,13 +842,7 @@ bool Platform::FillPlainQuads(const engine::DrawCommand& c, const engine::Vertex
 }
 
 bool Platform::OutsideView(const engine::Vertex* v, long long count) const {
-  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-  for (long long i = 1; i < count; ++i) {
-    x0 = std::min(x0, v[i].position.x);
-    x1 = std::max(x1, v[i].position.x);
-    y0 = std::min(y0, v[i].position.y);
-    y1 = std::max(y1, v[i].position.y);
-  }
+  const auto [x0, y0, x1, y1] = Bounds(v, count);
   return x1 <= 0 || y1 <= 0 || x0 >= float(viewW_) || y0 >= float(viewH_);
 }
 
