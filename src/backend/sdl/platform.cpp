@@ -67,8 +67,10 @@ struct Platform::PictureCache {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
     long lastUsed = 0;
+    long steadyFrames = 1;  // frames in a row drawn at this size, up to the last
   };
-  std::map<std::tuple<std::string, int, int, int, int, int, int>, Stretched> stretched;
+  using StretchKey = std::tuple<std::string, int, int, int, int, int, int>;
+  std::map<StretchKey, Stretched> stretched;
   std::size_t stretchedBytes = 0;
   std::vector<std::pair<SDL_Rect, SDL_Rect>> copies;  // scratch: source and destination
   // One backdrop picture stretched to its size on screen (see CopyBackdrop).
@@ -321,6 +323,7 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   p->UpdateViewport();
   p->text_ = TextRenderer::Create(p->renderer_, error);
   if (!p->text_) return nullptr;
+  p->text_->SetBudget(p->TextBudget());
   // Headless with no audio driver asked for, nothing would be heard: no device is opened and
   // no sound is made (a tune at the device's rate is megabytes).
   // The controllers first: their set-up writes SDL's shared hints, which the audio thread reads
@@ -371,6 +374,13 @@ void Platform::UpdateViewport() {
   viewY_ = v.y;
   viewW_ = v.w;
   viewH_ = v.h;
+  if (text_) text_->SetBudget(TextBudget());
+}
+
+// Half a view of pixels: the most a screen was seen to draw in labels in one frame is about a
+// quarter (the start menu at 540 x 960, its title and a growing button's label).
+std::size_t Platform::TextBudget() const {
+  return std::size_t(viewW_) * std::size_t(viewH_) * 4 / 2;
 }
 
 engine::Vec2 Platform::WindowPointToView(float x, float y) const {
@@ -765,20 +775,19 @@ SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, con
   auto& all = pictures_->stretched;
   auto it = all.find(key);
   if (it == all.end()) {
-    // Seen once: a size that changes every frame (a picture growing) is never worth a copy,
-    // so the copy is made when the same size comes again in a later frame.
     if (all.size() < kMostStretches)
-      all.emplace(key, PictureCache::Stretched{nullptr, 0, renderedFrames_});
+      all.emplace(key, PictureCache::Stretched{nullptr, 0, renderedFrames_, 1});
     return nullptr;
   }
   PictureCache::Stretched& st = it->second;
-  if (st.texture || st.lastUsed == renderedFrames_) {
-    st.lastUsed = renderedFrames_;
-    return st.texture;
-  }
+  if (st.lastUsed == renderedFrames_) return st.texture;  // drawn before in this frame
+  st.steadyFrames = st.lastUsed + 1 == renderedFrames_ ? st.steadyFrames + 1 : 1;
   st.lastUsed = renderedFrames_;
+  // A size that changes every frame or two (a button pulsing) is not worth a copy, even where
+  // the same sizes come round again: a copy is made once a size has stayed a few frames.
+  if (st.texture || st.steadyFrames < kSteadyFrames) return st.texture;
   const std::size_t bytes = std::size_t(w) * h * 4;
-  if (pictures_->stretchedBytes + bytes > kStretchedBytes) return nullptr;
+  if (!MakeStretchRoom(bytes)) return nullptr;
   SDL_Texture* t = StretchedCopy(tex, &src, w, h);
   if (!t) return nullptr;
   st.texture = t;
@@ -803,6 +812,30 @@ SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int 
   SDL_RenderSetViewport(renderer_, &view);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
   return t;
+}
+
+std::size_t Platform::StretchBudget() const {
+  return std::min(kStretchedBytes, std::size_t(viewW_) * std::size_t(viewH_) * 4 * 3 / 2);
+}
+
+bool Platform::MakeStretchRoom(std::size_t bytes) {
+  const std::size_t budget = StretchBudget();
+  std::size_t& held = pictures_->stretchedBytes;
+  if (held + bytes <= budget) return true;
+  // The least recently drawn first, none drawn in this frame or the one before: a screen that
+  // draws more than the budget stretches the rest as it comes, rather than trading copies.
+  std::vector<std::pair<long, const PictureCache::StretchKey*>> byAge;
+  for (const auto& [key, st] : pictures_->stretched)
+    if (st.texture && st.lastUsed + 1 < renderedFrames_) byAge.emplace_back(st.lastUsed, &key);
+  std::sort(byAge.begin(), byAge.end());
+  for (const auto& [age, key] : byAge) {
+    if (held + bytes <= budget) break;
+    auto it = pictures_->stretched.find(*key);
+    SDL_DestroyTexture(it->second.texture);
+    held -= it->second.bytes;
+    pictures_->stretched.erase(it);
+  }
+  return held + bytes <= budget;
 }
 
 void Platform::DropStaleStretches() {

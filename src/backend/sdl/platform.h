@@ -134,6 +134,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
  private:
   Platform() = default;
   void UpdateViewport();
+  std::size_t TextBudget() const;  // bytes of text textures held (see TextRenderer::SetBudget)
   SDL_Texture* PictureTexture(const std::string& name);
   // Uploads the pictures made since, up to kUploadBytesPerFrame of pixels unless `all`.
   void UploadMadePictures(bool all = false);
@@ -157,10 +158,17 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool FillPlainQuads(const engine::DrawCommand& c, const engine::Vertex* v, long long count);
   bool CopyStretched(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
                      SDL_Texture* tex);
-  // The part `src` of the picture stretched to w x h, made the second frame it is drawn at that
-  // size and kept while frames draw it; nullptr before, and once kStretchedBytes are held.
+  // The part `src` of the picture stretched to w x h, made once it has been drawn at that size
+  // kSteadyFrames frames in a row and kept while frames draw it; nullptr before, and when the
+  // copies drawn in the last two frames leave no room in StretchBudget().
   SDL_Texture* Stretch(const std::string& picture, SDL_Texture* tex, const SDL_Rect& src, int w,
                        int h);
+  static constexpr long kSteadyFrames = 4;
+  // A view and a half of pixels, at most kStretchedBytes: what the busiest screens draw stretched
+  // in one frame (a result panel over the career map, 1.3 views at 540 x 960).
+  std::size_t StretchBudget() const;
+  // Releases the least recently drawn copies until `bytes` more fit the budget; false if not.
+  bool MakeStretchRoom(std::size_t bytes);
   void DropStaleStretches();
   // A new texture of w x h holding `src` of tex (all of it: nullptr) stretched, for copying one
   // for one; nullptr when it cannot be made.

@@ -73,9 +73,19 @@ class TextRenderer {
   static constexpr std::uint64_t kStaleFrames = 120;
   void Draw(const engine::DrawCommand& command);
   void DropTextures();  // the renderer lost its textures; they are made again on use
+  // Bytes of text textures held: making a new one first releases the least recently drawn until
+  // it fits, but never one drawn in this frame or the one before, so a screen whose labels pass
+  // the budget keeps them all rather than making them again every frame.
+  void SetBudget(std::size_t bytes) { budget_ = bytes; }
+  std::size_t Budget() const { return budget_; }
+  std::size_t HeldBytes() const { return textBytes_; }
   std::size_t CachedTexts() const { return texts_.size(); }
+  std::size_t MadeTexts() const { return made_; }                 // since the start
   std::size_t LaidOutTexts() const { return laidOut_.size(); }  // out of view, sizes only
   std::size_t OpenFonts() const { return fonts_.size(); }
+  // A font at one size is about 200 KB (its face, shaping tables and glyphs) and opens in a tenth
+  // of a millisecond: a label growing a pixel a frame would otherwise hold one per size.
+  static constexpr std::size_t kMostFonts = 8;
 
  private:
   struct FontEntry {
@@ -103,7 +113,7 @@ class TextRenderer {
                              int outline, int hAlign);
   bool OutsideView(const engine::DrawCommand& c, int pixelSize, int wrapWidth, int outline,
                    int hAlign, int vAlign);
-  void EvictTexts();
+  void EvictTexts(std::size_t incoming);  // makes room for `incoming` bytes more
   void EvictFonts();
   void DropStaleTexts();
   void LogOnce(const std::string& what);
@@ -119,6 +129,8 @@ class TextRenderer {
   };
   std::unordered_map<std::string, LaidOut> laidOut_;
   std::size_t textBytes_ = 0;
+  std::size_t budget_ = std::size_t(1) << 20;
+  std::size_t made_ = 0;
   std::uint64_t frame_ = 0;
   int viewW_ = 0, viewH_ = 0;
   int maxTextureW_ = 0, maxTextureH_ = 0;  // 0 = no limit
