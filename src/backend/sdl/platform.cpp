@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdlib>  // defines __GLIBC__ with the C library
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -53,6 +58,7 @@ struct Platform::PictureCache {
   // The frame each picture on its way was last drawn in: one no frame draws any more is not
   // wanted when it is ready.
   std::unordered_map<std::string, long> asked;
+  std::unordered_map<std::string, std::size_t> sizes;  // bytes of each picture made so far
   art::AssetCounts counts;
   std::unordered_set<std::string> missing;  // logged once each, then drawn untextured
   // Untextured triangles are drawn with this: the software renderer turns untextured quads into
@@ -555,7 +561,10 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
     frameComplete_ = false;
     return nullptr;
   }
-  // Made on the worker; this frame goes without it.
+  // Made on the worker; this frame goes without it. One made before, and released since, has
+  // its room made now: the worker's canvases take several times the picture while it paints.
+  if (auto known = pictures_->sizes.find(name); known != pictures_->sizes.end())
+    MakeRoom(known->second * kMakingFactor);
   pictures_->asked[name] = renderedFrames_;
   pictures_->maker.Request(name);
   frameComplete_ = false;
@@ -617,6 +626,7 @@ void Platform::UploadPicture(const std::string& name, std::optional<art::Image> 
     return;
   }
   const std::size_t bytes = std::size_t(img->width) * img->height * 4;
+  pictures_->sizes[name] = bytes;
   MakeRoom(bytes);
   bool opaque = true;
   for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = img->rgba[i] == 255;
@@ -800,18 +810,45 @@ SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int 
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
+  // The software renderer stretches a picture of another pixel format by converting the part
+  // first, whole: the 1080 x 2160 star field took 9 MB more for that moment. Stretched in its own
+  // format, then converted at the copy's size, it takes the copy's size more, for the same pixels.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
+  SDL_Texture* own = nullptr;
+  if (software_ && format != SDL_PIXELFORMAT_ARGB8888)
+    own = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
   // Drawing into it leaves the frame's viewport: it is set again after.
   SDL_Rect view;
   SDL_RenderGetViewport(renderer_, &view);
-  SDL_SetRenderTarget(renderer_, t);
+  SDL_SetRenderTarget(renderer_, own ? own : t);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   SDL_RenderCopy(renderer_, tex, src, nullptr);
+  if (own) {
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetTextureBlendMode(own, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, own, nullptr, nullptr);
+    SDL_DestroyTexture(own);
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, &view);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
   return t;
+}
+
+void Platform::ReturnFreedMemory() {
+  const std::size_t held =
+      pictures_->counts.bytes + pictures_->stretchedBytes + text_->HeldBytes();
+  heldSinceTrim_ = std::max(heldSinceTrim_, held);
+  if (heldSinceTrim_ < held + kTrimBytes) return;
+  heldSinceTrim_ = held;
+#if defined(__GLIBC__)
+  // The textures of a screen left are freed in pieces among what stays, and glibc keeps a freed
+  // piece for the process until the top of its heap is free: the pages go back now.
+  malloc_trim(0);
+#endif
 }
 
 std::size_t Platform::StretchBudget() const {
@@ -1015,6 +1052,7 @@ void Platform::Render(const engine::DrawList& list) {
     ReleaseOverBudget();
     DropUnwantedPictures();
     DropStaleStretches();
+    ReturnFreedMemory();
   }
   renderSeconds_ = SecondsSince(start);
 }

@@ -148,6 +148,14 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // Gives up the pictures on their way that no frame has drawn for kKeepDrawnFrames (a scene
   // left before they were ready).
   void DropUnwantedPictures();
+  // A picture painted on the worker takes its canvas (four floats a pixel: four times the
+  // picture) and the picture itself while it is made.
+  static constexpr std::size_t kMakingFactor = 5;
+  // Once textures of a kTrimBytes or more were freed since, the heap's free pages go back to the
+  // system (glibc keeps them otherwise).
+  void ReturnFreedMemory();
+  static constexpr std::size_t kTrimBytes = std::size_t(1) << 20;
+  std::size_t heldSinceTrim_ = 0;  // the most held since then
   // A picture drawn in the last two seconds of frames is on screen: never released.
   static constexpr long kKeepDrawnFrames = 120;
   // Room for a new picture is made of those not drawn for half a second: the screen left.

@@ -334,6 +334,7 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold, int outline) {
                             (static_cast<std::uint64_t>(outline) << 1) | (bold ? 1u : 0u);
   if (auto it = fonts_.find(key); it != fonts_.end()) {
     it->second.lastUsed = frame_;
+    it->second.lastUse = ++fontUses_;
     return it->second.font;
   }
   const auto& data = bold ? boldData_ : regularData_;
@@ -343,18 +344,18 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold, int outline) {
   if (!font) return nullptr;
   if (outline > 0) TTF_SetFontOutline(font, outline);
   EvictFonts();
-  fonts_[key] = {font, frame_};
+  fonts_[key] = {font, frame_, ++fontUses_};
   return font;
 }
 
 void TextRenderer::EvictFonts() {
-  // The least recently used first, but none used in this frame: Build may hold one while it asks
-  // for another.
+  // The least recently used first, but never the one asked for last: Build holds it while it asks
+  // for the outline's.
   while (fonts_.size() >= kMostFonts) {
     auto oldest = fonts_.end();
     for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
-      if (it->second.lastUsed != frame_ &&
-          (oldest == fonts_.end() || it->second.lastUsed < oldest->second.lastUsed))
+      if (it->second.lastUse != fontUses_ &&
+          (oldest == fonts_.end() || it->second.lastUse < oldest->second.lastUse))
         oldest = it;
     if (oldest == fonts_.end()) return;
     TTF_CloseFont(oldest->second.font);

@@ -83,14 +83,16 @@ class TextRenderer {
   std::size_t MadeTexts() const { return made_; }                 // since the start
   std::size_t LaidOutTexts() const { return laidOut_.size(); }  // out of view, sizes only
   std::size_t OpenFonts() const { return fonts_.size(); }
-  // A font at one size is about 200 KB (its face, shaping tables and glyphs) and opens in a tenth
-  // of a millisecond: a label growing a pixel a frame would otherwise hold one per size.
+  // A font at one size is about 200 KB (its face, shaping tables and glyphs) and opens with its
+  // first label in about 0.15 ms, against 0.01 ms for a label from an open font: a label growing a
+  // pixel a frame, or a screen's first frame with a dozen sizes, would otherwise hold one per size.
   static constexpr std::size_t kMostFonts = 8;
 
  private:
   struct FontEntry {
     TTF_Font* font = nullptr;
-    std::uint64_t lastUsed = 0;
+    std::uint64_t lastUsed = 0;  // frame
+    std::uint64_t lastUse = 0;   // of fontUses_
   };
   // One laid-out block of text: white glyphs with coverage in alpha, coloured when drawn.
   struct TextEntry {
@@ -121,6 +123,7 @@ class TextRenderer {
   SDL_Renderer* renderer_ = nullptr;
   std::vector<std::uint8_t> regularData_, boldData_;
   std::unordered_map<std::uint64_t, FontEntry> fonts_;
+  std::uint64_t fontUses_ = 0;  // calls of Font, for the order of their last use
   std::unordered_map<std::string, TextEntry> texts_;
   // The sizes of texts out of view and not made, by the same key.
   struct LaidOut {
