@@ -839,8 +839,7 @@ SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int 
 }
 
 void Platform::ReturnFreedMemory() {
-  const std::size_t held =
-      pictures_->counts.bytes + pictures_->stretchedBytes + text_->HeldBytes();
+  const std::size_t held = pictures_->counts.bytes + pictures_->stretchedBytes + text_->HeldBytes();
   heldSinceTrim_ = std::max(heldSinceTrim_, held);
   if (heldSinceTrim_ < held + kTrimBytes) return;
   heldSinceTrim_ = held;

@@ -398,9 +398,7 @@ void TextRenderer::DropStaleTexts() {
 }
 
 void TextRenderer::EvictTexts(std::size_t incoming) {
-  const auto fits = [&] {
-    return texts_.size() < kMaxTexts && textBytes_ + incoming <= budget_;
-  };
+  const auto fits = [&] { return texts_.size() < kMaxTexts && textBytes_ + incoming <= budget_; };
   if (fits()) return;
   // The least recently drawn first, none drawn in this frame or the one before.
   std::vector<std::pair<std::uint64_t, const std::string*>> byAge;

@@ -80,7 +80,7 @@ class TextRenderer {
   std::size_t Budget() const { return budget_; }
   std::size_t HeldBytes() const { return textBytes_; }
   std::size_t CachedTexts() const { return texts_.size(); }
-  std::size_t MadeTexts() const { return made_; }                 // since the start
+  std::size_t MadeTexts() const { return made_; }               // since the start
   std::size_t LaidOutTexts() const { return laidOut_.size(); }  // out of view, sizes only
   std::size_t OpenFonts() const { return fonts_.size(); }
   // A font at one size is about 200 KB (its face, shaping tables and glyphs) and opens with its
