@@ -117,6 +117,12 @@ void PrintStats(const FrameStats& frames, const backend::sdl::Platform& platform
       frames.Line().c_str(), PeakMemoryMb(), pictures.held, Mib(pictures.bytes),
       Mib(pictures.peakBytes), Mib(pictures.budget), pictures.made, pictures.released,
       pictures.dropped, pictures.waiting, sounds.held, Mib(sounds.bytes));
+  const art::AssetCounts texts = platform.TextCounts(), stretches = platform.StretchCounts();
+  std::printf(
+      "stats caches: texts held %d (%.1f MiB, budget %.1f MiB), made %ld; stretched copies held %d "
+      "(%.1f MiB, budget %.1f MiB)\n",
+      texts.held, Mib(texts.bytes), Mib(texts.budget), texts.made, stretches.held,
+      Mib(stretches.bytes), Mib(stretches.budget));
   for (const std::string& line : frames.ScreenLines()) std::printf("stats %s\n", line.c_str());
   std::fflush(stdout);
 }

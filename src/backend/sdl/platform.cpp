@@ -551,6 +551,23 @@ art::AssetCounts Platform::SoundCounts() const {
   return n;
 }
 
+art::AssetCounts Platform::StretchCounts() const {
+  art::AssetCounts n;
+  for (const auto& [key, st] : pictures_->stretched) n.held += st.texture ? 1 : 0;
+  n.bytes = pictures_->stretchedBytes;
+  n.budget = StretchBudget();
+  return n;
+}
+
+art::AssetCounts Platform::TextCounts() const {
+  art::AssetCounts n;
+  n.held = static_cast<int>(text_->CachedTexts());
+  n.bytes = text_->HeldBytes();
+  n.budget = text_->Budget();
+  n.made = static_cast<long>(text_->MadeTexts());
+  return n;
+}
+
 SDL_Texture* Platform::PictureTexture(const std::string& name) {
   if (auto it = pictures_->textures.find(name); it != pictures_->textures.end()) {
     it->second.lastUsed = renderedFrames_;
@@ -563,7 +580,8 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
   }
   // Made on the worker; this frame goes without it. One made before, and released since, has
   // its room made now: the worker's canvases take several times the picture while it paints.
-  if (auto known = pictures_->sizes.find(name); known != pictures_->sizes.end())
+  if (auto known = pictures_->sizes.find(name);
+      known != pictures_->sizes.end() && !pictures_->maker.Pending(name))
     MakeRoom(known->second * kMakingFactor);
   pictures_->asked[name] = renderedFrames_;
   pictures_->maker.Request(name);

@@ -130,6 +130,10 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   void FinishPictures();
   // The sounds the mixer holds, made at their first playing (none without an audio device).
   art::AssetCounts SoundCounts() const;
+  // The software renderer's stretched copies of pictures' parts, and the texts held as textures
+  // (made: since the start), each within its budget.
+  art::AssetCounts StretchCounts() const;
+  art::AssetCounts TextCounts() const;
 
  private:
   Platform() = default;
@@ -155,7 +159,6 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // system (glibc keeps them otherwise).
   void ReturnFreedMemory();
   static constexpr std::size_t kTrimBytes = std::size_t(1) << 20;
-  std::size_t heldSinceTrim_ = 0;  // the most held since then
   // A picture drawn in the last two seconds of frames is on screen: never released.
   static constexpr long kKeepDrawnFrames = 120;
   // Room for a new picture is made of those not drawn for half a second: the screen left.
@@ -218,6 +221,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   struct PictureCache;
   std::unique_ptr<PictureCache> pictures_;
   std::unordered_set<std::string> loggedBadCommands_;
+  std::size_t heldSinceTrim_ = 0;  // the most textures held since the heap was last trimmed
 };
 
 }  // namespace backend::sdl
