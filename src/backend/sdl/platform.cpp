@@ -1061,7 +1061,7 @@ void Platform::Render(const engine::DrawList& list) {
   drawnH_ = view.h;
   // A frame that went without some pictures is kept, to be drawn whole if it is read.
   if (frameComplete_)
-    incomplete_.Clear();
+    incomplete_ = {};  // its room too: a frame is rarely incomplete
   else if (&list != &incomplete_)
     incomplete_ = list;
   // Once a second is often enough: what a new scene no longer draws waits that long at most.
