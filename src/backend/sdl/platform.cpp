@@ -831,9 +831,11 @@ bool Platform::FillPlainQuads(const engine::DrawCommand& c, const engine::Vertex
     if (!q) return false;
     quads.push_back(*q);
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (const PlainQuad& q : quads) {
     const engine::Color& k = q.color;
+    // An opaque one (a screen's header bar) blended gives its own colour at every pixel, which a
+    // plain fill writes several times faster.
+    SDL_SetRenderDrawBlendMode(renderer_, k.A8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, k.R8(), k.G8(), k.B8(), k.A8());
     const SDL_FRect r{q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0};
     SDL_RenderFillRectF(renderer_, &r);
