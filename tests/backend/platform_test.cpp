@@ -88,6 +88,38 @@ TEST(PlatformDrawing, QuadsLandWhereTheListPutsThem) {
   EXPECT_EQ(log.CountContaining("backend_test.none"), 1) << "a missing picture is logged once";
 }
 
+// Flat rectangles of one command over a picture: an opaque one gives its colour exactly, and one
+// see-through after it in the same command still blends.
+TEST(PlatformDrawing, OpaqueFlatRectanglesCoverAndSeeThroughOnesStillBlend) {
+  RegisterFixtures();
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  engine::DrawList list;
+  const auto alpha = engine::BlendMode::Alpha;
+  Quad(list, "backend_test.halves", alpha, 0, 0, 540, 400, Color::White());  // green | blue
+  Quad(list, "", alpha, 20, 20, 100, 100, Color::Rgba255(200, 30, 90));
+  Quad(list, "", alpha, 140, 20, 100, 100, Color(1, 1, 1, 0.5f));
+  Quad(list, "", alpha, 300, 20, 100, 100, Color::Rgba255(16, 20, 48));
+  Quad(list, "", alpha, 420, 20, 100, 100, Color(0, 0, 0, 0.5f));
+  ASSERT_EQ(list.commands.size(), 2u);
+  p->Render(list);
+  const Frame f = Capture(*p);
+  ASSERT_EQ(f.w, 540);
+  struct Probe {
+    const char* what;
+    int x, y;
+    Pixel want;
+    int tolerance;
+  };
+  for (const Probe& pr : {Probe{"opaque over green", 70, 70, {200, 30, 90}, 0},
+                          Probe{"half white over green", 190, 70, {128, 255, 128}, 2},
+                          Probe{"opaque over blue", 350, 70, {16, 20, 48}, 0},
+                          Probe{"half black over blue", 470, 70, {0, 0, 128}, 2},
+                          Probe{"the picture under none of them", 400, 300, {0, 0, 255}, 0}})
+    EXPECT_TRUE(Near(f.At(pr.x, pr.y), pr.want, pr.tolerance))
+        << pr.what << ": " << Str(f.At(pr.x, pr.y)) << " want " << Str(pr.want);
+}
+
 TEST(PlatformDrawing, TransparentPixelsDoNotDarkenFilteredEdges) {
   RegisterFixtures();
   auto p = OpenHeadless();
