@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,6 +73,9 @@ class TextRenderer {
   void BeginFrame(int viewW = 0, int viewH = 0);
   static constexpr std::uint64_t kStaleFrames = 120;
   void Draw(const engine::DrawCommand& command);
+  // The pixels a text command covers (x0, y0, x1, y1, its outline, shadow and turn included),
+  // laid out once, cheaply, when it is not made yet. False when there is nothing to draw.
+  bool Extent(const engine::DrawCommand& command, std::array<float, 4>* out);
   void DropTextures();  // the renderer lost its textures; they are made again on use
   std::size_t CachedTexts() const { return texts_.size(); }
   std::size_t LaidOutTexts() const { return laidOut_.size(); }  // out of view, sizes only
@@ -103,6 +107,11 @@ class TextRenderer {
                              int outline, int hAlign);
   bool OutsideView(const engine::DrawCommand& c, int pixelSize, int wrapWidth, int outline,
                    int hAlign, int vAlign);
+  // The size of the text's block and its outline; false without a font.
+  bool BlockSize(const engine::DrawCommand& c, int pixelSize, int wrapWidth, int outline,
+                 int hAlign, int* w, int* h, int* pad);
+  static std::array<float, 4> Covered(const engine::DrawCommand& c, int w, int h, int pad,
+                                      int pixelSize, int hAlign, int vAlign);
   void EvictTexts();
   void EvictFonts();
   void DropStaleTexts();
