@@ -319,15 +319,16 @@ TEST_F(OffCanvasTest, ACardWhollyOffTheCanvasDrawsNothingAndOneOverTheEdgeDrawsW
     Vec2 at;
     bool drawn;
   };
-  for (const Case& c : {Case{"centre", {0, 0}, true},
-                        Case{"beside, the next page", {1080, 0}, false},
-                        Case{"a unit over the right edge", {540 + 150 - 1, 0}, true},
-                        Case{"just past the right edge", {540 + 150, 0}, false},
-                        Case{"a unit over the left edge", {-540 - 150 + 1, 0}, true},
-                        Case{"just past the left edge", {-540 - 150, 0}, false},
-                        Case{"a unit over the bottom", {0, -960 - 200 + 1}, true},
-                        Case{"scrolled below the screen", {0, -960 - 200 - 40}, false},
-                        Case{"scrolled above it", {0, 960 + 200 + 40}, false}}) {
+  const Case cases[] = {{"centre", {0, 0}, true},
+                        {"beside, the next page", {1080, 0}, false},
+                        {"a unit over the right edge", {540 + 150 - 1, 0}, true},
+                        {"just past the right edge", {540 + 150, 0}, false},
+                        {"a unit over the left edge", {-540 - 150 + 1, 0}, true},
+                        {"just past the left edge", {-540 - 150, 0}, false},
+                        {"a unit over the bottom", {0, -960 - 200 + 1}, true},
+                        {"scrolled below the screen", {0, -960 - 200 - 40}, false},
+                        {"scrolled above it", {0, 960 + 200 + 40}, false}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     GameObject& card = Card("c", c.at);
     EXPECT_EQ(Drawn(), c.drawn ? whole : std::vector<std::string>{});

@@ -635,13 +635,15 @@ TEST_F(ShopScene, WhatTheCardsLeaveOutIsAllOffTheScreen) {
     for (engine::RectTransform* rt : promised) rt->drawsWithin = false;
     const auto everything = onScreen(&whole);  // the same frame, drawn whole
     for (engine::RectTransform* rt : promised) rt->drawsWithin = true;
-    const auto differ = std::mismatch(shown.begin(), shown.end(), everything.begin(), everything.end());
+    const auto differ =
+        std::mismatch(shown.begin(), shown.end(), everything.begin(), everything.end());
     EXPECT_TRUE(differ.first == shown.end() && differ.second == everything.end())
         << (differ.first == shown.end() ? "" : *differ.first) << "\n\ndrawn whole:\n"
         << (differ.second == everything.end() ? "" : *differ.second);
     EXPECT_LT(culled * 2, whole);  // most of the strip is off the screen: its vertices
   };
-  for (engine::ScreenInfo screen : {engine::ScreenInfo{1080, 1920}, engine::ScreenInfo{540, 1200}}) {
+  for (engine::ScreenInfo screen :
+       {engine::ScreenInfo{1080, 1920}, engine::ScreenInfo{540, 1200}}) {
     world_->Screen() = screen;
     for (int page = 1; page <= 4; ++page) {
       const std::string at = std::to_string(screen.width) + " wide, page " + std::to_string(page);

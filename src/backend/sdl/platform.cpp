@@ -895,7 +895,7 @@ bool Platform::Covered(const engine::DrawList& list, std::size_t command) {
   const int y0 = std::max(0, static_cast<int>(std::floor(b[1])) - 1);
   const int x1 = std::min(viewW_, static_cast<int>(std::ceil(b[2])) + 1);
   const int y1 = std::min(viewH_, static_cast<int>(std::ceil(b[3])) + 1);
-  if (x1 <= x0 || y1 <= y0) return false;  // outside the view: the other tests' matter
+  if (x1 <= x0 || y1 <= y0) return false;  // wholly outside the view: dropped anyway
   return std::any_of(covers_.begin(), covers_.end(), [&](const Cover& k) {
     return k.command > command && k.x0 <= x0 && k.y0 <= y0 && k.x1 >= x1 && k.y1 >= y1;
   });

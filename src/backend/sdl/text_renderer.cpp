@@ -493,7 +493,7 @@ bool TextRenderer::OutsideView(const engine::DrawCommand& c, int pixelSize, int 
     return false;
   int w = 0, h = 0, pad = 0;
   if (!BlockSize(c, pixelSize, wrapWidth, outline, hAlign, &w, &h, &pad)) return false;
-  const auto [x0, y0, x1, y1] = Covered(c, w, h, pad, pixelSize, hAlign, vAlign);
+  const auto [x0, y0, x1, y1] = PlacedBounds(c, w, h, pad, pixelSize, hAlign, vAlign);
   return x1 <= 0 || y1 <= 0 || x0 >= float(viewW_) || y0 >= float(viewH_);
 }
 
@@ -522,8 +522,8 @@ bool TextRenderer::BlockSize(const engine::DrawCommand& c, int pixelSize, int wr
   return true;
 }
 
-std::array<float, 4> TextRenderer::Covered(const engine::DrawCommand& c, int w, int h, int pad,
-                                           int pixelSize, int hAlign, int vAlign) {
+std::array<float, 4> TextRenderer::PlacedBounds(const engine::DrawCommand& c, int w, int h, int pad,
+                                                int pixelSize, int hAlign, int vAlign) {
   const SDL_FRect r = Placed(c, w, h, pad, hAlign, vAlign);
   const float shadow = c.style.shadow ? std::max(1.f, std::round(pixelSize * 0.05f)) : 0.f;
   float x0 = r.x, y0 = r.y, x1 = r.x + r.w + shadow, y1 = r.y + r.h + shadow;
@@ -554,7 +554,7 @@ bool TextRenderer::Extent(const engine::DrawCommand& c, std::array<float, 4>* ou
   const int hAlign = HAlign(c.style.align);
   int w = 0, h = 0, pad = 0;
   if (!BlockSize(c, pixelSize, TextWrapWidth(c), outline, hAlign, &w, &h, &pad)) return false;
-  *out = Covered(c, w, h, pad, pixelSize, hAlign, VAlign(c.style.align));
+  *out = PlacedBounds(c, w, h, pad, pixelSize, hAlign, VAlign(c.style.align));
   return true;
 }
 

@@ -110,8 +110,8 @@ class TextRenderer {
   // The size of the text's block and its outline; false without a font.
   bool BlockSize(const engine::DrawCommand& c, int pixelSize, int wrapWidth, int outline,
                  int hAlign, int* w, int* h, int* pad);
-  static std::array<float, 4> Covered(const engine::DrawCommand& c, int w, int h, int pad,
-                                      int pixelSize, int hAlign, int vAlign);
+  static std::array<float, 4> PlacedBounds(const engine::DrawCommand& c, int w, int h, int pad,
+                                           int pixelSize, int hAlign, int vAlign);
   void EvictTexts();
   void EvictFonts();
   void DropStaleTexts();
