@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,6 +73,9 @@ class TextRenderer {
   void BeginFrame(int viewW = 0, int viewH = 0);
   static constexpr std::uint64_t kStaleFrames = 120;
   void Draw(const engine::DrawCommand& command);
+  // The pixels a text command covers (x0, y0, x1, y1, its outline, shadow and turn included),
+  // laid out once, cheaply, when it is not made yet. False when there is nothing to draw.
+  bool Extent(const engine::DrawCommand& command, std::array<float, 4>* out);
   void DropTextures();  // the renderer lost its textures; they are made again on use
   // Bytes of text textures held: making a new one first releases the least recently drawn until
   // it fits, but never one drawn in this frame or the one before, so a screen whose labels pass
@@ -115,6 +119,11 @@ class TextRenderer {
                              int outline, int hAlign);
   bool OutsideView(const engine::DrawCommand& c, int pixelSize, int wrapWidth, int outline,
                    int hAlign, int vAlign);
+  // The size of the text's block and its outline; false without a font.
+  bool BlockSize(const engine::DrawCommand& c, int pixelSize, int wrapWidth, int outline,
+                 int hAlign, int* w, int* h, int* pad);
+  static std::array<float, 4> PlacedBounds(const engine::DrawCommand& c, int w, int h, int pad,
+                                           int pixelSize, int hAlign, int vAlign);
   void EvictTexts(std::size_t incoming);  // makes room for `incoming` bytes more
   void EvictFonts();
   void DropStaleTexts();
