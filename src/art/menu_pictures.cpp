@@ -193,7 +193,6 @@ Image MakeSoundButton(bool on) {
 // The big play plate of the ranked run; locked, the same plate in greys with a padlock.
 Image MakeRankedButton(bool locked) {
   const int W = 512, H = 168;
-  Canvas cv(W, H);
   const float s = 0.8f;
   const float m = 7, lipDepth = 10;
   const Rect box{m, m - 1, float(W) - m, float(H) - m - lipDepth};
@@ -205,21 +204,28 @@ Image MakeRankedButton(bool locked) {
   const Color a = locked ? greyA : green, b = locked ? greyB : cyan;
   const Paint fill = Paint::Linear({box.x0, 0}, {box.x1, 0},
                                    {{0, a.Lighter(0.1f)}, {0.5f, Mix(a, b, 0.5f)}, {1, b}});
-  PaintColourPlate(cv, plate, lip, box, s, fill, Mix(a, b, 0.5f));
-  // A soft glint on the gloss, a little light in a bright plate.
-  if (!locked) {
-    cv.Glow(Circle({box.x0 + 60, box.y0 + 20}, 2), kWhite.WithAlpha(0.9f), 14, Blend::Add);
-    cv.Fill(plate.Grown(-3).Outline(1.5f) & HalfPlane({box.x1, box.y0 + 40}, {box.x0, box.y0 + 40}),
-            kWhite.WithAlpha(0.35f));
-  } else {
-    const float k = box.Height() * 0.62f / 128.f;
-    const Vec2 at{box.x1 - box.Height() * 0.5f - 64 * k, box.Center().y - 64 * k};
-    const Shape lock = LockGlyph(Grid{at, k}).Baked();
-    cv.Fill(lock.Grown(3.5f), kOutline);
-    cv.Fill(lock, Paint::Linear({0, at.y + 20 * k}, {0, at.y + 116 * k}, Color::Hex(0xF2F4F8),
-                                Color::Hex(0xA9AFBB)));
-  }
-  return cv.ToImage(true);
+  const float k = box.Height() * 0.62f / 128.f;
+  const Vec2 at{box.x1 - box.Height() * 0.5f - 64 * k, box.Center().y - 64 * k};
+  const Shape lock = locked ? LockGlyph(Grid{at, k}).Baked() : Shape{};
+  // A band at a time (see PaintInBands): it is painted on the menu's return, while the screen
+  // before's pictures are still held.
+  return PaintInBands(
+      W, H,
+      [&](Canvas& cv) {
+        PaintColourPlate(cv, plate, lip, box, s, fill, Mix(a, b, 0.5f));
+        // A soft glint on the gloss, a little light in a bright plate.
+        if (!locked) {
+          cv.Glow(Circle({box.x0 + 60, box.y0 + 20}, 2), kWhite.WithAlpha(0.9f), 14, Blend::Add);
+          cv.Fill(plate.Grown(-3).Outline(1.5f) &
+                      HalfPlane({box.x1, box.y0 + 40}, {box.x0, box.y0 + 40}),
+                  kWhite.WithAlpha(0.35f));
+        } else {
+          cv.Fill(lock.Grown(3.5f), kOutline);
+          cv.Fill(lock, Paint::Linear({0, at.y + 20 * k}, {0, at.y + 116 * k}, Color::Hex(0xF2F4F8),
+                                      Color::Hex(0xA9AFBB)));
+        }
+      },
+      true, 64);
 }
 
 // ---- The easter egg ----

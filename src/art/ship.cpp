@@ -719,42 +719,69 @@ void KeepClearBorder(const ShipDesign& d, const Hull& h, float half, float flame
   }
 }
 
+// Rows per band of a ship sprite: a quarter of the 256 sprite, 256 KB of floats.
+constexpr int kShipBandRows = 64;
+
+// A ship laid out once in its area, then painted on any number of canvases: the bands of one
+// picture lay it out once.
+class LaidOutShip {
+ public:
+  LaidOutShip(const ShipDesign& design, const Rect& area)
+      : d_(AsPainted(design)),
+        h_(d_),
+        f_{area.Center(), std::min(area.Width(), area.Height()) / 2 * 0.96f},
+        parts_(BuildParts(d_, h_, f_)) {
+    const float half = std::min(area.Width(), area.Height()) / 2;
+    KeepClearBorder(d_, h_, half, flameLen_ + kFlameGlow, f_, parts_);
+    // Every part is painted several times (outline, fill, bevel, clips): sample each once.
+    for (Shape* part : {&parts_.hull, &parts_.wings, &parts_.fins, &parts_.nozzles})
+      *part = Local(*part);
+  }
+  LaidOutShip(const LaidOutShip&) = delete;  // its hull refers to its own design
+  LaidOutShip& operator=(const LaidOutShip&) = delete;
+
+  void Paint(Canvas& cv) const {
+    const float px = f_.s / 123.f;  // one pixel of the 256 design
+    const float ow = 3.2f * px * std::max(0.f, d_.outlineWidth);
+    const ShipPaint sp{cv, d_, h_, f_, parts_, px, ow, Vec2{-0.6f, -0.8f}};
+
+    // Back to front.
+    PaintFlames(sp, flameLen_, kFlameGlow);
+    PaintOutline(sp);
+    PaintWings(sp);
+    PaintFins(sp);
+    PaintNozzles(sp);
+    PaintHull(sp);
+    PaintBelly(sp);
+    // Under the canopy, which may overlap a crest; a hat is worn over it.
+    const bool hat = d_.topper == Topper::Pompom;
+    if (!hat) PaintTopper(cv, d_, h_, f_, px, sp.toLight);
+    PaintCockpit(sp);
+    if (hat) PaintTopper(cv, d_, h_, f_, px, sp.toLight);
+    PaintWingtipLights(sp);
+  }
+
+ private:
+  static constexpr float kFlameGlow = 0.06f;
+  const ShipDesign d_;
+  const Hull h_;
+  Frame f_;
+  Parts parts_;
+  const float flameLen_ = 0.28f * std::clamp(d_.engineSize, 0.7f, 1.3f);
+};
+
 }  // namespace
 
 void PaintShip(Canvas& cv, const ShipDesign& design, const Rect& area) {
-  const ShipDesign d = AsPainted(design);
-  const Hull h(d);
-  const float half = std::min(area.Width(), area.Height()) / 2;
-  Frame f{area.Center(), half * 0.96f};
-  Parts parts = BuildParts(d, h, f);
-  const float flameLen = 0.28f * std::clamp(d.engineSize, 0.7f, 1.3f), flameGlow = 0.06f;
-  KeepClearBorder(d, h, half, flameLen + flameGlow, f, parts);
-  // Every part is painted several times (outline, fill, bevel, clips): sample each once.
-  for (Shape* part : {&parts.hull, &parts.wings, &parts.fins, &parts.nozzles}) *part = Local(*part);
-  const float px = f.s / 123.f;  // one pixel of the 256 design
-  const float ow = 3.2f * px * std::max(0.f, d.outlineWidth);
-  const ShipPaint sp{cv, d, h, f, parts, px, ow, Vec2{-0.6f, -0.8f}};
-
-  // Back to front.
-  PaintFlames(sp, flameLen, flameGlow);
-  PaintOutline(sp);
-  PaintWings(sp);
-  PaintFins(sp);
-  PaintNozzles(sp);
-  PaintHull(sp);
-  PaintBelly(sp);
-  // Under the canopy, which may overlap a crest; a hat is worn over it.
-  const bool hat = d.topper == Topper::Pompom;
-  if (!hat) PaintTopper(cv, d, h, f, px, sp.toLight);
-  PaintCockpit(sp);
-  if (hat) PaintTopper(cv, d, h, f, px, sp.toLight);
-  PaintWingtipLights(sp);
+  LaidOutShip(design, area).Paint(cv);
 }
 
 Image MakeShip(const ShipDesign& design, int size) {
-  Canvas cv(size, size);
-  PaintShip(cv, design, Rect{0, 0, float(size), float(size)});
-  return cv.ToImage();
+  // A band at a time: the sprites of a shop page are painted while the screen before's are
+  // held, and a whole canvas of floats is four times the sprite.
+  const LaidOutShip ship(design, Rect{0, 0, float(size), float(size)});
+  return PaintInBands(
+      size, size, [&](Canvas& band) { ship.Paint(band); }, false, kShipBandRows);
 }
 
 }  // namespace art

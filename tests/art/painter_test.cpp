@@ -187,15 +187,17 @@ TEST(ArtPainter, PaintingInBandsGivesTheWholeCanvasPicture) {
 }
 
 // Painting in bands holds a band of floats at a time; a whole canvas holds four floats a byte.
+// The big pictures are painted so, and those a new screen asks for while the last one's are
+// still held: a shop page's ships, the menu's play plate.
 TEST(ArtPainter, BigPicturesArePaintedWithoutAWholeCanvasOfFloats) {
   struct Case {
     const char* name;
     double atMost;  // canvas bytes at the peak, per byte of the picture made
   };
-  const Case cases[] = {{"starfield", 0.5},
-                        {"help_page_move", 1.0},
-                        {"help_page_shoot", 1.0},
-                        {"help_page_powerups", 1.0}};
+  const Case cases[] = {{"starfield", 0.5},          {"help_page_move", 1.0},
+                        {"help_page_shoot", 1.0},    {"help_page_powerups", 1.0},
+                        {"Third Eye BB", 1.0},       {"Cometer PB underside", 1.0},
+                        {"ranked_button_open", 1.6}, {"ranked_button_locked", 1.6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // What a page pastes from the library is made first, with canvases of its own.
