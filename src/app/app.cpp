@@ -472,7 +472,8 @@ Session::FrameResult Session::Frame(bool forceDraw) {
     const auto ms = [](double s) { return static_cast<float>(s * 1000); };
     frameStats_.Add(
         {ms(std::chrono::duration<double>(end - begin).count()), ms(ThreadCpuSeconds() - cpuBegin),
-         ms(platform.LastRenderSeconds()), ms(platform.LastPresentSeconds())},
+         ms(platform.LastRenderSeconds()), ms(platform.LastPresentSeconds()),
+         ms(platform.LastUploadSeconds())},
         std::chrono::duration<double>(end - started_).count());
   }
   return FrameResult::Stepped;

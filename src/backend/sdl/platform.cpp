@@ -381,7 +381,7 @@ engine::Vec2 Platform::WindowPointToView(float x, float y) const {
 // ---- events ----
 
 bool Platform::PollEvents(engine::InputState& input) {
-  renderSeconds_ = presentSeconds_ = 0;
+  renderSeconds_ = presentSeconds_ = uploadSeconds_ = 0;
   input.BeginFrame();
   if (mixer_) mixer_->TakeMadeClips();
   SDL_Event e;
@@ -942,6 +942,7 @@ double SecondsSince(Uint64 start) {
 void Platform::Render(const engine::DrawList& list) {
   const Uint64 start = SDL_GetPerformanceCounter();
   UploadMadePictures();
+  uploadSeconds_ = SecondsSince(start);
   frameComplete_ = true;
   SDL_SetRenderTarget(renderer_, nullptr);
   const SDL_Rect view{viewX_, viewY_, std::max(1, viewW_), std::max(1, viewH_)};

@@ -96,6 +96,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // Seconds the last Render (its uploads included) and the last Present took, for --stats.
   double LastRenderSeconds() const { return renderSeconds_; }
   double LastPresentSeconds() const { return presentSeconds_; }
+  double LastUploadSeconds() const { return uploadSeconds_; }  // of the last Render
 
   void ToggleFullscreen();  // full screen at the desktop's resolution and back; no-op headless
   bool Fullscreen() const;
@@ -180,7 +181,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool frameDrawn_ = false;  // a frame is in the back buffer and not presented yet
   int drawnW_ = 0, drawnH_ = 0;
   long renderedFrames_ = 0;
-  double renderSeconds_ = 0, presentSeconds_ = 0;
+  double renderSeconds_ = 0, presentSeconds_ = 0, uploadSeconds_ = 0;
   bool frameComplete_ = true;    // every picture of the last frame was there
   engine::DrawList incomplete_;  // the last frame, when it was not
   bool headless_ = false;
