@@ -52,7 +52,7 @@ class FrameStats {
     int shown = 0;
     std::vector<float> wall, cpu;
     FrameSample worst;
-    double worstAt = 0;  // seconds into its showing
+    double worstAt = 0;    // seconds into its showing
     long firstFrames = 0;  // in the first seconds
     FrameSample firstWorst;
     double firstWorstAt = 0;
