@@ -303,6 +303,16 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   HoldGraphicsDriversForLeakReports();
 
   p->UpdateViewport();
+  // A window's first present is dear (X maps the window's pixels: about 12 ms at 1080 x 1920 in
+  // software): paid here, with a black frame, rather than by the first frame of the game. A
+  // page's canvas is shown by the browser when a frame ends, so it has no such cost.
+#ifndef __EMSCRIPTEN__
+  if (!o.headless) {
+    SDL_SetRenderDrawColor(p->renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(p->renderer_);
+    SDL_RenderPresent(p->renderer_);
+  }
+#endif
   p->text_ = TextRenderer::Create(p->renderer_, error);
   if (!p->text_) return nullptr;
   // Headless with no audio driver asked for, nothing would be heard: no device is opened and
