@@ -569,6 +569,37 @@ class PlatformText : public ::testing::Test {
 
 bool Lit(Pixel p) { return p.r > 128 && p.g > 128 && p.b > 128; }
 
+// A new screen's large texts are made over a few frames, each frame drawing those made so far;
+// once all are made the frame is the one drawn with every text at once, to the bit.
+TEST(PlatformTextFrames, ManyLargeTextsAreMadeOverFramesAndEndAsTheWholeFrame) {
+  engine::DrawList list;
+  list.clearColor = Color(0.1f, 0.1f, 0.2f);
+  engine::TextStyle st;
+  st.size = 110;
+  st.outline = 4;
+  st.outlineColor = Color(0.2f, 0.3f, 0.9f);
+  for (int i = 0; i < 8; ++i)
+    list.AddText("Label " + std::to_string(i), st, 10, 10 + 115.f * i, 520, 115, 0);
+  auto whole = OpenHeadless();
+  ASSERT_TRUE(whole);
+  whole->Render(list);
+  const Frame want = Capture(*whole, "whole.png");
+  ASSERT_GT(want.w, 0);
+
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  int frames = 0;
+  do {
+    p->Render(list);
+    ++frames;
+  } while (!p->FrameWhole() && frames < 50);
+  EXPECT_GE(frames, 2) << "made over more than one frame";
+  EXPECT_LT(frames, 50);
+  const Frame got = Capture(*p, "parts.png");
+  ASSERT_EQ(got.w, want.w);
+  EXPECT_TRUE(got.rgb == want.rgb);
+}
+
 TEST_F(PlatformText, NineAnchorsPlaceTheBlockInTheBox) {
   const int bx = 100, by = 100, bw = 340, bh = 200;
   for (int a = 0; a < 9; ++a) {

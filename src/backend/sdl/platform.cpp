@@ -993,12 +993,14 @@ void Platform::Render(const engine::DrawList& list) {
     SDL_RenderClear(renderer_);
   }
   text_->BeginFrame(view.w, view.h);
+  text_->SetWhole(drawWhole_);
   for (const auto& c : list.commands) {
     if (c.kind == engine::DrawCommand::Kind::Text)
       text_->Draw(c);
     else
       DrawTriangles(list, c);
   }
+  if (text_->Deferred()) frameComplete_ = false;
   frameDrawn_ = true;
   drawnW_ = view.w;
   drawnH_ = view.h;

@@ -93,7 +93,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // frame it does nothing. A headless program need never call it: nobody sees the window.
   void Present();
   bool FrameReadable() const { return frameDrawn_; }  // CapturePng has a frame to read
-  // The last frame drew all it was given: none of its pictures was still on its way.
+  // The last frame drew all it was given: none of its pictures or texts was left for later.
   bool FrameWhole() const { return frameComplete_; }
   // Seconds the last Render (its uploads included) and the last Present took, for --stats.
   double LastRenderSeconds() const { return renderSeconds_; }
@@ -189,7 +189,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   int drawnW_ = 0, drawnH_ = 0;
   long renderedFrames_ = 0;
   double renderSeconds_ = 0, presentSeconds_ = 0, uploadSeconds_ = 0;
-  bool frameComplete_ = true;    // every picture of the last frame was there
+  bool frameComplete_ = true;    // every picture and text of the last frame was there
   bool drawWhole_ = false;       // the frame is read: nothing is left for a later frame
   engine::DrawList incomplete_;  // the last frame, when it was not
   bool headless_ = false;

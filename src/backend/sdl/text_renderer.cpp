@@ -364,6 +364,8 @@ void TextRenderer::EvictFonts() {
 void TextRenderer::BeginFrame(int viewW, int viewH) {
   viewW_ = viewW;
   viewH_ = viewH;
+  madeBytes_ = 0;
+  deferred_ = false;
   ++frame_;
   if (frame_ % 30 == 0) DropStaleTexts();
 }
@@ -539,6 +541,10 @@ TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelS
     it->second.lastUsed = frame_;
     return &it->second;
   }
+  if (!whole_ && madeBytes_ >= kMadeBytesPerFrame) {
+    deferred_ = true;
+    return nullptr;
+  }
   EvictTexts();  // before the insertion, so that the new entry is never the one evicted
   TextEntry e;
   e.lastUsed = frame_;
@@ -548,6 +554,7 @@ TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelS
     return nullptr;
   }
   textBytes_ += e.bytes;
+  madeBytes_ += e.bytes;
   return &texts_.emplace(std::move(key), e).first->second;
 }
 

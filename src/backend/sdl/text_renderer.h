@@ -72,6 +72,12 @@ class TextRenderer {
   void BeginFrame(int viewW = 0, int viewH = 0);
   static constexpr std::uint64_t kStaleFrames = 120;
   void Draw(const engine::DrawCommand& command);
+  // A new screen's texts are made a few a frame: once a frame has made kMadeBytesPerFrame of
+  // text textures, the texts not made yet wait for the next frame (unless `whole`: a frame that
+  // is read is drawn with every text). Deferred: the last frame left some.
+  static constexpr std::size_t kMadeBytesPerFrame = std::size_t(2) << 20;
+  void SetWhole(bool whole) { whole_ = whole; }
+  bool Deferred() const { return deferred_; }
   void DropTextures();  // the renderer lost its textures; they are made again on use
   std::size_t CachedTexts() const { return texts_.size(); }
   std::size_t LaidOutTexts() const { return laidOut_.size(); }  // out of view, sizes only
@@ -119,6 +125,8 @@ class TextRenderer {
   };
   std::unordered_map<std::string, LaidOut> laidOut_;
   std::size_t textBytes_ = 0;
+  std::size_t madeBytes_ = 0;  // in this frame
+  bool whole_ = false, deferred_ = false;
   std::uint64_t frame_ = 0;
   int viewW_ = 0, viewH_ = 0;
   int maxTextureW_ = 0, maxTextureH_ = 0;  // 0 = no limit
