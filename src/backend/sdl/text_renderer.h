@@ -75,7 +75,7 @@ class TextRenderer {
   // A new screen's texts are made a few a frame: once a frame has made kMadeBytesPerFrame of
   // text textures, the texts not made yet wait for the next frame (unless `whole`: a frame that
   // is read is drawn with every text). Deferred: the last frame left some.
-  static constexpr std::size_t kMadeBytesPerFrame = std::size_t(2) << 20;
+  static constexpr std::size_t kMadeBytesPerFrame = std::size_t(1) << 20;
   void SetWhole(bool whole) { whole_ = whole; }
   bool Deferred() const { return deferred_; }
   void DropTextures();  // the renderer lost its textures; they are made again on use
