@@ -10,12 +10,6 @@
 #include <optional>
 #include <thread>
 
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 #include "backend_fixture.h"
 #include "engine/draw_list.h"
 
@@ -30,15 +24,6 @@ void Quad(engine::DrawList& list, const std::string& picture, engine::BlendMode 
           float v1 = 1) {
   const Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
   list.AddQuad(picture, blend, corners, color, u0, v0, u1, v1);
-}
-
-// The calling thread's nice value (0 where threads have none of their own).
-int ThreadNice() {
-#ifdef __linux__
-  return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
-#else
-  return 0;
-#endif
 }
 
 bool Near(Pixel p, Pixel want, int tolerance = 6) {
@@ -380,13 +365,10 @@ TEST(PlatformDrawing, ABackdropPastTheEdgesByFractionsCoversTheView) {
   }
 }
 
-// Off the frame, and below it: the worker gives way to the frame's thread on a busy machine.
 TEST(PlatformDrawing, PicturesAreMadeOffTheFrameAndAFrameThatIsReadIsWhole) {
   std::atomic<std::thread::id> madeOn{};
-  std::atomic<int> madeAtNice{-100};
-  art::RegisterPicture("backend_test.worker_made", [&madeOn, &madeAtNice] {
+  art::RegisterPicture("backend_test.worker_made", [&madeOn] {
     madeOn = std::this_thread::get_id();
-    madeAtNice = ThreadNice();
     art::Image img;
     img.width = img.height = 2;
     img.rgba.assign(16, 255);  // opaque white
@@ -401,9 +383,6 @@ TEST(PlatformDrawing, PicturesAreMadeOffTheFrameAndAFrameThatIsReadIsWhole) {
   EXPECT_EQ(p->PictureCounts().held, 0) << "the frame waited for its picture";
   const Frame f = Capture(*p);
   EXPECT_NE(madeOn.load(), std::this_thread::get_id()) << "made on the frame's thread";
-#ifdef __linux__
-  EXPECT_GT(madeAtNice.load(), ThreadNice()) << "made at the frame's priority";
-#endif
   EXPECT_EQ(p->PictureCounts().made, 1);
   EXPECT_TRUE(Near(f.At(50, 50), {255, 255, 255})) << "the capture is of the whole frame";
   EXPECT_TRUE(Near(f.At(300, 300), {0, 0, 255}));

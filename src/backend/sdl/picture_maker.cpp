@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "backend/sdl/thread_priority.h"
-
 namespace backend::sdl {
 
 // In place: only transparent pixels change, and only their colour, so what a pixel reads of its
@@ -116,7 +114,6 @@ long PictureMaker::Dropped() const {
 }
 
 void PictureMaker::Work() {
-  LowerThisThreadsPriority();  // and that of the painter's threads it starts
   std::unique_lock lock(mu_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });

@@ -6,7 +6,6 @@
 
 #include "art/library.h"
 #include "backend/sdl/clip_convert.h"
-#include "backend/sdl/thread_priority.h"
 
 namespace backend::sdl {
 
@@ -63,7 +62,6 @@ void SoundMaker::WaitAll() {
 }
 
 void SoundMaker::Work() {
-  LowerThisThreadsPriority();
   std::unique_lock lock(mu_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
