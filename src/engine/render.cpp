@@ -79,33 +79,39 @@ const DrawList& World::BuildDrawList() {
     toPx.tx = sw * 0.5f - c.x * ppu;
     toPx.ty = sh * 0.5f + c.y * ppu;
 
-    struct Item {
-      int order;
-      float z;
-      unsigned long id;
-      Component* c;
-    };
-    std::vector<Item> items;
-    for (Component* comp : components_) {
+    // The two kinds from their own lists: a screen of UI elements has thousands of components
+    // that are neither.
+    std::vector<DrawItem>& items = drawItems_;
+    items.clear();
+    for (Component* comp : ComponentsOf<SpriteRenderer>()) {
       GameObject& o = comp->gameObject();
       if (!comp->enabled || !o.activeInHierarchy()) continue;
-      if (auto* sr = dynamic_cast<SpriteRenderer*>(comp))
-        items.push_back({sr->sortingOrder, o.Position().z, o.id(), comp});
-      else if (auto* ps = dynamic_cast<ParticleSystem*>(comp);
-               ps && !o.Root().GetComponent<Canvas>())
-        items.push_back({ps->sortingOrder, o.Position().z, o.id(), comp});
+      items.push_back({static_cast<SpriteRenderer*>(comp)->sortingOrder, o.Position().z, o.id(),
+                       comp, nullptr});
     }
-    // Lower sorting order first; within one, farther (larger z) first; then creation order.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    for (Component* comp : ComponentsOf<ParticleSystem>()) {
+      GameObject& o = comp->gameObject();
+      if (!comp->enabled || !o.activeInHierarchy() || o.Root().GetComponent<Canvas>()) continue;
+      auto* ps = static_cast<ParticleSystem*>(comp);
+      items.push_back({ps->sortingOrder, o.Position().z, o.id(), comp, ps});
+    }
+    // Lower sorting order first; within one, farther (larger z) first; then creation order (on
+    // one object, the order of its components).
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
       if (a.order != b.order) return a.order < b.order;
       if (a.z != b.z) return a.z > b.z;
-      return a.id < b.id;
+      if (a.id != b.id) return a.id < b.id;
+      const auto& all = a.c->gameObject().components();
+      const auto slot = [&all](const Component* c) {
+        return std::find_if(all.begin(), all.end(), [c](const auto& p) { return p.get() == c; });
+      };
+      return slot(a.c) < slot(b.c);
     });
-    for (auto& it : items) {
-      if (auto* sr = dynamic_cast<SpriteRenderer*>(it.c))
-        EmitSprite(drawList_, *sr, toPx);
+    for (const DrawItem& it : items) {
+      if (it.particles)
+        it.particles->AppendDraw(drawList_, toPx, ppu);
       else
-        static_cast<ParticleSystem*>(it.c)->AppendDraw(drawList_, toPx, ppu);
+        EmitSprite(drawList_, *static_cast<SpriteRenderer*>(it.c), toPx);
     }
   }
   ui_->Draw(drawList_);

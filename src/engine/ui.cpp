@@ -101,6 +101,7 @@ struct Frame {
   float alpha = 1;
   bool blocks = true;
   bool interactable = true;
+  bool drawsWithin = false;  // the element's RectTransform::drawsWithin
 };
 
 Frame ChildFrame(const Frame& parent, const GameObject& o) {
@@ -115,6 +116,7 @@ Frame ChildFrame(const Frame& parent, const GameObject& o) {
     const Vec2 refMax{pr.x + rt->anchorMax.x * pr.w, pr.y + rt->anchorMax.y * pr.h};
     size = refMax - refMin + rt->sizeDelta;
     pivot = rt->pivot;
+    f.drawsWithin = rt->drawsWithin;
     pivotPos = {refMin.x + (refMax.x - refMin.x) * pivot.x,
                 refMin.y + (refMax.y - refMin.y) * pivot.y};
   } else {
@@ -148,11 +150,8 @@ struct PixelMap {
 };
 
 std::vector<Canvas*> SortedCanvases(const World& world) {
-  std::vector<Canvas*> out;
-  for (Component* c : world.AllComponents())
-    if (auto* cv = dynamic_cast<Canvas*>(c);
-        cv && c->gameObject().activeInHierarchy() && !c->gameObject().parent())
-      out.push_back(cv);
+  std::vector<Canvas*> out = world.FindObjectsOfType<Canvas>();
+  std::erase_if(out, [](const Canvas* c) { return c->gameObject().parent() != nullptr; });
   std::stable_sort(out.begin(), out.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
@@ -275,11 +274,27 @@ void EmitText(DrawList& list, const Text& txt, const Frame& f, const PixelMap& p
   list.AddText(txt.text, style, centre.x - w * 0.5f, centre.y - h * 0.5f, w, h, rotation);
 }
 
+// The visit says whether to go on below the element.
 template <class Visit>
 void Walk(const GameObject& o, const Frame& f, Visit& visit) {
-  visit(o, f);
+  if (!visit(o, f)) return;
   for (GameObject* ch : o.children())
     if (ch->activeInHierarchy()) Walk(*ch, ChildFrame(f, *ch), visit);
+}
+
+// The element's rectangle lies wholly outside the canvas of this size (in canvas units).
+bool OutsideCanvas(const Frame& f, Vec2 size) {
+  const Rect& r = f.rect;
+  const Vec2 c[4] = {f.m.Apply({r.x, r.y}), f.m.Apply({r.x + r.w, r.y}),
+                     f.m.Apply({r.x + r.w, r.y + r.h}), f.m.Apply({r.x, r.y + r.h})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec2& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return x1 <= 0 || y1 <= 0 || x0 >= size.x || y0 >= size.y;
 }
 
 }  // namespace
@@ -313,6 +328,8 @@ void UiSystem::Collect(std::vector<Target>* targets, DrawList* list) const {
     const PixelMap px{canvas->ScaleFor(screen.width, screen.height),
                       static_cast<float>(screen.height)};
     auto visit = [&](const GameObject& o, const Frame& f) {
+      // Drawing only: what takes the pointer and the focus is found as before.
+      if (!targets && f.drawsWithin && OutsideCanvas(f, size)) return false;
       for (auto& c : o.components()) {
         if (!c->enabled) continue;
         if (auto* img = dynamic_cast<Image*>(c.get())) {
@@ -344,6 +361,7 @@ void UiSystem::Collect(std::vector<Target>* targets, DrawList* list) const {
           }
         }
       }
+      return true;
     };
     Walk(canvas->gameObject(), RootFrame(size), visit);
   }

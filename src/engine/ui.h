@@ -48,6 +48,10 @@ class RectTransform final : public Component {
   Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};  // fractions of the parent's rectangle
   Vec2 pivot{0.5f, 0.5f};                             // fraction of its own rectangle
   Vec2 sizeDelta{100, 100};  // its size, plus the anchors' span of the parent when stretched
+  // What this element and everything below it draw lies within its rectangle (a card and what
+  // is on it): while the rectangle is wholly outside the canvas, the canvas does not draw the
+  // subtree. Its components still run, and its buttons still take the pointer and the focus.
+  bool drawsWithin = false;
 
   // Anchors and pivot together: a corner, an edge, the centre, or stretched over the parent.
   void SetAnchor(Anchor anchor);

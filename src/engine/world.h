@@ -23,6 +23,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Camera;
+class ParticleSystem;
 class UiSystem;
 
 // The four ways of loading a scene, numbered as the game's callers number them.
@@ -226,6 +227,14 @@ class World {
   bool drawRequested_ = false;
   bool drewLastFrame_ = false;
   DrawList drawList_;
+  struct DrawItem {  // a sprite or particle system in drawing order
+    int order;
+    float z;
+    unsigned long id;
+    Component* c;
+    ParticleSystem* particles;  // or null: a sprite
+  };
+  std::vector<DrawItem> drawItems_;
 
   std::unordered_map<std::string, SceneBuilder> builders_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; [0] is the survivors' scene

@@ -72,6 +72,10 @@ engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& p
   return kit::AddLabel(o, text, fontSize, color, bold);
 }
 
+// Everything on a card (a section's title, an upgrade's row) lies on it: off the screen, beside
+// the page shown or scrolled away, none of it is drawn.
+void DrawsWithin(GameObject& o) { o.GetComponent<engine::RectTransform>()->drawsWithin = true; }
+
 // A fine rule over the price, on the background so that a cover hides it.
 void Rule(engine::Scene& scene, GameObject& background) {
   kit::AddImage(
@@ -95,6 +99,7 @@ CardParts CardBase(engine::Scene& scene, GameObject& parent, Vec2 at, const std:
                    const std::string& price, const std::string& picture, Vec2 pictureSize) {
   CardParts p{};
   p.card = &kit::UiElement(scene, name, parent, Anchor::Top, at, {kCardW, kCardH});
+  DrawsWithin(*p.card);
   // The panel on the card itself; child 0, the card's face, a white plate inset clear of the
   // panel's border, takes the state's tint: clear for sale, a wash of colour once owned.
   kit::AddImage(*p.card, "panel", Color::White()).sliceUnits = kit::kPanelCorner;
@@ -257,6 +262,7 @@ GameObject& SantaCard(const Kit& k, GameObject& parent, Vec2 at, const shop::Ski
 GameObject& SectionTitle(engine::Scene& scene, GameObject& parent, float y,
                          const std::string& title, const std::string& note) {
   GameObject& o = kit::UiElement(scene, "Section", parent, Anchor::Top, {0, y}, {1000, 100});
+  DrawsWithin(o);
   auto& t = Label(scene, "Title", o, Anchor::Left, {20, 0}, {600, 80}, title, 50, kit::kHeadingText,
                   true);
   t.align = engine::TextAlign::Left;
@@ -411,6 +417,7 @@ Page UpgradePage(const Kit& k, GameObject& strip) {
   for (const UpgradeRow& r : rows) {
     GameObject& row = kit::UiElement(scene, r.tag, *p.content, Anchor::Top, {0, y}, {990, 260});
     row.SetTag(r.tag);
+    DrawsWithin(row);
     kit::AddCard(scene, row, kCardTint);
     // Icon, then the title and level (the longest title, "Shockwave rockets", is about 390
     // wide), then the button, each clear of the next.

@@ -88,6 +88,38 @@ TEST(PlatformDrawing, QuadsLandWhereTheListPutsThem) {
   EXPECT_EQ(log.CountContaining("backend_test.none"), 1) << "a missing picture is logged once";
 }
 
+// Flat rectangles of one command over a picture: an opaque one gives its colour exactly, and one
+// see-through after it in the same command still blends.
+TEST(PlatformDrawing, OpaqueFlatRectanglesCoverAndSeeThroughOnesStillBlend) {
+  RegisterFixtures();
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  engine::DrawList list;
+  const auto alpha = engine::BlendMode::Alpha;
+  Quad(list, "backend_test.halves", alpha, 0, 0, 540, 400, Color::White());  // green | blue
+  Quad(list, "", alpha, 20, 20, 100, 100, Color::Rgba255(200, 30, 90));
+  Quad(list, "", alpha, 140, 20, 100, 100, Color(1, 1, 1, 0.5f));
+  Quad(list, "", alpha, 300, 20, 100, 100, Color::Rgba255(16, 20, 48));
+  Quad(list, "", alpha, 420, 20, 100, 100, Color(0, 0, 0, 0.5f));
+  ASSERT_EQ(list.commands.size(), 2u);
+  p->Render(list);
+  const Frame f = Capture(*p);
+  ASSERT_EQ(f.w, 540);
+  struct Probe {
+    const char* what;
+    int x, y;
+    Pixel want;
+    int tolerance;
+  };
+  for (const Probe& pr : {Probe{"opaque over green", 70, 70, {200, 30, 90}, 0},
+                          Probe{"half white over green", 190, 70, {128, 255, 128}, 2},
+                          Probe{"opaque over blue", 350, 70, {16, 20, 48}, 0},
+                          Probe{"half black over blue", 470, 70, {0, 0, 128}, 2},
+                          Probe{"the picture under none of them", 400, 300, {0, 0, 255}, 0}})
+    EXPECT_TRUE(Near(f.At(pr.x, pr.y), pr.want, pr.tolerance))
+        << pr.what << ": " << Str(f.At(pr.x, pr.y)) << " want " << Str(pr.want);
+}
+
 TEST(PlatformDrawing, TransparentPixelsDoNotDarkenFilteredEdges) {
   RegisterFixtures();
   auto p = OpenHeadless();
@@ -312,6 +344,53 @@ TEST(PlatformDrawing, PicturesDrawnWhollyOutsideTheViewAreNotMade) {
     p = OpenHeadless();
     ASSERT_TRUE(p);
   }
+}
+
+// A screen's header and footer bars drawn last over a backdrop and what scrolls under them: what
+// they cover wholly is not drawn (its picture not even made), and every pixel of the frame is
+// what it is when all of it is drawn.
+TEST(PlatformDrawing, WhatLaterOpaqueBarsCoverIsLeftUndrawnAndTheFrameIsTheSame) {
+  RegisterFixtures();
+  const auto alpha = engine::BlendMode::Alpha;
+  const Color bar = Color::Rgba255(16, 20, 48);
+  struct Drawn {
+    Frame frame;
+    long made;
+  };
+  const auto draw = [&](bool bars, bool covered) {
+    auto p = OpenHeadless();
+    EXPECT_TRUE(p);
+    if (!p) return Drawn{};
+    engine::DrawList list;
+    list.clearColor = Color(1, 0, 0);
+    Quad(list, "backend_test.halves", alpha, 0, 0, 540, 960, Color::White(), 0.3f, 0, 1.3f, 1);
+    if (covered) Quad(list, "backend_test.edge", alpha, 100, 20, 50, 50, Color::White());
+    Quad(list, "", alpha, 20, 800, 300, 100, Color(1, 1, 1, 0.5f));  // passes under the footer
+    Quad(list, "", alpha, 20.5f, 60.25f, 200, 100, Color(1, 1, 0, 0.5f));  // and the header
+    if (bars) {
+      Quad(list, "", alpha, 0, 0, 540, 120, bar);
+      Quad(list, "", alpha, 0, 860, 540, 100, bar);
+      Quad(list, "", alpha, 200.5f, 400.5f, 100.7f, 50.3f, bar);  // not across: covers nothing
+    }
+    p->Render(list);
+    Drawn d{Capture(*p), p->PictureCounts().made};
+    return d;
+  };
+  const Drawn whole = draw(false, true), barred = draw(true, true), without = draw(true, false);
+  ASSERT_EQ(barred.frame.w, 540);
+  ASSERT_EQ(whole.frame.w, 540);
+  EXPECT_EQ(whole.made, 2);
+  EXPECT_EQ(barred.made, 1) << "the picture under the header is not made";
+  EXPECT_EQ(barred.frame.rgb, without.frame.rgb);
+  int differ = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 540; ++x) {
+      if (x >= 200 && x <= 301 && y >= 400 && y <= 451) continue;  // the small bar, to its edges
+      const Pixel got = barred.frame.At(x, y);
+      const Pixel want = y < 120 || y >= 860 ? Pixel{16, 20, 48} : whole.frame.At(x, y);
+      differ += got.r != want.r || got.g != want.g || got.b != want.b;
+    }
+  EXPECT_EQ(differ, 0) << "pixels unlike the frame drawn whole";
 }
 
 TEST(PlatformDrawing, AFullScreenBackdropScrolledByHalfShowsItsTwoHalvesSwapped) {

@@ -1,4 +1,5 @@
-// The UI canvas: fitting and anchors, fill amounts, clicks on the topmost button; the back key.
+// The UI canvas: fitting and anchors, fill amounts, clicks on the topmost button, what lies off
+// the canvas; the back key.
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -271,6 +272,119 @@ TEST_F(UiTest, StretchedElementCoversItsParentWhateverTheScreen) {
   EXPECT_NEAR(corners[0].y, 0, 0.01);
   EXPECT_NEAR(corners[2].x, 720, 0.01);
   EXPECT_NEAR(corners[2].y, 1600, 0.01);
+}
+
+// ---- what lies off the canvas ----
+
+// A strip of cards, each drawing within its rectangle (a plate, a picture, a label and a button
+// covering it), as a shop's pages beside each other. The canvas is the screen: 1080 x 1920 units.
+class OffCanvasTest : public UiTest {
+ protected:
+  OffCanvasTest() {
+    world.Screen() = {1080, 1920};
+    strip = &Element(MakeCanvas(), "strip", {0, 0}, {1080, 1920});
+  }
+  GameObject& Card(std::string name, Vec2 at) {
+    GameObject& card = Element(*strip, name, at, {300, 400});
+    card.GetComponent<engine::RectTransform>()->drawsWithin = true;
+    card.AddComponent<engine::Image>().picture = name + "-plate";
+    Element(card, "picture", {0, 50}, {200, 200}).AddComponent<engine::Image>().picture =
+        name + "-picture";
+    Element(card, "label", {0, -150}, {280, 60}).AddComponent<engine::Text>().text = name;
+    int unused = 0;
+    ButtonOn(Element(card, "buy", {0, 0}, {300, 400}), unused);
+    return card;
+  }
+  // The pictures and labels of the last frame drawn.
+  std::vector<std::string> Drawn() {
+    StepFrames(1);
+    std::vector<std::string> out;
+    for (const auto& c : render.last.commands)
+      if (!c.picture.empty() || !c.text.empty()) out.push_back(c.picture + c.text);
+    return out;
+  }
+  std::vector<std::string> FocusNames() {
+    std::vector<std::string> names;
+    for (engine::Button* b : world.Ui().FocusOrder())
+      names.push_back(b->gameObject().parent()->name);
+    return names;
+  }
+  GameObject* strip;
+};
+
+TEST_F(OffCanvasTest, ACardWhollyOffTheCanvasDrawsNothingAndOneOverTheEdgeDrawsWhole) {
+  const std::vector<std::string> whole = {"c-plate", "c-picture", "c"};
+  struct Case {
+    const char* where;
+    Vec2 at;
+    bool drawn;
+  };
+  const Case cases[] = {{"centre", {0, 0}, true},
+                        {"beside, the next page", {1080, 0}, false},
+                        {"a unit over the right edge", {540 + 150 - 1, 0}, true},
+                        {"just past the right edge", {540 + 150, 0}, false},
+                        {"a unit over the left edge", {-540 - 150 + 1, 0}, true},
+                        {"just past the left edge", {-540 - 150, 0}, false},
+                        {"a unit over the bottom", {0, -960 - 200 + 1}, true},
+                        {"scrolled below the screen", {0, -960 - 200 - 40}, false},
+                        {"scrolled above it", {0, 960 + 200 + 40}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    GameObject& card = Card("c", c.at);
+    EXPECT_EQ(Drawn(), c.drawn ? whole : std::vector<std::string>{});
+    // Without the promise the same card is drawn wherever it is, and the backend drops it.
+    card.GetComponent<engine::RectTransform>()->drawsWithin = false;
+    EXPECT_EQ(Drawn(), whole);
+    world.Destroy(card);
+    StepFrames(1);
+  }
+}
+
+TEST_F(OffCanvasTest, ACardTurnedOffTheCanvasIsNotDrawnWhateverItsTurn) {
+  // The rectangle's turned corners decide: turned a quarter about its centre, a card 300 wide
+  // and 400 tall just past the edge when upright reaches 50 units back onto the canvas.
+  GameObject& card = Card("c", {540 + 160, 0});
+  EXPECT_TRUE(Drawn().empty());
+  card.transform.localEulerAngles.z = 90;
+  EXPECT_EQ(Drawn().size(), 3u);
+}
+
+TEST_F(OffCanvasTest, ACardScrolledBackIntoViewIsDrawnAgainAndItsComponentsNeverStop) {
+  GameObject& card = Card("c", {1080, 0});
+  Record(*card.Find("picture"));
+  StepFrames(1);
+  log.clear();
+  EXPECT_TRUE(Drawn().empty());
+  for (float x : {600.f, 300.f, 0.f}) {  // a page sliding in: the card's centre from the screen's
+    strip->transform.localPosition.x = -1080 + x;
+    EXPECT_EQ(Drawn().size(), 3u) << x;
+  }
+  strip->transform.localPosition.x = -2160;  // and out on the other side
+  EXPECT_TRUE(Drawn().empty());
+  // Off the canvas or not, its components had every frame's calls.
+  EXPECT_EQ(Count(log, "picture.Update"), 5);
+  EXPECT_EQ(Count(log, "picture.LateUpdate"), 5);
+}
+
+TEST_F(OffCanvasTest, PointerAndFocusFindTheSameButtonsAsWithoutThePromise) {
+  // On the canvas, over its edge, and beside it: the buttons found, pressed and focused are
+  // those of the same layout drawn whole.
+  std::vector<GameObject*> cards = {&Card("a", {-200, 500}), &Card("b", {200, 500}),
+                                    &Card("edge", {500, -300}), &Card("beside", {1080, 0}),
+                                    &Card("below", {0, -1300})};
+  const auto found = [&] {
+    std::vector<std::string> hits;
+    for (Vec2 px : {Vec2{340, 1460}, Vec2{740, 1460}, Vec2{1070, 660}, Vec2{540, 960}})
+      if (GameObject* hit = world.Ui().RaycastTop(px)) hits.push_back(hit->parent()->name);
+    return std::pair{hits, FocusNames()};
+  };
+  StepFrames(1);
+  const auto promised = found();
+  for (GameObject* c : cards) c->GetComponent<engine::RectTransform>()->drawsWithin = false;
+  StepFrames(1);
+  EXPECT_EQ(promised, found());
+  EXPECT_EQ(promised.first, (std::vector<std::string>{"a", "b", "edge"}));
+  EXPECT_EQ(promised.second, (std::vector<std::string>{"a", "b", "edge"}));
 }
 
 // ---- the back key ----

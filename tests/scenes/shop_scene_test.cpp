@@ -357,7 +357,10 @@ TEST_F(ShopScene, AWonPrizeShipShowsUncoveredAndEquips) {
 TEST_F(ShopScene, SantaWaitsForTwentyCandiesAndIsGrantedWhenTheShopOpens) {
   SyncedVariables::ChristmasQuest = 19;
   Open();
-  EXPECT_TRUE(Drawn("19 / 20"));
+  // Its card, on the second page, counts the candies where the price stands.
+  EXPECT_TRUE(PartShown("Santa", shop::kCardPrice));
+  EXPECT_EQ(Card("Santa").GetChild(shop::kCardPrice)->GetComponent<engine::Text>()->text,
+            "19 / 20");
   Press("Santa");
   EXPECT_NE(Settings().GetString(keys::SelectedSpaceship), "Santa");
   EXPECT_EQ(SyncedVariables::GetFlag("Santa"), 0);
@@ -581,6 +584,83 @@ TEST_F(ShopScene, TheArrowsTurnThePagesAndStopAtTheEnds) {
   Frames(30);
   EXPECT_EQ(Swiper().currentPage, 3);
   EXPECT_TRUE(Shown("RightArrow"));
+}
+
+// The cards, section titles and upgrade rows promise that they draw within their rectangles:
+// on each page, at rest and all through a turn, scrolled, on a short and a tall screen, what
+// the screen shows is the same as when every element is drawn, and the rest is left out.
+TEST_F(ShopScene, WhatTheCardsLeaveOutIsAllOffTheScreen) {
+  Open();
+  std::vector<engine::RectTransform*> promised;
+  for (engine::RectTransform* rt : world_->FindObjectsOfType<engine::RectTransform>())
+    if (rt->drawsWithin) promised.push_back(rt);
+  ASSERT_GT(promised.size(), 100u);  // every card of the four pages, and more
+  // Each label and each quad of a picture that reaches onto the screen, in drawing order (how
+  // the quads fall into commands may differ: neighbours left out no longer separate them).
+  const auto onScreen = [&](long* all) {
+    const engine::DrawList& list = world_->BuildDrawList();
+    const float w = float(world_->Screen().width), h = float(world_->Screen().height);
+    std::vector<std::string> out;
+    *all = static_cast<long>(list.vertices.size());
+    const auto add = [&](std::string what, float x0, float y0, float x1, float y1) {
+      if (x1 > 0 && y1 > 0 && x0 < w && y0 < h) out.push_back(std::move(what));
+    };
+    for (const engine::DrawCommand& c : list.commands) {
+      if (c.kind == engine::DrawCommand::Kind::Text) {
+        add(c.text + " " + std::to_string(c.boxX) + "," + std::to_string(c.boxY), c.boxX, c.boxY,
+            c.boxX + c.boxW, c.boxY + c.boxH);
+        continue;
+      }
+      for (int q = c.firstVertex; q < c.firstVertex + c.vertexCount; q += 3) {
+        std::string what = c.picture;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int i = q; i < q + 3; ++i) {
+          const engine::Vertex& v = list.vertices[size_t(i)];
+          x0 = std::min(x0, v.position.x);
+          x1 = std::max(x1, v.position.x);
+          y0 = std::min(y0, v.position.y);
+          y1 = std::max(y1, v.position.y);
+          what += " " + std::to_string(v.position.x) + "," + std::to_string(v.position.y);
+        }
+        add(what, x0, y0, x1, y1);
+      }
+    }
+    return out;
+  };
+  const auto compare = [&](const std::string& where) {
+    SCOPED_TRACE(where);
+    long culled = 0, whole = 0;
+    Frames(1);
+    const auto shown = onScreen(&culled);
+    for (engine::RectTransform* rt : promised) rt->drawsWithin = false;
+    const auto everything = onScreen(&whole);  // the same frame, drawn whole
+    for (engine::RectTransform* rt : promised) rt->drawsWithin = true;
+    const auto differ =
+        std::mismatch(shown.begin(), shown.end(), everything.begin(), everything.end());
+    EXPECT_TRUE(differ.first == shown.end() && differ.second == everything.end())
+        << (differ.first == shown.end() ? "" : *differ.first) << "\n\ndrawn whole:\n"
+        << (differ.second == everything.end() ? "" : *differ.second);
+    EXPECT_LT(culled * 2, whole);  // most of the strip is off the screen: its vertices
+  };
+  for (engine::ScreenInfo screen :
+       {engine::ScreenInfo{1080, 1920}, engine::ScreenInfo{540, 1200}}) {
+    world_->Screen() = screen;
+    for (int page = 1; page <= 4; ++page) {
+      const std::string at = std::to_string(screen.width) + " wide, page " + std::to_string(page);
+      compare(at);
+      Swiper().pageScrollers[size_t(page) - 1]->Scroll(700);
+      compare(at + ", scrolled");
+      Swiper().pageScrollers[size_t(page) - 1]->Scroll(-700);
+      Swiper().NextPage();
+      for (int frame = 1; frame <= 24; frame += 2) {  // each card's edges sweep over the screen's
+        compare(at + ", turning, frame " + std::to_string(frame));
+        Frames(1);
+      }
+      Frames(10);
+    }
+    while (Swiper().currentPage > 1) Swiper().PreviousPage();
+    Frames(30);
+  }
 }
 
 TEST_F(ShopScene, TheMouseWheelScrollsThePageInViewWithinItsBounds) {

@@ -840,14 +840,94 @@ bool Platform::FillPlainQuads(const engine::DrawCommand& c, const engine::Vertex
     if (!q) return false;
     quads.push_back(*q);
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (const PlainQuad& q : quads) {
     const engine::Color& k = q.color;
+    // An opaque one (a screen's header bar) blended gives its own colour at every pixel, which a
+    // plain fill writes several times faster.
+    SDL_SetRenderDrawBlendMode(renderer_, k.A8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, k.R8(), k.G8(), k.B8(), k.A8());
     const SDL_FRect r{q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0};
     SDL_RenderFillRectF(renderer_, &r);
   }
   return true;
+}
+
+void Platform::FindCovers(const engine::DrawList& list) {
+  covers_.clear();
+  if (!software_) return;  // a graphics device fills without counting the pixels
+  for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    const engine::DrawCommand& c = list.commands[i];
+    const long long first = c.firstVertex, count = c.vertexCount;
+    if (c.kind != engine::DrawCommand::Kind::Triangles || !c.picture.empty() ||
+        c.blend != engine::BlendMode::Alpha || count <= 0 || count % 6 != 0 || first < 0 ||
+        first + count > static_cast<long long>(list.vertices.size()))
+      continue;
+    // FillPlainQuads' rectangles, and only when it fills them all.
+    const engine::Vertex* v = list.vertices.data() + first;
+    std::vector<PlainQuad>& quads = pictures_->quads;
+    quads.clear();
+    for (long long q = 0; q < count; q += 6)
+      if (const std::optional<PlainQuad> plain = AsPlainQuad(v + q)) quads.push_back(*plain);
+    if (static_cast<long long>(quads.size()) * 6 != count) continue;
+    for (const PlainQuad& q : quads) {
+      if (q.color.A8() != 255) continue;
+      // The renderer fills from the whole pixel at or before each corner, as many pixels as the
+      // whole part of the size; the pixels surely filled start at the next one.
+      const int x0 = static_cast<int>(std::ceil(q.x0)), y0 = static_cast<int>(std::ceil(q.y0));
+      const int x1 = static_cast<int>(std::floor(q.x0) + std::floor(q.x1 - q.x0));
+      const int y1 = static_cast<int>(std::floor(q.y0) + std::floor(q.y1 - q.y0));
+      if (x1 > x0 && y1 > y0) covers_.push_back({i, x0, y0, x1, y1});
+    }
+  }
+}
+
+bool Platform::Covered(const engine::DrawList& list, std::size_t command) {
+  const engine::DrawCommand& c = list.commands[command];
+  std::array<float, 4> b{};
+  if (c.kind == engine::DrawCommand::Kind::Text) {
+    // Its box reaches into what its block covers: a text under no cover is not laid out.
+    const auto touches = [&](const Cover& k) {
+      return k.command > command && c.boxX < float(k.x1) && c.boxX + c.boxW > float(k.x0) &&
+             c.boxY < float(k.y1) && c.boxY + c.boxH > float(k.y0);
+    };
+    if (std::none_of(covers_.begin(), covers_.end(), touches) || !text_->Extent(c, &b))
+      return false;
+  } else {
+    if (c.vertexCount <= 0 || c.firstVertex < 0 ||
+        static_cast<long long>(c.firstVertex) + c.vertexCount >
+            static_cast<long long>(list.vertices.size()))
+      return false;
+    b = Bounds(list.vertices.data() + c.firstVertex, c.vertexCount);
+  }
+  // Every pixel it could touch within the view, with one to spare on each side.
+  const int x0 = std::max(0, static_cast<int>(std::floor(b[0])) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(b[1])) - 1);
+  const int x1 = std::min(viewW_, static_cast<int>(std::ceil(b[2])) + 1);
+  const int y1 = std::min(viewH_, static_cast<int>(std::ceil(b[3])) + 1);
+  if (x1 <= x0 || y1 <= y0) return false;  // wholly outside the view: dropped anyway
+  return std::any_of(covers_.begin(), covers_.end(), [&](const Cover& k) {
+    return k.command > command && k.x0 <= x0 && k.y0 <= y0 && k.x1 >= x1 && k.y1 >= y1;
+  });
+}
+
+void Platform::UncoveredRows(int* top, int* bottom) const {
+  *top = 0;
+  *bottom = viewH_;
+  // Bars across the whole view drawn later, from the top and from the bottom edge inwards.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const Cover& k : covers_) {
+      if (k.command <= drawing_ || k.x0 > 0 || k.x1 < viewW_) continue;
+      if (k.y0 <= *top && k.y1 > *top) {
+        *top = k.y1;
+        moved = true;
+      }
+      if (k.y1 >= *bottom && k.y0 < *bottom) {
+        *bottom = k.y0;
+        moved = true;
+      }
+    }
+  }
 }
 
 bool Platform::OutsideView(const engine::Vertex* v, long long count) const {
@@ -908,9 +988,16 @@ bool Platform::CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* 
     const bool over = opaque && c.blend == engine::BlendMode::Alpha && k.A8() == 255;
     SDL_SetTextureBlendMode(tex, over ? SDL_BLENDMODE_NONE : ToSdl(c.blend));
     // The tiles start and end on whole texels, so they may pass the quad's edge by a fraction.
-    const int cx = static_cast<int>(std::floor(q.x0)), cy = static_cast<int>(std::floor(q.y0));
-    const SDL_Rect clip{cx, cy, static_cast<int>(std::ceil(q.x1)) - cx,
-                        static_cast<int>(std::ceil(q.y1)) - cy};
+    const int cx = static_cast<int>(std::floor(q.x0));
+    int cy = static_cast<int>(std::floor(q.y0)), cy1 = static_cast<int>(std::ceil(q.y1));
+    if (oneForOne) {  // copied one for one, the rows under bars drawn later are left out
+      int top = 0, bottom = 0;
+      UncoveredRows(&top, &bottom);
+      cy = std::max(cy, top);
+      cy1 = std::min(cy1, bottom);
+      if (cy1 <= cy) continue;
+    }
+    const SDL_Rect clip{cx, cy, static_cast<int>(std::ceil(q.x1)) - cx, cy1 - cy};
     SDL_RenderSetClipRect(renderer_, &clip);
     for (const TileCopy& t : TileCopies(q, texW, texH)) {
       const SDL_Rect src{t.sx, t.sy, t.sw, t.sh};
@@ -994,13 +1081,17 @@ void Platform::Render(const engine::DrawList& list) {
   }
   text_->BeginFrame(view.w, view.h);
   text_->SetWhole(drawWhole_);
-  for (const auto& c : list.commands) {
+  FindCovers(list);
+  for (drawing_ = 0; drawing_ < list.commands.size(); ++drawing_) {
+    const engine::DrawCommand& c = list.commands[drawing_];
+    if (!covers_.empty() && Covered(list, drawing_)) continue;
     if (c.kind == engine::DrawCommand::Kind::Text)
       text_->Draw(c);
     else
       DrawTriangles(list, c);
   }
   if (text_->Deferred()) frameComplete_ = false;
+  covers_.clear();
   frameDrawn_ = true;
   drawnW_ = view.w;
   drawnH_ = view.h;

@@ -178,6 +178,18 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
                               bool* later);
   bool CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
                     SDL_Texture* tex);
+  // What a later opaque flat rectangle covers (a screen's header and footer bars) is never seen:
+  // the software renderer leaves a command under one undrawn, and a backdrop's rows under bars
+  // across the view uncopied. Pixels of the view, x0 y0 inclusive, x1 y1 exclusive.
+  struct Cover {
+    std::size_t command;
+    int x0, y0, x1, y1;
+  };
+  void FindCovers(const engine::DrawList& list);
+  bool Covered(const engine::DrawList& list, std::size_t command);
+  void UncoveredRows(int* top, int* bottom) const;  // of the command drawn now
+  std::vector<Cover> covers_;
+  std::size_t drawing_ = 0;  // the command being drawn
   void DropTextures();
   void HandleWindowEvent(const SDL_Event& e, engine::InputState& input);
   void SetSuspendedFlags(bool minimized, bool focused, bool background, engine::InputState& input);

@@ -491,8 +491,23 @@ SDL_FRect Placed(const engine::DrawCommand& c, int w, int h, int pad, int hAlign
 bool TextRenderer::OutsideView(const engine::DrawCommand& c, int pixelSize, int wrapWidth,
                                int outline, int hAlign, int vAlign) {
   if (viewW_ <= 0 || viewH_ <= 0) return false;
+  if (texts_.contains(TextKey(c.text, pixelSize, c.style.bold, wrapWidth, outline, hAlign)))
+    return false;
+  int w = 0, h = 0, pad = 0;
+  if (!BlockSize(c, pixelSize, wrapWidth, outline, hAlign, &w, &h, &pad)) return false;
+  const auto [x0, y0, x1, y1] = PlacedBounds(c, w, h, pad, pixelSize, hAlign, vAlign);
+  return x1 <= 0 || y1 <= 0 || x0 >= float(viewW_) || y0 >= float(viewH_);
+}
+
+bool TextRenderer::BlockSize(const engine::DrawCommand& c, int pixelSize, int wrapWidth,
+                             int outline, int hAlign, int* w, int* h, int* pad) {
   std::string key = TextKey(c.text, pixelSize, c.style.bold, wrapWidth, outline, hAlign);
-  if (texts_.contains(key)) return false;
+  if (auto made = texts_.find(key); made != texts_.end()) {
+    *w = made->second.blockW;
+    *h = made->second.blockH;
+    *pad = made->second.pad;
+    return true;
+  }
   // Laid out once, not every frame it stays out of view: a shop's other pages are a hundred
   // and more labels, each a string shaped several times to wrap it.
   auto laid = laidOut_.find(key);
@@ -503,7 +518,15 @@ bool TextRenderer::OutsideView(const engine::DrawCommand& c, int pixelSize, int 
     laid = laidOut_.emplace(std::move(key), LaidOut{block.width, block.height, 0}).first;
   }
   laid->second.lastUsed = frame_;
-  const SDL_FRect r = Placed(c, laid->second.w, laid->second.h, outline, hAlign, vAlign);
+  *w = laid->second.w;
+  *h = laid->second.h;
+  *pad = outline;
+  return true;
+}
+
+std::array<float, 4> TextRenderer::PlacedBounds(const engine::DrawCommand& c, int w, int h, int pad,
+                                                int pixelSize, int hAlign, int vAlign) {
+  const SDL_FRect r = Placed(c, w, h, pad, hAlign, vAlign);
   const float shadow = c.style.shadow ? std::max(1.f, std::round(pixelSize * 0.05f)) : 0.f;
   float x0 = r.x, y0 = r.y, x1 = r.x + r.w + shadow, y1 = r.y + r.h + shadow;
   if (c.rotation != 0.f) {  // turned about the box's centre: the corners' bounds
@@ -522,7 +545,19 @@ bool TextRenderer::OutsideView(const engine::DrawCommand& c, int pixelSize, int 
         y1 = std::max(y1, y);
       }
   }
-  return x1 <= 0 || y1 <= 0 || x0 >= float(viewW_) || y0 >= float(viewH_);
+  return {x0, y0, x1, y1};
+}
+
+bool TextRenderer::Extent(const engine::DrawCommand& c, std::array<float, 4>* out) {
+  if (c.text.empty() || !(c.style.size > 0)) return false;
+  const int pixelSize = TextPixelSize(c);
+  const int outline =
+      c.style.outline > 0 ? std::max(1, static_cast<int>(std::lround(c.style.outline))) : 0;
+  const int hAlign = HAlign(c.style.align);
+  int w = 0, h = 0, pad = 0;
+  if (!BlockSize(c, pixelSize, TextWrapWidth(c), outline, hAlign, &w, &h, &pad)) return false;
+  *out = PlacedBounds(c, w, h, pad, pixelSize, hAlign, VAlign(c.style.align));
+  return true;
 }
 
 std::string TextRenderer::TextKey(const std::string& text, int pixelSize, bool bold, int wrapWidth,

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,6 +79,9 @@ class TextRenderer {
   static constexpr std::size_t kMadeBytesPerFrame = std::size_t(1) << 20;
   void SetWhole(bool whole) { whole_ = whole; }
   bool Deferred() const { return deferred_; }
+  // The pixels a text command covers (x0, y0, x1, y1, its outline, shadow and turn included),
+  // laid out once, cheaply, when it is not made yet. False when there is nothing to draw.
+  bool Extent(const engine::DrawCommand& command, std::array<float, 4>* out);
   void DropTextures();  // the renderer lost its textures; they are made again on use
   std::size_t CachedTexts() const { return texts_.size(); }
   std::size_t LaidOutTexts() const { return laidOut_.size(); }  // out of view, sizes only
@@ -109,6 +113,11 @@ class TextRenderer {
                              int outline, int hAlign);
   bool OutsideView(const engine::DrawCommand& c, int pixelSize, int wrapWidth, int outline,
                    int hAlign, int vAlign);
+  // The size of the text's block and its outline; false without a font.
+  bool BlockSize(const engine::DrawCommand& c, int pixelSize, int wrapWidth, int outline,
+                 int hAlign, int* w, int* h, int* pad);
+  static std::array<float, 4> PlacedBounds(const engine::DrawCommand& c, int w, int h, int pad,
+                                           int pixelSize, int hAlign, int vAlign);
   void EvictTexts();
   void EvictFonts();
   void DropStaleTexts();
