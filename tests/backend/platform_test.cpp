@@ -163,7 +163,8 @@ TEST(PlatformDrawing, KeptStretchesDrawWhatTheRendererDrewItself) {
   frame(100);
   p->FinishPictures();
   const Frame first = frame(100);
-  frame(100);
+  for (int i = 0; i < 6; ++i) frame(100);  // a few frames at one size, and the copies are made
+  ASSERT_EQ(p->StretchCounts().held, 2);
   const Frame kept = frame(100);
   ASSERT_EQ(first.w, kept.w);
   int differ = 0;
@@ -180,6 +181,47 @@ TEST(PlatformDrawing, KeptStretchesDrawWhatTheRendererDrewItself) {
   const Frame wider = frame(150);
   EXPECT_TRUE(Near(wider.At(150, 50), {128, 128, 0})) << Str(wider.At(150, 50));
   EXPECT_TRUE(Near(wider.At(250, 50), {128, 0, 128})) << Str(wider.At(250, 50));
+}
+
+// Stretched copies are made of parts that stay at one size, not of one that grows or pulses,
+// and they stay within their budget (a view and a half of pixels): a page whose copies pass it
+// keeps those it has, and the next page's take the room of the page left.
+TEST(PlatformDrawing, StretchedCopiesStayWithinTheirBudget) {
+  RegisterFixtures();
+  auto p = OpenHeadless(90, 160);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->PixelWidth(), 90);
+  const std::size_t budget = p->StretchCounts().budget;
+  EXPECT_EQ(budget, std::size_t(90) * 160 * 4 * 3 / 2);
+  const auto frame = [&](const std::vector<float>& sizes) {
+    engine::DrawList list;
+    for (float s : sizes)
+      Quad(list, "backend_test.halves", engine::BlendMode::Alpha, 0, 0, s, s, Color::White());
+    p->Render(list);
+    EXPECT_LE(p->StretchCounts().bytes, budget);
+  };
+  frame({10});
+  p->FinishPictures();
+  for (int i = 0; i < 40; ++i) frame({float(20 + i)});
+  EXPECT_EQ(p->StretchCounts().held, 0) << "a growing part";
+  for (int i = 0; i < 40; ++i) frame({float(20 + std::abs(i % 8 - 4))});
+  EXPECT_EQ(p->StretchCounts().held, 0) << "a part pulsing through the same sizes";
+
+  std::vector<float> page, next;
+  for (int k = 0; k < 14; ++k) {
+    page.push_back(float(40 + k));  // 122 KB of copies in all, over the budget of 86 KB
+    next.push_back(float(20 + k));  // 40 KB
+  }
+  for (int i = 0; i < 8; ++i) frame(page);
+  const int kept = p->StretchCounts().held;
+  EXPECT_GT(kept, 0);
+  EXPECT_LT(kept, 14);
+  for (int i = 0; i < 8; ++i) frame(page);
+  EXPECT_EQ(p->StretchCounts().held, kept) << "copies of a page that stays are not traded";
+  for (int i = 0; i < 8; ++i) frame(next);
+  // Every copy of the new page, in the room of the least recently drawn of the page left.
+  EXPECT_GE(p->StretchCounts().held, 14);
+  EXPECT_LT(p->StretchCounts().held, kept + 14) << "the page left gave no room";
 }
 
 TEST(PlatformDrawing, CaptureNeedsAFrameAndAWritablePlace) {

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdlib>  // defines __GLIBC__ with the C library
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -57,6 +62,7 @@ struct Platform::PictureCache {
   // The frame each picture on its way was last drawn in: one no frame draws any more is not
   // wanted when it is ready.
   std::unordered_map<std::string, long> asked;
+  std::unordered_map<std::string, std::size_t> sizes;  // bytes of each picture made so far
   art::AssetCounts counts;
   std::unordered_set<std::string> missing;  // logged once each, then drawn untextured
   // Untextured triangles are drawn with this: the software renderer turns untextured quads into
@@ -71,8 +77,10 @@ struct Platform::PictureCache {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
     long lastUsed = 0;
+    long steadyFrames = 1;  // frames in a row drawn at this size, up to the last
   };
-  std::map<std::tuple<std::string, int, int, int, int, int, int>, Stretched> stretched;
+  using StretchKey = std::tuple<std::string, int, int, int, int, int, int>;
+  std::map<StretchKey, Stretched> stretched;
   std::size_t stretchedBytes = 0;
   std::vector<std::pair<SDL_Rect, SDL_Rect>> copies;  // scratch: source and destination
   // A backdrop picture stretched to its size on screen (see CopyBackdrop), at the last two sizes
@@ -315,6 +323,7 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
 #endif
   p->text_ = TextRenderer::Create(p->renderer_, error);
   if (!p->text_) return nullptr;
+  p->text_->SetBudget(p->TextBudget());
   // Headless with no audio driver asked for, nothing would be heard: no device is opened and
   // no sound is made (a tune at the device's rate is megabytes).
   // The controllers first: their set-up writes SDL's shared hints, which the audio thread reads
@@ -367,6 +376,13 @@ void Platform::UpdateViewport() {
   viewY_ = v.y;
   viewW_ = v.w;
   viewH_ = v.h;
+  if (text_) text_->SetBudget(TextBudget());
+}
+
+// Half a view of pixels: the most a screen was seen to draw in labels in one frame is about a
+// quarter (the start menu at 540 x 960, its title and a growing button's label).
+std::size_t Platform::TextBudget() const {
+  return std::size_t(viewW_) * std::size_t(viewH_) * 4 / 2;
 }
 
 engine::Vec2 Platform::WindowPointToView(float x, float y) const {
@@ -531,6 +547,23 @@ art::AssetCounts Platform::SoundCounts() const {
   return n;
 }
 
+art::AssetCounts Platform::StretchCounts() const {
+  art::AssetCounts n;
+  for (const auto& [key, st] : pictures_->stretched) n.held += st.texture ? 1 : 0;
+  n.bytes = pictures_->stretchedBytes;
+  n.budget = StretchBudget();
+  return n;
+}
+
+art::AssetCounts Platform::TextCounts() const {
+  art::AssetCounts n;
+  n.held = static_cast<int>(text_->CachedTexts());
+  n.bytes = text_->HeldBytes();
+  n.budget = text_->Budget();
+  n.made = static_cast<long>(text_->MadeTexts());
+  return n;
+}
+
 SDL_Texture* Platform::PictureTexture(const std::string& name) {
   if (auto it = pictures_->textures.find(name); it != pictures_->textures.end()) {
     it->second.lastUsed = renderedFrames_;
@@ -542,7 +575,11 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
     frameComplete_ = false;
     return nullptr;
   }
-  // Made on the worker; this frame goes without it.
+  // Made on the worker; this frame goes without it. One made before, and released since, has
+  // its room made now: the worker's canvases take several times the picture while it paints.
+  if (auto known = pictures_->sizes.find(name);
+      known != pictures_->sizes.end() && !pictures_->maker.Pending(name))
+    MakeRoom(known->second * kMakingFactor);
   pictures_->asked[name] = renderedFrames_;
   pictures_->maker.Request(name);
   frameComplete_ = false;
@@ -617,6 +654,7 @@ void Platform::UploadFailed(const std::string& name, bool made) {
 }
 
 void Platform::Hold(const std::string& name, SDL_Texture* texture, std::size_t bytes, bool opaque) {
+  pictures_->sizes[name] = bytes;
   pictures_->textures.emplace(name, PictureCache::Held{texture, bytes, renderedFrames_, opaque});
   art::AssetCounts& n = pictures_->counts;
   ++n.held;
@@ -770,20 +808,19 @@ SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, con
   auto& all = pictures_->stretched;
   auto it = all.find(key);
   if (it == all.end()) {
-    // Seen once: a size that changes every frame (a picture growing) is never worth a copy,
-    // so the copy is made when the same size comes again in a later frame.
     if (all.size() < kMostStretches)
-      all.emplace(key, PictureCache::Stretched{nullptr, 0, renderedFrames_});
+      all.emplace(key, PictureCache::Stretched{nullptr, 0, renderedFrames_, 1});
     return nullptr;
   }
   PictureCache::Stretched& st = it->second;
-  if (st.texture || st.lastUsed == renderedFrames_) {
-    st.lastUsed = renderedFrames_;
-    return st.texture;
-  }
+  if (st.lastUsed == renderedFrames_) return st.texture;  // drawn before in this frame
+  st.steadyFrames = st.lastUsed + 1 == renderedFrames_ ? st.steadyFrames + 1 : 1;
   st.lastUsed = renderedFrames_;
+  // A size that changes every frame or two (a button pulsing) is not worth a copy, even where
+  // the same sizes come round again: a copy is made once a size has stayed a few frames.
+  if (st.texture || st.steadyFrames < kSteadyFrames) return st.texture;
   const std::size_t bytes = std::size_t(w) * h * 4;
-  if (pictures_->stretchedBytes + bytes > kStretchedBytes) return nullptr;
+  if (!MakeStretchRoom(bytes)) return nullptr;
   SDL_Texture* t = StretchedCopy(tex, &src, w, h);
   if (!t) return nullptr;
   st.texture = t;
@@ -801,17 +838,69 @@ SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int 
 }
 
 void Platform::StretchInto(SDL_Texture* t, SDL_Texture* tex, const SDL_Rect* src) {
+  // The software renderer stretches a picture of another pixel format (one with see-through
+  // pixels, kept in RGBA order) by converting the part first, whole. Stretched in its own
+  // format, then converted at the copy's size, it takes the copy's size more, for the same pixels.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
+  SDL_Texture* own = nullptr;
+  int w = 0, h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  if (software_ && format != SDL_PIXELFORMAT_ARGB8888)
+    own = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
   // Drawing into it leaves the frame's viewport: it is set again after.
   SDL_Rect view;
   SDL_RenderGetViewport(renderer_, &view);
-  SDL_SetRenderTarget(renderer_, t);
+  SDL_SetRenderTarget(renderer_, own ? own : t);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   SDL_RenderCopy(renderer_, tex, src, nullptr);
+  if (own) {
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetTextureBlendMode(own, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, own, nullptr, nullptr);
+    SDL_DestroyTexture(own);
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, &view);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
+}
+
+void Platform::ReturnFreedMemory() {
+  const std::size_t held = pictures_->counts.bytes + pictures_->stretchedBytes + text_->HeldBytes();
+  heldSinceTrim_ = std::max(heldSinceTrim_, held);
+  if (heldSinceTrim_ < held + kTrimBytes) return;
+  heldSinceTrim_ = held;
+#if defined(__GLIBC__)
+  // The textures of a screen left are freed in pieces among what stays, and glibc keeps a freed
+  // piece for the process until the top of its heap is free: the pages go back now.
+  malloc_trim(0);
+#endif
+}
+
+std::size_t Platform::StretchBudget() const {
+  return std::min(kStretchedBytes, std::size_t(viewW_) * std::size_t(viewH_) * 4 * 3 / 2);
+}
+
+bool Platform::MakeStretchRoom(std::size_t bytes) {
+  const std::size_t budget = StretchBudget();
+  std::size_t& held = pictures_->stretchedBytes;
+  if (held + bytes <= budget) return true;
+  // The least recently drawn first, none drawn in this frame or the one before: a screen that
+  // draws more than the budget stretches the rest as it comes, rather than trading copies.
+  std::vector<std::pair<long, const PictureCache::StretchKey*>> byAge;
+  for (const auto& [key, st] : pictures_->stretched)
+    if (st.texture && st.lastUsed + 1 < renderedFrames_) byAge.emplace_back(st.lastUsed, &key);
+  std::sort(byAge.begin(), byAge.end());
+  for (const auto& [age, key] : byAge) {
+    if (held + bytes <= budget) break;
+    auto it = pictures_->stretched.find(*key);
+    SDL_DestroyTexture(it->second.texture);
+    held -= it->second.bytes;
+    pictures_->stretched.erase(it);
+  }
+  return held + bytes <= budget;
 }
 
 void Platform::DropStaleStretches() {
@@ -1097,7 +1186,7 @@ void Platform::Render(const engine::DrawList& list) {
   drawnH_ = view.h;
   // A frame that went without some pictures is kept, to be drawn whole if it is read.
   if (frameComplete_)
-    incomplete_.Clear();
+    incomplete_ = {};  // its room too: a frame is rarely incomplete
   else if (&list != &incomplete_)
     incomplete_ = list;
   // Once a second is often enough: what a new scene no longer draws waits that long at most.
@@ -1105,6 +1194,7 @@ void Platform::Render(const engine::DrawList& list) {
     ReleaseOverBudget();
     DropUnwantedPictures();
     DropStaleStretches();
+    ReturnFreedMemory();
   }
   renderSeconds_ = SecondsSince(start);
 }

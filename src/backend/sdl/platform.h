@@ -133,10 +133,15 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   void FinishPictures();
   // The sounds the mixer holds, made at their first playing (none without an audio device).
   art::AssetCounts SoundCounts() const;
+  // The software renderer's stretched copies of pictures' parts, and the texts held as textures
+  // (made: since the start), each within its budget.
+  art::AssetCounts StretchCounts() const;
+  art::AssetCounts TextCounts() const;
 
  private:
   Platform() = default;
   void UpdateViewport();
+  std::size_t TextBudget() const;  // bytes of text textures held (see TextRenderer::SetBudget)
   SDL_Texture* PictureTexture(const std::string& name);
   // Uploads the pictures made since, in pieces of up to kUploadBytesPerFrame of pixels a frame
   // unless `all`.
@@ -152,6 +157,13 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // Gives up the pictures on their way that no frame has drawn for kKeepDrawnFrames (a scene
   // left before they were ready).
   void DropUnwantedPictures();
+  // A picture painted on the worker takes its canvas (four floats a pixel: four times the
+  // picture) and the picture itself while it is made.
+  static constexpr std::size_t kMakingFactor = 5;
+  // Once textures of a kTrimBytes or more were freed since, the heap's free pages go back to the
+  // system (glibc keeps them otherwise).
+  void ReturnFreedMemory();
+  static constexpr std::size_t kTrimBytes = std::size_t(1) << 20;
   // A picture drawn in the last two seconds of frames is on screen: never released.
   static constexpr long kKeepDrawnFrames = 120;
   // Room for a new picture is made of those not drawn for half a second: the screen left.
@@ -162,10 +174,17 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool FillPlainQuads(const engine::DrawCommand& c, const engine::Vertex* v, long long count);
   bool CopyStretched(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
                      SDL_Texture* tex);
-  // The part `src` of the picture stretched to w x h, made the second frame it is drawn at that
-  // size and kept while frames draw it; nullptr before, and once kStretchedBytes are held.
+  // The part `src` of the picture stretched to w x h, made once it has been drawn at that size
+  // kSteadyFrames frames in a row and kept while frames draw it; nullptr before, and when the
+  // copies drawn in the last two frames leave no room in StretchBudget().
   SDL_Texture* Stretch(const std::string& picture, SDL_Texture* tex, const SDL_Rect& src, int w,
                        int h);
+  static constexpr long kSteadyFrames = 4;
+  // A view and a half of pixels, at most kStretchedBytes: what the busiest screens draw stretched
+  // in one frame (a result panel over the career map, 1.3 views at 540 x 960).
+  std::size_t StretchBudget() const;
+  // Releases the least recently drawn copies until `bytes` more fit the budget; false if not.
+  bool MakeStretchRoom(std::size_t bytes);
   void DropStaleStretches();
   // A new texture of w x h holding `src` of tex (all of it: nullptr) stretched, for copying one
   // for one; nullptr when it cannot be made.
@@ -223,6 +242,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   struct PictureCache;
   std::unique_ptr<PictureCache> pictures_;
   std::unordered_set<std::string> loggedBadCommands_;
+  std::size_t heldSinceTrim_ = 0;  // the most textures held since the heap was last trimmed
 };
 
 }  // namespace backend::sdl
