@@ -492,10 +492,10 @@ Session::FrameResult Session::Frame(bool forceDraw) {
   if (cl.stats) {
     const auto end = Clock::now();
     const auto ms = [](double s) { return static_cast<float>(s * 1000); };
-    frameStats_.Add(
-        {ms(std::chrono::duration<double>(end - begin).count()), ms(ThreadCpuSeconds() - cpuBegin),
-         ms(platform.LastRenderSeconds()), ms(platform.LastPresentSeconds())},
-        std::chrono::duration<double>(end - started_).count());
+    frameStats_.Add({ms(std::chrono::duration<double>(end - begin).count()),
+                     ms(ThreadCpuSeconds() - cpuBegin), ms(platform.LastRenderSeconds()),
+                     ms(platform.LastPresentSeconds()), ms(platform.LastUploadSeconds())},
+                    std::chrono::duration<double>(end - started_).count());
   }
   return FrameResult::Stepped;
 }

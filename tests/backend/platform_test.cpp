@@ -556,8 +556,8 @@ TEST(PlatformDrawing, PicturesNoFrameDrawsWhenTheyAreReadyAreDroppedNotHeld) {
   EXPECT_EQ(n.dropped, 1);
 }
 
-// Pictures made together go up a few at a time: no frame spends long uploading, and a frame that
-// is read still has them all.
+// Pictures made together go up a few pieces at a time (a texture made, then bands of its rows):
+// no frame spends long uploading, and a frame that is read still has them all.
 TEST(PlatformDrawing, PicturesMadeTogetherAreUploadedOverSeveralFrames) {
   constexpr int kBig = 3;
   // The first waits on the worker until the test lets it go; the others queue behind it.
@@ -568,7 +568,7 @@ TEST(PlatformDrawing, PicturesMadeTogetherAreUploadedOverSeveralFrames) {
       if (i == 0) go.wait();
       art::Image img;
       img.width = 1024;
-      img.height = 768;  // 3 MiB each: one fits a frame's uploads, two do not
+      img.height = 768;  // 3 MiB each: a frame's 4 MiB makes one and fills a third of it
       img.rgba.assign(std::size_t(img.width) * img.height * 4, 255);
       return img;
     });
@@ -583,9 +583,10 @@ TEST(PlatformDrawing, PicturesMadeTogetherAreUploadedOverSeveralFrames) {
   p->Render(list);
   release.set_value();
   while (p->PictureCounts().made < kBig) std::this_thread::yield();  // all made, none taken
-  for (int frame = 1; frame <= kBig; ++frame) {
+  // Two frames a picture: its texture and a band, then its last two bands.
+  for (const int held : {0, 1, 1, 2, 2, 3}) {
     p->Render(list);
-    EXPECT_EQ(p->PictureCounts().held, frame) << "one big picture a frame";
+    EXPECT_EQ(p->PictureCounts().held, held);
   }
 
   // Made together again for a frame that is read: all three are drawn.
@@ -596,6 +597,76 @@ TEST(PlatformDrawing, PicturesMadeTogetherAreUploadedOverSeveralFrames) {
   for (int i = 0; i < kBig; ++i)
     EXPECT_TRUE(Near(f.At(50 + 100 * i, 50), {255, 255, 255})) << "picture " << i;
   EXPECT_TRUE(Near(f.At(50, 300), {0, 0, 255}));
+}
+
+// A picture larger than a frame's uploads (the star field's size) is drawn by no frame before all
+// of it is up, those frames draw the rest as they are, and the picture at the end is the one a
+// frame that is read uploads whole, to the bit. An opaque backdrop's copy at its size on screen
+// is made over two frames too.
+TEST(PlatformDrawing, ALargePictureGoesUpInPiecesAndIsDrawnOnceWhole) {
+  art::RegisterPicture("backend_test.sky", [] {
+    art::Image img;
+    img.width = 1024;
+    img.height = 1536;  // 6 MiB
+    img.rgba.resize(std::size_t(img.width) * img.height * 4);
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        std::uint8_t* px = &img.rgba[(std::size_t(y) * img.width + x) * 4];
+        px[0] = static_cast<std::uint8_t>(x);
+        px[1] = static_cast<std::uint8_t>(y);
+        px[2] = static_cast<std::uint8_t>(x ^ y);
+        px[3] = 255;
+      }
+    return img;
+  });
+  engine::DrawList list;
+  list.clearColor = Color(0, 0, 0);
+  // A backdrop over the whole view, and a corner of the picture one for one beside a red square.
+  Quad(list, "backend_test.sky", engine::BlendMode::Alpha, 0, 0, 540, 960, Color::White());
+  Quad(list, "backend_test.sky", engine::BlendMode::Alpha, 20, 20, 64, 64, Color::White(), 0, 0,
+       64.f / 1024, 64.f / 1536);
+  Quad(list, "", engine::BlendMode::Alpha, 100, 20, 30, 30, Color(1, 0, 0));
+
+  auto whole = OpenHeadless();
+  ASSERT_TRUE(whole);
+  whole->Render(list);
+  const Frame want = Capture(*whole, "whole.png");  // waits, and uploads it whole
+  ASSERT_GT(want.w, 0);
+  EXPECT_FALSE(Near(want.At(300, 500), {0, 0, 0}, 10)) << "the backdrop is drawn";
+
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  p->Render(list);
+  while (p->PictureCounts().made < 1) std::this_thread::yield();
+  int frames = 0;
+  while (p->PictureCounts().held == 0 && frames < 100) {
+    p->Render(list);
+    ++frames;
+    EXPECT_FALSE(p->FrameWhole()) << "frame " << frames;
+  }
+  EXPECT_GE(frames, 2) << "6 MiB goes up over more than one frame";
+  EXPECT_LE(frames, 3);
+  EXPECT_FALSE(p->FrameWhole()) << "the backdrop's copy at its size: its texture";
+  p->Render(list);
+  EXPECT_TRUE(p->FrameWhole()) << "and then the stretch into it";
+  const Frame got = Capture(*p, "parts.png");
+  ASSERT_EQ(got.w, want.w);
+  EXPECT_TRUE(got.rgb == want.rgb) << "the same frame as with the picture made whole";
+
+  // The backdrop at another size (a run's, after the menus'): its copy is made over two frames;
+  // then the two sizes take turns with no copy made again.
+  engine::DrawList zoomed;
+  Quad(zoomed, "backend_test.sky", engine::BlendMode::Alpha, 0, 0, 540, 960, Color::White(), 0, 0,
+       0.5f, 0.5f);
+  p->Render(zoomed);
+  EXPECT_FALSE(p->FrameWhole());
+  p->Render(zoomed);
+  EXPECT_TRUE(p->FrameWhole());
+  for (const engine::DrawList* l : {&list, &zoomed, &list}) {
+    p->Render(*l);
+    EXPECT_TRUE(p->FrameWhole());
+  }
+  EXPECT_TRUE(Capture(*p, "again.png").rgb == want.rgb);
 }
 
 // ---- text ----
@@ -618,6 +689,37 @@ class PlatformText : public ::testing::Test {
 };
 
 bool Lit(Pixel p) { return p.r > 128 && p.g > 128 && p.b > 128; }
+
+// A new screen's large texts are made over a few frames, each frame drawing those made so far;
+// once all are made the frame is the one drawn with every text at once, to the bit.
+TEST(PlatformTextFrames, ManyLargeTextsAreMadeOverFramesAndEndAsTheWholeFrame) {
+  engine::DrawList list;
+  list.clearColor = Color(0.1f, 0.1f, 0.2f);
+  engine::TextStyle st;
+  st.size = 110;
+  st.outline = 4;
+  st.outlineColor = Color(0.2f, 0.3f, 0.9f);
+  for (int i = 0; i < 8; ++i)
+    list.AddText("Label " + std::to_string(i), st, 10, 10 + 115.f * i, 520, 115, 0);
+  auto whole = OpenHeadless();
+  ASSERT_TRUE(whole);
+  whole->Render(list);
+  const Frame want = Capture(*whole, "whole.png");
+  ASSERT_GT(want.w, 0);
+
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  int frames = 0;
+  do {
+    p->Render(list);
+    ++frames;
+  } while (!p->FrameWhole() && frames < 50);
+  EXPECT_GE(frames, 2) << "made over more than one frame";
+  EXPECT_LT(frames, 50);
+  const Frame got = Capture(*p, "parts.png");
+  ASSERT_EQ(got.w, want.w);
+  EXPECT_TRUE(got.rgb == want.rgb);
+}
 
 TEST_F(PlatformText, NineAnchorsPlaceTheBlockInTheBox) {
   const int bx = 100, by = 100, bw = 340, bh = 200;

@@ -25,6 +25,7 @@
 #include "backend/sdl/gamepad.h"
 #include "backend/sdl/graphics_device.h"
 #include "backend/sdl/mixer.h"
+#include "backend/sdl/part_upload.h"
 #include "backend/sdl/picture_maker.h"
 #include "backend/sdl/png_writer.h"
 #include "backend/sdl/text_renderer.h"
@@ -51,9 +52,12 @@ struct Platform::PictureCache {
   std::unordered_map<std::string, Held> textures;
   PictureMaker maker;
   // Made, and waiting for a frame with room to upload it (see UploadMadePictures).
-  std::deque<std::pair<std::string, std::optional<art::Image>>> ready;
+  std::deque<std::pair<std::string, std::optional<MadePicture>>> ready;
+  // The one going up, a piece a frame.
+  std::optional<PartUpload> arriving;
   bool Ready(const std::string& name) const {
-    return std::any_of(ready.begin(), ready.end(), [&](const auto& r) { return r.first == name; });
+    return (arriving && arriving->name() == name) ||
+           std::any_of(ready.begin(), ready.end(), [&](const auto& r) { return r.first == name; });
   }
   // The frame each picture on its way was last drawn in: one no frame draws any more is not
   // wanted when it is ready.
@@ -79,12 +83,15 @@ struct Platform::PictureCache {
   std::map<StretchKey, Stretched> stretched;
   std::size_t stretchedBytes = 0;
   std::vector<std::pair<SDL_Rect, SDL_Rect>> copies;  // scratch: source and destination
-  // One backdrop picture stretched to its size on screen (see CopyBackdrop).
+  // A backdrop picture stretched to its size on screen (see CopyBackdrop), at the last two sizes
+  // asked for, the newest first: the menus' and a run's, which take turns.
   struct Scaled {
     std::string picture;
     int w = 0, h = 0;
     SDL_Texture* texture = nullptr;
-  } scaled;
+    bool filled = false;  // made and stretched into (see ScaledBackdrop)
+  };
+  std::array<Scaled, 2> scaled;
 };
 
 namespace {
@@ -99,30 +106,6 @@ SDL_Vertex ToSdl(const engine::Vertex& v) {
   return {{v.position.x, v.position.y},
           {v.color.R8(), v.color.G8(), v.color.B8(), v.color.A8()},
           {v.uv.x, v.uv.y}};
-}
-
-// Straight alpha filtered linearly mixes in the colour of fully transparent pixels, which art
-// leaves black: edges would darken. Those pixels take their visible neighbours' mean colour.
-// In place: only transparent pixels change, and only their colour, so what a pixel reads of its
-// neighbours (a visible one's colour) is never written.
-void BleedEdges(art::Image& img) {
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      std::uint8_t* p = &img.rgba[(std::size_t(y) * img.width + x) * 4];
-      if (p[3] != 0) continue;
-      int sum[3] = {0, 0, 0}, n = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx, ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
-          const std::uint8_t* q = &img.rgba[(std::size_t(ny) * img.width + nx) * 4];
-          if (q[3] == 0) continue;
-          for (int k = 0; k < 3; ++k) sum[k] += q[k];
-          ++n;
-        }
-      if (n > 0)
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(sum[k] / n);
-    }
 }
 
 // The smallest upright rectangle around a command's vertices: x0, y0, x1, y1.
@@ -324,9 +307,20 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   if (!p->renderer_) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
   if (SDL_RendererInfo info; SDL_GetRendererInfo(p->renderer_, &info) == 0)
     p->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  p->pictures_->maker.SetOpaqueAsArgb(p->software_);
   HoldGraphicsDriversForLeakReports();
 
   p->UpdateViewport();
+  // A window's first present is dear (X maps the window's pixels: about 12 ms at 1080 x 1920 in
+  // software): paid here, with a black frame, rather than by the first frame of the game. A
+  // page's canvas is shown by the browser when a frame ends, so it has no such cost.
+#ifndef __EMSCRIPTEN__
+  if (!o.headless) {
+    SDL_SetRenderDrawColor(p->renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(p->renderer_);
+    SDL_RenderPresent(p->renderer_);
+  }
+#endif
   p->text_ = TextRenderer::Create(p->renderer_, error);
   if (!p->text_) return nullptr;
   p->text_->SetBudget(p->TextBudget());
@@ -356,8 +350,10 @@ void Platform::DropTextures() {
     pictures_->counts.held = 0;
     pictures_->counts.bytes = 0;
     pictures_->textures.clear();
+    if (pictures_->arriving) pictures_->arriving->Lost();
     if (pictures_->white) SDL_DestroyTexture(pictures_->white);
-    if (pictures_->scaled.texture) SDL_DestroyTexture(pictures_->scaled.texture);
+    for (auto& sc : pictures_->scaled)
+      if (sc.texture) SDL_DestroyTexture(sc.texture);
     for (auto& [key, st] : pictures_->stretched)
       if (st.texture) SDL_DestroyTexture(st.texture);
     pictures_->stretched.clear();
@@ -397,7 +393,7 @@ engine::Vec2 Platform::WindowPointToView(float x, float y) const {
 // ---- events ----
 
 bool Platform::PollEvents(engine::InputState& input) {
-  renderSeconds_ = presentSeconds_ = 0;
+  renderSeconds_ = presentSeconds_ = uploadSeconds_ = 0;
   input.BeginFrame();
   if (mixer_) mixer_->TakeMadeClips();
   SDL_Event e;
@@ -574,7 +570,8 @@ SDL_Texture* Platform::PictureTexture(const std::string& name) {
     return it->second.texture;
   }
   if (pictures_->missing.contains(name)) return nullptr;
-  if (pictures_->Ready(name)) {  // made, and uploaded by a frame to come
+  if (pictures_->Ready(name)) {  // made, and uploaded by the frames to come
+    pictures_->asked[name] = renderedFrames_;
     frameComplete_ = false;
     return nullptr;
   }
@@ -596,18 +593,42 @@ void Platform::FinishPictures() {
 
 void Platform::UploadMadePictures(bool all) {
   for (auto& done : pictures_->maker.TakeDone()) pictures_->ready.push_back(std::move(done));
-  // An upload costs the main thread time in step with its pixels (the edges bled, the texture
-  // filled): the pictures a new screen asks for together are spread over frames, so that none
-  // of them runs long. At least one goes up each frame.
+  // An upload costs the main thread time in step with its pixels (the texture cleared, then
+  // filled): the work is cut in pieces (a texture made, a band of its rows filled) and spread
+  // over frames, so that none runs long however large the pictures a new screen asks for
+  // together. At least one piece is done each frame.
   std::size_t bytes = 0;
-  while (!pictures_->ready.empty()) {
-    auto& [name, img] = pictures_->ready.front();
-    const std::size_t size = img ? img->rgba.size() : 0;
-    if (!all && bytes > 0 && bytes + size > kUploadBytesPerFrame) break;
-    bytes += size;
-    pictures_->asked.erase(name);
-    UploadPicture(name, std::move(img));  // its pixels go once the texture holds them
-    pictures_->ready.pop_front();
+  auto& arriving = pictures_->arriving;
+  for (;;) {
+    if (!arriving) {
+      if (pictures_->ready.empty()) break;
+      auto& [name, made] = pictures_->ready.front();
+      if (!made) {
+        UploadFailed(name, false);
+        pictures_->asked.erase(name);
+        pictures_->ready.pop_front();
+        continue;
+      }
+      arriving.emplace(std::move(name), std::move(*made));
+      pictures_->ready.pop_front();
+    }
+    const std::size_t piece = arriving->NextPieceBytes();
+    if (!all && bytes > 0 && bytes + piece > kUploadBytesPerFrame) break;
+    bytes += piece;
+    // Before a picture goes up, so that what is held never passes the budget on its way to a
+    // second's check: a new screen's pictures take the place of those the screen before drew.
+    if (!arriving->texture()) MakeRoom(arriving->Bytes());
+    if (!arriving->DoPiece(renderer_)) {
+      UploadFailed(arriving->name(), true);
+      pictures_->asked.erase(arriving->name());
+      arriving.reset();
+      continue;
+    }
+    if (arriving->Done()) {
+      pictures_->asked.erase(arriving->name());
+      Hold(arriving->name(), arriving->Take(), arriving->Bytes(), arriving->picture().opaque);
+      arriving.reset();
+    }
   }
 }
 
@@ -619,36 +640,22 @@ void Platform::DropUnwantedPictures() {
     }
     pictures_->maker.Cancel(it->first);
     std::erase_if(pictures_->ready, [&](const auto& r) { return r.first == it->first; });
+    if (pictures_->arriving && pictures_->arriving->name() == it->first)
+      pictures_->arriving.reset();
     it = pictures_->asked.erase(it);
   }
 }
 
-void Platform::UploadPicture(const std::string& name, std::optional<art::Image> img) {
-  SDL_Texture* t = nullptr;
-  if (img && img->width > 0 && img->height > 0 &&
-      img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
-    // Straight alpha, as SDL's blend modes expect it.
-    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->width,
-                          img->height);
-    if (t) {
-      BleedEdges(*img);
-      SDL_UpdateTexture(t, nullptr, img->rgba.data(), img->width * 4);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
-  }
-  if (!t) {
-    pictures_->missing.insert(name);
-    engine::Log(img ? "cannot make a texture of picture \"" + name + "\" (SDL: " + SDL_GetError() +
-                          "); drawn untextured"
-                    : "no picture named \"" + name + "\"; drawn untextured");
-    return;
-  }
-  const std::size_t bytes = std::size_t(img->width) * img->height * 4;
+void Platform::UploadFailed(const std::string& name, bool made) {
+  pictures_->missing.insert(name);
+  engine::Log(made ? "cannot make a texture of picture \"" + name + "\" (SDL: " + SDL_GetError() +
+                         "); drawn untextured"
+                   : "no picture named \"" + name + "\"; drawn untextured");
+}
+
+void Platform::Hold(const std::string& name, SDL_Texture* texture, std::size_t bytes, bool opaque) {
   pictures_->sizes[name] = bytes;
-  MakeRoom(bytes);
-  bool opaque = true;
-  for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = img->rgba[i] == 255;
-  pictures_->textures.emplace(name, PictureCache::Held{t, bytes, renderedFrames_, opaque});
+  pictures_->textures.emplace(name, PictureCache::Held{texture, bytes, renderedFrames_, opaque});
   art::AssetCounts& n = pictures_->counts;
   ++n.held;
   n.bytes += bytes;
@@ -657,8 +664,6 @@ void Platform::UploadPicture(const std::string& name, std::optional<art::Image> 
 
 void Platform::ReleaseOverBudget() { Release(pictures_->counts.budget, kKeepDrawnFrames); }
 
-// Before a picture goes up, so that what is held never passes the budget on its way to a second's
-// check: a new screen's pictures take the place of those the screen before drew.
 void Platform::MakeRoom(std::size_t bytes) {
   const std::size_t budget = pictures_->counts.budget;
   Release(budget > bytes ? budget - bytes : 0, kKeepFramesForRoom);
@@ -828,12 +833,19 @@ SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int 
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
-  // The software renderer stretches a picture of another pixel format by converting the part
-  // first, whole: the 1080 x 2160 star field took 9 MB more for that moment. Stretched in its own
+  StretchInto(t, tex, src);
+  return t;
+}
+
+void Platform::StretchInto(SDL_Texture* t, SDL_Texture* tex, const SDL_Rect* src) {
+  // The software renderer stretches a picture of another pixel format (one with see-through
+  // pixels, kept in RGBA order) by converting the part first, whole. Stretched in its own
   // format, then converted at the copy's size, it takes the copy's size more, for the same pixels.
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
   SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
   SDL_Texture* own = nullptr;
+  int w = 0, h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
   if (software_ && format != SDL_PIXELFORMAT_ARGB8888)
     own = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
   // Drawing into it leaves the frame's viewport: it is set again after.
@@ -853,7 +865,6 @@ SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int 
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, &view);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
-  return t;
 }
 
 void Platform::ReturnFreedMemory() {
@@ -1048,11 +1059,15 @@ bool Platform::CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* 
     const PlainQuad& q = quads.front();
     const int repW = static_cast<int>(std::lround((q.x1 - q.x0) / (q.u1 - q.u0)));
     const int repH = static_cast<int>(std::lround((q.y1 - q.y0) / (q.v1 - q.v0)));
-    if (SDL_Texture* scaled = ScaledBackdrop(c.picture, tex, repW, repH)) {
+    bool later = false;
+    if (SDL_Texture* scaled = ScaledBackdrop(c.picture, tex, repW, repH, &later)) {
       tex = scaled;
       texW = repW;
       texH = repH;
       oneForOne = true;
+    } else if (later) {
+      frameComplete_ = false;  // drawn from the next frame, when its copy is made
+      return true;
     }
   }
   for (const PlainQuad& q : quads) {
@@ -1094,17 +1109,33 @@ bool Platform::CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* 
   return true;
 }
 
-SDL_Texture* Platform::ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h) {
-  PictureCache::Scaled& sc = pictures_->scaled;
-  if (sc.texture && sc.picture == picture && sc.w == w && sc.h == h) return sc.texture;
+// The copy at a new size is made over two frames, a piece each (its texture, which the renderer
+// clears, then the stretch into it): the frame of the first goes without the backdrop.
+SDL_Texture* Platform::ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h,
+                                      bool* later) {
+  auto& all = pictures_->scaled;
+  for (PictureCache::Scaled& sc : all) {
+    if (!sc.texture || sc.picture != picture || sc.w != w || sc.h != h) continue;
+    if (!sc.filled) {
+      StretchInto(sc.texture, tex, nullptr);
+      sc.filled = true;
+    }
+    if (&sc != &all[0]) std::swap(all[0], all[1]);
+    return all[0].texture;
+  }
   if (w <= 0 || h <= 0 || w > 4 * std::max(viewW_, 1) || h > 4 * std::max(viewH_, 1))
     return nullptr;
-  if (sc.texture) SDL_DestroyTexture(sc.texture);
-  sc = {};
-  SDL_Texture* t = StretchedCopy(tex, nullptr, w, h);
+  // The older goes.
+  if (all[1].texture) SDL_DestroyTexture(all[1].texture);
+  all[1] = all[0];
+  all[0] = {};
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
-  sc = {picture, w, h, t};
-  return t;
+  all[0] = {picture, w, h, t, false};
+  if (drawWhole_) return ScaledBackdrop(picture, tex, w, h, later);
+  *later = true;
+  return nullptr;
 }
 
 namespace {
@@ -1116,6 +1147,7 @@ double SecondsSince(Uint64 start) {
 void Platform::Render(const engine::DrawList& list) {
   const Uint64 start = SDL_GetPerformanceCounter();
   UploadMadePictures();
+  uploadSeconds_ = SecondsSince(start);
   frameComplete_ = true;
   SDL_SetRenderTarget(renderer_, nullptr);
   const SDL_Rect view{viewX_, viewY_, std::max(1, viewW_), std::max(1, viewH_)};
@@ -1137,6 +1169,7 @@ void Platform::Render(const engine::DrawList& list) {
     SDL_RenderClear(renderer_);
   }
   text_->BeginFrame(view.w, view.h);
+  text_->SetWhole(drawWhole_);
   FindCovers(list);
   for (drawing_ = 0; drawing_ < list.commands.size(); ++drawing_) {
     const engine::DrawCommand& c = list.commands[drawing_];
@@ -1146,6 +1179,7 @@ void Platform::Render(const engine::DrawList& list) {
     else
       DrawTriangles(list, c);
   }
+  if (text_->Deferred()) frameComplete_ = false;
   covers_.clear();
   frameDrawn_ = true;
   drawnW_ = view.w;
@@ -1175,7 +1209,9 @@ bool Platform::CapturePng(const std::string& path) {
     pictures_->maker.WaitAll();
     UploadMadePictures(/*all=*/true);
     const long frames = renderedFrames_;
+    drawWhole_ = true;
     Render(incomplete_);
+    drawWhole_ = false;
     renderedFrames_ = frames;  // the same frame, drawn twice
   }
   // The viewport is still the frame's, and reading without a rectangle reads just the viewport.

@@ -93,9 +93,12 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // frame it does nothing. A headless program need never call it: nobody sees the window.
   void Present();
   bool FrameReadable() const { return frameDrawn_; }  // CapturePng has a frame to read
+  // The last frame drew all it was given: none of its pictures or texts was left for later.
+  bool FrameWhole() const { return frameComplete_; }
   // Seconds the last Render (its uploads included) and the last Present took, for --stats.
   double LastRenderSeconds() const { return renderSeconds_; }
   double LastPresentSeconds() const { return presentSeconds_; }
+  double LastUploadSeconds() const { return uploadSeconds_; }  // of the last Render
 
   void ToggleFullscreen();  // full screen at the desktop's resolution and back; no-op headless
   bool Fullscreen() const;
@@ -140,10 +143,12 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   void UpdateViewport();
   std::size_t TextBudget() const;  // bytes of text textures held (see TextRenderer::SetBudget)
   SDL_Texture* PictureTexture(const std::string& name);
-  // Uploads the pictures made since, up to kUploadBytesPerFrame of pixels unless `all`.
+  // Uploads the pictures made since, in pieces of up to kUploadBytesPerFrame of pixels a frame
+  // unless `all`.
   void UploadMadePictures(bool all = false);
   static constexpr std::size_t kUploadBytesPerFrame = std::size_t(4) << 20;
-  void UploadPicture(const std::string& name, std::optional<art::Image> img);
+  void UploadFailed(const std::string& name, bool made);  // drawn untextured, said once
+  void Hold(const std::string& name, SDL_Texture* texture, std::size_t bytes, bool opaque);
   void ReleaseOverBudget();
   void MakeRoom(std::size_t bytes);
   // Releases the least recently drawn pictures not drawn in the last keepFrames until what is
@@ -184,9 +189,12 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // A new texture of w x h holding `src` of tex (all of it: nullptr) stretched, for copying one
   // for one; nullptr when it cannot be made.
   SDL_Texture* StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h);
+  void StretchInto(SDL_Texture* target, SDL_Texture* tex, const SDL_Rect* src);
   static constexpr std::size_t kStretchedBytes = std::size_t(8) << 20;
   static constexpr std::size_t kMostStretches = 512;  // sizes seen, with a copy or not yet
-  SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h);
+  // The backdrop's copy at w x h; nullptr, with *later set, while it is being made.
+  SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h,
+                              bool* later);
   bool CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
                     SDL_Texture* tex);
   // What a later opaque flat rectangle covers (a screen's header and footer bars) is never seen:
@@ -211,8 +219,9 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool frameDrawn_ = false;  // a frame is in the back buffer and not presented yet
   int drawnW_ = 0, drawnH_ = 0;
   long renderedFrames_ = 0;
-  double renderSeconds_ = 0, presentSeconds_ = 0;
-  bool frameComplete_ = true;    // every picture of the last frame was there
+  double renderSeconds_ = 0, presentSeconds_ = 0, uploadSeconds_ = 0;
+  bool frameComplete_ = true;    // every picture and text of the last frame was there
+  bool drawWhole_ = false;       // the frame is read: nothing is left for a later frame
   engine::DrawList incomplete_;  // the last frame, when it was not
   bool headless_ = false;
   bool software_ = false;  // SDL's software renderer (headless, or a window of a megapixel or less)

@@ -366,6 +366,8 @@ void TextRenderer::EvictFonts() {
 void TextRenderer::BeginFrame(int viewW, int viewH) {
   viewW_ = viewW;
   viewH_ = viewH;
+  madeBytes_ = 0;
+  deferred_ = false;
   ++frame_;
   if (frame_ % 30 == 0) DropStaleTexts();
   // A screen left while its texts passed the budget gives their room to the next one's.
@@ -578,6 +580,10 @@ TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelS
     it->second.lastUsed = frame_;
     return &it->second;
   }
+  if (!whole_ && madeBytes_ >= kMadeBytesPerFrame) {
+    deferred_ = true;
+    return nullptr;
+  }
   TextEntry e;
   e.lastUsed = frame_;
   if (!Build(e, text, pixelSize, bold, wrapWidth, outline, hAlign)) {
@@ -588,6 +594,7 @@ TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelS
   ++made_;
   EvictTexts(e.bytes);  // before the insertion, so that the new entry is never the one evicted
   textBytes_ += e.bytes;
+  madeBytes_ += e.bytes;
   return &texts_.emplace(std::move(key), e).first->second;
 }
 

@@ -73,6 +73,12 @@ class TextRenderer {
   void BeginFrame(int viewW = 0, int viewH = 0);
   static constexpr std::uint64_t kStaleFrames = 120;
   void Draw(const engine::DrawCommand& command);
+  // A new screen's texts are made a few a frame: once a frame has made kMadeBytesPerFrame of
+  // text textures, the texts not made yet wait for the next frame (unless `whole`: a frame that
+  // is read is drawn with every text). Deferred: the last frame left some.
+  static constexpr std::size_t kMadeBytesPerFrame = std::size_t(1) << 20;
+  void SetWhole(bool whole) { whole_ = whole; }
+  bool Deferred() const { return deferred_; }
   // The pixels a text command covers (x0, y0, x1, y1, its outline, shadow and turn included),
   // laid out once, cheaply, when it is not made yet. False when there is nothing to draw.
   bool Extent(const engine::DrawCommand& command, std::array<float, 4>* out);
@@ -141,6 +147,8 @@ class TextRenderer {
   };
   std::unordered_map<std::string, LaidOut> laidOut_;
   std::size_t textBytes_ = 0;
+  std::size_t madeBytes_ = 0;  // in this frame
+  bool whole_ = false, deferred_ = false;
   std::size_t budget_ = std::size_t(1) << 20;
   std::size_t made_ = 0;
   std::uint64_t frame_ = 0;
