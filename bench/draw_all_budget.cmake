@@ -3,8 +3,9 @@
 # depends on when the worker has them ready), hence an eighth over it at most. And what the
 # process holds stays flat once the first minute has shown the screens a run draws: at the end
 # the resident memory within MOST_RESIDENT_GROWTH and the peak within MOST_PEAK_GROWTH of the
-# peak after the first minute, both in tenths of a MB. The peak has room for a moment at the
-# shop's first showing, when its pictures are painted while the menu's are still held.
+# peak after the first minute, both in tenths of a MB. The peak has room for the shop's first
+# showing, whose pictures go up while the menu's are still held (1.2-2.5 MB over it, by when the
+# worker has them ready).
 file(REMOVE_RECURSE "${DIR}")
 execute_process(
   COMMAND "${ORBELIA}" --headless --fast --autoplay --draw all --seconds ${SECONDS} --seed 5
