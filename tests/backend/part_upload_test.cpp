@@ -144,7 +144,9 @@ TEST(PartUpload, BandByBandTheTextureEndsAsTheOneFilledWhole) {
     ASSERT_TRUE(t);
     EXPECT_EQ(target.Read(t), want) << "opaque " << opaque;
     // The RGBA32 picture read as ARGB words is the picture's own colours.
-    if (!opaque) EXPECT_EQ(want[1], Argb(&made.image.rgba[4]));
+    if (!opaque) {
+      EXPECT_EQ(want[1], Argb(&made.image.rgba[4]));
+    }
     SDL_DestroyTexture(t);
   }
 }
