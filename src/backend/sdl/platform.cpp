@@ -21,6 +21,7 @@
 #include "backend/sdl/graphics_device.h"
 #include "backend/sdl/mixer.h"
 #include "backend/sdl/picture_maker.h"
+#include "backend/sdl/pixel_blend.h"
 #include "backend/sdl/png_writer.h"
 #include "backend/sdl/text_renderer.h"
 #include "backend/sdl/viewport.h"
@@ -67,6 +68,7 @@ struct Platform::PictureCache {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
     long lastUsed = 0;
+    std::vector<std::uint32_t> pixels;  // its ARGB8888 pixels, where our own blend draws it
   };
   std::map<std::tuple<std::string, int, int, int, int, int, int>, Stretched> stretched;
   std::size_t stretchedBytes = 0;
@@ -738,11 +740,24 @@ bool Platform::CopyStretched(const engine::DrawCommand& c, const engine::Vertex*
     copies.emplace_back(src, dst);
   }
   const engine::Color& k = v[0].color;
+  // Untinted and blended, as a card's plate is: SDL's blit of it goes a pixel at a time, and the
+  // same arithmetic over four pixels at once gives the same pixels.
+  SDL_Surface* screen = c.blend == engine::BlendMode::Alpha && k.R8() == 255 && k.G8() == 255 &&
+                                k.B8() == 255 && k.A8() == 255
+                            ? ScreenToBlendOn()
+                            : nullptr;
   for (const auto& [src, dst] : copies) {
     SDL_Texture* from = tex;
     const SDL_Rect* part = &src;
     if (src.w != dst.w || src.h != dst.h) {
-      from = Stretch(c.picture, tex, src, dst.w, dst.h);
+      const std::vector<std::uint32_t>* pixels = nullptr;
+      from = Stretch(c.picture, tex, src, dst.w, dst.h, screen ? &pixels : nullptr);
+      if (pixels) {
+        SDL_RenderFlush(renderer_);  // what was drawn before it is under it
+        BlendOver(screen, SDL_Rect{viewX_, viewY_, viewW_, viewH_}, viewX_ + dst.x, viewY_ + dst.y,
+                  pixels->data(), dst.w, dst.h);
+        continue;
+      }
       if (!from) {
         from = tex;  // over its budget: stretched by the renderer, as it comes
       } else {
@@ -760,7 +775,7 @@ bool Platform::CopyStretched(const engine::DrawCommand& c, const engine::Vertex*
 }
 
 SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, const SDL_Rect& src,
-                               int w, int h) {
+                               int w, int h, const std::vector<std::uint32_t>** pixels) {
   const auto key = std::make_tuple(picture, src.x, src.y, src.w, src.h, w, h);
   auto& all = pictures_->stretched;
   auto it = all.find(key);
@@ -768,10 +783,15 @@ SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, con
     // Seen once: a size that changes every frame (a picture growing) is never worth a copy,
     // so the copy is made when the same size comes again in a later frame.
     if (all.size() < kMostStretches)
-      all.emplace(key, PictureCache::Stretched{nullptr, 0, renderedFrames_});
+      all.emplace(key, PictureCache::Stretched{nullptr, 0, renderedFrames_, {}});
     return nullptr;
   }
   PictureCache::Stretched& st = it->second;
+  if (pixels && !st.pixels.empty()) {
+    st.lastUsed = renderedFrames_;
+    *pixels = &st.pixels;
+    return nullptr;
+  }
   if (st.texture || st.lastUsed == renderedFrames_) {
     st.lastUsed = renderedFrames_;
     return st.texture;
@@ -779,15 +799,21 @@ SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, con
   st.lastUsed = renderedFrames_;
   const std::size_t bytes = std::size_t(w) * h * 4;
   if (pictures_->stretchedBytes + bytes > kStretchedBytes) return nullptr;
-  SDL_Texture* t = StretchedCopy(tex, &src, w, h);
+  SDL_Texture* t = StretchedCopy(tex, &src, w, h, pixels ? &st.pixels : nullptr);
   if (!t) return nullptr;
-  st.texture = t;
-  st.bytes = bytes;
+  st.bytes += bytes;
   pictures_->stretchedBytes += bytes;
+  if (pixels && !st.pixels.empty()) {  // the pixels are all it needs
+    SDL_DestroyTexture(t);
+    *pixels = &st.pixels;
+    return nullptr;
+  }
+  st.texture = t;
   return t;
 }
 
-SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h) {
+SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h,
+                                     std::vector<std::uint32_t>* pixels) {
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
@@ -799,10 +825,22 @@ SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int 
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   SDL_RenderCopy(renderer_, tex, src, nullptr);
+  if (pixels) {
+    pixels->resize(std::size_t(w) * h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), w * 4) !=
+        0)
+      pixels->clear();  // copied by the renderer, then
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, &view);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
   return t;
+}
+
+SDL_Surface* Platform::ScreenToBlendOn() {
+  if (!software_ || !window_) return nullptr;
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  return screen && BlendsLikeSdl(screen->format->format) ? screen : nullptr;
 }
 
 void Platform::DropStaleStretches() {

@@ -14,6 +14,7 @@
 // Coordinates: the draw list is in viewport pixels, top-left origin, y down. Input positions are in
 // viewport pixels with the origin at the bottom-left, y up. The viewport is the whole window unless
 // the window is wider than 9:16; then it is a centred 9:16 band with black bars at the sides.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace backend::sdl {
@@ -159,12 +161,18 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
                      SDL_Texture* tex);
   // The part `src` of the picture stretched to w x h, made the second frame it is drawn at that
   // size and kept while frames draw it; nullptr before, and once kStretchedBytes are held.
+  // With `pixels`, only the copy's pixels are kept, for BlendOver: *pixels is set, nullptr
+  // returned.
   SDL_Texture* Stretch(const std::string& picture, SDL_Texture* tex, const SDL_Rect& src, int w,
-                       int h);
+                       int h, const std::vector<std::uint32_t>** pixels = nullptr);
   void DropStaleStretches();
   // A new texture of w x h holding `src` of tex (all of it: nullptr) stretched, for copying one
   // for one; nullptr when it cannot be made.
-  SDL_Texture* StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h);
+  SDL_Texture* StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h,
+                             std::vector<std::uint32_t>* pixels = nullptr);
+  // The window's surface where the frame is blended by our own code as SDL would blend it;
+  // nullptr where SDL draws it all.
+  SDL_Surface* ScreenToBlendOn();
   static constexpr std::size_t kStretchedBytes = std::size_t(8) << 20;
   static constexpr std::size_t kMostStretches = 512;  // sizes seen, with a copy or not yet
   SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h);
