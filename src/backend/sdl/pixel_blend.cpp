@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ORBELIA_BLEND_AVX2 1
+#endif
 
 namespace backend::sdl {
 
@@ -29,8 +33,55 @@ std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d) {
   return out | ((((a * 255) >> 8) + (((d >> 24) * ia) >> 8)) << 24);
 }
 
+#if defined(ORBELIA_BLEND_AVX2)
+// The four-pixel loop below, eight at a time where the processor has AVX2: each half of a
+// register is one of its registers. BlendWide8 takes two pixels of each half, 16 bits a channel.
+__attribute__((target("avx2"))) __m256i BlendWide8(__m256i sp, __m256i dp) {
+  const __m256i alphaLanes =
+      _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sp, _MM_SHUFFLE(3, 3, 3, 3)),
+                                           _MM_SHUFFLE(3, 3, 3, 3));
+  const __m256i sm = _mm256_srli_epi16(_mm256_mullo_epi16(sp, _mm256_or_si256(a, alphaLanes)), 8);
+  const __m256i dm =
+      _mm256_srli_epi16(_mm256_mullo_epi16(dp, _mm256_xor_si256(a, _mm256_set1_epi16(255))), 8);
+  return _mm256_add_epi16(sm, dm);
+}
+
+// Returns how many pixels it blended: a multiple of eight.
+__attribute__((target("avx2"))) int BlendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i opaque = _mm256_set1_epi32(255);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i alpha = _mm256_srli_epi32(sp, 24);
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+    if (_mm256_movemask_epi8(clear) == -1) continue;
+    const __m256i full = _mm256_cmpeq_epi32(alpha, opaque);
+    auto* at = reinterpret_cast<__m256i*>(d + i);
+    if (_mm256_movemask_epi8(full) == -1) {
+      _mm256_storeu_si256(at, sp);
+      continue;
+    }
+    const __m256i dp = _mm256_loadu_si256(at);
+    const __m256i mixed = _mm256_packus_epi16(
+        BlendWide8(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero)),
+        BlendWide8(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero)));
+    const __m256i kept =
+        _mm256_or_si256(_mm256_and_si256(clear, dp), _mm256_andnot_si256(clear, mixed));
+    _mm256_storeu_si256(
+        at, _mm256_or_si256(_mm256_and_si256(full, sp), _mm256_andnot_si256(full, kept)));
+  }
+  return i;
+}
+#endif
+
 void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n) {
   int i = 0;
+#if defined(ORBELIA_BLEND_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) i = BlendRowAvx2(d, s, n);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i all = _mm_set1_epi16(255);
@@ -89,8 +140,8 @@ bool BlendsLikeSdl(Uint32 surfaceFormat) {
   static std::map<Uint32, bool> known;  // the window's format, tried once
   if (const auto it = known.find(surfaceFormat); it != known.end()) return it->second;
   // Every alpha, in rows of colours from a small generator, over a surface of the same spread;
-  // an odd width so that the last pixels of a row are blended one at a time.
-  constexpr int kW = 259, kH = 48;
+  // a width that leaves four pixels after the eights and three after the fours.
+  constexpr int kW = 263, kH = 48;
   std::vector<std::uint32_t> src(std::size_t(kW) * kH), under(src.size());
   std::uint32_t seed = 12345;
   const auto next = [&seed] {
