@@ -1,11 +1,15 @@
 // The start menu's frame as the software renderer draws it at 1080 x 1920, whole and without its
-// star-field backdrop, in the same run: the difference is what the backdrop costs.
+// star-field backdrop, in the same run: the difference is what the backdrop costs. Then the
+// menu's arrival: its pictures (the star field's 9 MB among them) and texts going up in pieces,
+// frame after frame until a frame is whole, against the same work done in one go.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #include "backend/null/null_backend.h"
 #include "backend/sdl/platform.h"
@@ -78,7 +82,61 @@ void MenuFrameWithoutBackdrop(benchmark::State& state) {
   if (g_fullSeconds > 0) state.counters["backdrop_share"] = 1 - bare / g_fullSeconds;
 }
 
+std::unique_ptr<backend::sdl::Platform> MadeNotUp(const engine::DrawList& list) {
+  backend::sdl::Options o;
+  o.width = kW;
+  o.height = kH;
+  o.headless = true;
+  std::string error;
+  auto p = backend::sdl::Platform::Open(o, &error);
+  if (!p) {
+    std::fprintf(stderr, "backdrop_bench: %s\n", error.c_str());
+    std::exit(1);
+  }
+  p->Render(list);  // asks for every picture
+  const long asked = p->PictureCounts().waiting;
+  while (p->PictureCounts().made < asked) std::this_thread::yield();
+  return p;
+}
+
+double Seconds(std::clock_t since) { return double(std::clock() - since) / CLOCKS_PER_SEC; }
+
+// The longest frame of the arrival, and the frames it takes, against the uploads and the frames
+// that follow them done at once (FinishPictures, a frame that is read, then the backdrop's copy).
+void MenuArrival(benchmark::State& state) {
+  const engine::DrawList& list = TheMenu().full;
+  double longest = 0, oneGo = 0;
+  long frames = 0, runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto p = MadeNotUp(list);
+    state.ResumeTiming();
+    long n = 0;
+    do {
+      const std::clock_t start = std::clock();
+      p->Render(list);
+      longest = std::max(longest, Seconds(start));
+      ++n;
+    } while (!p->FrameWhole() && n < 200);
+    frames += n;
+    ++runs;
+    state.PauseTiming();
+    auto q = MadeNotUp(list);
+    const std::clock_t start = std::clock();
+    q->FinishPictures();
+    q->Render(list);
+    q->Render(list);
+    oneGo = std::max(oneGo, Seconds(start));
+    state.ResumeTiming();
+  }
+  state.counters["longest_frame_ms"] = longest * 1000;
+  state.counters["in_one_go_ms"] = oneGo * 1000;
+  state.counters["longest_vs_one_go"] = oneGo > 0 ? longest / oneGo : 0;
+  state.counters["frames_to_whole"] = runs ? double(frames) / double(runs) : 0;
+}
+
 BENCHMARK(WholeMenuFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MenuFrameWithoutBackdrop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MenuArrival)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

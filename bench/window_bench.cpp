@@ -411,6 +411,10 @@ void BackendFrames(benchmark::State& state) {
     platform->Present();
   }
   platform->FinishPictures();
+  for (const auto& f : frames) {  // the backdrop's copies and the texts left for later
+    platform->Render(f);
+    platform->Present();
+  }
   engine::InputState input;
   size_t i = 0;
   Pace pace(windowed);
@@ -455,7 +459,11 @@ void ReplayDrawsWhatTheBackendDraws(benchmark::State& state) {
     if (!platform) Fail(error);
     platform->Render(frame);
     platform->FinishPictures();
-    platform->Render(frame);
+    // Up, and drawn until whole: the backdrop's copy at its size takes a frame more.
+    for (int i = 0; i < 10; ++i) {
+      platform->Render(frame);
+      if (platform->FrameWhole()) break;
+    }
     // The backend keeps its renderer to itself; its window is found by the title.
     SDL_Renderer* r = nullptr;
     for (Uint32 id = 1; id < 1000 && !r; ++id)

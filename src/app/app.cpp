@@ -66,20 +66,36 @@ std::string TimestampName() {
   return buf;
 }
 
+#ifndef __EMSCRIPTEN__
+// A figure of /proc/self/status in MB ("VmHWM: %lf kB"), or 0 where it cannot be read.
+double StatusMb(const char* format) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, format, &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024.0;
+}
+#endif
+
 // The process's peak resident memory (VmHWM), or 0 where it cannot be read; in the browser the
 // peak the heap took from the module's fixed memory.
 double PeakMemoryMb() {
 #ifdef __EMSCRIPTEN__
   return backend::web::HeapBytes(backend::web::HeapFigure::Peak) / 1048576.0;
 #else
-  std::FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  double kb = 0;
-  while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
-  std::fclose(f);
-  return kb / 1024.0;
+  return StatusMb("VmHWM: %lf kB");
+#endif
+}
+
+// The resident memory now (VmRSS); in the browser, what the heap holds of the module's memory.
+double ResidentMemoryMb() {
+#ifdef __EMSCRIPTEN__
+  return backend::web::HeapBytes(backend::web::HeapFigure::Held) / 1048576.0;
+#else
+  return StatusMb("VmRSS: %lf kB");
 #endif
 }
 
@@ -101,6 +117,12 @@ void PrintStats(const FrameStats& frames, const backend::sdl::Platform& platform
       frames.Line().c_str(), PeakMemoryMb(), pictures.held, Mib(pictures.bytes),
       Mib(pictures.peakBytes), Mib(pictures.budget), pictures.made, pictures.released,
       pictures.dropped, pictures.waiting, sounds.held, Mib(sounds.bytes));
+  const art::AssetCounts texts = platform.TextCounts(), stretches = platform.StretchCounts();
+  std::printf(
+      "stats caches: texts held %d (%.1f MiB, budget %.1f MiB), made %ld; stretched copies held %d "
+      "(%.1f MiB, budget %.1f MiB)\n",
+      texts.held, Mib(texts.bytes), Mib(texts.budget), texts.made, stretches.held,
+      Mib(stretches.bytes), Mib(stretches.budget));
   for (const std::string& line : frames.ScreenLines()) std::printf("stats %s\n", line.c_str());
   std::fflush(stdout);
 }
@@ -470,10 +492,10 @@ Session::FrameResult Session::Frame(bool forceDraw) {
   if (cl.stats) {
     const auto end = Clock::now();
     const auto ms = [](double s) { return static_cast<float>(s * 1000); };
-    frameStats_.Add(
-        {ms(std::chrono::duration<double>(end - begin).count()), ms(ThreadCpuSeconds() - cpuBegin),
-         ms(platform.LastRenderSeconds()), ms(platform.LastPresentSeconds())},
-        std::chrono::duration<double>(end - started_).count());
+    frameStats_.Add({ms(std::chrono::duration<double>(end - begin).count()),
+                     ms(ThreadCpuSeconds() - cpuBegin), ms(platform.LastRenderSeconds()),
+                     ms(platform.LastPresentSeconds()), ms(platform.LastUploadSeconds())},
+                    std::chrono::duration<double>(end - started_).count());
   }
   return FrameResult::Stepped;
 }
@@ -535,10 +557,11 @@ int Session::Finish() {
     if (st.cutOffScore > 0)
       std::snprintf(cutOff, sizeof cutOff, " (the last run, cut off at %d, is not saved)",
                     st.cutOffScore);
-    char atOneMinute[64] = "";
+    char atOneMinute[96] = "";
     if (peakAtOneMinute_ > 0)
-      std::snprintf(atOneMinute, sizeof atOneMinute, " (%.1f MB after the first minute)",
-                    peakAtOneMinute_);
+      std::snprintf(atOneMinute, sizeof atOneMinute,
+                    " (%.1f MB after the first minute, %.1f MB resident at the end)",
+                    peakAtOneMinute_, ResidentMemoryMb());
     std::printf(
         "autoplay: %d runs, best score %d%s, total score %lld, %lld events, %lld coins banked, "
         "experience level %d, %lld coins spent on %d buys, state %s, %.1f game "

@@ -28,8 +28,16 @@ void FrameStats::NewScreen(const std::string& name, double at) {
 void FrameStats::Add(const FrameSample& frame, double at) {
   Add(frame);
   const double age = at - shownAt_;
-  if (current_.empty() || age <= kSettleSeconds) return;
+  if (current_.empty()) return;
   Screen& s = screens_[current_];
+  if (age <= kSettleSeconds) {
+    if (s.firstFrames++ == 0 || frame.wall > s.firstWorst.wall) {
+      s.firstWorst = frame;
+      s.firstWorstAt = age;
+      s.firstWorstShowing = s.shown;
+    }
+    return;
+  }
   if (s.wall.empty() || frame.wall > s.worst.wall) {
     s.worst = frame;
     s.worstAt = age;
@@ -45,6 +53,11 @@ double FrameStats::ScreenPercentile(const std::string& name, double p) const {
   return it == screens_.end() ? 0 : NearestRank(it->second.wall, p);
 }
 
+double FrameStats::FirstSecondMax(const std::string& name) const {
+  const auto it = screens_.find(name);
+  return it == screens_.end() || it->second.firstFrames == 0 ? 0 : it->second.firstWorst.wall;
+}
+
 std::string FrameStats::Line() const {
   char buf[160];
   std::snprintf(buf, sizeof buf, "frames %ld, frame ms p50 %.2f p90 %.2f p99 %.2f max %.2f",
@@ -55,15 +68,18 @@ std::string FrameStats::Line() const {
 std::vector<std::string> FrameStats::ScreenLines() const {
   std::vector<std::string> lines;
   for (const auto& [name, s] : screens_) {
-    char buf[400];
+    char buf[600];
     const FrameSample& w = s.worst;
+    const FrameSample& f = s.firstWorst;
     std::snprintf(buf, sizeof buf,
                   "screen %s, shown %d, %zu frames settled: frame ms p50 %.2f p99 %.2f max %.2f "
-                  "(cpu %.2f draw %.2f present %.2f, %.1f s in), main thread cpu ms p50 %.2f "
-                  "max %.2f",
+                  "(cpu %.2f draw %.2f upload %.2f present %.2f, %.1f s in), main thread cpu ms "
+                  "p50 %.2f max %.2f; first second max %.2f (cpu %.2f draw %.2f upload %.2f "
+                  "present %.2f, %.2f s in, showing %d)",
                   name.c_str(), s.shown, s.wall.size(), NearestRank(s.wall, 50),
-                  NearestRank(s.wall, 99), NearestRank(s.wall, 100), w.cpu, w.draw, w.present,
-                  s.worstAt, NearestRank(s.cpu, 50), NearestRank(s.cpu, 100));
+                  NearestRank(s.wall, 99), NearestRank(s.wall, 100), w.cpu, w.draw, w.upload,
+                  w.present, s.worstAt, NearestRank(s.cpu, 50), NearestRank(s.cpu, 100), f.wall,
+                  f.cpu, f.draw, f.upload, f.present, s.firstWorstAt, s.firstWorstShowing);
     lines.emplace_back(buf);
   }
   return lines;

@@ -13,6 +13,7 @@ struct FrameSample {
   float cpu = 0;      // the main thread's processor time in it
   float draw = 0;     // of `wall`: the backend drawing the list (uploads included)
   float present = 0;  // of `wall`: the present
+  float upload = 0;   // of `draw`: pictures going up to textures
 };
 
 class FrameStats {
@@ -34,10 +35,15 @@ class FrameStats {
   double Percentile(double p) const;
   // "frames 3600, frame ms p50 1.20 p90 2.00 p99 4.10 max 9.00"
   std::string Line() const;
-  // One line per screen, by name, over the frames after each showing's first second:
+  // One line per screen, by name, over the frames after each showing's first second, then the
+  // largest frame of any showing's first second (its load, its art arriving):
   // "screen Game, shown 2, 3400 frames settled: frame ms p50 2.10 p99 4.00 max 9.10
-  //  (cpu 8.20 draw 5.00 present 1.00, 12.3 s in), main thread cpu ms p50 1.50 max 8.20"
+  //  (cpu 8.20 draw 5.00 upload 0.00 present 1.00, 12.3 s in), main thread cpu ms p50 1.50
+  //  max 8.20; first second max 14.00 (cpu 12.00 draw 9.00 upload 6.00 present 1.00, 0.2 s
+  //  in, showing 1)"
   std::vector<std::string> ScreenLines() const;
+  // The largest frame of a screen's first seconds; 0 when it has none.
+  double FirstSecondMax(const std::string& name) const;
   // The median and the largest settled frame of a screen; 0 when it has none.
   double ScreenPercentile(const std::string& name, double p) const;
 
@@ -46,7 +52,11 @@ class FrameStats {
     int shown = 0;
     std::vector<float> wall, cpu;
     FrameSample worst;
-    double worstAt = 0;  // seconds into its showing
+    double worstAt = 0;    // seconds into its showing
+    long firstFrames = 0;  // in the first seconds
+    FrameSample firstWorst;
+    double firstWorstAt = 0;
+    int firstWorstShowing = 0;
   };
   std::vector<float> ms_;
   std::map<std::string, Screen> screens_;

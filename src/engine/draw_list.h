@@ -57,9 +57,11 @@ struct DrawList {
   std::vector<Vertex> vertices;
   std::vector<DrawCommand> commands;
 
+  // Keeps the room of the frame before for the next, unless that frame used under a quarter of
+  // it: the room a busier screen took (the shop's pages, hundreds of kilobytes) goes with it.
   void Clear() {
-    vertices.clear();
-    commands.clear();
+    ClearKeepingRoom(vertices);
+    ClearKeepingRoom(commands);
   }
   // A quad from four corners (clockwise from top-left) and the uv rectangle (u0,v0)-(u1,v1).
   void AddQuad(const std::string& picture, BlendMode blend, const Vec2 corners[4], Color color,
@@ -67,6 +69,15 @@ struct DrawList {
   void AddTriangles(const std::string& picture, BlendMode blend, const std::vector<Vertex>& tris);
   void AddText(std::string text, const TextStyle& style, float x, float y, float w, float h,
                float rotation = 0);
+
+ private:
+  template <typename T>
+  static void ClearKeepingRoom(std::vector<T>& v) {
+    constexpr std::size_t kSmallBytes = std::size_t(64) << 10;
+    const bool oversized = v.capacity() > 4 * v.size() && v.capacity() * sizeof(T) > kSmallBytes;
+    v.clear();
+    if (oversized) v.shrink_to_fit();
+  }
 };
 
 // The backend's side of drawing.

@@ -26,15 +26,16 @@ TEST(FrameStats, OneSlowFrameShowsOnlyAtTheTop) {
   EXPECT_NEAR(s.Percentile(100), 500, 1e-3);
 }
 
-// A screen's figures leave out each showing's first second (its art being made) but keep the
-// rest of every showing of it; the whole run's figures keep every frame.
+// A screen's settled figures leave out each showing's first second (its art being made) but keep
+// the rest of every showing of it; the whole run's figures keep every frame; the first seconds
+// have their own largest frame, over every showing.
 TEST(FrameStats, EachScreenCountsTheFramesAfterTheFirstSecondOfEachShowing) {
   app::FrameStats s;
   double t = 0;
   const auto frames = [&](int n, float ms, float cpu) {
     for (int i = 0; i < n; ++i) {
       t += ms / 1000.0;
-      s.Add({ms, cpu, 0.5f, ms - cpu}, t);
+      s.Add({ms, cpu, 0.5f, ms - cpu, 0.25f}, t);
     }
   };
   s.NewScreen("Game", t);
@@ -51,12 +52,16 @@ TEST(FrameStats, EachScreenCountsTheFramesAfterTheFirstSecondOfEachShowing) {
   EXPECT_NEAR(s.ScreenPercentile("Game", 50), 2, 1e-3) << "100 of 2 ms, 50 of 3, two of 300";
   EXPECT_EQ(s.ScreenPercentile("Shop", 100), 0) << "no settled frame";
   EXPECT_EQ(s.ScreenPercentile("Elsewhere", 50), 0);
+  EXPECT_NEAR(s.FirstSecondMax("Game"), 300, 1e-3) << "the second showing's first second";
+  EXPECT_NEAR(s.FirstSecondMax("Shop"), 5, 1e-3);
+  EXPECT_EQ(s.FirstSecondMax("Elsewhere"), 0);
   const std::vector<std::string> lines = s.ScreenLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0],
             "screen Game, shown 2, 152 frames settled: frame ms p50 2.00 p99 300.00 max 300.00 "
-            "(cpu 10.00 draw 0.50 present 290.00, 1.2 s in), main thread cpu ms p50 1.00 max "
-            "10.00");
+            "(cpu 10.00 draw 0.50 upload 0.25 present 290.00, 1.2 s in), main thread cpu ms p50 "
+            "1.00 max 10.00; first second max 300.00 (cpu 10.00 draw 0.50 upload 0.25 present "
+            "290.00, 0.30 s in, showing 2)");
   EXPECT_EQ(lines[1].rfind("screen Shop, shown 1, 0 frames settled", 0), 0u) << lines[1];
 }
 

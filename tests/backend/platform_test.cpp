@@ -163,7 +163,8 @@ TEST(PlatformDrawing, KeptStretchesDrawWhatTheRendererDrewItself) {
   frame(100);
   p->FinishPictures();
   const Frame first = frame(100);
-  frame(100);
+  for (int i = 0; i < 6; ++i) frame(100);  // a few frames at one size, and the copies are made
+  ASSERT_EQ(p->StretchCounts().held, 2);
   const Frame kept = frame(100);
   ASSERT_EQ(first.w, kept.w);
   int differ = 0;
@@ -202,8 +203,8 @@ TEST(PlatformDrawing, UntintedKeptStretchesGiveTheRenderersPixelsInABand) {
   };
   frame();
   p->FinishPictures();
-  const Frame byRenderer = frame();  // a size seen once is stretched as it comes
-  frame();
+  const Frame byRenderer = frame();  // a size not yet steady is stretched as it comes
+  for (int i = 0; i < 6; ++i) frame();
   const Frame kept = frame();
   ASSERT_EQ(byRenderer.w, 540);
   ASSERT_EQ(kept.w, 540);
@@ -222,6 +223,47 @@ TEST(PlatformDrawing, UntintedKeptStretchesGiveTheRenderersPixelsInABand) {
   EXPECT_EQ(cut, 0) << "the one past the edge shows its first 140 columns";
   EXPECT_TRUE(same(kept.At(539, 499), byRenderer.At(539, 499))) << "the clear colour";
   EXPECT_TRUE(same(kept.At(539, 577), byRenderer.At(539, 577)));
+}
+
+// Stretched copies are made of parts that stay at one size, not of one that grows or pulses,
+// and they stay within their budget (a view and a half of pixels): a page whose copies pass it
+// keeps those it has, and the next page's take the room of the page left.
+TEST(PlatformDrawing, StretchedCopiesStayWithinTheirBudget) {
+  RegisterFixtures();
+  auto p = OpenHeadless(90, 160);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->PixelWidth(), 90);
+  const std::size_t budget = p->StretchCounts().budget;
+  EXPECT_EQ(budget, std::size_t(90) * 160 * 4 * 3 / 2);
+  const auto frame = [&](const std::vector<float>& sizes) {
+    engine::DrawList list;
+    for (float s : sizes)
+      Quad(list, "backend_test.halves", engine::BlendMode::Alpha, 0, 0, s, s, Color::White());
+    p->Render(list);
+    EXPECT_LE(p->StretchCounts().bytes, budget);
+  };
+  frame({10});
+  p->FinishPictures();
+  for (int i = 0; i < 40; ++i) frame({float(20 + i)});
+  EXPECT_EQ(p->StretchCounts().held, 0) << "a growing part";
+  for (int i = 0; i < 40; ++i) frame({float(20 + std::abs(i % 8 - 4))});
+  EXPECT_EQ(p->StretchCounts().held, 0) << "a part pulsing through the same sizes";
+
+  std::vector<float> page, next;
+  for (int k = 0; k < 14; ++k) {
+    page.push_back(float(40 + k));  // 122 KB of copies in all, over the budget of 86 KB
+    next.push_back(float(20 + k));  // 40 KB
+  }
+  for (int i = 0; i < 8; ++i) frame(page);
+  const int kept = p->StretchCounts().held;
+  EXPECT_GT(kept, 0);
+  EXPECT_LT(kept, 14);
+  for (int i = 0; i < 8; ++i) frame(page);
+  EXPECT_EQ(p->StretchCounts().held, kept) << "copies of a page that stays are not traded";
+  for (int i = 0; i < 8; ++i) frame(next);
+  // Every copy of the new page, in the room of the least recently drawn of the page left.
+  EXPECT_GE(p->StretchCounts().held, 14);
+  EXPECT_LT(p->StretchCounts().held, kept + 14) << "the page left gave no room";
 }
 
 TEST(PlatformDrawing, CaptureNeedsAFrameAndAWritablePlace) {
@@ -322,8 +364,8 @@ TEST(PlatformDrawing, PicturesAreMadeWhenFirstDrawnAndReleasedPastTheBudget) {
   EXPECT_TRUE(right.b > 200 && right.g < 60) << right.r << "," << right.g << "," << right.b;
 }
 
-// A new screen's pictures take the place of those the screen before drew: what is held stays within
-// the budget as they go up, not only at the next check.
+// A new screen's pictures take the place of those the screen before drew: what is held stays
+// within the budget as they go up, not only at the next check.
 TEST(PlatformDrawing, ANewPictureTakesThePlaceOfOneNotDrawnForHalfASecond) {
   RegisterFixtures();
   backend::sdl::Options o;
@@ -556,8 +598,8 @@ TEST(PlatformDrawing, PicturesNoFrameDrawsWhenTheyAreReadyAreDroppedNotHeld) {
   EXPECT_EQ(n.dropped, 1);
 }
 
-// Pictures made together go up a few at a time: no frame spends long uploading, and a frame that
-// is read still has them all.
+// Pictures made together go up a few pieces at a time (a texture made, then bands of its rows):
+// no frame spends long uploading, and a frame that is read still has them all.
 TEST(PlatformDrawing, PicturesMadeTogetherAreUploadedOverSeveralFrames) {
   constexpr int kBig = 3;
   // The first waits on the worker until the test lets it go; the others queue behind it.
@@ -568,7 +610,7 @@ TEST(PlatformDrawing, PicturesMadeTogetherAreUploadedOverSeveralFrames) {
       if (i == 0) go.wait();
       art::Image img;
       img.width = 1024;
-      img.height = 768;  // 3 MiB each: one fits a frame's uploads, two do not
+      img.height = 768;  // 3 MiB each: a frame's 4 MiB makes one and fills a third of it
       img.rgba.assign(std::size_t(img.width) * img.height * 4, 255);
       return img;
     });
@@ -583,9 +625,10 @@ TEST(PlatformDrawing, PicturesMadeTogetherAreUploadedOverSeveralFrames) {
   p->Render(list);
   release.set_value();
   while (p->PictureCounts().made < kBig) std::this_thread::yield();  // all made, none taken
-  for (int frame = 1; frame <= kBig; ++frame) {
+  // Two frames a picture: its texture and a band, then its last two bands.
+  for (const int held : {0, 1, 1, 2, 2, 3}) {
     p->Render(list);
-    EXPECT_EQ(p->PictureCounts().held, frame) << "one big picture a frame";
+    EXPECT_EQ(p->PictureCounts().held, held);
   }
 
   // Made together again for a frame that is read: all three are drawn.
@@ -596,6 +639,76 @@ TEST(PlatformDrawing, PicturesMadeTogetherAreUploadedOverSeveralFrames) {
   for (int i = 0; i < kBig; ++i)
     EXPECT_TRUE(Near(f.At(50 + 100 * i, 50), {255, 255, 255})) << "picture " << i;
   EXPECT_TRUE(Near(f.At(50, 300), {0, 0, 255}));
+}
+
+// A picture larger than a frame's uploads (the star field's size) is drawn by no frame before all
+// of it is up, those frames draw the rest as they are, and the picture at the end is the one a
+// frame that is read uploads whole, to the bit. An opaque backdrop's copy at its size on screen
+// is made over two frames too.
+TEST(PlatformDrawing, ALargePictureGoesUpInPiecesAndIsDrawnOnceWhole) {
+  art::RegisterPicture("backend_test.sky", [] {
+    art::Image img;
+    img.width = 1024;
+    img.height = 1536;  // 6 MiB
+    img.rgba.resize(std::size_t(img.width) * img.height * 4);
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        std::uint8_t* px = &img.rgba[(std::size_t(y) * img.width + x) * 4];
+        px[0] = static_cast<std::uint8_t>(x);
+        px[1] = static_cast<std::uint8_t>(y);
+        px[2] = static_cast<std::uint8_t>(x ^ y);
+        px[3] = 255;
+      }
+    return img;
+  });
+  engine::DrawList list;
+  list.clearColor = Color(0, 0, 0);
+  // A backdrop over the whole view, and a corner of the picture one for one beside a red square.
+  Quad(list, "backend_test.sky", engine::BlendMode::Alpha, 0, 0, 540, 960, Color::White());
+  Quad(list, "backend_test.sky", engine::BlendMode::Alpha, 20, 20, 64, 64, Color::White(), 0, 0,
+       64.f / 1024, 64.f / 1536);
+  Quad(list, "", engine::BlendMode::Alpha, 100, 20, 30, 30, Color(1, 0, 0));
+
+  auto whole = OpenHeadless();
+  ASSERT_TRUE(whole);
+  whole->Render(list);
+  const Frame want = Capture(*whole, "whole.png");  // waits, and uploads it whole
+  ASSERT_GT(want.w, 0);
+  EXPECT_FALSE(Near(want.At(300, 500), {0, 0, 0}, 10)) << "the backdrop is drawn";
+
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  p->Render(list);
+  while (p->PictureCounts().made < 1) std::this_thread::yield();
+  int frames = 0;
+  while (p->PictureCounts().held == 0 && frames < 100) {
+    p->Render(list);
+    ++frames;
+    EXPECT_FALSE(p->FrameWhole()) << "frame " << frames;
+  }
+  EXPECT_GE(frames, 2) << "6 MiB goes up over more than one frame";
+  EXPECT_LE(frames, 3);
+  EXPECT_FALSE(p->FrameWhole()) << "the backdrop's copy at its size: its texture";
+  p->Render(list);
+  EXPECT_TRUE(p->FrameWhole()) << "and then the stretch into it";
+  const Frame got = Capture(*p, "parts.png");
+  ASSERT_EQ(got.w, want.w);
+  EXPECT_TRUE(got.rgb == want.rgb) << "the same frame as with the picture made whole";
+
+  // The backdrop at another size (a run's, after the menus'): its copy is made over two frames;
+  // then the two sizes take turns with no copy made again.
+  engine::DrawList zoomed;
+  Quad(zoomed, "backend_test.sky", engine::BlendMode::Alpha, 0, 0, 540, 960, Color::White(), 0, 0,
+       0.5f, 0.5f);
+  p->Render(zoomed);
+  EXPECT_FALSE(p->FrameWhole());
+  p->Render(zoomed);
+  EXPECT_TRUE(p->FrameWhole());
+  for (const engine::DrawList* l : {&list, &zoomed, &list}) {
+    p->Render(*l);
+    EXPECT_TRUE(p->FrameWhole());
+  }
+  EXPECT_TRUE(Capture(*p, "again.png").rgb == want.rgb);
 }
 
 // ---- text ----
@@ -618,6 +731,37 @@ class PlatformText : public ::testing::Test {
 };
 
 bool Lit(Pixel p) { return p.r > 128 && p.g > 128 && p.b > 128; }
+
+// A new screen's large texts are made over a few frames, each frame drawing those made so far;
+// once all are made the frame is the one drawn with every text at once, to the bit.
+TEST(PlatformTextFrames, ManyLargeTextsAreMadeOverFramesAndEndAsTheWholeFrame) {
+  engine::DrawList list;
+  list.clearColor = Color(0.1f, 0.1f, 0.2f);
+  engine::TextStyle st;
+  st.size = 110;
+  st.outline = 4;
+  st.outlineColor = Color(0.2f, 0.3f, 0.9f);
+  for (int i = 0; i < 8; ++i)
+    list.AddText("Label " + std::to_string(i), st, 10, 10 + 115.f * i, 520, 115, 0);
+  auto whole = OpenHeadless();
+  ASSERT_TRUE(whole);
+  whole->Render(list);
+  const Frame want = Capture(*whole, "whole.png");
+  ASSERT_GT(want.w, 0);
+
+  auto p = OpenHeadless();
+  ASSERT_TRUE(p);
+  int frames = 0;
+  do {
+    p->Render(list);
+    ++frames;
+  } while (!p->FrameWhole() && frames < 50);
+  EXPECT_GE(frames, 2) << "made over more than one frame";
+  EXPECT_LT(frames, 50);
+  const Frame got = Capture(*p, "parts.png");
+  ASSERT_EQ(got.w, want.w);
+  EXPECT_TRUE(got.rgb == want.rgb);
+}
 
 TEST_F(PlatformText, NineAnchorsPlaceTheBlockInTheBox) {
   const int bx = 100, by = 100, bw = 340, bh = 200;

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "backend/sdl/text_renderer.h"
 
@@ -165,6 +167,81 @@ TEST(TextRenderer, CacheKeepsRecentLabelsAndStaysBounded) {
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
+}
+
+// SDL's software renderer on an offscreen window, as a headless Platform has it.
+class SoftwareText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window_ = SDL_CreateWindow("t", 0, 0, 64, 64, 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_TRUE(renderer_) << SDL_GetError();
+    std::string error;
+    text = TextRenderer::Create(renderer_, &error);
+    ASSERT_TRUE(text) << error;
+  }
+  void TearDown() override {
+    text.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+  static engine::DrawCommand Label(const std::string& s, float size) {
+    engine::DrawCommand c;
+    c.kind = engine::DrawCommand::Kind::Text;
+    c.text = s;
+    c.style.size = size;
+    c.style.outline = 2;
+    c.boxW = 300;
+    c.boxH = 60;
+    return c;
+  }
+  std::unique_ptr<TextRenderer> text;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+// A label that grows a pixel a frame (a pulsing button's) is a new texture and a new font at
+// every size: what is held stays within the budget and the fonts within their count.
+TEST_F(SoftwareText, AGrowingLabelStaysWithinTheBudgets) {
+  // Room for several sizes, and more than the two last frames' labels, which always stay.
+  const std::size_t budget = 256 << 10;
+  text->SetBudget(budget);
+  for (int i = 0; i < 90; ++i) {
+    text->BeginFrame();
+    text->Draw(Label("Ranked", 12.f + float(i % 30)));
+    ASSERT_LE(text->HeldBytes(), budget) << "frame " << i;
+    ASSERT_LE(text->OpenFonts(), TextRenderer::kMostFonts) << "frame " << i;
+  }
+  EXPECT_GE(text->MadeTexts(), 30u) << "every size is a texture of its own";
+  EXPECT_GT(text->CachedTexts(), 2u) << "the budget holds more than the last two";
+}
+
+// Labels that together pass the budget, drawn frame after frame (a shop page), are all kept:
+// none is made again while the page stays, and the next screen's labels take their room.
+TEST_F(SoftwareText, AFrameOverTheBudgetKeepsItsLabels) {
+  const std::size_t budget = 64 << 10;
+  text->SetBudget(budget);
+  const auto page = [&](const std::string& name) {
+    text->BeginFrame();
+    for (int i = 0; i < 12; ++i) text->Draw(Label(name + " " + std::to_string(i), 30));
+  };
+  page("card");
+  const std::size_t made = text->MadeTexts(), held = text->HeldBytes();
+  ASSERT_GT(held, budget) << "the page alone passes the budget";
+  for (int i = 0; i < 30; ++i) page("card");
+  EXPECT_EQ(text->MadeTexts(), made) << "the page's labels were made again";
+  EXPECT_EQ(text->HeldBytes(), held);
+  page("other");
+  page("other");
+  page("other");
+  EXPECT_LE(text->HeldBytes(), held + budget) << "the page left gave its room";
+  EXPECT_EQ(text->MadeTexts(), made + 12);
 }
 
 // A label wholly outside the view (a page beside the one shown) makes no texture, and one that

@@ -1,8 +1,47 @@
 #include "backend/sdl/picture_maker.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace backend::sdl {
+
+// In place: only transparent pixels change, and only their colour, so what a pixel reads of its
+// neighbours (a visible one's colour) is never written.
+void BleedEdges(art::Image& img) {
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      std::uint8_t* p = &img.rgba[(std::size_t(y) * img.width + x) * 4];
+      if (p[3] != 0) continue;
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
+          const std::uint8_t* q = &img.rgba[(std::size_t(ny) * img.width + nx) * 4];
+          if (q[3] == 0) continue;
+          for (int k = 0; k < 3; ++k) sum[k] += q[k];
+          ++n;
+        }
+      if (n > 0)
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(sum[k] / n);
+    }
+}
+
+MadePicture PreparePicture(art::Image image, bool opaqueAsArgb) {
+  MadePicture out;
+  const std::size_t bytes = std::size_t(std::max(image.width, 0)) * std::max(image.height, 0) * 4;
+  if (image.width > 0 && image.height > 0 && image.rgba.size() >= bytes) {
+    BleedEdges(image);
+    out.opaque = true;
+    for (std::size_t i = 3; i < bytes && out.opaque; i += 4) out.opaque = image.rgba[i] == 255;
+    out.argb = out.opaque && opaqueAsArgb;
+    if (out.argb)
+      for (std::size_t i = 0; i < bytes; i += 4) std::swap(image.rgba[i], image.rgba[i + 2]);
+  }
+  out.image = std::move(image);
+  return out;
+}
 
 PictureMaker::PictureMaker() : worker_([this] { Work(); }) {}
 
@@ -26,7 +65,7 @@ void PictureMaker::Request(const std::string& name) {
 
 void PictureMaker::Cancel(const std::string& name) {
   if (pending_.erase(name) == 0) return;
-  std::optional<art::Image> unwanted;  // freed outside the lock
+  std::optional<MadePicture> unwanted;  // freed outside the lock
   std::lock_guard lock(mu_);
   if (auto q = std::find(queue_.begin(), queue_.end(), name); q != queue_.end()) {
     queue_.erase(q);
@@ -44,8 +83,13 @@ void PictureMaker::Cancel(const std::string& name) {
   if (inHandCount_ > 0 && inHand_ == name) dropInHand_ = true;
 }
 
-std::vector<std::pair<std::string, std::optional<art::Image>>> PictureMaker::TakeDone() {
-  std::vector<std::pair<std::string, std::optional<art::Image>>> out;
+void PictureMaker::SetOpaqueAsArgb(bool argb) {
+  std::lock_guard lock(mu_);
+  opaqueAsArgb_ = argb;
+}
+
+std::vector<std::pair<std::string, std::optional<MadePicture>>> PictureMaker::TakeDone() {
+  std::vector<std::pair<std::string, std::optional<MadePicture>>> out;
   {
     std::lock_guard lock(mu_);
     out.swap(done_);
@@ -79,8 +123,11 @@ void PictureMaker::Work() {
     ++inHandCount_;
     dropInHand_ = false;
     const std::string name = inHand_;
+    const bool argb = opaqueAsArgb_;
     lock.unlock();
-    std::optional<art::Image> image = art::MakePicture(name);
+    std::optional<MadePicture> image;
+    if (std::optional<art::Image> made = art::MakePicture(name))
+      image = PreparePicture(std::move(*made), argb);
     lock.lock();
     --inHandCount_;
     if (image) ++made_;

@@ -1,6 +1,7 @@
 #pragma once
 // Makes the library's pictures on a worker thread, so that a frame never waits for art: the
-// frame that first asks for a picture goes without it, and a later one uploads it. Internal to
+// frame that first asks for a picture goes without it, and later ones upload it. The worker also
+// readies the pixels for their texture, so that the main thread only copies them. Internal to
 // the SDL backend; the main thread alone asks and takes.
 #include <condition_variable>
 #include <deque>
@@ -15,6 +16,22 @@
 #include "art/library.h"
 
 namespace backend::sdl {
+
+// A picture ready to go up as it is: its transparent pixels coloured like their neighbours, and
+// its pixels in the byte order of the texture it goes to.
+struct MadePicture {
+  art::Image image;
+  bool opaque = false;  // every pixel fully opaque: copied over, not blended, when untinted
+  bool argb = false;    // in ARGB8888's order (B, G, R, A bytes); else RGBA32's (R, G, B, A)
+};
+
+// Straight alpha filtered linearly mixes in the colour of fully transparent pixels, which art
+// leaves black: edges would darken. Those pixels take their visible neighbours' mean colour.
+void BleedEdges(art::Image& img);
+// What the worker hands over for a made picture. An opaque one goes to ARGB8888 when
+// `opaqueAsArgb`: the software renderer's own order, which it copies and stretches without a
+// conversion (a picture with see-through pixels keeps RGBA32, blended as it always was).
+MadePicture PreparePicture(art::Image image, bool opaqueAsArgb);
 
 class PictureMaker {
  public:
@@ -31,7 +48,9 @@ class PictureMaker {
   // No longer wanted: not made if it is not begun, and dropped once made if it is.
   void Cancel(const std::string& name);
   // The pictures made since the last call (nullopt: no picture of that name).
-  std::vector<std::pair<std::string, std::optional<art::Image>>> TakeDone();
+  std::vector<std::pair<std::string, std::optional<MadePicture>>> TakeDone();
+  // See PreparePicture; for the pictures begun after the call.
+  void SetOpaqueAsArgb(bool argb);
   // Blocks until every picture asked for is made (for a frame that is read).
   void WaitAll();
 
@@ -46,7 +65,8 @@ class PictureMaker {
   mutable std::mutex mu_;
   std::condition_variable wake_, doneCv_;
   std::deque<std::string> queue_;
-  std::vector<std::pair<std::string, std::optional<art::Image>>> done_;
+  std::vector<std::pair<std::string, std::optional<MadePicture>>> done_;
+  bool opaqueAsArgb_ = false;
   std::string inHand_;  // the name being made, when inHandCount_ is 1
   int inHandCount_ = 0;
   bool dropInHand_ = false;  // cancelled while it was being made

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdlib>  // defines __GLIBC__ with the C library
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,6 +25,7 @@
 #include "backend/sdl/gamepad.h"
 #include "backend/sdl/graphics_device.h"
 #include "backend/sdl/mixer.h"
+#include "backend/sdl/part_upload.h"
 #include "backend/sdl/picture_maker.h"
 #include "backend/sdl/pixel_blend.h"
 #include "backend/sdl/png_writer.h"
@@ -47,13 +53,17 @@ struct Platform::PictureCache {
   std::unordered_map<std::string, Held> textures;
   PictureMaker maker;
   // Made, and waiting for a frame with room to upload it (see UploadMadePictures).
-  std::deque<std::pair<std::string, std::optional<art::Image>>> ready;
+  std::deque<std::pair<std::string, std::optional<MadePicture>>> ready;
+  // The one going up, a piece a frame.
+  std::optional<PartUpload> arriving;
   bool Ready(const std::string& name) const {
-    return std::any_of(ready.begin(), ready.end(), [&](const auto& r) { return r.first == name; });
+    return (arriving && arriving->name() == name) ||
+           std::any_of(ready.begin(), ready.end(), [&](const auto& r) { return r.first == name; });
   }
   // The frame each picture on its way was last drawn in: one no frame draws any more is not
   // wanted when it is ready.
   std::unordered_map<std::string, long> asked;
+  std::unordered_map<std::string, std::size_t> sizes;  // bytes of each picture made so far
   art::AssetCounts counts;
   std::unordered_set<std::string> missing;  // logged once each, then drawn untextured
   // Untextured triangles are drawn with this: the software renderer turns untextured quads into
@@ -68,17 +78,22 @@ struct Platform::PictureCache {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
     long lastUsed = 0;
+    long steadyFrames = 1;              // frames in a row drawn at this size, up to the last
     std::vector<std::uint32_t> pixels;  // its ARGB8888 pixels, where our own blend draws it
   };
-  std::map<std::tuple<std::string, int, int, int, int, int, int>, Stretched> stretched;
+  using StretchKey = std::tuple<std::string, int, int, int, int, int, int>;
+  std::map<StretchKey, Stretched> stretched;
   std::size_t stretchedBytes = 0;
   std::vector<std::pair<SDL_Rect, SDL_Rect>> copies;  // scratch: source and destination
-  // One backdrop picture stretched to its size on screen (see CopyBackdrop).
+  // A backdrop picture stretched to its size on screen (see CopyBackdrop), at the last two sizes
+  // asked for, the newest first: the menus' and a run's, which take turns.
   struct Scaled {
     std::string picture;
     int w = 0, h = 0;
     SDL_Texture* texture = nullptr;
-  } scaled;
+    bool filled = false;  // made and stretched into (see ScaledBackdrop)
+  };
+  std::array<Scaled, 2> scaled;
 };
 
 namespace {
@@ -93,30 +108,6 @@ SDL_Vertex ToSdl(const engine::Vertex& v) {
   return {{v.position.x, v.position.y},
           {v.color.R8(), v.color.G8(), v.color.B8(), v.color.A8()},
           {v.uv.x, v.uv.y}};
-}
-
-// Straight alpha filtered linearly mixes in the colour of fully transparent pixels, which art
-// leaves black: edges would darken. Those pixels take their visible neighbours' mean colour.
-// In place: only transparent pixels change, and only their colour, so what a pixel reads of its
-// neighbours (a visible one's colour) is never written.
-void BleedEdges(art::Image& img) {
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      std::uint8_t* p = &img.rgba[(std::size_t(y) * img.width + x) * 4];
-      if (p[3] != 0) continue;
-      int sum[3] = {0, 0, 0}, n = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx, ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
-          const std::uint8_t* q = &img.rgba[(std::size_t(ny) * img.width + nx) * 4];
-          if (q[3] == 0) continue;
-          for (int k = 0; k < 3; ++k) sum[k] += q[k];
-          ++n;
-        }
-      if (n > 0)
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(sum[k] / n);
-    }
 }
 
 // The smallest upright rectangle around a command's vertices: x0, y0, x1, y1.
@@ -318,11 +309,23 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string* error) {
   if (!p->renderer_) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
   if (SDL_RendererInfo info; SDL_GetRendererInfo(p->renderer_, &info) == 0)
     p->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  p->pictures_->maker.SetOpaqueAsArgb(p->software_);
   HoldGraphicsDriversForLeakReports();
 
   p->UpdateViewport();
+  // A window's first present is dear (X maps the window's pixels: about 12 ms at 1080 x 1920 in
+  // software): paid here, with a black frame, rather than by the first frame of the game. A
+  // page's canvas is shown by the browser when a frame ends, so it has no such cost.
+#ifndef __EMSCRIPTEN__
+  if (!o.headless) {
+    SDL_SetRenderDrawColor(p->renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(p->renderer_);
+    SDL_RenderPresent(p->renderer_);
+  }
+#endif
   p->text_ = TextRenderer::Create(p->renderer_, error);
   if (!p->text_) return nullptr;
+  p->text_->SetBudget(p->TextBudget());
   // Headless with no audio driver asked for, nothing would be heard: no device is opened and
   // no sound is made (a tune at the device's rate is megabytes).
   // The controllers first: their set-up writes SDL's shared hints, which the audio thread reads
@@ -349,8 +352,10 @@ void Platform::DropTextures() {
     pictures_->counts.held = 0;
     pictures_->counts.bytes = 0;
     pictures_->textures.clear();
+    if (pictures_->arriving) pictures_->arriving->Lost();
     if (pictures_->white) SDL_DestroyTexture(pictures_->white);
-    if (pictures_->scaled.texture) SDL_DestroyTexture(pictures_->scaled.texture);
+    for (auto& sc : pictures_->scaled)
+      if (sc.texture) SDL_DestroyTexture(sc.texture);
     for (auto& [key, st] : pictures_->stretched)
       if (st.texture) SDL_DestroyTexture(st.texture);
     pictures_->stretched.clear();
@@ -373,6 +378,13 @@ void Platform::UpdateViewport() {
   viewY_ = v.y;
   viewW_ = v.w;
   viewH_ = v.h;
+  if (text_) text_->SetBudget(TextBudget());
+}
+
+// Half a view of pixels: the most a screen was seen to draw in labels in one frame is about a
+// quarter (the start menu at 540 x 960, its title and a growing button's label).
+std::size_t Platform::TextBudget() const {
+  return std::size_t(viewW_) * std::size_t(viewH_) * 4 / 2;
 }
 
 engine::Vec2 Platform::WindowPointToView(float x, float y) const {
@@ -383,7 +395,7 @@ engine::Vec2 Platform::WindowPointToView(float x, float y) const {
 // ---- events ----
 
 bool Platform::PollEvents(engine::InputState& input) {
-  renderSeconds_ = presentSeconds_ = 0;
+  renderSeconds_ = presentSeconds_ = uploadSeconds_ = 0;
   input.BeginFrame();
   if (mixer_) mixer_->TakeMadeClips();
   SDL_Event e;
@@ -537,17 +549,40 @@ art::AssetCounts Platform::SoundCounts() const {
   return n;
 }
 
+art::AssetCounts Platform::StretchCounts() const {
+  art::AssetCounts n;
+  for (const auto& [key, st] : pictures_->stretched)
+    n.held += st.texture || !st.pixels.empty() ? 1 : 0;
+  n.bytes = pictures_->stretchedBytes;
+  n.budget = StretchBudget();
+  return n;
+}
+
+art::AssetCounts Platform::TextCounts() const {
+  art::AssetCounts n;
+  n.held = static_cast<int>(text_->CachedTexts());
+  n.bytes = text_->HeldBytes();
+  n.budget = text_->Budget();
+  n.made = static_cast<long>(text_->MadeTexts());
+  return n;
+}
+
 SDL_Texture* Platform::PictureTexture(const std::string& name) {
   if (auto it = pictures_->textures.find(name); it != pictures_->textures.end()) {
     it->second.lastUsed = renderedFrames_;
     return it->second.texture;
   }
   if (pictures_->missing.contains(name)) return nullptr;
-  if (pictures_->Ready(name)) {  // made, and uploaded by a frame to come
+  if (pictures_->Ready(name)) {  // made, and uploaded by the frames to come
+    pictures_->asked[name] = renderedFrames_;
     frameComplete_ = false;
     return nullptr;
   }
-  // Made on the worker; this frame goes without it.
+  // Made on the worker; this frame goes without it. One made before, and released since, has
+  // its room made now: the worker's canvases take several times the picture while it paints.
+  if (auto known = pictures_->sizes.find(name);
+      known != pictures_->sizes.end() && !pictures_->maker.Pending(name))
+    MakeRoom(known->second * kMakingFactor);
   pictures_->asked[name] = renderedFrames_;
   pictures_->maker.Request(name);
   frameComplete_ = false;
@@ -561,18 +596,42 @@ void Platform::FinishPictures() {
 
 void Platform::UploadMadePictures(bool all) {
   for (auto& done : pictures_->maker.TakeDone()) pictures_->ready.push_back(std::move(done));
-  // An upload costs the main thread time in step with its pixels (the edges bled, the texture
-  // filled): the pictures a new screen asks for together are spread over frames, so that none
-  // of them runs long. At least one goes up each frame.
+  // An upload costs the main thread time in step with its pixels (the texture cleared, then
+  // filled): the work is cut in pieces (a texture made, a band of its rows filled) and spread
+  // over frames, so that none runs long however large the pictures a new screen asks for
+  // together. At least one piece is done each frame.
   std::size_t bytes = 0;
-  while (!pictures_->ready.empty()) {
-    auto& [name, img] = pictures_->ready.front();
-    const std::size_t size = img ? img->rgba.size() : 0;
-    if (!all && bytes > 0 && bytes + size > kUploadBytesPerFrame) break;
-    bytes += size;
-    pictures_->asked.erase(name);
-    UploadPicture(name, std::move(img));  // its pixels go once the texture holds them
-    pictures_->ready.pop_front();
+  auto& arriving = pictures_->arriving;
+  for (;;) {
+    if (!arriving) {
+      if (pictures_->ready.empty()) break;
+      auto& [name, made] = pictures_->ready.front();
+      if (!made) {
+        UploadFailed(name, false);
+        pictures_->asked.erase(name);
+        pictures_->ready.pop_front();
+        continue;
+      }
+      arriving.emplace(std::move(name), std::move(*made));
+      pictures_->ready.pop_front();
+    }
+    const std::size_t piece = arriving->NextPieceBytes();
+    if (!all && bytes > 0 && bytes + piece > kUploadBytesPerFrame) break;
+    bytes += piece;
+    // Before a picture goes up, so that what is held never passes the budget on its way to a
+    // second's check: a new screen's pictures take the place of those the screen before drew.
+    if (!arriving->texture()) MakeRoom(arriving->Bytes());
+    if (!arriving->DoPiece(renderer_)) {
+      UploadFailed(arriving->name(), true);
+      pictures_->asked.erase(arriving->name());
+      arriving.reset();
+      continue;
+    }
+    if (arriving->Done()) {
+      pictures_->asked.erase(arriving->name());
+      Hold(arriving->name(), arriving->Take(), arriving->Bytes(), arriving->picture().opaque);
+      arriving.reset();
+    }
   }
 }
 
@@ -584,35 +643,22 @@ void Platform::DropUnwantedPictures() {
     }
     pictures_->maker.Cancel(it->first);
     std::erase_if(pictures_->ready, [&](const auto& r) { return r.first == it->first; });
+    if (pictures_->arriving && pictures_->arriving->name() == it->first)
+      pictures_->arriving.reset();
     it = pictures_->asked.erase(it);
   }
 }
 
-void Platform::UploadPicture(const std::string& name, std::optional<art::Image> img) {
-  SDL_Texture* t = nullptr;
-  if (img && img->width > 0 && img->height > 0 &&
-      img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
-    // Straight alpha, as SDL's blend modes expect it.
-    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->width,
-                          img->height);
-    if (t) {
-      BleedEdges(*img);
-      SDL_UpdateTexture(t, nullptr, img->rgba.data(), img->width * 4);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
-  }
-  if (!t) {
-    pictures_->missing.insert(name);
-    engine::Log(img ? "cannot make a texture of picture \"" + name + "\" (SDL: " + SDL_GetError() +
-                          "); drawn untextured"
-                    : "no picture named \"" + name + "\"; drawn untextured");
-    return;
-  }
-  const std::size_t bytes = std::size_t(img->width) * img->height * 4;
-  MakeRoom(bytes);
-  bool opaque = true;
-  for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = img->rgba[i] == 255;
-  pictures_->textures.emplace(name, PictureCache::Held{t, bytes, renderedFrames_, opaque});
+void Platform::UploadFailed(const std::string& name, bool made) {
+  pictures_->missing.insert(name);
+  engine::Log(made ? "cannot make a texture of picture \"" + name + "\" (SDL: " + SDL_GetError() +
+                         "); drawn untextured"
+                   : "no picture named \"" + name + "\"; drawn untextured");
+}
+
+void Platform::Hold(const std::string& name, SDL_Texture* texture, std::size_t bytes, bool opaque) {
+  pictures_->sizes[name] = bytes;
+  pictures_->textures.emplace(name, PictureCache::Held{texture, bytes, renderedFrames_, opaque});
   art::AssetCounts& n = pictures_->counts;
   ++n.held;
   n.bytes += bytes;
@@ -621,8 +667,6 @@ void Platform::UploadPicture(const std::string& name, std::optional<art::Image> 
 
 void Platform::ReleaseOverBudget() { Release(pictures_->counts.budget, kKeepDrawnFrames); }
 
-// Before a picture goes up, so that what is held never passes the budget on its way to a second's
-// check: a new screen's pictures take the place of those the screen before drew.
 void Platform::MakeRoom(std::size_t bytes) {
   const std::size_t budget = pictures_->counts.budget;
   Release(budget > bytes ? budget - bytes : 0, kKeepFramesForRoom);
@@ -780,10 +824,8 @@ SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, con
   auto& all = pictures_->stretched;
   auto it = all.find(key);
   if (it == all.end()) {
-    // Seen once: a size that changes every frame (a picture growing) is never worth a copy,
-    // so the copy is made when the same size comes again in a later frame.
     if (all.size() < kMostStretches)
-      all.emplace(key, PictureCache::Stretched{nullptr, 0, renderedFrames_, {}});
+      all.emplace(key, PictureCache::Stretched{nullptr, 0, renderedFrames_, 1, {}});
     return nullptr;
   }
   PictureCache::Stretched& st = it->second;
@@ -792,13 +834,14 @@ SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, con
     *pixels = &st.pixels;
     return nullptr;
   }
-  if (st.texture || st.lastUsed == renderedFrames_) {
-    st.lastUsed = renderedFrames_;
-    return st.texture;
-  }
+  if (st.lastUsed == renderedFrames_) return st.texture;  // drawn before in this frame
+  st.steadyFrames = st.lastUsed + 1 == renderedFrames_ ? st.steadyFrames + 1 : 1;
   st.lastUsed = renderedFrames_;
+  // A size that changes every frame or two (a button pulsing) is not worth a copy, even where
+  // the same sizes come round again: a copy is made once a size has stayed a few frames.
+  if (st.texture || st.steadyFrames < kSteadyFrames) return st.texture;
   const std::size_t bytes = std::size_t(w) * h * 4;
-  if (pictures_->stretchedBytes + bytes > kStretchedBytes) return nullptr;
+  if (!MakeStretchRoom(bytes)) return nullptr;
   SDL_Texture* t = StretchedCopy(tex, &src, w, h, pixels ? &st.pixels : nullptr);
   if (!t) return nullptr;
   st.bytes += bytes;
@@ -817,24 +860,86 @@ SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int 
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
-  // Drawing into it leaves the frame's viewport: it is set again after.
-  SDL_Rect view;
-  SDL_RenderGetViewport(renderer_, &view);
-  SDL_SetRenderTarget(renderer_, t);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
-  SDL_RenderCopy(renderer_, tex, src, nullptr);
+  StretchInto(t, tex, src);
   if (pixels) {
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer_, &view);
+    SDL_SetRenderTarget(renderer_, t);
     pixels->resize(std::size_t(w) * h);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), w * 4) !=
         0)
       pixels->clear();  // copied by the renderer, then
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, &view);
+  }
+  return t;
+}
+
+void Platform::StretchInto(SDL_Texture* t, SDL_Texture* tex, const SDL_Rect* src) {
+  // The software renderer stretches a picture of another pixel format (one with see-through
+  // pixels, kept in RGBA order) by converting the part first, whole. Stretched in its own
+  // format, then converted at the copy's size, it takes the copy's size more, for the same pixels.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
+  SDL_Texture* own = nullptr;
+  int w = 0, h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  if (software_ && format != SDL_PIXELFORMAT_ARGB8888)
+    own = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  // Drawing into it leaves the frame's viewport: it is set again after.
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  SDL_SetRenderTarget(renderer_, own ? own : t);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderCopy(renderer_, tex, src, nullptr);
+  if (own) {
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetTextureBlendMode(own, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, own, nullptr, nullptr);
+    SDL_DestroyTexture(own);
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, &view);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // copied one for one
-  return t;
+}
+
+void Platform::ReturnFreedMemory() {
+  const std::size_t held = pictures_->counts.bytes + pictures_->stretchedBytes + text_->HeldBytes();
+  heldSinceTrim_ = std::max(heldSinceTrim_, held);
+  if (heldSinceTrim_ < held + kTrimBytes) return;
+  heldSinceTrim_ = held;
+#if defined(__GLIBC__)
+  // The textures of a screen left are freed in pieces among what stays, and glibc keeps a freed
+  // piece for the process until the top of its heap is free: the pages go back now.
+  malloc_trim(0);
+#endif
+}
+
+std::size_t Platform::StretchBudget() const {
+  return std::min(kStretchedBytes, std::size_t(viewW_) * std::size_t(viewH_) * 4 * 3 / 2);
+}
+
+bool Platform::MakeStretchRoom(std::size_t bytes) {
+  const std::size_t budget = StretchBudget();
+  std::size_t& held = pictures_->stretchedBytes;
+  if (held + bytes <= budget) return true;
+  // The least recently drawn first, none drawn in this frame or the one before: a screen that
+  // draws more than the budget stretches the rest as it comes, rather than trading copies.
+  std::vector<std::pair<long, const PictureCache::StretchKey*>> byAge;
+  for (const auto& [key, st] : pictures_->stretched)
+    if ((st.texture || !st.pixels.empty()) && st.lastUsed + 1 < renderedFrames_)
+      byAge.emplace_back(st.lastUsed, &key);
+  std::sort(byAge.begin(), byAge.end());
+  for (const auto& [age, key] : byAge) {
+    if (held + bytes <= budget) break;
+    auto it = pictures_->stretched.find(*key);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    held -= it->second.bytes;
+    pictures_->stretched.erase(it);
+  }
+  return held + bytes <= budget;
 }
 
 SDL_Surface* Platform::ScreenToBlendOn() {
@@ -999,11 +1104,15 @@ bool Platform::CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* 
     const PlainQuad& q = quads.front();
     const int repW = static_cast<int>(std::lround((q.x1 - q.x0) / (q.u1 - q.u0)));
     const int repH = static_cast<int>(std::lround((q.y1 - q.y0) / (q.v1 - q.v0)));
-    if (SDL_Texture* scaled = ScaledBackdrop(c.picture, tex, repW, repH)) {
+    bool later = false;
+    if (SDL_Texture* scaled = ScaledBackdrop(c.picture, tex, repW, repH, &later)) {
       tex = scaled;
       texW = repW;
       texH = repH;
       oneForOne = true;
+    } else if (later) {
+      frameComplete_ = false;  // drawn from the next frame, when its copy is made
+      return true;
     }
   }
   for (const PlainQuad& q : quads) {
@@ -1045,17 +1154,33 @@ bool Platform::CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* 
   return true;
 }
 
-SDL_Texture* Platform::ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h) {
-  PictureCache::Scaled& sc = pictures_->scaled;
-  if (sc.texture && sc.picture == picture && sc.w == w && sc.h == h) return sc.texture;
+// The copy at a new size is made over two frames, a piece each (its texture, which the renderer
+// clears, then the stretch into it): the frame of the first goes without the backdrop.
+SDL_Texture* Platform::ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h,
+                                      bool* later) {
+  auto& all = pictures_->scaled;
+  for (PictureCache::Scaled& sc : all) {
+    if (!sc.texture || sc.picture != picture || sc.w != w || sc.h != h) continue;
+    if (!sc.filled) {
+      StretchInto(sc.texture, tex, nullptr);
+      sc.filled = true;
+    }
+    if (&sc != &all[0]) std::swap(all[0], all[1]);
+    return all[0].texture;
+  }
   if (w <= 0 || h <= 0 || w > 4 * std::max(viewW_, 1) || h > 4 * std::max(viewH_, 1))
     return nullptr;
-  if (sc.texture) SDL_DestroyTexture(sc.texture);
-  sc = {};
-  SDL_Texture* t = StretchedCopy(tex, nullptr, w, h);
+  // The older goes.
+  if (all[1].texture) SDL_DestroyTexture(all[1].texture);
+  all[1] = all[0];
+  all[0] = {};
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
-  sc = {picture, w, h, t};
-  return t;
+  all[0] = {picture, w, h, t, false};
+  if (drawWhole_) return ScaledBackdrop(picture, tex, w, h, later);
+  *later = true;
+  return nullptr;
 }
 
 namespace {
@@ -1067,6 +1192,7 @@ double SecondsSince(Uint64 start) {
 void Platform::Render(const engine::DrawList& list) {
   const Uint64 start = SDL_GetPerformanceCounter();
   UploadMadePictures();
+  uploadSeconds_ = SecondsSince(start);
   frameComplete_ = true;
   SDL_SetRenderTarget(renderer_, nullptr);
   const SDL_Rect view{viewX_, viewY_, std::max(1, viewW_), std::max(1, viewH_)};
@@ -1088,6 +1214,7 @@ void Platform::Render(const engine::DrawList& list) {
     SDL_RenderClear(renderer_);
   }
   text_->BeginFrame(view.w, view.h);
+  text_->SetWhole(drawWhole_);
   SDL_Surface* screen = software_ && window_ ? SDL_GetWindowSurface(window_) : nullptr;
   text_->BlendOn(screen && MaskBlendsLikeSdl(screen->format->format) ? screen : nullptr, view);
   FindCovers(list);
@@ -1099,13 +1226,14 @@ void Platform::Render(const engine::DrawList& list) {
     else
       DrawTriangles(list, c);
   }
+  if (text_->Deferred()) frameComplete_ = false;
   covers_.clear();
   frameDrawn_ = true;
   drawnW_ = view.w;
   drawnH_ = view.h;
   // A frame that went without some pictures is kept, to be drawn whole if it is read.
   if (frameComplete_)
-    incomplete_.Clear();
+    incomplete_ = {};  // its room too: a frame is rarely incomplete
   else if (&list != &incomplete_)
     incomplete_ = list;
   // Once a second is often enough: what a new scene no longer draws waits that long at most.
@@ -1113,6 +1241,7 @@ void Platform::Render(const engine::DrawList& list) {
     ReleaseOverBudget();
     DropUnwantedPictures();
     DropStaleStretches();
+    ReturnFreedMemory();
   }
   renderSeconds_ = SecondsSince(start);
 }
@@ -1127,7 +1256,9 @@ bool Platform::CapturePng(const std::string& path) {
     pictures_->maker.WaitAll();
     UploadMadePictures(/*all=*/true);
     const long frames = renderedFrames_;
+    drawWhole_ = true;
     Render(incomplete_);
+    drawWhole_ = false;
     renderedFrames_ = frames;  // the same frame, drawn twice
   }
   // The viewport is still the frame's, and reading without a rectangle reads just the viewport.

@@ -95,9 +95,12 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // frame it does nothing. A headless program need never call it: nobody sees the window.
   void Present();
   bool FrameReadable() const { return frameDrawn_; }  // CapturePng has a frame to read
+  // The last frame drew all it was given: none of its pictures or texts was left for later.
+  bool FrameWhole() const { return frameComplete_; }
   // Seconds the last Render (its uploads included) and the last Present took, for --stats.
   double LastRenderSeconds() const { return renderSeconds_; }
   double LastPresentSeconds() const { return presentSeconds_; }
+  double LastUploadSeconds() const { return uploadSeconds_; }  // of the last Render
 
   void ToggleFullscreen();  // full screen at the desktop's resolution and back; no-op headless
   bool Fullscreen() const;
@@ -132,15 +135,22 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   void FinishPictures();
   // The sounds the mixer holds, made at their first playing (none without an audio device).
   art::AssetCounts SoundCounts() const;
+  // The software renderer's stretched copies of pictures' parts, and the texts held as textures
+  // (made: since the start), each within its budget.
+  art::AssetCounts StretchCounts() const;
+  art::AssetCounts TextCounts() const;
 
  private:
   Platform() = default;
   void UpdateViewport();
+  std::size_t TextBudget() const;  // bytes of text textures held (see TextRenderer::SetBudget)
   SDL_Texture* PictureTexture(const std::string& name);
-  // Uploads the pictures made since, up to kUploadBytesPerFrame of pixels unless `all`.
+  // Uploads the pictures made since, in pieces of up to kUploadBytesPerFrame of pixels a frame
+  // unless `all`.
   void UploadMadePictures(bool all = false);
   static constexpr std::size_t kUploadBytesPerFrame = std::size_t(4) << 20;
-  void UploadPicture(const std::string& name, std::optional<art::Image> img);
+  void UploadFailed(const std::string& name, bool made);  // drawn untextured, said once
+  void Hold(const std::string& name, SDL_Texture* texture, std::size_t bytes, bool opaque);
   void ReleaseOverBudget();
   void MakeRoom(std::size_t bytes);
   // Releases the least recently drawn pictures not drawn in the last keepFrames until what is
@@ -149,6 +159,13 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   // Gives up the pictures on their way that no frame has drawn for kKeepDrawnFrames (a scene
   // left before they were ready).
   void DropUnwantedPictures();
+  // A picture painted on the worker takes its canvas (four floats a pixel: four times the
+  // picture) and the picture itself while it is made.
+  static constexpr std::size_t kMakingFactor = 5;
+  // Once textures of a kTrimBytes or more were freed since, the heap's free pages go back to the
+  // system (glibc keeps them otherwise).
+  void ReturnFreedMemory();
+  static constexpr std::size_t kTrimBytes = std::size_t(1) << 20;
   // A picture drawn in the last two seconds of frames is on screen: never released.
   static constexpr long kKeepDrawnFrames = 120;
   // Room for a new picture is made of those not drawn for half a second: the screen left.
@@ -159,23 +176,32 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool FillPlainQuads(const engine::DrawCommand& c, const engine::Vertex* v, long long count);
   bool CopyStretched(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
                      SDL_Texture* tex);
-  // The part `src` of the picture stretched to w x h, made the second frame it is drawn at that
-  // size and kept while frames draw it; nullptr before, and once kStretchedBytes are held.
-  // With `pixels`, only the copy's pixels are kept, for BlendOver: *pixels is set, nullptr
-  // returned.
+  // The part `src` of the picture stretched to w x h, made once it has been drawn at that size
+  // kSteadyFrames frames in a row and kept while frames draw it; nullptr before, and when the
+  // copies drawn in the last two frames leave no room in StretchBudget(). With `pixels`, only
+  // the copy's pixels are kept, for BlendOver: *pixels is set, nullptr returned.
   SDL_Texture* Stretch(const std::string& picture, SDL_Texture* tex, const SDL_Rect& src, int w,
                        int h, const std::vector<std::uint32_t>** pixels = nullptr);
+  static constexpr long kSteadyFrames = 4;
+  // A view and a half of pixels, at most kStretchedBytes: what the busiest screens draw stretched
+  // in one frame (a result panel over the career map, 1.3 views at 540 x 960).
+  std::size_t StretchBudget() const;
+  // Releases the least recently drawn copies until `bytes` more fit the budget; false if not.
+  bool MakeStretchRoom(std::size_t bytes);
   void DropStaleStretches();
   // A new texture of w x h holding `src` of tex (all of it: nullptr) stretched, for copying one
-  // for one; nullptr when it cannot be made.
+  // for one (and its pixels read into `pixels`); nullptr when it cannot be made.
   SDL_Texture* StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h,
                              std::vector<std::uint32_t>* pixels = nullptr);
+  void StretchInto(SDL_Texture* target, SDL_Texture* tex, const SDL_Rect* src);
   // The window's surface where the frame is blended by our own code as SDL would blend it;
   // nullptr where SDL draws it all.
   SDL_Surface* ScreenToBlendOn();
   static constexpr std::size_t kStretchedBytes = std::size_t(8) << 20;
   static constexpr std::size_t kMostStretches = 512;  // sizes seen, with a copy or not yet
-  SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h);
+  // The backdrop's copy at w x h; nullptr, with *later set, while it is being made.
+  SDL_Texture* ScaledBackdrop(const std::string& picture, SDL_Texture* tex, int w, int h,
+                              bool* later);
   bool CopyBackdrop(const engine::DrawCommand& c, const engine::Vertex* v, long long count,
                     SDL_Texture* tex);
   // What a later opaque flat rectangle covers (a screen's header and footer bars) is never seen:
@@ -200,8 +226,9 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool frameDrawn_ = false;  // a frame is in the back buffer and not presented yet
   int drawnW_ = 0, drawnH_ = 0;
   long renderedFrames_ = 0;
-  double renderSeconds_ = 0, presentSeconds_ = 0;
-  bool frameComplete_ = true;    // every picture of the last frame was there
+  double renderSeconds_ = 0, presentSeconds_ = 0, uploadSeconds_ = 0;
+  bool frameComplete_ = true;    // every picture and text of the last frame was there
+  bool drawWhole_ = false;       // the frame is read: nothing is left for a later frame
   engine::DrawList incomplete_;  // the last frame, when it was not
   bool headless_ = false;
   bool software_ = false;  // SDL's software renderer (headless, or a window of a megapixel or less)
@@ -222,6 +249,7 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   struct PictureCache;
   std::unique_ptr<PictureCache> pictures_;
   std::unordered_set<std::string> loggedBadCommands_;
+  std::size_t heldSinceTrim_ = 0;  // the most textures held since the heap was last trimmed
 };
 
 }  // namespace backend::sdl

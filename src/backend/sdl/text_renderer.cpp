@@ -18,9 +18,7 @@
 namespace backend::sdl {
 namespace {
 
-constexpr int kMaxFonts = 48;
 constexpr std::size_t kMaxTexts = 256;
-constexpr std::size_t kMaxTextBytes = 48u << 20;
 constexpr int kMaxPixelSize = 1000;
 
 // Length in bytes of the UTF-8 sequence starting at s[i] (at least 1, never past the end).
@@ -337,6 +335,7 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold, int outline) {
                             (static_cast<std::uint64_t>(outline) << 1) | (bold ? 1u : 0u);
   if (auto it = fonts_.find(key); it != fonts_.end()) {
     it->second.lastUsed = frame_;
+    it->second.lastUse = ++fontUses_;
     return it->second.font;
   }
   const auto& data = bold ? boldData_ : regularData_;
@@ -345,28 +344,35 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold, int outline) {
       TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, pixelSize);
   if (!font) return nullptr;
   if (outline > 0) TTF_SetFontOutline(font, outline);
-  if (static_cast<int>(fonts_.size()) >= kMaxFonts) EvictFonts();
-  fonts_[key] = {font, frame_};
+  EvictFonts();
+  fonts_[key] = {font, frame_, ++fontUses_};
   return font;
 }
 
 void TextRenderer::EvictFonts() {
-  // Drop the older half, but none used in this frame: Build may hold one while it asks for another.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;  // lastUsed, key
-  for (auto& [key, f] : fonts_)
-    if (f.lastUsed != frame_) byAge.emplace_back(f.lastUsed, key);
-  std::sort(byAge.begin(), byAge.end());
-  for (std::size_t i = 0; i < byAge.size() / 2; ++i) {
-    TTF_CloseFont(fonts_[byAge[i].second].font);
-    fonts_.erase(byAge[i].second);
+  // The least recently used first, but never the one asked for last: Build holds it while it asks
+  // for the outline's.
+  while (fonts_.size() >= kMostFonts) {
+    auto oldest = fonts_.end();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+      if (it->second.lastUse != fontUses_ &&
+          (oldest == fonts_.end() || it->second.lastUse < oldest->second.lastUse))
+        oldest = it;
+    if (oldest == fonts_.end()) return;
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
   }
 }
 
 void TextRenderer::BeginFrame(int viewW, int viewH) {
   viewW_ = viewW;
   viewH_ = viewH;
+  madeBytes_ = 0;
+  deferred_ = false;
   ++frame_;
   if (frame_ % 30 == 0) DropStaleTexts();
+  // A screen left while its texts passed the budget gives their room to the next one's.
+  if (textBytes_ > budget_) EvictTexts(0);
 }
 
 void TextRenderer::DropStaleTexts() {
@@ -394,21 +400,21 @@ void TextRenderer::DropStaleTexts() {
   }
 }
 
-void TextRenderer::EvictTexts() {
-  if (texts_.size() < kMaxTexts && textBytes_ < kMaxTextBytes) return;
-  // Down to three quarters of the limits so that eviction is not paid on every new label.
+void TextRenderer::EvictTexts(std::size_t incoming) {
+  const auto fits = [&] { return texts_.size() < kMaxTexts && textBytes_ + incoming <= budget_; };
+  if (fits()) return;
+  // The least recently drawn first, none drawn in this frame or the one before.
   std::vector<std::pair<std::uint64_t, const std::string*>> byAge;
-  for (auto& [key, e] : texts_) byAge.emplace_back(e.lastUsed, &key);
+  for (auto& [key, e] : texts_)
+    if (e.lastUsed + 1 < frame_) byAge.emplace_back(e.lastUsed, &key);
   std::sort(byAge.begin(), byAge.end());
-  std::size_t count = texts_.size();
   for (auto& [age, key] : byAge) {
-    if (count <= kMaxTexts * 3 / 4 && textBytes_ <= kMaxTextBytes * 3 / 4) break;
+    if (fits()) break;
     auto it = texts_.find(*key);
     if (it->second.fill) SDL_DestroyTexture(it->second.fill);
     if (it->second.outline) SDL_DestroyTexture(it->second.outline);
     textBytes_ -= it->second.bytes;
     texts_.erase(it);
-    --count;
   }
 }
 
@@ -580,7 +586,10 @@ TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelS
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  EvictTexts();  // before the insertion, so that the new entry is never the one evicted
+  if (!whole_ && madeBytes_ >= kMadeBytesPerFrame) {
+    deferred_ = true;
+    return nullptr;
+  }
   TextEntry e;
   e.lastUsed = frame_;
   if (!Build(e, text, pixelSize, bold, wrapWidth, outline, hAlign)) {
@@ -588,7 +597,10 @@ TextRenderer::TextEntry* TextRenderer::Entry(const std::string& text, int pixelS
     if (e.outline) SDL_DestroyTexture(e.outline);
     return nullptr;
   }
+  ++made_;
+  EvictTexts(e.bytes);  // before the insertion, so that the new entry is never the one evicted
   textBytes_ += e.bytes;
+  madeBytes_ += e.bytes;
   return &texts_.emplace(std::move(key), e).first->second;
 }
 

@@ -79,18 +79,36 @@ class TextRenderer {
   }
   static constexpr std::uint64_t kStaleFrames = 120;
   void Draw(const engine::DrawCommand& command);
+  // A new screen's texts are made a few a frame: once a frame has made kMadeBytesPerFrame of
+  // text textures, the texts not made yet wait for the next frame (unless `whole`: a frame that
+  // is read is drawn with every text). Deferred: the last frame left some.
+  static constexpr std::size_t kMadeBytesPerFrame = std::size_t(1) << 20;
+  void SetWhole(bool whole) { whole_ = whole; }
+  bool Deferred() const { return deferred_; }
   // The pixels a text command covers (x0, y0, x1, y1, its outline, shadow and turn included),
   // laid out once, cheaply, when it is not made yet. False when there is nothing to draw.
   bool Extent(const engine::DrawCommand& command, std::array<float, 4>* out);
   void DropTextures();  // the renderer lost its textures; they are made again on use
+  // Bytes of text textures held: making a new one first releases the least recently drawn until
+  // it fits, but never one drawn in this frame or the one before, so a screen whose labels pass
+  // the budget keeps them all rather than making them again every frame.
+  void SetBudget(std::size_t bytes) { budget_ = bytes; }
+  std::size_t Budget() const { return budget_; }
+  std::size_t HeldBytes() const { return textBytes_; }
   std::size_t CachedTexts() const { return texts_.size(); }
+  std::size_t MadeTexts() const { return made_; }               // since the start
   std::size_t LaidOutTexts() const { return laidOut_.size(); }  // out of view, sizes only
   std::size_t OpenFonts() const { return fonts_.size(); }
+  // A font at one size is about 200 KB (its face, shaping tables and glyphs) and opens with its
+  // first label in about 0.15 ms, against 0.01 ms for a label from an open font: a label growing a
+  // pixel a frame, or a screen's first frame with a dozen sizes, would otherwise hold one per size.
+  static constexpr std::size_t kMostFonts = 8;
 
  private:
   struct FontEntry {
     TTF_Font* font = nullptr;
-    std::uint64_t lastUsed = 0;
+    std::uint64_t lastUsed = 0;  // frame
+    std::uint64_t lastUse = 0;   // of fontUses_
   };
   // One laid-out block of text: white glyphs with coverage in alpha, coloured when drawn.
   struct TextEntry {
@@ -120,7 +138,7 @@ class TextRenderer {
                  int hAlign, int* w, int* h, int* pad);
   static std::array<float, 4> PlacedBounds(const engine::DrawCommand& c, int w, int h, int pad,
                                            int pixelSize, int hAlign, int vAlign);
-  void EvictTexts();
+  void EvictTexts(std::size_t incoming);  // makes room for `incoming` bytes more
   void EvictFonts();
   void DropStaleTexts();
   void LogOnce(const std::string& what);
@@ -130,6 +148,7 @@ class TextRenderer {
   SDL_Rect screenView_{};
   std::vector<std::uint8_t> regularData_, boldData_;
   std::unordered_map<std::uint64_t, FontEntry> fonts_;
+  std::uint64_t fontUses_ = 0;  // calls of Font, for the order of their last use
   std::unordered_map<std::string, TextEntry> texts_;
   // The sizes of texts out of view and not made, by the same key.
   struct LaidOut {
@@ -138,6 +157,10 @@ class TextRenderer {
   };
   std::unordered_map<std::string, LaidOut> laidOut_;
   std::size_t textBytes_ = 0;
+  std::size_t madeBytes_ = 0;  // in this frame
+  bool whole_ = false, deferred_ = false;
+  std::size_t budget_ = std::size_t(1) << 20;
+  std::size_t made_ = 0;
   std::uint64_t frame_ = 0;
   int viewW_ = 0, viewH_ = 0;
   int maxTextureW_ = 0, maxTextureH_ = 0;  // 0 = no limit
