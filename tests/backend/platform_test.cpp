@@ -183,6 +183,48 @@ TEST(PlatformDrawing, KeptStretchesDrawWhatTheRendererDrewItself) {
   EXPECT_TRUE(Near(wider.At(250, 50), {128, 0, 128})) << Str(wider.At(250, 50));
 }
 
+// Untinted, a kept stretch is blended into the frame by the backend itself (its arithmetic is
+// SDL's: see pixel_blend_test): in a band between bars it lands where the renderer put the
+// picture it stretched itself, within the 2 levels the two stretches differ by, and past the
+// band's edge it is cut off there, not squeezed into it.
+TEST(PlatformDrawing, UntintedKeptStretchesGiveTheRenderersPixelsInABand) {
+  RegisterFixtures();
+  auto p = OpenHeadless(1200, 960);  // a band of 540 x 960 in the middle
+  ASSERT_TRUE(p);
+  const auto frame = [&] {
+    engine::DrawList list;
+    list.clearColor = Color(0.2f, 0.4f, 0.9f, 1);
+    // The edge's soft middle goes over every alpha; the second one passes the band's edge.
+    for (const Vec2 at : {Vec2{20, 30}, Vec2{400, 500}})
+      Quad(list, "backend_test.edge", engine::BlendMode::Alpha, at.x, at.y, 301, 77,
+           Color::White());
+    p->Render(list);
+    return Capture(*p);
+  };
+  frame();
+  p->FinishPictures();
+  const Frame byRenderer = frame();  // a size not yet steady is stretched as it comes
+  for (int i = 0; i < 6; ++i) frame();
+  const Frame kept = frame();
+  ASSERT_EQ(byRenderer.w, 540);
+  ASSERT_EQ(kept.w, 540);
+  const auto same = [](Pixel a, Pixel b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  int differ = 0, blended = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < kept.w; ++x) {
+      differ += !Near(byRenderer.At(x, y), kept.At(x, y), 2);
+      blended += kept.At(x, y).r > 60 && kept.At(x, y).r < 200;  // neither clear nor white
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(blended, 100 * 77) << "the soft middle is there";
+  int cut = 0;
+  for (int y = 0; y < 77; ++y)
+    for (int x = 0; x < 140; ++x) cut += !same(kept.At(20 + x, 30 + y), kept.At(400 + x, 500 + y));
+  EXPECT_EQ(cut, 0) << "the one past the edge shows its first 140 columns";
+  EXPECT_TRUE(same(kept.At(539, 499), byRenderer.At(539, 499))) << "the clear colour";
+  EXPECT_TRUE(same(kept.At(539, 577), byRenderer.At(539, 577)));
+}
+
 // Stretched copies are made of parts that stay at one size, not of one that grows or pulses,
 // and they stay within their budget (a view and a half of pixels): a page whose copies pass it
 // keeps those it has, and the next page's take the room of the page left.
@@ -322,8 +364,8 @@ TEST(PlatformDrawing, PicturesAreMadeWhenFirstDrawnAndReleasedPastTheBudget) {
   EXPECT_TRUE(right.b > 200 && right.g < 60) << right.r << "," << right.g << "," << right.b;
 }
 
-// A new screen's pictures take the place of those the screen before drew: what is held stays within
-// the budget as they go up, not only at the next check.
+// A new screen's pictures take the place of those the screen before drew: what is held stays
+// within the budget as they go up, not only at the next check.
 TEST(PlatformDrawing, ANewPictureTakesThePlaceOfOneNotDrawnForHalfASecond) {
   RegisterFixtures();
   backend::sdl::Options o;

@@ -27,6 +27,7 @@
 #include "backend/sdl/mixer.h"
 #include "backend/sdl/part_upload.h"
 #include "backend/sdl/picture_maker.h"
+#include "backend/sdl/pixel_blend.h"
 #include "backend/sdl/png_writer.h"
 #include "backend/sdl/text_renderer.h"
 #include "backend/sdl/viewport.h"
@@ -77,7 +78,8 @@ struct Platform::PictureCache {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
     long lastUsed = 0;
-    long steadyFrames = 1;  // frames in a row drawn at this size, up to the last
+    long steadyFrames = 1;              // frames in a row drawn at this size, up to the last
+    std::vector<std::uint32_t> pixels;  // its ARGB8888 pixels, where our own blend draws it
   };
   using StretchKey = std::tuple<std::string, int, int, int, int, int, int>;
   std::map<StretchKey, Stretched> stretched;
@@ -549,7 +551,8 @@ art::AssetCounts Platform::SoundCounts() const {
 
 art::AssetCounts Platform::StretchCounts() const {
   art::AssetCounts n;
-  for (const auto& [key, st] : pictures_->stretched) n.held += st.texture ? 1 : 0;
+  for (const auto& [key, st] : pictures_->stretched)
+    n.held += st.texture || !st.pixels.empty() ? 1 : 0;
   n.bytes = pictures_->stretchedBytes;
   n.budget = StretchBudget();
   return n;
@@ -781,11 +784,24 @@ bool Platform::CopyStretched(const engine::DrawCommand& c, const engine::Vertex*
     copies.emplace_back(src, dst);
   }
   const engine::Color& k = v[0].color;
+  // Untinted and blended, as a card's plate is: SDL's blit of it goes a pixel at a time, and the
+  // same arithmetic over four pixels at once gives the same pixels.
+  SDL_Surface* screen = c.blend == engine::BlendMode::Alpha && k.R8() == 255 && k.G8() == 255 &&
+                                k.B8() == 255 && k.A8() == 255
+                            ? ScreenToBlendOn()
+                            : nullptr;
   for (const auto& [src, dst] : copies) {
     SDL_Texture* from = tex;
     const SDL_Rect* part = &src;
     if (src.w != dst.w || src.h != dst.h) {
-      from = Stretch(c.picture, tex, src, dst.w, dst.h);
+      const std::vector<std::uint32_t>* pixels = nullptr;
+      from = Stretch(c.picture, tex, src, dst.w, dst.h, screen ? &pixels : nullptr);
+      if (pixels) {
+        SDL_RenderFlush(renderer_);  // what was drawn before it is under it
+        BlendOver(screen, SDL_Rect{viewX_, viewY_, viewW_, viewH_}, viewX_ + dst.x, viewY_ + dst.y,
+                  pixels->data(), dst.w, dst.h);
+        continue;
+      }
       if (!from) {
         from = tex;  // over its budget: stretched by the renderer, as it comes
       } else {
@@ -803,16 +819,21 @@ bool Platform::CopyStretched(const engine::DrawCommand& c, const engine::Vertex*
 }
 
 SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, const SDL_Rect& src,
-                               int w, int h) {
+                               int w, int h, const std::vector<std::uint32_t>** pixels) {
   const auto key = std::make_tuple(picture, src.x, src.y, src.w, src.h, w, h);
   auto& all = pictures_->stretched;
   auto it = all.find(key);
   if (it == all.end()) {
     if (all.size() < kMostStretches)
-      all.emplace(key, PictureCache::Stretched{nullptr, 0, renderedFrames_, 1});
+      all.emplace(key, PictureCache::Stretched{nullptr, 0, renderedFrames_, 1, {}});
     return nullptr;
   }
   PictureCache::Stretched& st = it->second;
+  if (pixels && !st.pixels.empty()) {
+    st.lastUsed = renderedFrames_;
+    *pixels = &st.pixels;
+    return nullptr;
+  }
   if (st.lastUsed == renderedFrames_) return st.texture;  // drawn before in this frame
   st.steadyFrames = st.lastUsed + 1 == renderedFrames_ ? st.steadyFrames + 1 : 1;
   st.lastUsed = renderedFrames_;
@@ -821,19 +842,36 @@ SDL_Texture* Platform::Stretch(const std::string& picture, SDL_Texture* tex, con
   if (st.texture || st.steadyFrames < kSteadyFrames) return st.texture;
   const std::size_t bytes = std::size_t(w) * h * 4;
   if (!MakeStretchRoom(bytes)) return nullptr;
-  SDL_Texture* t = StretchedCopy(tex, &src, w, h);
+  SDL_Texture* t = StretchedCopy(tex, &src, w, h, pixels ? &st.pixels : nullptr);
   if (!t) return nullptr;
-  st.texture = t;
-  st.bytes = bytes;
+  st.bytes += bytes;
   pictures_->stretchedBytes += bytes;
+  if (pixels && !st.pixels.empty()) {  // the pixels are all it needs
+    SDL_DestroyTexture(t);
+    *pixels = &st.pixels;
+    return nullptr;
+  }
+  st.texture = t;
   return t;
 }
 
-SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h) {
+SDL_Texture* Platform::StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h,
+                                     std::vector<std::uint32_t>* pixels) {
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
   StretchInto(t, tex, src);
+  if (pixels) {
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer_, &view);
+    SDL_SetRenderTarget(renderer_, t);
+    pixels->resize(std::size_t(w) * h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), w * 4) !=
+        0)
+      pixels->clear();  // copied by the renderer, then
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, &view);
+  }
   return t;
 }
 
@@ -891,16 +929,23 @@ bool Platform::MakeStretchRoom(std::size_t bytes) {
   // draws more than the budget stretches the rest as it comes, rather than trading copies.
   std::vector<std::pair<long, const PictureCache::StretchKey*>> byAge;
   for (const auto& [key, st] : pictures_->stretched)
-    if (st.texture && st.lastUsed + 1 < renderedFrames_) byAge.emplace_back(st.lastUsed, &key);
+    if ((st.texture || !st.pixels.empty()) && st.lastUsed + 1 < renderedFrames_)
+      byAge.emplace_back(st.lastUsed, &key);
   std::sort(byAge.begin(), byAge.end());
   for (const auto& [age, key] : byAge) {
     if (held + bytes <= budget) break;
     auto it = pictures_->stretched.find(*key);
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     held -= it->second.bytes;
     pictures_->stretched.erase(it);
   }
   return held + bytes <= budget;
+}
+
+SDL_Surface* Platform::ScreenToBlendOn() {
+  if (!software_ || !window_) return nullptr;
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  return screen && BlendsLikeSdl(screen->format->format) ? screen : nullptr;
 }
 
 void Platform::DropStaleStretches() {

@@ -14,6 +14,7 @@
 // Coordinates: the draw list is in viewport pixels, top-left origin, y down. Input positions are in
 // viewport pixels with the origin at the bottom-left, y up. The viewport is the whole window unless
 // the window is wider than 9:16; then it is a centred 9:16 band with black bars at the sides.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace backend::sdl {
@@ -176,9 +178,10 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
                      SDL_Texture* tex);
   // The part `src` of the picture stretched to w x h, made once it has been drawn at that size
   // kSteadyFrames frames in a row and kept while frames draw it; nullptr before, and when the
-  // copies drawn in the last two frames leave no room in StretchBudget().
+  // copies drawn in the last two frames leave no room in StretchBudget(). With `pixels`, only
+  // the copy's pixels are kept, for BlendOver: *pixels is set, nullptr returned.
   SDL_Texture* Stretch(const std::string& picture, SDL_Texture* tex, const SDL_Rect& src, int w,
-                       int h);
+                       int h, const std::vector<std::uint32_t>** pixels = nullptr);
   static constexpr long kSteadyFrames = 4;
   // A view and a half of pixels, at most kStretchedBytes: what the busiest screens draw stretched
   // in one frame (a result panel over the career map, 1.3 views at 540 x 960).
@@ -187,9 +190,13 @@ class Platform final : public engine::RenderPort, public engine::AudioPort {
   bool MakeStretchRoom(std::size_t bytes);
   void DropStaleStretches();
   // A new texture of w x h holding `src` of tex (all of it: nullptr) stretched, for copying one
-  // for one; nullptr when it cannot be made.
-  SDL_Texture* StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h);
+  // for one (and its pixels read into `pixels`); nullptr when it cannot be made.
+  SDL_Texture* StretchedCopy(SDL_Texture* tex, const SDL_Rect* src, int w, int h,
+                             std::vector<std::uint32_t>* pixels = nullptr);
   void StretchInto(SDL_Texture* target, SDL_Texture* tex, const SDL_Rect* src);
+  // The window's surface where the frame is blended by our own code as SDL would blend it;
+  // nullptr where SDL draws it all.
+  SDL_Surface* ScreenToBlendOn();
   static constexpr std::size_t kStretchedBytes = std::size_t(8) << 20;
   static constexpr std::size_t kMostStretches = 512;  // sizes seen, with a copy or not yet
   // The backdrop's copy at w x h; nullptr, with *later set, while it is being made.
