@@ -9,10 +9,8 @@
 namespace backend_test {
 namespace {
 
-using backend::sdl::BlendMaskOver;
 using backend::sdl::BlendOver;
 using backend::sdl::BlendsLikeSdl;
-using backend::sdl::MaskBlendsLikeSdl;
 
 // On x86-64 SDL blends an untinted copy four bytes at a time with shifts, as BlendOver does: the
 // same pixels for every alpha over every colour, on the window's formats.
@@ -22,13 +20,9 @@ TEST(PixelBlend, GivesSdlsOwnPixelsOnTheWindowsFormats) {
   EXPECT_TRUE(BlendsLikeSdl(SDL_PIXELFORMAT_ARGB8888));
 #endif
   EXPECT_FALSE(BlendsLikeSdl(SDL_PIXELFORMAT_ABGR8888)) << "other channel orders keep SDL's blit";
-  // A tinted text's mask: SDL's arithmetic for it is the same on every processor.
-  EXPECT_TRUE(MaskBlendsLikeSdl(SDL_PIXELFORMAT_RGB888));
-  EXPECT_FALSE(MaskBlendsLikeSdl(SDL_PIXELFORMAT_ARGB8888)) << "made for the window's format only";
 }
 
-// The picture (and a mask) lands at its place, cut by the clip and the surface, and leaves all
-// else alone.
+// The picture lands at its place, cut by the clip and the surface, and leaves all else alone.
 TEST(PixelBlend, WritesOnlyWhereThePictureMeetsTheClip) {
   struct Case {
     int atX, atY;
@@ -44,29 +38,22 @@ TEST(PixelBlend, WritesOnlyWhereThePictureMeetsTheClip) {
   };
   const std::uint32_t under = 0xFF204060u, opaque = 0xFFA0B0C0u;
   const std::vector<std::uint32_t> picture(5 * 4, opaque);
-  const std::vector<std::uint8_t> mask(5 * 4, 255);
-  for (const bool masked : {false, true})
-    for (const Case& c : cases) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGB888);
-      ASSERT_TRUE(s);
-      auto* px = static_cast<std::uint32_t*>(s->pixels);
-      for (int i = 0; i < 16 * 16; ++i) px[i] = under;
-      if (masked)
-        BlendMaskOver(s, c.clip, c.atX, c.atY, mask.data(), 5, 4, 0xA0, 0xB0, 0xC0, 255);
-      else
-        BlendOver(s, c.clip, c.atX, c.atY, picture.data(), 5, 4);
-      // SDL's tinted blit leaves an RGB888 surface's unused byte 0.
-      const std::uint32_t over = masked ? opaque & 0xFFFFFFu : opaque;
-      int wrong = 0;
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-          const bool in = x >= c.written.x && x < c.written.x + c.written.w && y >= c.written.y &&
-                          y < c.written.y + c.written.h;
-          wrong += px[y * 16 + x] != (in ? over : under);
-        }
-      EXPECT_EQ(wrong, 0) << (masked ? "mask" : "picture") << " at " << c.atX << "," << c.atY;
-      SDL_FreeSurface(s);
-    }
+  for (const Case& c : cases) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(s);
+    auto* px = static_cast<std::uint32_t*>(s->pixels);
+    for (int i = 0; i < 16 * 16; ++i) px[i] = under;
+    BlendOver(s, c.clip, c.atX, c.atY, picture.data(), 5, 4);
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const bool in = x >= c.written.x && x < c.written.x + c.written.w && y >= c.written.y &&
+                        y < c.written.y + c.written.h;
+        wrong += px[y * 16 + x] != (in ? opaque : under);
+      }
+    EXPECT_EQ(wrong, 0) << "at " << c.atX << "," << c.atY;
+    SDL_FreeSurface(s);
+  }
 }
 
 // Half alpha over a surface: white over white is what SDL's shifts give (253, not 255), a

@@ -117,76 +117,7 @@ void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n) {
   for (; i < n; ++i) d[i] = BlendPixel(s[i], d[i]);
 }
 
-// SDL's blit of a tinted picture divides by 255, rounding down: for x up to 255 * 255 this is
-// the same, in 16 bits.
-#if defined(__SSE2__)
-__m128i Div255(__m128i x) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
-                        8);
-}
-#endif
-
-// The colour over the surface at the mask's alpha times a / 255, each term rounded down; an
-// RGB888 surface's unused byte is left 0.
-void BlendMaskRow(std::uint32_t* d, const std::uint8_t* m, int n, std::uint32_t r, std::uint32_t g,
-                  std::uint32_t b, std::uint32_t a) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i all = _mm_set1_epi16(255);
-  const __m128i tint =
-      _mm_set_epi16(0, short(r), short(g), short(b), 0, short(r), short(g), short(b));
-  const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-  const __m128i alphaMod = _mm_set1_epi16(short(a));
-  for (; i + 4 <= n; i += 4) {
-    std::uint32_t four = 0;
-    std::memcpy(&four, m + i, 4);
-    if (four == 0) continue;
-    // Each pixel's alpha after the modulation, in the four lanes of its channels.
-    const __m128i sa = Div255(_mm_mullo_epi16(
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero), alphaMod));
-    const __m128i pairs = _mm_unpacklo_epi16(sa, sa);
-    const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
-    auto* at = reinterpret_cast<__m128i*>(d + i);
-    const __m128i dp = _mm_loadu_si128(at);
-    const auto blend = [&](__m128i dc, __m128i sa4) {
-      const __m128i over = _mm_add_epi16(Div255(_mm_mullo_epi16(tint, sa4)),
-                                         Div255(_mm_mullo_epi16(dc, _mm_xor_si128(sa4, all))));
-      return _mm_and_si128(over, colourLanes);
-    };
-    _mm_storeu_si128(at, _mm_packus_epi16(blend(_mm_unpacklo_epi8(dp, zero), aLo),
-                                          blend(_mm_unpackhi_epi8(dp, zero), aHi)));
-  }
-#endif
-  for (; i < n; ++i) {
-    const std::uint32_t sa = m[i] * a / 255, ia = 255 - sa, p = d[i];
-    const std::uint32_t R = r * sa / 255 + ia * ((p >> 16) & 0xFF) / 255;
-    const std::uint32_t G = g * sa / 255 + ia * ((p >> 8) & 0xFF) / 255;
-    const std::uint32_t B = b * sa / 255 + ia * (p & 0xFF) / 255;
-    d[i] = (R << 16) | (G << 8) | B;
-  }
-}
-
 }  // namespace
-
-void BlendMaskOver(SDL_Surface* dst, const SDL_Rect& clip, int atX, int atY,
-                   const std::uint8_t* mask, int maskW, int maskH, std::uint8_t r, std::uint8_t g,
-                   std::uint8_t b, std::uint8_t a) {
-  if (!dst || !mask || dst->format->format != SDL_PIXELFORMAT_RGB888) return;
-  const int x0 = std::max({atX, clip.x, 0}), y0 = std::max({atY, clip.y, 0});
-  const int x1 = std::min({atX + maskW, clip.x + clip.w, dst->w});
-  const int y1 = std::min({atY + maskH, clip.y + clip.h, dst->h});
-  if (x1 <= x0 || y1 <= y0) return;
-  const bool lock = SDL_MUSTLOCK(dst);
-  if (lock && SDL_LockSurface(dst) != 0) return;
-  for (int y = y0; y < y1; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) +
-                                                 std::ptrdiff_t(y) * dst->pitch);
-    BlendMaskRow(row + x0, mask + std::ptrdiff_t(y - atY) * maskW + (x0 - atX), x1 - x0, r, g, b,
-                 a);
-  }
-  if (lock) SDL_UnlockSurface(dst);
-}
 
 void BlendOver(SDL_Surface* dst, const SDL_Rect& clip, int atX, int atY, const std::uint32_t* src,
                int srcW, int srcH) {
@@ -239,53 +170,6 @@ bool BlendsLikeSdl(Uint32 surfaceFormat) {
     SDL_RenderCopy(r, t, nullptr, nullptr);
     SDL_RenderFlush(r);
     BlendOver(ours, SDL_Rect{0, 0, kW, kH}, 0, 0, src.data(), kW, kH);
-    same = std::memcmp(sdl->pixels, ours->pixels, under.size() * 4) == 0;
-  }
-  if (t) SDL_DestroyTexture(t);
-  if (r) SDL_DestroyRenderer(r);
-  if (ours) SDL_FreeSurface(ours);
-  if (sdl) SDL_FreeSurface(sdl);
-  known[surfaceFormat] = same;
-  return same;
-}
-
-bool MaskBlendsLikeSdl(Uint32 surfaceFormat) {
-  static std::map<Uint32, bool> known;
-  if (const auto it = known.find(surfaceFormat); it != known.end()) return it->second;
-  // Every mask alpha over a spread of colours, in a shadow's black at half alpha, a coloured
-  // text's tint and white see-through; rows that end in three pixels after the fours.
-  constexpr int kW = 259, kH = 16;
-  std::vector<std::uint8_t> mask(std::size_t(kW) * kH);
-  std::vector<std::uint32_t> white(mask.size()), under(mask.size());
-  std::uint32_t seed = 54321;
-  for (std::size_t i = 0; i < mask.size(); ++i) {
-    mask[i] = std::uint8_t(i % kW % 256);
-    white[i] = (std::uint32_t(mask[i]) << 24) | 0xFFFFFFu;
-    seed = seed * 1664525u + 1013904223u;
-    under[i] = seed & 0xFFFFFFu;
-  }
-  const std::uint8_t tints[][4] = {{0, 0, 0, 128}, {255, 222, 120, 255}, {255, 255, 255, 77}};
-  bool same = surfaceFormat == SDL_PIXELFORMAT_RGB888;
-  SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, surfaceFormat);
-  SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, surfaceFormat);
-  SDL_Renderer* r = sdl ? SDL_CreateSoftwareRenderer(sdl) : nullptr;
-  SDL_Texture* t =
-      r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH)
-        : nullptr;
-  same = same && t && ours && sdl->pitch == kW * 4 && ours->pitch == kW * 4;
-  if (same) {
-    SDL_UpdateTexture(t, nullptr, white.data(), kW * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  }
-  for (const auto& k : tints) {
-    if (!same) break;
-    std::memcpy(sdl->pixels, under.data(), under.size() * 4);
-    std::memcpy(ours->pixels, under.data(), under.size() * 4);
-    SDL_SetTextureColorMod(t, k[0], k[1], k[2]);
-    SDL_SetTextureAlphaMod(t, k[3]);
-    SDL_RenderCopy(r, t, nullptr, nullptr);
-    SDL_RenderFlush(r);
-    BlendMaskOver(ours, SDL_Rect{0, 0, kW, kH}, 0, 0, mask.data(), kW, kH, k[0], k[1], k[2], k[3]);
     same = std::memcmp(sdl->pixels, ours->pixels, under.size() * 4) == 0;
   }
   if (t) SDL_DestroyTexture(t);

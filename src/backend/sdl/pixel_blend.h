@@ -17,13 +17,4 @@ void BlendOver(SDL_Surface* dst, const SDL_Rect& clip, int atX, int atY, const s
 // way keeps its own blit.
 bool BlendsLikeSdl(Uint32 surfaceFormat);
 
-// A mask of one alpha byte a pixel, as a text's, in the colour r g b a blended over an RGB888
-// surface as SDL blends a white picture of that alpha with that colour and alpha modulation.
-void BlendMaskOver(SDL_Surface* dst, const SDL_Rect& clip, int atX, int atY,
-                   const std::uint8_t* mask, int maskW, int maskH, std::uint8_t r, std::uint8_t g,
-                   std::uint8_t b, std::uint8_t a);
-
-// Whether BlendMaskOver gives exactly SDL's pixels on a surface of this format (as BlendsLikeSdl).
-bool MaskBlendsLikeSdl(Uint32 surfaceFormat);
-
 }  // namespace backend::sdl

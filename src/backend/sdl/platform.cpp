@@ -1215,8 +1215,6 @@ void Platform::Render(const engine::DrawList& list) {
   }
   text_->BeginFrame(view.w, view.h);
   text_->SetWhole(drawWhole_);
-  SDL_Surface* screen = software_ && window_ ? SDL_GetWindowSurface(window_) : nullptr;
-  text_->BlendOn(screen && MaskBlendsLikeSdl(screen->format->format) ? screen : nullptr, view);
   FindCovers(list);
   for (drawing_ = 0; drawing_ < list.commands.size(); ++drawing_) {
     const engine::DrawCommand& c = list.commands[drawing_];

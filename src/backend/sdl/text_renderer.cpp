@@ -12,7 +12,6 @@
 #include <iterator>
 #include <string_view>
 
-#include "backend/sdl/pixel_blend.h"
 #include "engine/log.h"
 
 namespace backend::sdl {
@@ -470,11 +469,6 @@ bool TextRenderer::Build(TextEntry& e, const std::string& text, int pixelSize, b
     return false;
   }
   e.bytes = fillMask.size() * 4 * (outlineFont ? 2 : 1);
-  if (screen_) {
-    e.bytes += fillMask.size() + outlineMask.size();
-    e.fillMask = std::move(fillMask);
-    e.outlineMask = std::move(outlineMask);
-  }
   return true;
 }
 
@@ -627,16 +621,6 @@ void TextRenderer::Draw(const engine::DrawCommand& c) {
 
   const auto put = [&](SDL_Texture* t, engine::Color col, float dx, float dy) {
     if (col.a <= 0.f) return;
-    const std::vector<std::uint8_t>& mask = t == e->fill ? e->fillMask : e->outlineMask;
-    // Untinted white goes SDL's fast way, with other arithmetic: SDL draws it.
-    const bool tinted = col.R8() != 255 || col.G8() != 255 || col.B8() != 255 || col.A8() != 255;
-    if (screen_ && tinted && !rotated && blend == SDL_BLENDMODE_BLEND && !mask.empty()) {
-      SDL_RenderFlush(renderer_);  // what was drawn before it is under it
-      BlendMaskOver(screen_, screenView_, screenView_.x + static_cast<int>(dst.x + dx),
-                    screenView_.y + static_cast<int>(dst.y + dy), mask.data(), e->texW, e->texH,
-                    col.R8(), col.G8(), col.B8(), col.A8());
-      return;
-    }
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureColorMod(t, col.R8(), col.G8(), col.B8());
     SDL_SetTextureAlphaMod(t, col.A8());

@@ -71,12 +71,6 @@ class TextRenderer {
   // that keeps changing (a score) holds only its recent looks and memory stays flat.
   // The view's size in pixels: a text wholly outside it makes no texture (0: not known).
   void BeginFrame(int viewW = 0, int viewH = 0);
-  // The window's surface and the view on it where unturned, blended texts are blended by our own
-  // code with SDL's arithmetic (see pixel_blend.h); nullptr: the renderer draws them.
-  void BlendOn(SDL_Surface* screen, const SDL_Rect& view) {
-    screen_ = screen;
-    screenView_ = view;
-  }
   static constexpr std::uint64_t kStaleFrames = 120;
   void Draw(const engine::DrawCommand& command);
   // A new screen's texts are made a few a frame: once a frame has made kMadeBytesPerFrame of
@@ -119,8 +113,6 @@ class TextRenderer {
     int pad = 0;                     // outline thickness
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
-    // The two textures' alphas, kept where the texts are blended by BlendMaskOver.
-    std::vector<std::uint8_t> fillMask, outlineMask;
   };
 
   TextRenderer() = default;
@@ -144,8 +136,6 @@ class TextRenderer {
   void LogOnce(const std::string& what);
 
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* screen_ = nullptr;
-  SDL_Rect screenView_{};
   std::vector<std::uint8_t> regularData_, boldData_;
   std::unordered_map<std::uint64_t, FontEntry> fonts_;
   std::uint64_t fontUses_ = 0;  // calls of Font, for the order of their last use
